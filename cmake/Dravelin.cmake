@@ -1,0 +1,31 @@
+# Build conventions shared by every target of the project.
+
+# Sanitizer build type used by the test suite.
+set(CMAKE_CXX_FLAGS_ASAN "-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
+    CACHE STRING "" FORCE)
+set(CMAKE_C_FLAGS_ASAN "${CMAKE_CXX_FLAGS_ASAN}" CACHE STRING "" FORCE)
+set(CMAKE_EXE_LINKER_FLAGS_ASAN "-fsanitize=address,undefined" CACHE STRING "" FORCE)
+set(CMAKE_SHARED_LINKER_FLAGS_ASAN "-fsanitize=address,undefined" CACHE STRING "" FORCE)
+
+function(dravelin_target_conventions target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(DRAVELIN_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# A layer is an OBJECT library: every object file reaches the executables, so the classes
+# that register themselves from static initialisers are never dropped by the linker.
+function(dravelin_add_layer name)
+    add_library(${name} OBJECT)
+    dravelin_target_conventions(${name})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+endfunction()
+
+# Objects of an OBJECT library reach only targets that link it directly, so every executable
+# names the whole stack of layers it stands on.
+function(dravelin_link_layers target)
+    foreach(layer IN LISTS ARGN)
+        target_link_libraries(${target} PRIVATE ${layer})
+    endforeach()
+endfunction()

@@ -1,0 +1,132 @@
+#include "Platform/Files/Drive.h"
+
+#include "Platform/System/DebugOutput.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+std::string g_sDriveFolder = ".";
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The entry of the host folder whose name matches ignoring case; the exact name wins.
+bool FindEntry(const std::string& sFolder, const std::string& sName, std::string& sFound)
+{
+    struct stat info{};
+    if (stat((sFolder + '/' + sName).c_str(), &info) == 0) {
+        sFound = sName;
+        return true;
+    }
+    DIR* pDir = opendir(sFolder.c_str());
+    if (pDir == nullptr)
+        return false;
+    bool bFound = false;
+    while (dirent* pEntry = readdir(pDir)) {
+        if (strcasecmp(pEntry->d_name, sName.c_str()) == 0) {
+            sFound = pEntry->d_name;
+            bFound = true;
+            break;
+        }
+    }
+    closedir(pDir);
+    return bFound;
+}
+
+void ReportRefusal(const char* pPath, const std::string& sError)
+{
+    std::string sLine = "Refused data path '";
+    sLine += pPath;
+    sLine += "': " + sError + "\n";
+    DebugOutput(sLine.c_str());
+}
+
+} // namespace
+
+void SetDriveFolder(std::string_view sHostFolder)
+{
+    g_sDriveFolder.assign(sHostFolder);
+    while (g_sDriveFolder.size() > 1 && g_sDriveFolder.back() == '/')
+        g_sDriveFolder.pop_back();
+}
+
+const std::string& GetDriveFolder() { return g_sDriveFolder; }
+
+bool MapDrivePath(std::string_view sPath, std::string& sHostPath, std::string& sError)
+{
+    if (sPath.size() >= 2 && sPath[1] == ':') {
+        if (sPath[0] != 'D' && sPath[0] != 'd') {
+            sError = "only the data drive D: is mapped";
+            return false;
+        }
+        sPath.remove_prefix(2);
+    } else if (!sPath.empty() && IsSeparator(sPath[0])) {
+        sError = "absolute host paths are not data paths";
+        return false;
+    }
+    if (sPath.find(':') != std::string_view::npos) {
+        sError = "a drive letter may only begin the path";
+        return false;
+    }
+
+    std::vector<std::string> components;
+    size_t nStart = 0;
+    while (nStart <= sPath.size()) {
+        size_t nEnd = nStart;
+        while (nEnd < sPath.size() && !IsSeparator(sPath[nEnd]))
+            ++nEnd;
+        std::string_view sComponent = sPath.substr(nStart, nEnd - nStart);
+        if (sComponent == "..") {
+            sError = "'..' would leave the data drive";
+            return false;
+        }
+        if (!sComponent.empty() && sComponent != ".")
+            components.emplace_back(sComponent);
+        nStart = nEnd + 1;
+    }
+
+    sHostPath = g_sDriveFolder;
+    bool bExisting = true;
+    for (const std::string& sComponent : components) {
+        std::string sFound;
+        if (bExisting && FindEntry(sHostPath, sComponent, sFound)) {
+            sHostPath += '/' + sFound;
+        } else {
+            // Below a missing component nothing exists yet: keep the names as given.
+            bExisting = false;
+            sHostPath += '/' + sComponent;
+        }
+    }
+    return true;
+}
+
+FILE* OpenDriveFile(const char* pPath, const char* pMode)
+{
+    std::string sHostPath;
+    std::string sError;
+    if (pPath == nullptr || !MapDrivePath(pPath, sHostPath, sError)) {
+        ReportRefusal(pPath != nullptr ? pPath : "(null)", sError);
+        return nullptr;
+    }
+    return std::fopen(sHostPath.c_str(), pMode);
+}
+
+bool DriveFileExists(const char* pPath)
+{
+    std::string sHostPath;
+    std::string sError;
+    if (pPath == nullptr || !MapDrivePath(pPath, sHostPath, sError)) {
+        ReportRefusal(pPath != nullptr ? pPath : "(null)", sError);
+        return false;
+    }
+    struct stat info{};
+    return stat(sHostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace Platform

@@ -1,0 +1,22 @@
+#pragma once
+// The data drive. "D:\" maps to one host folder, the drive folder. Paths separate components
+// with "\" or "/", match each component case-insensitively (the console's file system did), and
+// never leave the drive folder: "..", other drive letters and host-absolute paths are refused.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+void SetDriveFolder(std::string_view sHostFolder);
+const std::string& GetDriveFolder();
+
+// Maps a drive path ("D:\Data\x.xmp", "d:/data/x.xmp" or "Data\x.xmp") to a host path. On a
+// refusal answers false and says why in sError.
+bool MapDrivePath(std::string_view sPath, std::string& sHostPath, std::string& sError);
+
+// Open and test files by drive path; a refused path prints its reason on the debugger output.
+FILE* OpenDriveFile(const char* pPath, const char* pMode);
+bool DriveFileExists(const char* pPath);
+
+} // namespace Platform
