@@ -114,6 +114,10 @@ FILE* OpenDriveFile(const char* pPath, const char* pMode)
         ReportRefusal(pPath != nullptr ? pPath : "(null)", sError);
         return nullptr;
     }
+    // A folder opens "successfully" for reading on Linux and then reads nothing: refuse it.
+    struct stat info{};
+    if (stat(sHostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return nullptr;
     return std::fopen(sHostPath.c_str(), pMode);
 }
 

@@ -71,6 +71,8 @@ TEST(Drive, OpensAndTestsFilesThroughTheMapping)
     EXPECT_EQ("dump", drive.ReadFile("Factories.txt"));
 
     EXPECT_EQ(nullptr, Platform::OpenDriveFile("E:\\x", "rb"));
+    EXPECT_EQ(nullptr, Platform::OpenDriveFile("D:\\Data", "rb"));
+    EXPECT_EQ(nullptr, Platform::OpenDriveFile("", "rb"));
 }
 
 } // namespace
