@@ -1,0 +1,148 @@
+#include "Kits/Audio/VorbisFile.h"
+
+#include "Platform/Files/Drive.h"
+
+#include <ogg/ogg.h>
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdio>
+
+namespace AudioKit {
+
+namespace {
+
+// The longest Ogg page is 27 + 255 + 255 * 255 bytes: the last complete page of a file begins
+// within two pages of its end.
+constexpr long TAIL_BYTES = 2 * (27 + 255 + 255 * 255);
+
+size_t ReadSource(void* pBuffer, size_t nSize, size_t nCount, void* pSource)
+{
+    return std::fread(pBuffer, nSize, nCount, static_cast<FILE*>(pSource));
+}
+
+int SeekSource(void* pSource, ogg_int64_t nOffset, int nWhence)
+{
+    return fseeko(static_cast<FILE*>(pSource), static_cast<off_t>(nOffset), nWhence);
+}
+
+int CloseSource(void* pSource) { return std::fclose(static_cast<FILE*>(pSource)); }
+
+long TellSource(void* pSource) { return static_cast<long>(ftello(static_cast<FILE*>(pSource))); }
+
+const char* OpenFailure(int nResult)
+{
+    switch (nResult) {
+    case OV_EREAD: return "the file cannot be read";
+    case OV_EVERSION: return "its Vorbis version is not supported";
+    case OV_EBADHEADER: return "its Vorbis headers are damaged";
+    default: return "it is not an Ogg Vorbis file";
+    }
+}
+
+// True when the last complete page of the file closes its stream. Leaves the file position as
+// it was.
+bool EndsWithLastPage(FILE* pFile)
+{
+    off_t nPosition = ftello(pFile);
+    if (fseeko(pFile, 0, SEEK_END) != 0)
+        return false;
+    off_t nSize = ftello(pFile);
+    off_t nStart = std::max<off_t>(0, nSize - TAIL_BYTES);
+    bool bLastPage = false;
+    if (nSize > 0 && fseeko(pFile, nStart, SEEK_SET) == 0) {
+        ogg_sync_state sync;
+        ogg_sync_init(&sync);
+        auto nTail = static_cast<long>(nSize - nStart);
+        char* pBuffer = ogg_sync_buffer(&sync, nTail);
+        size_t nRead = pBuffer != nullptr ? std::fread(pBuffer, 1, static_cast<size_t>(nTail), pFile) : 0;
+        ogg_sync_wrote(&sync, static_cast<long>(nRead));
+        ogg_page page;
+        // 1: a page; -1: bytes skipped up to the next page; 0: nothing complete is left.
+        for (int nResult; (nResult = ogg_sync_pageout(&sync, &page)) != 0;)
+            if (nResult > 0)
+                bLastPage = ogg_page_eos(&page) != 0;
+        ogg_sync_clear(&sync);
+    }
+    fseeko(pFile, nPosition, SEEK_SET);
+    return bLastPage;
+}
+
+} // namespace
+
+VorbisFile::~VorbisFile()
+{
+    if (m_bOpen)
+        ov_clear(&m_File);
+}
+
+bool VorbisFile::Open(const char* pPath, std::string& sError)
+{
+    if (m_bOpen) {
+        sError = "already open";
+        return false;
+    }
+    FILE* pFile = Platform::OpenDriveFile(pPath, "rb");
+    if (pFile == nullptr) {
+        sError = "the file cannot be opened";
+        return false;
+    }
+    const ov_callbacks callbacks{&ReadSource, &SeekSource, &CloseSource, &TellSource};
+    int nResult = ov_open_callbacks(pFile, &m_File, nullptr, 0, callbacks);
+    if (nResult != 0) {
+        std::fclose(pFile); // a failed open leaves the file to its caller
+        sError = OpenFailure(nResult);
+        return false;
+    }
+    m_bOpen = true;
+
+    const vorbis_info* pFirst = ov_info(&m_File, 0);
+    long nSections = ov_streams(&m_File);
+    for (long i = 0; i < nSections; ++i) {
+        const vorbis_info* pInfo = ov_info(&m_File, static_cast<int>(i));
+        if (pInfo == nullptr || pInfo->channels != pFirst->channels || pInfo->rate != pFirst->rate) {
+            sError = "its chained sections differ in channels or rate";
+            return false;
+        }
+    }
+    if (pFirst->channels != 1 && pFirst->channels != 2) {
+        sError = "it has " + std::to_string(pFirst->channels) + " channels; only mono and stereo play";
+        return false;
+    }
+    if (pFirst->rate <= 0 || pFirst->rate > INT_MAX) {
+        sError = "its sample rate is out of range";
+        return false;
+    }
+    ogg_int64_t nTotal = ov_pcm_total(&m_File, -1);
+    if (nTotal < 0) {
+        sError = "its length cannot be read";
+        return false;
+    }
+    if (!EndsWithLastPage(static_cast<FILE*>(m_File.datasource))) {
+        sError = "it is cut off before the end of its stream";
+        return false;
+    }
+    m_nChannels = pFirst->channels;
+    m_nRate = static_cast<int>(pFirst->rate);
+    m_nTotalFrames = static_cast<uint64_t>(nTotal);
+    return true;
+}
+
+long VorbisFile::Read(int16_t* pFrames, size_t nFrames)
+{
+    if (!m_bOpen || m_nChannels == 0 || nFrames == 0)
+        return 0;
+    const size_t nFrameBytes = static_cast<size_t>(m_nChannels) * sizeof(int16_t);
+    size_t nBytes = std::min(nFrames, static_cast<size_t>(INT_MAX) / nFrameBytes) * nFrameBytes;
+    int nSection = 0;
+    long nResult = ov_read(&m_File, reinterpret_cast<char*>(pFrames), static_cast<int>(nBytes),
+                           std::endian::native == std::endian::big ? 1 : 0, sizeof(int16_t), 1, &nSection);
+    if (nResult < 0)
+        return -1;
+    return nResult / static_cast<long>(nFrameBytes);
+}
+
+bool VorbisFile::Rewind() { return m_bOpen && m_nChannels != 0 && ov_pcm_seek(&m_File, 0) == 0; }
+
+} // namespace AudioKit

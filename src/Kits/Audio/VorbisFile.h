@@ -1,0 +1,42 @@
+#pragma once
+// An Ogg Vorbis sound file on the data drive, decoded to 16-bit interleaved frames with
+// libvorbisfile. Only whole files open: mono or stereo, every chained section alike, and ending
+// with the page that closes the stream (so a cut-off file is refused, not played short).
+#include <vorbis/vorbisfile.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace AudioKit {
+
+class VorbisFile {
+public:
+    VorbisFile() = default;
+    ~VorbisFile();
+    // The decoder points into itself: it never moves.
+    VorbisFile(const VorbisFile&) = delete;
+    VorbisFile& operator=(const VorbisFile&) = delete;
+
+    // Opens a drive path; false with the reason in sError.
+    bool Open(const char* pPath, std::string& sError);
+
+    int Channels() const { return m_nChannels; }
+    int Rate() const { return m_nRate; }
+    uint64_t TotalFrames() const { return m_nTotalFrames; }
+
+    // Decodes up to nFrames frames (at most one packet's worth per call): the number decoded,
+    // 0 at the end of the file, -1 on damaged data.
+    long Read(int16_t* pFrames, size_t nFrames);
+    // Back to the first frame; false when the file cannot seek there.
+    bool Rewind();
+
+private:
+    OggVorbis_File m_File{};
+    bool m_bOpen = false;
+    int m_nChannels = 0;
+    int m_nRate = 0;
+    uint64_t m_nTotalFrames = 0;
+};
+
+} // namespace AudioKit

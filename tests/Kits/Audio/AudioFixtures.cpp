@@ -1,0 +1,12 @@
+#include "AudioFixtures.h"
+
+namespace AudioTest {
+
+std::string WriteTone(const TestSupport::TempDrive& drive, const std::string& sName, int nChannels, int nRate,
+                      int nFrames)
+{
+    std::vector<int16_t> frames = SineFrames(nChannels, nRate, nFrames, 440.0, 0.5);
+    return drive.WriteFile("Data/Sound/" + sName, EncodeOggVorbis(frames, nChannels, nRate));
+}
+
+} // namespace AudioTest

@@ -1,0 +1,190 @@
+#include "AudioFixtures.h"
+
+#include "Kits/Audio/AudioKit.h"
+#include "Kits/Audio/Sample.h"
+
+#include "Support/DebugOutputCapture.h"
+#include "Support/ScopedEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using AudioKit::AudioVector;
+using TestSupport::DebugOutputCapture;
+using TestSupport::ScopedEnv;
+using TestSupport::TempDrive;
+
+constexpr uint32_t ONE_SHOT_2D = AudioKit::AUDIO_MODE_LOOP_OFF | AudioKit::AUDIO_MODE_2D;
+constexpr uint32_t LOOP_3D = AudioKit::AUDIO_MODE_LOOP_ON | AudioKit::AUDIO_MODE_3D;
+
+// The kit as the sound manager drives it, over SDL's dummy device, with two sound files.
+struct AudioKitFixture : testing::Test {
+    ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+    TempDrive drive;
+    std::vector<uint8_t> pool = std::vector<uint8_t>(1 << 20);
+
+    AudioKitFixture()
+    {
+        AudioTest::WriteTone(drive, "Shot.ogg", 1, 22050, 22050);
+        AudioTest::WriteTone(drive, "Music.ogg", 2, 44100, 44100);
+    }
+    ~AudioKitFixture() override { AudioKit::Close(); }
+
+    bool Start(int nChannels = 0)
+    {
+        AudioKit::SetMemoryPool(pool.data(), pool.size());
+        AudioKit::SetDspImage("d:\\data\\sound\\dsstdfx.bin");
+        AudioKit::SetSpeakerMode(6);
+        return AudioKit::Initialise(48000, nChannels, 0);
+    }
+};
+
+// Every call that a stopped kit must shrug off, with what the answering ones answer.
+void ExpectEveryCallHarmless()
+{
+    auto* pSomeSample = reinterpret_cast<AudioKit::Sample*>(&ExpectEveryCallHarmless);
+    auto* pSomeStream = reinterpret_cast<AudioKit::Stream*>(&ExpectEveryCallHarmless);
+    const AudioVector position{1.0f, 2.0f, 3.0f};
+
+    EXPECT_EQ(nullptr, AudioKit::LoadSample("D:\\Data\\Sound\\Shot.ogg", ONE_SHOT_2D));
+    EXPECT_EQ(nullptr, AudioKit::OpenStream("D:\\Data\\Sound\\Music.ogg", ONE_SHOT_2D));
+    EXPECT_EQ(nullptr, AudioKit::GetStreamSample(pSomeStream));
+    EXPECT_EQ(-1, AudioKit::PlaySample(-1, pSomeSample, true));
+    EXPECT_EQ(-1, AudioKit::PlayStream(-1, pSomeStream, true));
+    EXPECT_EQ(0, AudioKit::GetFrequency(0));
+    EXPECT_FALSE(AudioKit::IsPlaying(0));
+    AudioKit::SetSampleDistances(pSomeSample, 1.0f, 2.0f);
+    AudioKit::SetFrequency(0, 22050);
+    AudioKit::SetPriority(0, 1);
+    AudioKit::SetPaused(0, false);
+    AudioKit::SetVolume(0, 255);
+    AudioKit::SetPan(0, 128);
+    AudioKit::Stop(0);
+    AudioKit::SelectListener(0, 1);
+    AudioKit::SetListenerAttributes(&position, &position, 0, 0, 1, 0, 1, 0);
+    AudioKit::SetChannelAttributes(0, &position, nullptr);
+    AudioKit::FreeSample(pSomeSample);
+    AudioKit::CloseStream(pSomeStream);
+    AudioKit::Update();
+}
+
+TEST_F(AudioKitFixture, EveryCallIsHarmlessBeforeInitialiseAndAfterClose)
+{
+    ExpectEveryCallHarmless();
+    AudioKit::SetMemoryPool(pool.data(), pool.size());
+    ExpectEveryCallHarmless();
+
+    ASSERT_TRUE(Start());
+    AudioKit::Close();
+    ExpectEveryCallHarmless();
+    AudioKit::Close();
+}
+
+TEST_F(AudioKitFixture, InitialiseNeedsAPoolAndRunsOnce)
+{
+    DebugOutputCapture output;
+    EXPECT_FALSE(AudioKit::Initialise(48000, 0, 0));
+    EXPECT_NE(std::string::npos, output.Text().find("Audio kit: no memory pool"));
+
+    std::vector<uint8_t> tiny(256); // too small for the channels
+    EXPECT_TRUE(AudioKit::SetMemoryPool(tiny.data(), tiny.size()));
+    EXPECT_FALSE(AudioKit::Initialise(48000, 0, 0));
+    EXPECT_NE(std::string::npos, output.Text().find("the memory pool cannot hold the channels"));
+
+    AudioKit::SetMemoryPool(pool.data(), pool.size());
+    EXPECT_FALSE(AudioKit::Initialise(0, 0, 0));
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(AudioKit::Initialise(48000, 0, 0));
+    std::vector<uint8_t> other(1 << 16);
+    EXPECT_FALSE(AudioKit::SetMemoryPool(other.data(), other.size()));
+
+    // Close forgets the pool, which its owner frees next.
+    AudioKit::Close();
+    EXPECT_FALSE(AudioKit::Initialise(48000, 0, 0));
+}
+
+TEST_F(AudioKitFixture, ARunningKitLoadsPlaysAndFreesSound)
+{
+    ASSERT_TRUE(Start());
+    AudioKit::Sample* pShot = AudioKit::LoadSample("D:\\Data\\Sound\\Shot.ogg", ONE_SHOT_2D);
+    ASSERT_NE(nullptr, pShot);
+    EXPECT_LT(pool.data(), reinterpret_cast<uint8_t*>(pShot));
+    EXPECT_GT(pool.data() + pool.size(), reinterpret_cast<uint8_t*>(pShot));
+    AudioKit::Stream* pMusic = AudioKit::OpenStream("D:\\Data\\Sound\\Music.ogg", LOOP_3D);
+    ASSERT_NE(nullptr, pMusic);
+    AudioKit::Sample* pMusicSample = AudioKit::GetStreamSample(pMusic);
+    ASSERT_NE(nullptr, pMusicSample);
+    EXPECT_TRUE(pMusicSample->b3D);
+    AudioKit::SetSampleDistances(pMusicSample, 5.0f, 50.0f);
+    EXPECT_EQ(5.0f, pMusicSample->fMinDistance);
+    EXPECT_EQ(50.0f, pMusicSample->fMaxDistance);
+
+    int hShot = AudioKit::PlaySample(-1, pShot, true);
+    int hMusic = AudioKit::PlayStream(-1, pMusic, true);
+    ASSERT_NE(-1, hShot);
+    ASSERT_NE(-1, hMusic);
+    EXPECT_EQ(22050, AudioKit::GetFrequency(hShot));
+    EXPECT_EQ(44100, AudioKit::GetFrequency(hMusic));
+    EXPECT_TRUE(AudioKit::IsPlaying(hShot));
+    AudioKit::SetPaused(hMusic, false);
+    AudioKit::Update();
+
+    AudioKit::FreeSample(pMusicSample); // not a sample of its own: ignored
+    EXPECT_TRUE(AudioKit::IsPlaying(hMusic));
+    AudioKit::FreeSample(pShot);
+    EXPECT_FALSE(AudioKit::IsPlaying(hShot));
+    AudioKit::FreeSample(pShot);
+    AudioKit::CloseStream(pMusic);
+    EXPECT_FALSE(AudioKit::IsPlaying(hMusic));
+    EXPECT_EQ(nullptr, AudioKit::GetStreamSample(pMusic));
+
+    // Missing files and sounds too large for the pool load as NULL and leave the kit running.
+    EXPECT_EQ(nullptr, AudioKit::LoadSample("D:\\Data\\Sound\\Missing.ogg", ONE_SHOT_2D));
+    EXPECT_EQ(nullptr, AudioKit::OpenStream("D:\\Data\\Sound\\Missing.ogg", ONE_SHOT_2D));
+    AudioTest::WriteTone(drive, "Long.ogg", 2, 44100, 10 * 44100);
+    EXPECT_EQ(nullptr, AudioKit::LoadSample("D:\\Data\\Sound\\Long.ogg", ONE_SHOT_2D));
+    EXPECT_NE(-1, AudioKit::PlaySample(-1, AudioKit::LoadSample("D:\\Data\\Sound\\Shot.ogg", LOOP_3D), true));
+}
+
+TEST_F(AudioKitFixture, TheChannelCountBoundsTheVoices)
+{
+    ASSERT_TRUE(Start(2));
+    AudioKit::Sample* pShot = AudioKit::LoadSample("D:\\Data\\Sound\\Shot.ogg", ONE_SHOT_2D);
+    int hFirst = AudioKit::PlaySample(-1, pShot, true);
+    int hSecond = AudioKit::PlaySample(-1, pShot, true);
+    AudioKit::SetPriority(hSecond, 1);
+    int hThird = AudioKit::PlaySample(-1, pShot, true);
+    EXPECT_EQ(hFirst & 0xFFF, hThird & 0xFFF);
+    EXPECT_FALSE(AudioKit::IsPlaying(hFirst));
+    EXPECT_TRUE(AudioKit::IsPlaying(hSecond));
+    EXPECT_EQ(-1, AudioKit::PlaySample(2, pShot, true));
+}
+
+TEST_F(AudioKitFixture, WithoutASoundDeviceTheKitStaysSilent)
+{
+    ScopedEnv noDevice("SDL_AUDIODRIVER", "no-such-driver");
+    DebugOutputCapture output;
+    EXPECT_FALSE(Start());
+    EXPECT_NE(std::string::npos, output.Text().find("sound is off"));
+    ExpectEveryCallHarmless();
+}
+
+TEST_F(AudioKitFixture, TheDspImageIsOptional)
+{
+    {
+        DebugOutputCapture output;
+        ASSERT_TRUE(Start());
+        EXPECT_NE(std::string::npos,
+                  output.Text().find("Audio kit: no DSP image 'd:\\data\\sound\\dsstdfx.bin'; the mixer runs no effects"));
+    }
+    AudioKit::Close();
+    drive.WriteFile("Data/Sound/DSSTDFX.BIN", std::string(64, '\x01'));
+    DebugOutputCapture output;
+    ASSERT_TRUE(Start());
+    EXPECT_EQ("", output.Text());
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "AudioFixtures.h"
+
+#include "Kits/Audio/Sample.h"
+#include "Kits/Audio/VorbisFile.h"
+
+#include "Support/DebugOutputCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using TestSupport::DebugOutputCapture;
+using AudioTest::OwnedPool;
+using TestSupport::TempDrive;
+
+// The largest difference between decoded and original frames, relative to full scale.
+double WorstError(const int16_t* pDecoded, const std::vector<int16_t>& original)
+{
+    double dWorst = 0.0;
+    for (size_t i = 0; i < original.size(); ++i)
+        dWorst = std::max(dWorst, std::abs(pDecoded[i] - original[i]) / 32768.0);
+    return dWorst;
+}
+
+struct DecodeCase {
+    int nChannels;
+    int nRate;
+    int nFrames;
+    uint32_t nMode;
+    bool bLoop;
+    bool b3D;
+};
+
+TEST(VorbisFile, DecodesWholeFilesIntoThePool)
+{
+    const DecodeCase cases[] = {
+        {1, 22050, 11025, AudioKit::AUDIO_MODE_LOOP_OFF | AudioKit::AUDIO_MODE_2D, false, false},
+        {2, 44100, 30000, AudioKit::AUDIO_MODE_LOOP_ON | AudioKit::AUDIO_MODE_3D, true, true},
+        {1, 48000, 1, AudioKit::AUDIO_MODE_LOOP_ON | AudioKit::AUDIO_MODE_2D, true, false},
+    };
+    TempDrive drive;
+    OwnedPool owned(1 << 20);
+    for (const DecodeCase& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.nChannels << " channels, " << test.nRate << " Hz");
+        std::vector<int16_t> original = AudioTest::SineFrames(test.nChannels, test.nRate, test.nFrames, 440.0, 0.5);
+        drive.WriteFile("Data/Sound/Tone.ogg", AudioTest::EncodeOggVorbis(original, test.nChannels, test.nRate));
+
+        AudioKit::Sample* pSample = AudioKit::DecodeSample(owned.pool, "d:\\data\\sound\\tone.ogg", test.nMode);
+        ASSERT_NE(nullptr, pSample);
+        EXPECT_EQ(test.nChannels, pSample->nChannels);
+        EXPECT_EQ(test.nRate, pSample->nRate);
+        EXPECT_EQ(static_cast<uint64_t>(test.nFrames), pSample->nFrames);
+        EXPECT_EQ(test.bLoop, pSample->bLoop);
+        EXPECT_EQ(test.b3D, pSample->b3D);
+        EXPECT_EQ(nullptr, pSample->pStream);
+        auto* pBegin = reinterpret_cast<const uint8_t*>(pSample->pFrames);
+        EXPECT_GE(pBegin, owned.memory.data());
+        EXPECT_LE(pBegin + pSample->nFrames * pSample->nChannels * 2, owned.memory.data() + owned.memory.size());
+        if (test.nFrames > 1000) {
+            EXPECT_LT(WorstError(pSample->pFrames, original), 0.05);
+        }
+        AudioKit::DestroySample(owned.pool, pSample);
+    }
+}
+
+TEST(VorbisFile, RewindStartsTheSameFramesAgain)
+{
+    TempDrive drive;
+    AudioTest::WriteTone(drive, "Tone.ogg", 2, 22050, 5000);
+    AudioKit::VorbisFile file;
+    std::string sError;
+    ASSERT_TRUE(file.Open("D:\\Data\\Sound\\Tone.ogg", sError)) << sError;
+    std::vector<int16_t> first(400), again(400);
+    ASSERT_GT(file.Read(first.data(), 200), 0);
+    while (file.Read(again.data(), 200) > 0) {
+    }
+    EXPECT_EQ(0, file.Read(again.data(), 200)); // stays at the end
+    ASSERT_TRUE(file.Rewind());
+    long nAgain = file.Read(again.data(), 200);
+    ASSERT_GT(nAgain, 0);
+    again.resize(static_cast<size_t>(nAgain) * 2);
+    first.resize(again.size());
+    EXPECT_EQ(first, again);
+}
+
+// A valid file, then every way of spoiling it.
+struct BadFileCase {
+    const char* pName;
+    std::string (*fnSpoil)(const std::string& sGood);
+    const char* pReason; // in the kit's report
+};
+
+std::string Damage(const std::string& sGood)
+{
+    std::string s = sGood;
+    for (size_t i = s.size() * 6 / 10; i < s.size() * 6 / 10 + 64; ++i)
+        s[i] = static_cast<char>(s[i] ^ 0x5A);
+    return s;
+}
+
+const BadFileCase BAD_FILES[] = {
+    {"empty", [](const std::string&) { return std::string(); }, "it is not an Ogg Vorbis file"},
+    {"garbage",
+     [](const std::string& sGood) {
+         std::string s(sGood.size(), '\0');
+         for (size_t i = 0; i < s.size(); ++i)
+             s[i] = static_cast<char>(i * 7919 % 251);
+         return s;
+     },
+     "it is not an Ogg Vorbis file"},
+    {"a page mark and nothing else", [](const std::string&) { return std::string("OggS"); }, "it is not an Ogg Vorbis file"},
+    {"cut inside its headers", [](const std::string& sGood) { return sGood.substr(0, 100); }, "cannot load"},
+    {"cut in half", [](const std::string& sGood) { return sGood.substr(0, sGood.size() / 2); }, "cut off"},
+    {"its last byte cut", [](const std::string& sGood) { return sGood.substr(0, sGood.size() - 1); }, "cut off"},
+    {"a damaged page", &Damage, "damaged"},
+};
+
+TEST(VorbisFile, RefusesSpoiledFilesWithTheirReason)
+{
+    TempDrive drive;
+    std::string sGood = AudioTest::EncodeOggVorbis(AudioTest::NoiseFrames(1, 44100), 1, 44100);
+    OwnedPool owned(1 << 20);
+    for (const BadFileCase& test : BAD_FILES) {
+        SCOPED_TRACE(test.pName);
+        drive.WriteFile("Data/Sound/Bad.ogg", test.fnSpoil(sGood));
+        DebugOutputCapture output;
+        EXPECT_EQ(nullptr, AudioKit::DecodeSample(owned.pool, "D:\\Data\\Sound\\Bad.ogg", 1));
+        std::string sText = output.Text();
+        EXPECT_NE(std::string::npos, sText.find("Audio kit: cannot load 'D:\\Data\\Sound\\Bad.ogg': ")) << sText;
+        EXPECT_NE(std::string::npos, sText.find(test.pReason)) << sText;
+    }
+    // Nothing of the refused files stays in the pool.
+    EXPECT_NE(nullptr, owned.pool.Allocate(owned.memory.size() - 64));
+}
+
+TEST(VorbisFile, RefusesFilesItCannotPlay)
+{
+    TempDrive drive;
+    std::vector<int16_t> frames(3 * 2000, 100);
+    drive.WriteFile("Data/Sound/Three.ogg", AudioTest::EncodeOggVorbis(frames, 3, 22050));
+    AudioTest::WriteTone(drive, "Long.ogg", 2, 44100, 44100);
+    drive.WriteFile("Data/Sound/Silent.ogg", AudioTest::EncodeOggVorbis({}, 1, 22050));
+
+    struct RefusalCase {
+        const char* pPath;
+        size_t nPoolBytes;
+        const char* pReason;
+    };
+    const RefusalCase cases[] = {
+        {"D:\\Data\\Sound\\Three.ogg", 1 << 20, "it has 3 channels; only mono and stereo play"},
+        {"D:\\Data\\Sound\\Long.ogg", 64 * 1024, "bytes do not fit in the sound memory"},
+        {"D:\\Data\\Sound\\Silent.ogg", 1 << 20, "it holds no sound"},
+        {"D:\\Data\\Sound\\Missing.ogg", 1 << 20, "the file cannot be opened"},
+        {"D:\\Data\\..\\..\\Sound.ogg", 1 << 20, "the file cannot be opened"},
+    };
+    for (const RefusalCase& test : cases) {
+        SCOPED_TRACE(test.pPath);
+        OwnedPool owned(test.nPoolBytes);
+        DebugOutputCapture output;
+        EXPECT_EQ(nullptr, AudioKit::DecodeSample(owned.pool, test.pPath, 1));
+        EXPECT_NE(std::string::npos, output.Text().find(test.pReason)) << output.Text();
+    }
+}
+
+} // namespace
