@@ -30,6 +30,19 @@ EFrameState ReadFrame(const Sample& sample, uint64_t nIndex, float& fLeft, float
     return EFrameState::READY;
 }
 
+// Takes an item out of one of the kit's singly linked lists; false when it is not there.
+template <typename Item>
+bool Unlink(Item*& pHead, Item* pItem, Item* Item::*pNext)
+{
+    for (Item** ppLink = &pHead; *ppLink != nullptr; ppLink = &((*ppLink)->*pNext)) {
+        if (*ppLink == pItem) {
+            *ppLink = pItem->*pNext;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Mixer::Mixer(std::span<Channel> channels, int nRate)
@@ -47,14 +60,10 @@ void Mixer::AddSample(Sample* pSample)
 bool Mixer::RemoveSample(Sample* pSample)
 {
     std::scoped_lock lock(m_Lock);
-    for (Sample** ppLink = &m_pSamples; *ppLink != nullptr; ppLink = &(*ppLink)->pNext) {
-        if (*ppLink == pSample) {
-            *ppLink = pSample->pNext;
-            StopVoicesOf(pSample);
-            return true;
-        }
-    }
-    return false;
+    if (!Unlink(m_pSamples, pSample, &Sample::pNext))
+        return false;
+    StopVoicesOf(pSample);
+    return true;
 }
 
 void Mixer::AddStream(Stream* pStream)
@@ -67,15 +76,11 @@ void Mixer::AddStream(Stream* pStream)
 bool Mixer::RemoveStream(Stream* pStream)
 {
     std::scoped_lock streams(m_StreamLock);
-    for (Stream** ppLink = &m_pStreams; *ppLink != nullptr; ppLink = &(*ppLink)->m_pNext) {
-        if (*ppLink == pStream) {
-            *ppLink = pStream->m_pNext;
-            std::scoped_lock lock(m_Lock);
-            StopVoicesOf(&pStream->GetSample());
-            return true;
-        }
-    }
-    return false;
+    if (!Unlink(m_pStreams, pStream, &Stream::m_pNext))
+        return false;
+    std::scoped_lock lock(m_Lock);
+    StopVoicesOf(&pStream->GetSample());
+    return true;
 }
 
 bool Mixer::HasStream(const Stream* pStream) const

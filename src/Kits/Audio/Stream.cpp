@@ -34,7 +34,6 @@ Stream* Stream::Open(MemoryPool& pool, const char* pPath, uint32_t nMode)
     Sample& sample = pStream->m_Sample;
     sample.nChannels = pStream->m_File.Channels();
     sample.nRate = pStream->m_File.Rate();
-    sample.nFrames = pStream->m_File.TotalFrames();
     sample.pStream = pStream;
     sample.SetMode(nMode);
     pStream->Refill();
