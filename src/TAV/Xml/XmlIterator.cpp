@@ -11,6 +11,8 @@ namespace {
 constexpr EXmlNodeType ELEMENT = EXmlNodeType::XML_NODE_ELEMENT;
 constexpr EXmlNodeType TEXT = EXmlNodeType::XML_NODE_TEXT;
 
+std::string ValueOf(const TXmlAttribute* pAttribute) { return pAttribute != nullptr ? pAttribute->GetValue() : std::string(); }
+
 } // namespace
 
 TXmlIterator::TXmlIterator(TXmlDocument* pDocument) : m_pNameMap(nullptr)
@@ -76,17 +78,9 @@ TXmlAttribute* TXmlIterator::GetAttribute(const char* pName) const
     return GetAttribute(m_pNameMap->Intern(pName));
 }
 
-std::string TXmlIterator::GetAttributeValue(const std::string* pName) const
-{
-    TXmlAttribute* pAttribute = GetAttribute(pName);
-    return pAttribute != nullptr ? pAttribute->GetValue() : std::string();
-}
+std::string TXmlIterator::GetAttributeValue(const std::string* pName) const { return ValueOf(GetAttribute(pName)); }
 
-std::string TXmlIterator::GetAttributeValue(const char* pName) const
-{
-    TXmlAttribute* pAttribute = GetAttribute(pName);
-    return pAttribute != nullptr ? pAttribute->GetValue() : std::string();
-}
+std::string TXmlIterator::GetAttributeValue(const char* pName) const { return ValueOf(GetAttribute(pName)); }
 
 TXmlNode* TXmlIterator::Seek(int nFrom, const EXmlNodeType* pType)
 {
@@ -107,6 +101,12 @@ TXmlNode* TXmlIterator::Seek(int nFrom, const EXmlNodeType* pType)
     return pNode;
 }
 
+TXmlNode* TXmlIterator::SeekAfterCursor(const EXmlNodeType* pType)
+{
+    const TScope* pScope = Top();
+    return pScope != nullptr ? Seek(pScope->m_nCursor + 1, pType) : nullptr;
+}
+
 TXmlNode* TXmlIterator::AtCursor(const EXmlNodeType* pType) const
 {
     const TScope* pScope = Top();
@@ -119,29 +119,17 @@ TXmlNode* TXmlIterator::AtCursor(const EXmlNodeType* pType) const
 TXmlNode* TXmlIterator::FirstNode() { return Seek(0, nullptr); }
 TXmlNode* TXmlIterator::CurrentNode() const { return AtCursor(nullptr); }
 
-TXmlNode* TXmlIterator::NextNode()
-{
-    const TScope* pScope = Top();
-    return pScope != nullptr ? Seek(pScope->m_nCursor + 1, nullptr) : nullptr;
-}
+TXmlNode* TXmlIterator::NextNode() { return SeekAfterCursor(nullptr); }
 
 TXmlElement* TXmlIterator::FirstElement() { return static_cast<TXmlElement*>(Seek(0, &ELEMENT)); }
 TXmlElement* TXmlIterator::CurrentElement() const { return static_cast<TXmlElement*>(AtCursor(&ELEMENT)); }
 
-TXmlElement* TXmlIterator::NextElement()
-{
-    const TScope* pScope = Top();
-    return pScope != nullptr ? static_cast<TXmlElement*>(Seek(pScope->m_nCursor + 1, &ELEMENT)) : nullptr;
-}
+TXmlElement* TXmlIterator::NextElement() { return static_cast<TXmlElement*>(SeekAfterCursor(&ELEMENT)); }
 
 TXmlText* TXmlIterator::FirstText() { return static_cast<TXmlText*>(Seek(0, &TEXT)); }
 TXmlText* TXmlIterator::CurrentText() const { return static_cast<TXmlText*>(AtCursor(&TEXT)); }
 
-TXmlText* TXmlIterator::NextText()
-{
-    const TScope* pScope = Top();
-    return pScope != nullptr ? static_cast<TXmlText*>(Seek(pScope->m_nCursor + 1, &TEXT)) : nullptr;
-}
+TXmlText* TXmlIterator::NextText() { return static_cast<TXmlText*>(SeekAfterCursor(&TEXT)); }
 
 TXmlElement* TXmlIterator::MoveToRangeBegin(TScope& scope)
 {

@@ -69,6 +69,7 @@ private:
     // Moves the cursor to the first child at or after nFrom of the given kind (any kind when
     // eType is absent), or to the end.
     TXmlNode* Seek(int nFrom, const EXmlNodeType* pType);
+    TXmlNode* SeekAfterCursor(const EXmlNodeType* pType);
     TXmlNode* AtCursor(const EXmlNodeType* pType) const;
     TXmlElement* MoveToRangeBegin(TScope& scope);
 

@@ -3,6 +3,7 @@
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/Stream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {

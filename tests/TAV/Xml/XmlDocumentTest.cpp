@@ -375,6 +375,19 @@ TEST(XmlDocument, SurvivesDeeplyNestedElements)
     EXPECT_EQ("core", parsed.pDocument->GetRootElement()->GetText());
 }
 
+TEST(XmlDocument, KeepsItsFirstRootWhenParsedAgain)
+{
+    auto parsed = ParseXml("<First><Child/></First>");
+    TestSupport::MemoryInputStream second("<Second><Child/></Second>");
+    ExpectAssertions expected;
+    parsed.pDocument->Parse(&second);
+    parsed.pDocument->Parse(nullptr);
+    EXPECT_EQ("m_pDocument->m_pRootElement==NULL; pReader != NULL", expected.Expressions());
+    EXPECT_TRUE(second.Errors().empty());
+    EXPECT_EQ("First", *parsed.pDocument->GetRootElement()->GetName());
+    EXPECT_EQ(std::vector<std::string>{"<Child>"}, DescribeChildren(*parsed.pDocument->GetRootElement()));
+}
+
 TEST(XmlDocument, ReportsAFileThatCannotBeOpenedOnceAndStaysWithoutRoot)
 {
     TestSupport::DataDrive drive;
