@@ -18,4 +18,10 @@ size_t rwfwrite(const void* pBuffer, size_t nSize, size_t nCount, FILE* pFile)
 
 int rwfflush(FILE* pFile) { return std::fflush(pFile); }
 
+char* rwfgets(char* pBuffer, int nSize, FILE* pFile) { return std::fgets(pBuffer, nSize, pFile); }
+
+bool rwfeof(FILE* pFile) { return std::feof(pFile) != 0; }
+
+int rwfseek(FILE* pFile, long nOffset, int nOrigin) { return std::fseek(pFile, nOffset, nOrigin); }
+
 bool rwfexist(const char* pPath) { return Platform::DriveFileExists(pPath); }

@@ -9,5 +9,9 @@ int rwfclose(FILE* pFile);
 size_t rwfread(void* pBuffer, size_t nSize, size_t nCount, FILE* pFile);
 size_t rwfwrite(const void* pBuffer, size_t nSize, size_t nCount, FILE* pFile);
 int rwfflush(FILE* pFile);
+// One line, its line feed kept, cut to nSize - 1 characters; NULL at the end or on failure.
+char* rwfgets(char* pBuffer, int nSize, FILE* pFile);
+bool rwfeof(FILE* pFile);
+int rwfseek(FILE* pFile, long nOffset, int nOrigin);
 // True when the path names an existing file (not a folder).
 bool rwfexist(const char* pPath);

@@ -34,6 +34,27 @@ TEST(RwFile, WritesAndReadsThroughTheDataDrive)
     EXPECT_EQ(0, rwfclose(pIn));
 }
 
+TEST(RwFile, ReadsLinesSeeksAndFindsTheEnd)
+{
+    TestSupport::TempDrive drive;
+    drive.WriteFile("Lines.txt", "first\nsecond");
+    FILE* pFile = rwfopen("D:\\Lines.txt", "rb");
+    ASSERT_NE(nullptr, pFile);
+    char sLine[16] = {};
+    ASSERT_NE(nullptr, rwfgets(sLine, sizeof(sLine), pFile));
+    EXPECT_STREQ("first\n", sLine);
+    EXPECT_EQ(0, rwfseek(pFile, -2, SEEK_CUR));
+    ASSERT_NE(nullptr, rwfgets(sLine, sizeof(sLine), pFile));
+    EXPECT_STREQ("t\n", sLine);
+    EXPECT_FALSE(rwfeof(pFile));
+    ASSERT_NE(nullptr, rwfgets(sLine, sizeof(sLine), pFile));
+    EXPECT_STREQ("second", sLine);
+    EXPECT_TRUE(rwfeof(pFile));
+    EXPECT_EQ(nullptr, rwfgets(sLine, sizeof(sLine), pFile));
+    EXPECT_NE(0, rwfseek(pFile, -100, SEEK_SET));
+    EXPECT_EQ(0, rwfclose(pFile));
+}
+
 TEST(RwFile, RefusesPathsOffTheDataDrive)
 {
     TestSupport::TempDrive drive;

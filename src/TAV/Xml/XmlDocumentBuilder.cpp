@@ -1,0 +1,106 @@
+#include "TAV/Xml/XmlDocumentBuilder.h"
+
+#include "Kits/RenderWare/RwString.h"
+#include "TAV/Core/Assert.h"
+#include "TAV/Core/Stream.h"
+#include "TAV/Xml/XmlDocument.h"
+
+namespace {
+
+constexpr int CHUNK_SIZE = 1024;
+
+bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+} // namespace
+
+void TXmlDocumentBuilder::Build(IInputStream& stream)
+{
+    if (!Create(nullptr, nullptr)) {
+        stream.Error("Failed to create the XML parser");
+        return;
+    }
+    for (;;) {
+        void* pBuffer = GetBuffer(CHUNK_SIZE);
+        if (pBuffer == nullptr) {
+            ReportError(stream);
+            break;
+        }
+        uint32_t nRead = stream.Read(pBuffer, CHUNK_SIZE);
+        bool bFinal = nRead < CHUNK_SIZE;
+        if (!ParseBuffer(static_cast<int>(nRead), bFinal)) {
+            ReportError(stream);
+            break;
+        }
+        if (bFinal)
+            break;
+    }
+    Destroy();
+}
+
+void TXmlDocumentBuilder::ReportError(IInputStream& stream)
+{
+    const char* pText = GetErrorString(GetErrorCode());
+    std::string sMessage = pText != nullptr ? pText : "unknown error";
+    sMessage += " at line " + std::to_string(GetCurrentLineNumber());
+    stream.Error(sMessage.c_str());
+}
+
+void TXmlDocumentBuilder::OnStartElement(const XML_Char* pszName, const XML_Char** ppAttributes)
+{
+    if (!TAV_ASSERT(m_pDocument != NULL))
+        return;
+    FlushData();
+
+    const uint32_t nLine = GetCurrentLineNumber();
+    std::unique_ptr<TXmlElement> pNew = m_pDocument->CreateElement(m_pDocument->m_NameTable.Intern(pszName), nLine);
+    TXmlElement* pElement = pNew.get();
+    if (m_ElementStack.empty()) {
+        if (TAV_ASSERT(m_pDocument->m_pRootElement==NULL))
+            m_pDocument->m_pRootElement = std::move(pNew);
+        else
+            m_pRefusedRoot = std::move(pNew);
+    } else {
+        m_ElementStack.back()->AddChild(std::move(pNew));
+    }
+
+    for (const XML_Char** ppPair = ppAttributes; ppPair[0] != nullptr; ppPair += 2) {
+        std::unique_ptr<TXmlAttribute> pAttribute = m_pDocument->CreateNode(m_pDocument->m_NameTable.Intern(ppPair[0]), nLine);
+        pAttribute->SetValue(ppPair[1]);
+        pElement->AddAttribute(std::move(pAttribute));
+    }
+    m_ElementStack.push_back(pElement);
+}
+
+void TXmlDocumentBuilder::OnEndElement(const XML_Char* pszName)
+{
+    if (!TAV_ASSERT(m_pDocument != NULL))
+        return;
+    FlushData();
+    if (!TAV_ASSERT(!m_ElementStack.empty()))
+        return;
+    TXmlElement* pElement = m_ElementStack.back();
+    TAV_ASSERT(rwstricmp(pElement->GetName()->c_str(), pszName) == 0);
+    m_ElementStack.pop_back();
+}
+
+void TXmlDocumentBuilder::OnCharacterData(const XML_Char* pText, int nLength)
+{
+    if (!TAV_ASSERT(m_pDocument != NULL))
+        return;
+    if (nLength > 0)
+        m_sData.append(pText, static_cast<size_t>(nLength));
+}
+
+void TXmlDocumentBuilder::FlushData()
+{
+    if (m_sData.empty())
+        return;
+    size_t nStart = 0;
+    while (nStart < m_sData.size() && IsWhiteSpace(m_sData[nStart]))
+        ++nStart;
+    if (nStart < m_sData.size() && TAV_ASSERT(!m_ElementStack.empty())) {
+        std::string_view sText(m_sData);
+        m_ElementStack.back()->AddChild(m_pDocument->CreateTextNode(sText.substr(nStart), GetCurrentLineNumber()));
+    }
+    m_sData.clear();
+}

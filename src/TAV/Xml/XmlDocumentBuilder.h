@@ -1,0 +1,37 @@
+#pragma once
+// Fills a document from expat's callbacks while it parses a stream in chunks.
+#include "TAV/Xml/ExpatImpl.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class IInputStream;
+class TXmlDocument;
+class TXmlElement;
+
+class TXmlDocumentBuilder : public ExpatImpl {
+public:
+    explicit TXmlDocumentBuilder(TXmlDocument* pDocument) : m_pDocument(pDocument) {}
+
+    // Parses the whole stream. The first error is reported through the stream as
+    // "<expat's text> at line <n>" and ends the parse; the tree built so far stays.
+    void Build(IInputStream& stream);
+
+protected:
+    void OnStartElement(const XML_Char* pszName, const XML_Char** ppAttributes) override;
+    void OnEndElement(const XML_Char* pszName) override;
+    void OnCharacterData(const XML_Char* pText, int nLength) override;
+
+private:
+    // Turns the character data collected since the last tag into a text node, without its
+    // leading white space; white space alone makes no node.
+    void FlushData();
+    void ReportError(IInputStream& stream);
+
+    std::string m_sData;
+    std::vector<TXmlElement*> m_ElementStack;
+    TXmlDocument* m_pDocument;
+    // A root met while the document already has one: kept until the parse ends, never linked.
+    std::unique_ptr<TXmlElement> m_pRefusedRoot;
+};
