@@ -1,35 +1,17 @@
 #include "TAV/Core/MatrixHelpers.h"
 
+#include "Support/MatrixExpectations.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
 
-RwMatrix MakeMatrix(RwV3d right, RwV3d up, RwV3d at, RwV3d pos)
-{
-    RwMatrix m{};
-    m.right = right;
-    m.up = up;
-    m.at = at;
-    m.pos = pos;
-    return m;
-}
+using TestSupport::ExpectMatrixNear;
+using TestSupport::MakeMatrix;
 
-void ExpectNear(const RwV3d& expected, const RwV3d& actual)
-{
-    EXPECT_NEAR(expected.x, actual.x, 1e-4f);
-    EXPECT_NEAR(expected.y, actual.y, 1e-4f);
-    EXPECT_NEAR(expected.z, actual.z, 1e-4f);
-}
-
-void ExpectMatrixNear(const RwMatrix& expected, const RwMatrix& actual)
-{
-    ExpectNear(expected.right, actual.right);
-    ExpectNear(expected.up, actual.up);
-    ExpectNear(expected.at, actual.at);
-    ExpectNear(expected.pos, actual.pos);
-}
+void ExpectNear(const RwV3d& expected, const RwV3d& actual) { TestSupport::ExpectVectorNear(expected, actual); }
 
 const float c = std::cos(1.1f);
 const float s = std::sin(1.1f);
