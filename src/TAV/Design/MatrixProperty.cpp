@@ -5,6 +5,7 @@
 #include "TAV/Core/Text.h"
 #include "TAV/Design/AngleProperty.h"
 #include "TAV/Design/PositionProperty.h"
+#include "TAV/Design/VectorProperty.h"
 
 #include <cmath>
 
@@ -31,15 +32,6 @@ RwV3d GetRotation(const RwV3d& right, const RwV3d& up, const RwV3d& at)
     if (std::fabs(at.y + 1.0f) < 1e-6f)
         return {HALF_PI, 0.0f, -std::atan2(up.x, right.x)};
     return {std::asin(-at.y), std::atan2(at.x, at.z), std::atan2(right.y, up.y)};
-}
-
-bool ParseAngles(const char* pText, RwV3d& rAngles, const char** ppEnd)
-{
-    const char* pChar = pText;
-    if (!ParseAngle(pChar, rAngles.x, &pChar) || !ParseAngle(pChar, rAngles.y, &pChar) || !ParseAngle(pChar, rAngles.z, &pChar))
-        return false;
-    *ppEnd = pChar;
-    return true;
 }
 
 RwV3d Scaled(const RwV3d& v, float fScale) { return {v.x * fScale, v.y * fScale, v.z * fScale}; }
@@ -111,7 +103,7 @@ bool ParseMatrix(const char* pText, RwMatrix& rMatrix, const char** ppEnd)
             bRead = ParsePosition(SkipBlanks(pValue), vPos, &pChar);
         } else if (MatchPrefix(pChar, "rot", &pValue)) {
             RwV3d vAngles = {};
-            bRead = ParseAngles(SkipBlanks(pValue), vAngles, &pChar);
+            bRead = ParseVectorWith(SkipBlanks(pValue), vAngles, &pChar, ParseAngle);
             SetRotation(vRight, vUp, vAt, vAngles);
         } else if (MatchPrefix(pChar, "scale", &pValue)) {
             bRead = ParsePosition(SkipBlanks(pValue), vScale, &pChar);

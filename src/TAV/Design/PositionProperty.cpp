@@ -3,6 +3,7 @@
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/Text.h"
 #include "TAV/Design/LengthProperty.h"
+#include "TAV/Design/VectorProperty.h"
 
 char* FormatPosition(const RwV3d& vValue, std::span<char> buffer)
 {
@@ -17,10 +18,5 @@ bool ParsePosition(const char* pText, RwV3d& rValue, const char** ppEnd)
 {
     if (!TAV_ASSERT(ppEnd != NULL))
         return false;
-    rValue = {0.0f, 0.0f, 0.0f};
-    const char* pChar = pText;
-    if (!ParseLength(pChar, rValue.x, &pChar) || !ParseLength(pChar, rValue.y, &pChar) || !ParseLength(pChar, rValue.z, &pChar))
-        return false;
-    *ppEnd = pChar;
-    return true;
+    return ParseVectorWith(pText, rValue, ppEnd, ParseLength);
 }

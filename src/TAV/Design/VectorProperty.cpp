@@ -13,10 +13,5 @@ bool ParseVector(const char* pText, RwV3d& rValue, const char** ppEnd)
 {
     if (!TAV_ASSERT(ppEnd != NULL))
         return false;
-    rValue = {0.0f, 0.0f, 0.0f};
-    const char* pChar = pText;
-    if (!ScanReal(pChar, rValue.x, &pChar) || !ScanReal(pChar, rValue.y, &pChar) || !ScanReal(pChar, rValue.z, &pChar))
-        return false;
-    *ppEnd = pChar;
-    return true;
+    return ParseVectorWith(pText, rValue, ppEnd, ScanReal);
 }

@@ -1,20 +1,12 @@
 #include "Kits/RenderWare/RwMatrixOptimize.h"
 
+#include "Kits/RenderWare/MatrixRows.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-RwMatrix MakeMatrix(RwV3d right, RwV3d up, RwV3d at, RwV3d pos)
-{
-    RwMatrix m{};
-    m.right = right;
-    m.up = up;
-    m.at = at;
-    m.pos = pos;
-    return m;
-}
 
 TEST(RwMatrixOptimize, FlagsWhatTheRowsAre)
 {
@@ -27,14 +19,14 @@ TEST(RwMatrixOptimize, FlagsWhatTheRowsAre)
         RwMatrix matrix;
         uint32_t nFlags;
     } cases[] = {
-        {"identity", MakeMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}), IDENTITY},
-        {"translated", MakeMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1e-6f}), ORTHONORMAL},
-        {"rotated", MakeMatrix({s, s, 0}, {-s, s, 0}, {0, 0, 1}, {5, 5, 5}), ORTHONORMAL},
-        {"mirrored", MakeMatrix({-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}), ORTHONORMAL},
-        {"scaled", MakeMatrix({2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {0, 0, 0}), rwMATRIXTYPEORTHOGONAL},
-        {"sheared", MakeMatrix({1, 0, 0}, {s, s, 0}, {0, 0, 1}, {0, 0, 0}), ONLY_NORMAL},
-        {"flattened", MakeMatrix({1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 0}), 0},
-        {"nearly orthonormal", MakeMatrix({1.000001f, 0, 0}, {0, 1, 2e-6f}, {0, 0, 1}, {0, 0, 0}), ORTHONORMAL},
+        {"identity", MatrixFromRows({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}), IDENTITY},
+        {"translated", MatrixFromRows({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1e-6f}), ORTHONORMAL},
+        {"rotated", MatrixFromRows({s, s, 0}, {-s, s, 0}, {0, 0, 1}, {5, 5, 5}), ORTHONORMAL},
+        {"mirrored", MatrixFromRows({-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}), ORTHONORMAL},
+        {"scaled", MatrixFromRows({2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {0, 0, 0}), rwMATRIXTYPEORTHOGONAL},
+        {"sheared", MatrixFromRows({1, 0, 0}, {s, s, 0}, {0, 0, 1}, {0, 0, 0}), ONLY_NORMAL},
+        {"flattened", MatrixFromRows({1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 0}), 0},
+        {"nearly orthonormal", MatrixFromRows({1.000001f, 0, 0}, {0, 1, 2e-6f}, {0, 0, 1}, {0, 0, 0}), ORTHONORMAL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
@@ -49,7 +41,7 @@ TEST(RwMatrixOptimize, FlagsWhatTheRowsAre)
 
 TEST(RwMatrixOptimize, ATolerancePassesNearValues)
 {
-    RwMatrix matrix = MakeMatrix({1, 0, 0}, {0, 1.01f, 0}, {0, 0, 1}, {0.001f, 0, 0});
+    RwMatrix matrix = MatrixFromRows({1, 0, 0}, {0, 1.01f, 0}, {0, 0, 1}, {0.001f, 0, 0});
     RwMatrixOptimize(&matrix, nullptr);
     EXPECT_EQ(uint32_t(rwMATRIXTYPEORTHOGONAL), matrix.flags);
     const RwMatrixTolerance tolerance = {0.05f, 0.01f, 0.02f};

@@ -1,5 +1,6 @@
 #include "TAV/Design/MatrixProperty.h"
 
+#include "Kits/RenderWare/MatrixRows.h"
 #include "Kits/RenderWare/RwMatrixOptimize.h"
 #include "TAV/Design/ValueTextCases.h"
 
@@ -8,13 +9,10 @@
 
 namespace {
 
+// The matrix of these rows, classified as a parsed matrix is.
 RwMatrix MakeMatrix(RwV3d right, RwV3d up, RwV3d at, RwV3d pos)
 {
-    RwMatrix m{};
-    m.right = right;
-    m.up = up;
-    m.at = at;
-    m.pos = pos;
+    RwMatrix m = MatrixFromRows(right, up, at, pos);
     RwMatrixOptimize(&m, nullptr);
     return m;
 }
