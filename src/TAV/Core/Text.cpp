@@ -1,12 +1,13 @@
 #include "TAV/Core/Text.h"
 
+#include "Kits/RenderWare/RwString.h"
 #include "TAV/Core/Assert.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -75,14 +76,14 @@ char* PrintInto(std::span<char> buffer, const char* pFormat, ...)
         return buffer.data();
     va_list args;
     va_start(args, pFormat);
-    const int nWritten = std::vsnprintf(buffer.data(), buffer.size(), pFormat, args);
+    const int nLength = rwvsprintf(buffer.data(), buffer.size(), pFormat, args);
     va_end(args);
-    if (nWritten < 0) {
+    // A cut text ends at the last character of the buffer; a failed format leaves it empty.
+    if (nLength < 0) {
         buffer[0] = '\0';
         return buffer.data();
     }
-    const size_t nEnd = static_cast<size_t>(nWritten) < buffer.size() ? static_cast<size_t>(nWritten) : buffer.size() - 1;
-    return buffer.data() + nEnd;
+    return buffer.data() + std::min(static_cast<size_t>(nLength), buffer.size() - 1);
 }
 
 std::span<char> RemainingAfter(std::span<char> buffer, const char* pEnd)
@@ -221,13 +222,7 @@ bool ScanItem(const char* pText, std::span<char> buffer, const char** ppEnd)
     return true;
 }
 
-bool EqualsIgnoringCase(const char* pText, const char* pOther)
-{
-    for (; *pText != '\0' || *pOther != '\0'; ++pText, ++pOther)
-        if (ToLowerAscii(*pText) != ToLowerAscii(*pOther))
-            return false;
-    return true;
-}
+bool EqualsIgnoringCase(const char* pText, const char* pOther) { return rwstricmp(pText, pOther) == 0; }
 
 bool MatchPrefix(const char* pText, const char* pWord, const char** ppEnd)
 {
