@@ -90,8 +90,7 @@ RwMatrix* RwMatrixTransform(RwMatrix* pMatrix, const RwMatrix* pTransform, RwOpC
 
 RwV3d* RwV3dTransformPoint(RwV3d* pOut, const RwV3d* pPoint, const RwMatrix* pMatrix)
 {
-    *pOut = TransformRow(*pPoint, *pMatrix);
-    return pOut;
+    return RwV3dTransformPoints(pOut, pPoint, 1, pMatrix);
 }
 
 RwV3d* RwV3dTransformPoints(RwV3d* pOut, const RwV3d* pPoints, int nCount, const RwMatrix* pMatrix)
@@ -103,8 +102,7 @@ RwV3d* RwV3dTransformPoints(RwV3d* pOut, const RwV3d* pPoints, int nCount, const
 
 RwV3d* RwV3dTransformVector(RwV3d* pOut, const RwV3d* pVector, const RwMatrix* pMatrix)
 {
-    *pOut = RotateRow(*pVector, *pMatrix);
-    return pOut;
+    return RwV3dTransformVectors(pOut, pVector, 1, pMatrix);
 }
 
 RwV3d* RwV3dTransformVectors(RwV3d* pOut, const RwV3d* pVectors, int nCount, const RwMatrix* pMatrix)

@@ -18,9 +18,14 @@ void TNode::UnlinkIfLinked()
         Unlink();
 }
 
+bool TNode::CanJoinNextTo(const TNode* pNode) const
+{
+    return TAV_ASSERT(Prev==NULL && Next==NULL) && TAV_ASSERT(pNode->Prev != NULL || pNode->Next != NULL);
+}
+
 void TNode::InsertBefore(TNode* pNode)
 {
-    if (!TAV_ASSERT(Prev==NULL && Next==NULL) || !TAV_ASSERT(pNode->Prev != NULL || pNode->Next != NULL))
+    if (!CanJoinNextTo(pNode))
         return;
     Next = pNode;
     Prev = pNode->Prev;
@@ -30,7 +35,7 @@ void TNode::InsertBefore(TNode* pNode)
 
 void TNode::InsertAfter(TNode* pNode)
 {
-    if (!TAV_ASSERT(Prev==NULL && Next==NULL) || !TAV_ASSERT(pNode->Prev != NULL || pNode->Next != NULL))
+    if (!CanJoinNextTo(pNode))
         return;
     Prev = pNode;
     Next = pNode->Next;

@@ -22,6 +22,10 @@ public:
 
     TNode* Next = nullptr;
     TNode* Prev = nullptr;
+
+private:
+    // This node is unlinked and pNode is linked; each failed condition asserts.
+    bool CanJoinNextTo(const TNode* pNode) const;
 };
 
 // A node that keeps its list in descending priority (TNodeList::InsertByPriority).

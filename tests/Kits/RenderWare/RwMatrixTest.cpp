@@ -1,5 +1,7 @@
 #include "Kits/RenderWare/RwMatrix.h"
 
+#include "Support/MatrixExpectations.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,33 +9,17 @@
 
 namespace {
 
-RwMatrix MakeMatrix(RwV3d right, RwV3d up, RwV3d at, RwV3d pos)
-{
-    RwMatrix m{};
-    m.right = right;
-    m.up = up;
-    m.at = at;
-    m.pos = pos;
-    return m;
-}
+using TestSupport::MakeMatrix;
 
 // Rotation by 90 degrees about z: x goes to y, y goes to -x.
 const RwMatrix g_RotateZ = MakeMatrix({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, 0});
 const RwMatrix g_TranslateX = MakeMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
 
-void ExpectNear(const RwV3d& expected, const RwV3d& actual)
-{
-    EXPECT_NEAR(expected.x, actual.x, 1e-5f);
-    EXPECT_NEAR(expected.y, actual.y, 1e-5f);
-    EXPECT_NEAR(expected.z, actual.z, 1e-5f);
-}
+void ExpectNear(const RwV3d& expected, const RwV3d& actual) { TestSupport::ExpectVectorNear(expected, actual, 1e-5f); }
 
 void ExpectIdentity(const RwMatrix& m)
 {
-    ExpectNear({1, 0, 0}, m.right);
-    ExpectNear({0, 1, 0}, m.up);
-    ExpectNear({0, 0, 1}, m.at);
-    ExpectNear({0, 0, 0}, m.pos);
+    TestSupport::ExpectMatrixNear(MakeMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}), m, 1e-5f);
 }
 
 TEST(RwMatrix, CreateGivesAnAlignedIdentity)
