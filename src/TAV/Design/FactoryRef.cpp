@@ -14,12 +14,11 @@ bool ParseFactory(const char* pText, TFactory*& rFactory, const char** ppEnd)
 {
     if (!TAV_ASSERT(ppEnd != NULL))
         return false;
-    const char* pEnd = nullptr;
-    if (MatchKeyword(pText, "NULL", &pEnd)) {
+    if (MatchNull(pText, ppEnd)) {
         rFactory = nullptr;
-        *ppEnd = pEnd;
         return true;
     }
+    const char* pEnd = nullptr;
     char sName[256];
     if (!ScanIdentifier(pText, sName, &pEnd))
         return false;

@@ -23,12 +23,11 @@ bool ParseFieldRef(const char* pText, void*& rField, const char** ppEnd)
 {
     if (!TAV_ASSERT(ppEnd != NULL))
         return false;
-    const char* pEnd = nullptr;
-    if (MatchKeyword(pText, "NULL", &pEnd)) {
+    if (MatchNull(pText, ppEnd)) {
         rField = nullptr;
-        *ppEnd = pEnd;
         return true;
     }
+    const char* pEnd = nullptr;
     TInstance* pInstance = nullptr;
     TFactory* pFactory = nullptr;
     if (!ParsePointer(pText, pInstance, &pEnd) || pInstance == nullptr || !MatchSeparator(pEnd, &pEnd) ||

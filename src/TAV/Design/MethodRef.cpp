@@ -19,12 +19,11 @@ bool ParseMethod(const char* pText, TMethod& rMethod, const char** ppEnd)
 {
     if (!TAV_ASSERT(ppEnd != NULL))
         return false;
-    const char* pEnd = nullptr;
-    if (MatchKeyword(pText, "NULL", &pEnd)) {
+    if (MatchNull(pText, ppEnd)) {
         rMethod = nullptr;
-        *ppEnd = pEnd;
         return true;
     }
+    const char* pEnd = nullptr;
     TFactory* pFactory = nullptr;
     if (!ParseFactory(pText, pFactory, &pEnd) || pFactory == nullptr || *pEnd != '.')
         return false;

@@ -37,12 +37,11 @@ bool ParsePointer(const char* pText, TInstance*& rInstance, const char** ppEnd)
 {
     if (!TAV_ASSERT(ppEnd != NULL))
         return false;
-    const char* pEnd = nullptr;
-    if (MatchKeyword(pText, "NULL", &pEnd)) {
+    if (MatchNull(pText, ppEnd)) {
         rInstance = nullptr;
-        *ppEnd = pEnd;
         return true;
     }
+    const char* pEnd = nullptr;
     uint32_t nId = 0;
     if (!ParseId(pText, nId, &pEnd))
         return false;
