@@ -19,6 +19,11 @@ using TestSupport::ExpectAssertions;
 // A package reader that holds search paths and the defaults of the instance being read.
 class FakeArchive final : public IArchiveReader {
 public:
+    const char* ReadValue(const char*) override { return nullptr; }
+    bool BeginMap(const char*) override { return false; }
+    void EndMap() override {}
+    bool BeginList(const char*) override { return false; }
+    void EndList() override {}
     bool Error(const char* pFormat, va_list args) override
     {
         char sText[256];
@@ -30,6 +35,8 @@ public:
     const char* GetSearchPath(int i) const override { return m_SearchPaths[static_cast<size_t>(i)].c_str(); }
     const char* GetDefaultSubfolder() const override { return m_SearchPaths.empty() ? nullptr : m_sSubfolder.c_str(); }
     const char* GetDefaultFile() const override { return m_SearchPaths.empty() ? nullptr : m_sFile.c_str(); }
+    const char* GetFilename() const override { return m_sFile.c_str(); }
+    bool IsPartial() const override { return false; }
 
     std::vector<std::string> m_SearchPaths;
     std::string m_sSubfolder;
