@@ -49,6 +49,7 @@ TEST_F(FactoryTest, EveryLinkedClassHasItsFactory)
         // test classes
         "TTestThing", "TTestDerivedThing", "TTestActor", "TTestApp", "TTestPooled", "TTestAbstract", "TTestHandlers",
         "TTestGlobal",
+        "TArchiveRecord", "TArchiveOwner",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

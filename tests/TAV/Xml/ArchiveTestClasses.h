@@ -1,0 +1,47 @@
+#pragma once
+// Reflected classes of the package reader and writer tests.
+#include "TAV/Core/ClassMacros.h"
+#include "TAV/Core/Instance.h"
+#include "TAV/Core/RawPtr.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// "read <Label>", "init <Label>" and "check <Label>" for each pass that reaches a record.
+extern std::vector<std::string> g_ArchivePasses;
+
+// A record with a property of each form: values, a reference, a list and a map. Its check wants
+// a value that is not negative.
+class TArchiveRecord : public TInstance {
+    TAV_DECLARE_CLASS(TArchiveRecord);
+
+public:
+    void Initialize(bool bPropertiesRead) override;
+    void Check(IErrorReporter* pReporter) override;
+    void ReadProperties(IArchiveReader* pReader) override;
+    void WriteProperties(IArchiveWriter* pWriter) override;
+
+    std::string m_sLabel;
+    int32_t m_nValue = 0;
+    TRawPtr<TInstance> m_pOther;
+    std::vector<int32_t> m_Items;
+    int32_t m_nPairA = 0;
+    int32_t m_nPairB = 0;
+    // An asset file: "Model" as given, resolved along the reader's search paths (".dff" tried
+    // too) whether it was given or not.
+    char m_sModel[256] = "";
+
+    // What the reader said about the file names while this record read its properties; the
+    // defaults stay empty when the reader answered NULL.
+    std::string m_sFilename;
+    bool m_bHasDefaults = false;
+    std::string m_sDefaultFile;
+    std::string m_sDefaultSubfolder;
+    int m_nInitializations = 0;
+};
+
+// A record of a class of higher priority: the passes reach it before every TArchiveRecord.
+class TArchiveOwner : public TArchiveRecord {
+    TAV_DECLARE_CLASS(TArchiveOwner);
+};
