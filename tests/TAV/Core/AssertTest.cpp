@@ -1,0 +1,127 @@
+#include "TAV/Core/Assert.h"
+
+#include "Platform/System/Trap.h"
+#include "Support/AssertionCapture.h"
+#include "Support/DebugOutputCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using TestSupport::DebugOutputCapture;
+using TestSupport::ExpectAssertions;
+
+TEST(Assert, HandlerPrintsBothReportsAndTraps)
+{
+    DebugOutputCapture output;
+    ExpectAssertions expected;
+    EXPECT_FALSE(AssertFailed("Application.cpp", 42, "m_pInputMgr != NULL", "no input manager"));
+
+    EXPECT_EQ("Application.cpp (42): m_pInputMgr != NULL failed \"no input manager\"\n"
+              "Assertion (m_pInputMgr != NULL) failed!\nFile: Application.cpp, Line: 42\nno input manager",
+              output.Text());
+    ASSERT_EQ(1u, expected.Count());
+    EXPECT_EQ("m_pInputMgr != NULL", expected.Captured()[0].sExpression);
+    EXPECT_EQ("no input manager", expected.Captured()[0].sMessage);
+    EXPECT_FALSE(g_bInAssertion);
+}
+
+TEST(Assert, NullMessagePrintsAsEmpty)
+{
+    DebugOutputCapture output;
+    ExpectAssertions expected;
+    AssertFailed("Stream", 61, "false", nullptr);
+    EXPECT_EQ("Stream (61): false failed \"\"\nAssertion (false) failed!\nFile: Stream, Line: 61\n", output.Text());
+    ASSERT_EQ(1u, expected.Count());
+    EXPECT_EQ("", expected.Captured()[0].sMessage);
+}
+
+TEST(Assert, LongMessagesAreCutToTheBuffers)
+{
+    const std::string sLong(3000, 'm');
+    DebugOutputCapture output;
+    ExpectAssertions expected;
+    const char* pMessage = FormatAssertMessage("%s", sLong.c_str());
+    EXPECT_EQ(std::string(1023, 'm'), pMessage);
+    AssertFailed("File.cpp", 1, "x", sLong.c_str());
+
+    // The first report is cut at 511 characters, the assertion text at 1279.
+    std::string sText = output.Text();
+    std::string sHeader = "Assertion (x) failed!\nFile: File.cpp, Line: 1\n";
+    size_t nSecond = sText.find(sHeader);
+    ASSERT_NE(std::string::npos, nSecond);
+    EXPECT_EQ(511u, nSecond);
+    EXPECT_EQ(1279u, sText.size() - nSecond);
+}
+
+TEST(Assert, MacrosCheckOnceAndCallTheHandlerOnlyOnFailure)
+{
+    int nEvaluated = 0;
+    int nMessages = 0;
+    auto check = [&](bool bValue) {
+        ++nEvaluated;
+        return bValue;
+    };
+    auto message = [&]() {
+        ++nMessages;
+        return FormatAssertMessage("value %d", 7);
+    };
+
+    EXPECT_TRUE(TAV_ASSERT(check(true)));
+    EXPECT_TRUE(TAV_ASSERT_MSG(check(true), message()));
+    EXPECT_EQ(2, nEvaluated);
+    EXPECT_EQ(0, nMessages);
+
+    ExpectAssertions expected;
+    EXPECT_FALSE(TAV_ASSERT(check(false)));
+    EXPECT_FALSE(TAV_ASSERT_MSG(check(1 + 1 == 3), message()));
+    EXPECT_EQ(4, nEvaluated);
+    EXPECT_EQ(1, nMessages);
+    ASSERT_EQ(2u, expected.Count());
+    EXPECT_EQ("check(false)", expected.Captured()[0].sExpression);
+    EXPECT_EQ("", expected.Captured()[0].sMessage);
+    EXPECT_EQ("check(1 + 1 == 3)", expected.Captured()[1].sExpression);
+    EXPECT_EQ("value 7", expected.Captured()[1].sMessage);
+}
+
+const char* MessageThatAsserts()
+{
+    TAV_ASSERT_MSG(2 + 2 == 5, "raised while the message is built");
+    return FormatAssertMessage("outer %s", "message");
+}
+
+TEST(Assert, AssertionRaisedWhileReportingIsDropped)
+{
+    DebugOutputCapture output;
+    ExpectAssertions expected;
+    TAV_ASSERT_MSG(1 == 0, MessageThatAsserts());
+    ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
+    EXPECT_EQ("1 == 0", expected.Captured()[0].sExpression);
+    EXPECT_EQ("outer message", expected.Captured()[0].sMessage);
+    EXPECT_EQ(std::string::npos, output.Text().find("2 + 2 == 5"));
+    EXPECT_FALSE(g_bInAssertion);
+}
+
+int g_nTrapsSeen = 0;
+
+void TrapThatAsserts(const char* pExpression, const char* pMessage)
+{
+    ++g_nTrapsSeen;
+    TestSupport::RecordTrap(pExpression, pMessage);
+    AssertFailed("Trap.cpp", 1, "raised inside the trap", nullptr);
+}
+
+TEST(Assert, AssertionRaisedInsideTheTrapIsDropped)
+{
+    ExpectAssertions expected;
+    g_nTrapsSeen = 0;
+    Platform::TrapHook pPrevious = Platform::SetTrapHook(&TrapThatAsserts);
+    AssertFailed("Outer.cpp", 2, "outer", nullptr);
+    Platform::SetTrapHook(pPrevious);
+    EXPECT_EQ(1, g_nTrapsSeen);
+    EXPECT_EQ("outer", expected.Expressions());
+}
+
+} // namespace
