@@ -14,7 +14,8 @@ public:
     VirtualPad& operator=(const VirtualPad&) = delete;
 
     bool Plugged() const { return m_pJoystick != nullptr; }
-    // Axes and buttons by SDL's game-controller numbering; stick y points down.
+    // Axes and buttons by SDL's game-controller numbering; stick y points down. A trigger axis
+    // runs from -32768 (released) to 32767, which SDL's controller scales to 0 .. 32767.
     void SetAxis(SDL_GameControllerAxis eAxis, Sint16 nValue);
     void SetButton(SDL_GameControllerButton eButton, bool bPressed);
     void Pull();
