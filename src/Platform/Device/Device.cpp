@@ -252,73 +252,58 @@ void Device::BindVertices(const VertexLayout& layout, uint32_t nGlBuffer, uint32
 
 uint32_t Device::DrawVertices(uint32_t nPrimitive, uint32_t nStart, uint32_t nCount)
 {
-    VertexBuffer* pBuffer = m_Buffers.Find(m_hStreamBuffer);
-    if (pBuffer == nullptr)
-        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "draw without a stream source");
-    DrawSetup setup;
-    uint32_t nResult = PrepareDraw(nPrimitive, m_nStreamStride, setup);
-    if (!Succeeded(nResult) || nCount == 0)
-        return nResult;
-    uint64_t nEnd = (uint64_t{nStart} + nCount - 1) * m_nStreamStride + setup.pLayout->nVertexSize;
-    if (nEnd > pBuffer->contents.size())
-        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "vertices %u + %u lie outside the stream source",
-                            static_cast<unsigned>(nStart), static_cast<unsigned>(nCount));
-    BindVertices(*setup.pLayout, pBuffer->nGlBuffer, m_nStreamStride);
-    glDrawArrays(setup.nMode, static_cast<GLint>(nStart), static_cast<GLsizei>(nCount));
-    return RESULT_OK;
+    return Draw({nPrimitive, nCount, nStart, false, nullptr, false, nullptr, 0});
 }
 
 uint32_t Device::DrawVerticesUP(uint32_t nPrimitive, uint32_t nCount, const void* pVertices, uint32_t nStride)
 {
-    DrawSetup setup;
-    uint32_t nResult = PrepareDraw(nPrimitive, nStride, setup);
-    if (!Succeeded(nResult) || nCount == 0)
-        return nResult;
-    if (pVertices == nullptr)
-        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "draw from no vertex memory");
-    uint64_t nBytes = uint64_t{nCount - 1} * nStride + setup.pLayout->nVertexSize;
-    glNamedBufferData(m_nUserVertices, static_cast<GLsizeiptr>(nBytes), pVertices, GL_STREAM_DRAW);
-    BindVertices(*setup.pLayout, m_nUserVertices, nStride);
-    glDrawArrays(setup.nMode, 0, static_cast<GLsizei>(nCount));
-    return RESULT_OK;
+    return Draw({nPrimitive, nCount, 0, false, nullptr, true, pVertices, nStride});
 }
 
 uint32_t Device::DrawIndexedVertices(uint32_t nPrimitive, uint32_t nCount, const uint16_t* pIndices)
 {
-    VertexBuffer* pBuffer = m_Buffers.Find(m_hStreamBuffer);
-    if (pBuffer == nullptr)
-        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "draw without a stream source");
-    DrawSetup setup;
-    uint32_t nResult = PrepareDraw(nPrimitive, m_nStreamStride, setup);
-    if (!Succeeded(nResult) || nCount == 0)
-        return nResult;
-    if (pIndices == nullptr)
-        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "indexed draw from no index memory");
-    uint64_t nEnd = uint64_t{HighestIndex(pIndices, nCount)} * m_nStreamStride + setup.pLayout->nVertexSize;
-    if (nEnd > pBuffer->contents.size())
-        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "an index reaches past the stream source");
-    glNamedBufferData(m_nUserIndices, static_cast<GLsizeiptr>(nCount) * 2, pIndices, GL_STREAM_DRAW);
-    glVertexArrayElementBuffer(m_nVertexArray, m_nUserIndices);
-    BindVertices(*setup.pLayout, pBuffer->nGlBuffer, m_nStreamStride);
-    glDrawElements(setup.nMode, static_cast<GLsizei>(nCount), GL_UNSIGNED_SHORT, nullptr);
-    return RESULT_OK;
+    return Draw({nPrimitive, nCount, 0, true, pIndices, false, nullptr, 0});
 }
 
 uint32_t Device::DrawIndexedVerticesUP(uint32_t nPrimitive, uint32_t nCount, const uint16_t* pIndices,
                                        const void* pVertices, uint32_t nStride)
 {
+    return Draw({nPrimitive, nCount, 0, true, pIndices, true, pVertices, nStride});
+}
+
+uint32_t Device::Draw(const DrawCall& call)
+{
+    VertexBuffer* pStream = nullptr;
+    if (!call.bUserVertices && (pStream = m_Buffers.Find(m_hStreamBuffer)) == nullptr)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "draw without a stream source");
+    uint32_t nStride = pStream != nullptr ? m_nStreamStride : call.nStride;
     DrawSetup setup;
-    uint32_t nResult = PrepareDraw(nPrimitive, nStride, setup);
-    if (!Succeeded(nResult) || nCount == 0)
+    uint32_t nResult = PrepareDraw(call.nPrimitive, nStride, setup);
+    if (!Succeeded(nResult) || call.nCount == 0)
         return nResult;
-    if (pIndices == nullptr || pVertices == nullptr)
-        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "indexed draw from no index or vertex memory");
-    uint64_t nBytes = uint64_t{HighestIndex(pIndices, nCount)} * nStride + setup.pLayout->nVertexSize;
-    glNamedBufferData(m_nUserVertices, static_cast<GLsizeiptr>(nBytes), pVertices, GL_STREAM_DRAW);
-    glNamedBufferData(m_nUserIndices, static_cast<GLsizeiptr>(nCount) * 2, pIndices, GL_STREAM_DRAW);
+    if ((call.bIndexed && call.pIndices == nullptr) || (call.bUserVertices && call.pVertices == nullptr))
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "draw from no index or vertex memory");
+
+    // The vertices read run up to the highest index, or the last vertex of the range.
+    uint64_t nLastVertex = call.bIndexed ? HighestIndex(call.pIndices, call.nCount)
+                                         : uint64_t{call.nStart} + call.nCount - 1;
+    uint64_t nBytes = nLastVertex * nStride + setup.pLayout->nVertexSize;
+    GLuint nVertexBuffer = m_nUserVertices;
+    if (pStream != nullptr) {
+        if (nBytes > pStream->contents.size())
+            return DeviceRefuse(RESULT_INVALID_ARGUMENT, "the draw reads past the end of the stream source");
+        nVertexBuffer = pStream->nGlBuffer;
+    } else {
+        glNamedBufferData(m_nUserVertices, static_cast<GLsizeiptr>(nBytes), call.pVertices, GL_STREAM_DRAW);
+    }
+    BindVertices(*setup.pLayout, nVertexBuffer, nStride);
+    if (!call.bIndexed) {
+        glDrawArrays(setup.nMode, static_cast<GLint>(call.nStart), static_cast<GLsizei>(call.nCount));
+        return RESULT_OK;
+    }
+    glNamedBufferData(m_nUserIndices, static_cast<GLsizeiptr>(call.nCount) * 2, call.pIndices, GL_STREAM_DRAW);
     glVertexArrayElementBuffer(m_nVertexArray, m_nUserIndices);
-    BindVertices(*setup.pLayout, m_nUserVertices, nStride);
-    glDrawElements(setup.nMode, static_cast<GLsizei>(nCount), GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(setup.nMode, static_cast<GLsizei>(call.nCount), GL_UNSIGNED_SHORT, nullptr);
     return RESULT_OK;
 }
 

@@ -64,6 +64,18 @@ private:
     };
     // Checks the draw's primitive kind and vertex layout and readies the program and states.
     uint32_t PrepareDraw(uint32_t nPrimitive, uint32_t nStride, DrawSetup& setup);
+    // Vertices from the stream source or from the caller's memory.
+    struct DrawCall {
+        uint32_t nPrimitive;
+        uint32_t nCount; // vertices, or indices when indexed
+        uint32_t nStart; // first vertex of a stream draw that is not indexed
+        bool bIndexed;
+        const uint16_t* pIndices;
+        bool bUserVertices;
+        const void* pVertices;
+        uint32_t nStride; // of the caller's vertices
+    };
+    uint32_t Draw(const DrawCall& call);
     void BindVertices(const VertexLayout& layout, uint32_t nGlBuffer, uint32_t nStride);
 
     RenderStateArray m_RenderStates = DefaultRenderStates();

@@ -37,12 +37,10 @@ constexpr uint32_t TRIANGLE_FAN = 7;
 namespace RenderState {
 constexpr uint32_t Z_FUNC = 0x39;
 constexpr uint32_t ALPHA_BLEND_ENABLE = 0x3B;
-constexpr uint32_t ALPHA_TEST_ENABLE = 0x3C;
 constexpr uint32_t SRC_BLEND = 0x3E;
 constexpr uint32_t DEST_BLEND = 0x3F;
 constexpr uint32_t Z_WRITE_ENABLE = 0x40;
 constexpr uint32_t BLEND_OP = 0x4A;
-constexpr uint32_t FOG_ENABLE = 0x5C;
 constexpr uint32_t FILL_MODE = 0x8B;
 constexpr uint32_t Z_ENABLE = 0x8F;
 constexpr uint32_t CULL_MODE = 0x93;

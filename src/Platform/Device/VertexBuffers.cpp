@@ -13,7 +13,7 @@ VertexBuffers::~VertexBuffers()
     m_Buffers.ForEach([](VertexBuffer& buffer) { glDeleteBuffers(1, &buffer.nGlBuffer); });
 }
 
-uint32_t VertexBuffers::Create(uint32_t nSize, uint32_t nUsage, uint32_t nFormat, uint32_t& hBuffer)
+uint32_t VertexBuffers::Create(uint32_t nSize, uint32_t nUsage, uint32_t /*nFormat*/, uint32_t& hBuffer)
 {
     hBuffer = INVALID_HANDLE;
     if (nSize == 0)
@@ -26,8 +26,6 @@ uint32_t VertexBuffers::Create(uint32_t nSize, uint32_t nUsage, uint32_t nFormat
     } catch (const std::bad_alloc&) {
         return DeviceRefuse(RESULT_OUT_OF_MEMORY, "no memory for a vertex buffer of %u bytes", static_cast<unsigned>(nSize));
     }
-    buffer.nUsage = nUsage;
-    buffer.nFormat = nFormat;
     glCreateBuffers(1, &buffer.nGlBuffer);
     glNamedBufferData(buffer.nGlBuffer, nSize, nullptr, (nUsage & USAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
     hBuffer = m_Buffers.Add(std::move(buffer));

@@ -12,8 +12,6 @@ namespace Platform {
 struct VertexBuffer {
     uint32_t nGlBuffer = 0;
     std::vector<uint8_t> contents;
-    uint32_t nUsage = 0;
-    uint32_t nFormat = 0;
     bool bLocked = false;
     uint32_t nDirtyBegin = 0;
     uint32_t nDirtyEnd = 0;
@@ -29,6 +27,8 @@ public:
     VertexBuffers& operator=(const VertexBuffers&) = delete;
     ~VertexBuffers();
 
+    // The vertex format only labels the buffer: draws read it in the layout of the current
+    // vertex shader.
     uint32_t Create(uint32_t nSize, uint32_t nUsage, uint32_t nFormat, uint32_t& hBuffer);
     uint32_t Release(uint32_t hBuffer);
     // Size 0 locks from the offset to the end.

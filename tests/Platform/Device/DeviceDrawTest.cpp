@@ -1,7 +1,7 @@
 #include "Platform/Device/Device.h"
 
+#include "Platform/Device/DeviceFixture.h"
 #include "Platform/Display/Display.h"
-#include "Support/TestDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -33,15 +33,13 @@ constexpr Pixel RED_PIXEL{255, 0, 0, 255};
 constexpr Pixel GREEN_PIXEL{0, 255, 0, 255};
 constexpr Pixel BLACK_PIXEL{0, 0, 0, 255};
 
-class DeviceDraw : public testing::Test {
+class DeviceDraw : public DeviceFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(TestSupport::UseTestDisplay());
-        std::string sError;
-        m_pDevice = Device::Create(sError);
-        ASSERT_NE(nullptr, m_pDevice) << sError;
-        m_pDevice->Clear(CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL, BLACK, 1.0f, 0);
+        DeviceFixture::SetUp();
+        if (m_pDevice != nullptr)
+            m_pDevice->Clear(CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL, BLACK, 1.0f, 0);
     }
 
     Pixel At(uint32_t nX, uint32_t nY)
@@ -70,7 +68,6 @@ protected:
         return m_pDevice->DrawVerticesUP(Primitive::TRIANGLE_FAN, 4, aVertices, sizeof(ScreenVertex));
     }
 
-    std::unique_ptr<Device> m_pDevice;
     std::vector<uint8_t> m_Pixels;
 };
 

@@ -1,6 +1,6 @@
 #include "Platform/Device/Device.h"
 
-#include "Support/TestDisplay.h"
+#include "Platform/Device/DeviceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,24 +8,14 @@ namespace {
 
 using namespace Platform;
 
-class DeviceStates : public testing::Test {
+class DeviceStates : public DeviceFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(TestSupport::UseTestDisplay());
-        std::string sError;
-        m_pDevice = Device::Create(sError);
-        ASSERT_NE(nullptr, m_pDevice) << sError;
-    }
-
     uint32_t RenderState(uint32_t nState)
     {
         uint32_t nValue = 0;
         EXPECT_EQ(RESULT_OK, m_pDevice->GetRenderState(nState, nValue));
         return nValue;
     }
-
-    std::unique_ptr<Device> m_pDevice;
 };
 
 TEST_F(DeviceStates, StartWithTheDeviceDefaults)

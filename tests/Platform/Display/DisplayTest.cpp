@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <SDL2/SDL.h>
 
 #include <chrono>
 
@@ -57,6 +58,17 @@ TEST(Display, ScreenshotHoldsTheBackBuffer)
 
     EXPECT_FALSE(DisplaySaveScreenshot((drive.HostFolder() + "/missing/shot.png").c_str(), sError));
     EXPECT_FALSE(sError.empty());
+}
+
+TEST(Display, AQuitRequestEndsTheEventLoop)
+{
+    ASSERT_TRUE(TestSupport::UseTestDisplay());
+    EXPECT_TRUE(DisplayPollEvents());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(1, SDL_PushEvent(&quit));
+    EXPECT_FALSE(DisplayPollEvents());
+    EXPECT_FALSE(DisplayPollEvents()) << "the request stays";
 }
 
 TEST(FrameLimiter, PacesFramesAtItsRate)
