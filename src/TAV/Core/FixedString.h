@@ -12,6 +12,8 @@
 
 template <size_t N>
 class TFixedString {
+    static_assert(N > 0, "a fixed string holds at least its terminator");
+
 public:
     static constexpr size_t MAX_LENGTH = N;
 
