@@ -104,6 +104,8 @@ bool DisplayOpen(uint32_t nWidth, uint32_t nHeight, uint32_t nRefreshRate, std::
     bool bHeadless = g_Settings.bHeadless || !HasDisplayServer();
     if (bHeadless)
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         sError = std::string("cannot start SDL video: ") + SDL_GetError();
         return false;
