@@ -199,7 +199,7 @@ TEST_F(PropertyTest, AnInstanceOfAnotherClassIsRefusedByTheAccessors)
     EXPECT_EQ("", Text("Integer", pActor));
     EXPECT_FALSE(Member("Integer")->FromText(pActor, "1"));
     EXPECT_FALSE(Member("Integer")->Set(pActor, TVariant(PROPERTY_INTEGER, int32_t{1})));
-    EXPECT_EQ("pObject != NULL; pObject != NULL; pObject != NULL", expected.Expressions());
+    EXPECT_EQ("pObject!=NULL; pObject!=NULL; pObject!=NULL", expected.Expressions());
 }
 
 TEST_F(PropertyTest, TInstancePropertiesShowTheInstanceItself)
