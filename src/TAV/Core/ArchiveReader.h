@@ -1,17 +1,14 @@
 #pragma once
 // The interface through which an instance reads its properties from a package, implemented by
-// the package reader. Values are found by name inside the element being read; a map or a list
-// is entered by name and left again, and inside a list the items are read in order.
+// the package reader. Values are found by name: in a map anywhere among its members, in a list
+// only at the current item, which reading then moves past.
 #include <cstdarg>
 
 class IArchiveReader {
 public:
-    // The value text of the named child, or NULL when there is none. The text stays valid until
-    // the load ends.
+    // The text of the named value, NULL when there is none. The text stays valid for the load.
     virtual const char* ReadValue(const char* pName) = 0;
-    // Enter the named child to read it as a map (children by name, in any order) or as a list
-    // (items of one name, in order); false when there is no such child. Each successful Begin is
-    // closed by its End.
+    // Enter the named element to read it as a map or as a list; false when it is absent.
     virtual bool BeginMap(const char* pName) = 0;
     virtual void EndMap() = 0;
     virtual bool BeginList(const char* pName) = 0;
@@ -21,12 +18,13 @@ public:
     virtual int GetSearchPathCount() const = 0;
     // The i-th search path (0-based); i must be below GetSearchPathCount.
     virtual const char* GetSearchPath(int i) const = 0;
-    // The "Filename" of the instance being read; empty when it has none.
+    // The "Filename" of the instance being read, empty when it has none.
     virtual const char* GetFilename() const = 0;
     // The default subfolder and file of the instance being read; NULL without search paths.
     virtual const char* GetDefaultSubfolder() const = 0;
     virtual const char* GetDefaultFile() const = 0;
-    // True in a partial load, where references to instances that are gone read as NULL.
+    // True while a partial package is read: references to instances that are gone then read
+    // as NULL instead of failing.
     virtual bool IsPartial() const = 0;
 
 protected:

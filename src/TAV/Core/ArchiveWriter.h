@@ -1,8 +1,7 @@
 #pragma once
-// The interface through which an instance writes its properties into a package or document,
-// implemented by the package writer. A value is one named text; a map or a list is a named
-// element whose members or items are written between its Begin and its End.
-
+// The interface through which an instance writes its properties into a package, implemented by
+// the package writer. A value is a named text; maps and lists are named groups of values, maps,
+// and lists, and look alike in the file.
 class IArchiveWriter {
 public:
     virtual void WriteValue(const char* pName, const char* pText) = 0;
