@@ -247,6 +247,8 @@ bool MatchKeyword(const char* pText, const char* pWord, const char** ppEnd)
     return true;
 }
 
+bool MatchNull(const char* pText, const char** ppEnd) { return MatchKeyword(pText, "NULL", ppEnd); }
+
 bool MatchSeparator(const char* pText, const char** ppEnd)
 {
     if (!TAV_ASSERT(ppEnd != NULL))

@@ -53,5 +53,7 @@ bool EqualsIgnoringCase(const char* pText, const char* pOther);
 bool MatchPrefix(const char* pText, const char* pWord, const char** ppEnd);
 // MatchPrefix, when no letter, digit or '_' follows the word.
 bool MatchKeyword(const char* pText, const char* pWord, const char** ppEnd);
+// The keyword "NULL" in any letter case, by which references say that they name nothing.
+bool MatchNull(const char* pText, const char** ppEnd);
 // Optional white space, one ';', optional white space.
 bool MatchSeparator(const char* pText, const char** ppEnd);

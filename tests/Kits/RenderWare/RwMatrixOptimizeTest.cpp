@@ -1,6 +1,6 @@
 #include "Kits/RenderWare/RwMatrixOptimize.h"
 
-#include "Kits/RenderWare/MatrixRows.h"
+#include "Support/MatrixExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,14 @@ TEST(RwMatrixOptimize, FlagsWhatTheRowsAre)
         RwMatrix matrix;
         uint32_t nFlags;
     } cases[] = {
-        {"identity", MatrixFromRows({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}), IDENTITY},
-        {"translated", MatrixFromRows({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1e-6f}), ORTHONORMAL},
-        {"rotated", MatrixFromRows({s, s, 0}, {-s, s, 0}, {0, 0, 1}, {5, 5, 5}), ORTHONORMAL},
-        {"mirrored", MatrixFromRows({-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}), ORTHONORMAL},
-        {"scaled", MatrixFromRows({2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {0, 0, 0}), rwMATRIXTYPEORTHOGONAL},
-        {"sheared", MatrixFromRows({1, 0, 0}, {s, s, 0}, {0, 0, 1}, {0, 0, 0}), ONLY_NORMAL},
-        {"flattened", MatrixFromRows({1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 0}), 0},
-        {"nearly orthonormal", MatrixFromRows({1.000001f, 0, 0}, {0, 1, 2e-6f}, {0, 0, 1}, {0, 0, 0}), ORTHONORMAL},
+        {"identity", TestSupport::MakeMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}), IDENTITY},
+        {"translated", TestSupport::MakeMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1e-6f}), ORTHONORMAL},
+        {"rotated", TestSupport::MakeMatrix({s, s, 0}, {-s, s, 0}, {0, 0, 1}, {5, 5, 5}), ORTHONORMAL},
+        {"mirrored", TestSupport::MakeMatrix({-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}), ORTHONORMAL},
+        {"scaled", TestSupport::MakeMatrix({2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {0, 0, 0}), rwMATRIXTYPEORTHOGONAL},
+        {"sheared", TestSupport::MakeMatrix({1, 0, 0}, {s, s, 0}, {0, 0, 1}, {0, 0, 0}), ONLY_NORMAL},
+        {"flattened", TestSupport::MakeMatrix({1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 0}), 0},
+        {"nearly orthonormal", TestSupport::MakeMatrix({1.000001f, 0, 0}, {0, 1, 2e-6f}, {0, 0, 1}, {0, 0, 0}), ORTHONORMAL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
@@ -41,7 +41,7 @@ TEST(RwMatrixOptimize, FlagsWhatTheRowsAre)
 
 TEST(RwMatrixOptimize, ATolerancePassesNearValues)
 {
-    RwMatrix matrix = MatrixFromRows({1, 0, 0}, {0, 1.01f, 0}, {0, 0, 1}, {0.001f, 0, 0});
+    RwMatrix matrix = TestSupport::MakeMatrix({1, 0, 0}, {0, 1.01f, 0}, {0, 0, 1}, {0.001f, 0, 0});
     RwMatrixOptimize(&matrix, nullptr);
     EXPECT_EQ(uint32_t(rwMATRIXTYPEORTHOGONAL), matrix.flags);
     const RwMatrixTolerance tolerance = {0.05f, 0.01f, 0.02f};

@@ -1,8 +1,7 @@
 #include "TAV/Design/MatrixProperty.h"
 
-#include "Kits/RenderWare/MatrixRows.h"
 #include "Kits/RenderWare/RwMatrixOptimize.h"
-#include "TAV/Design/ValueTextCases.h"
+#include "Support/MatrixExpectations.h"
 
 #include <cmath>
 #include <string>
@@ -10,30 +9,14 @@
 namespace {
 
 // The matrix of these rows, classified as a parsed matrix is.
-RwMatrix MakeMatrix(RwV3d right, RwV3d up, RwV3d at, RwV3d pos)
+RwMatrix ClassifiedMatrix(RwV3d right, RwV3d up, RwV3d at, RwV3d pos)
 {
-    RwMatrix m = MatrixFromRows(right, up, at, pos);
+    RwMatrix m = TestSupport::MakeMatrix(right, up, at, pos);
     RwMatrixOptimize(&m, nullptr);
     return m;
 }
 
-void ExpectNear(const RwV3d& expected, const RwV3d& actual, const char* pRow)
-{
-    SCOPED_TRACE(pRow);
-    EXPECT_NEAR(expected.x, actual.x, 1e-4f);
-    EXPECT_NEAR(expected.y, actual.y, 1e-4f);
-    EXPECT_NEAR(expected.z, actual.z, 1e-4f);
-}
-
-void ExpectNear(const RwMatrix& expected, const RwMatrix& actual)
-{
-    ExpectNear(expected.right, actual.right, "right");
-    ExpectNear(expected.up, actual.up, "up");
-    ExpectNear(expected.at, actual.at, "at");
-    ExpectNear(expected.pos, actual.pos, "pos");
-}
-
-const RwMatrix IDENTITY = MakeMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0});
+const RwMatrix IDENTITY = ClassifiedMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0});
 
 TEST(MatrixProperty, Clauses)
 {
@@ -45,17 +28,17 @@ TEST(MatrixProperty, Clauses)
     } cases[] = {
         {"identity", true, IDENTITY, ""},
         {"IDENTITY pos 1 2 3", true, IDENTITY, " pos 1 2 3"},
-        {"pos 1m 2m 3m", true, MakeMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 3}), ""},
-        {"  POS 20cm 0 3km", true, MakeMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.2f, 0, 3000}), ""},
-        {"rot 0 90 0", true, MakeMatrix({0, 0, -1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 0}), ""},
-        {"rot 90 0 0", true, MakeMatrix({1, 0, 0}, {0, 0, 1}, {0, -1, 0}, {0, 0, 0}), ""},
-        {"rot 0 0 90", true, MakeMatrix({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, 0}), ""},
-        {"scale 2 3 4", true, MakeMatrix({2, 0, 0}, {0, 3, 0}, {0, 0, 4}, {0, 0, 0}), ""},
-        {"len 2 3 4", true, MakeMatrix({2, 0, 0}, {0, 3, 0}, {0, 0, 4}, {0, 0, 0}), ""},
-        {"scale 2 2 2 rot 0 90 0", true, MakeMatrix({0, 0, -2}, {0, 2, 0}, {2, 0, 0}, {0, 0, 0}), ""},
-        {"right 0 1 0 up -1 0 0 at 0 0 2", true, MakeMatrix({0, 1, 0}, {-1, 0, 0}, {0, 0, 2}, {0, 0, 0}), ""},
-        {"rot 0 90 0 at 0 0 1", true, MakeMatrix({0, 0, -1}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}), ""},
-        {"pos 1 2 3 unknown 4", true, MakeMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 3}), "unknown 4"},
+        {"pos 1m 2m 3m", true, ClassifiedMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 3}), ""},
+        {"  POS 20cm 0 3km", true, ClassifiedMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.2f, 0, 3000}), ""},
+        {"rot 0 90 0", true, ClassifiedMatrix({0, 0, -1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 0}), ""},
+        {"rot 90 0 0", true, ClassifiedMatrix({1, 0, 0}, {0, 0, 1}, {0, -1, 0}, {0, 0, 0}), ""},
+        {"rot 0 0 90", true, ClassifiedMatrix({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, 0}), ""},
+        {"scale 2 3 4", true, ClassifiedMatrix({2, 0, 0}, {0, 3, 0}, {0, 0, 4}, {0, 0, 0}), ""},
+        {"len 2 3 4", true, ClassifiedMatrix({2, 0, 0}, {0, 3, 0}, {0, 0, 4}, {0, 0, 0}), ""},
+        {"scale 2 2 2 rot 0 90 0", true, ClassifiedMatrix({0, 0, -2}, {0, 2, 0}, {2, 0, 0}, {0, 0, 0}), ""},
+        {"right 0 1 0 up -1 0 0 at 0 0 2", true, ClassifiedMatrix({0, 1, 0}, {-1, 0, 0}, {0, 0, 2}, {0, 0, 0}), ""},
+        {"rot 0 90 0 at 0 0 1", true, ClassifiedMatrix({0, 0, -1}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}), ""},
+        {"pos 1 2 3 unknown 4", true, ClassifiedMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 3}), "unknown 4"},
         {"", true, IDENTITY, ""},
         {"position 1 2 3", false, {}, nullptr},
         {"pos 1 2", false, {}, nullptr},
@@ -71,7 +54,7 @@ TEST(MatrixProperty, Clauses)
             EXPECT_EQ(nullptr, pEnd);
             continue;
         }
-        ExpectNear(c.matrix, matrix);
+        TestSupport::ExpectMatrixNear(c.matrix, matrix);
         EXPECT_EQ(c.matrix.flags, matrix.flags);
         EXPECT_STREQ(c.pRest, pEnd);
     }
@@ -86,16 +69,16 @@ TEST(MatrixProperty, Written)
         const char* pText;
     } cases[] = {
         {"identity", IDENTITY, "identity"},
-        {"translation", MakeMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1.5f, -0.02f, 2000}), "pos 1.5m -2cm 2km  rot 0  0  0"},
-        {"orthonormal", MakeMatrix({0, 0, -1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 0}), "pos 0um 0um 0um  rot 0  90  0"},
-        {"looking down", MakeMatrix({1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {0, 0, 0}), "pos 0um 0um 0um  rot -90  0  0"},
-        {"looking up", MakeMatrix({0.8660254f, 0, 0.5f}, {-0.5f, 0, 0.8660254f}, {0, -1, 0}, {0, 0, 0}),
+        {"translation", ClassifiedMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1.5f, -0.02f, 2000}), "pos 1.5m -2cm 2km  rot 0  0  0"},
+        {"orthonormal", ClassifiedMatrix({0, 0, -1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 0}), "pos 0um 0um 0um  rot 0  90  0"},
+        {"looking down", ClassifiedMatrix({1, 0, 0}, {0, 0, -1}, {0, 1, 0}, {0, 0, 0}), "pos 0um 0um 0um  rot -90  0  0"},
+        {"looking up", ClassifiedMatrix({0.8660254f, 0, 0.5f}, {-0.5f, 0, 0.8660254f}, {0, -1, 0}, {0, 0, 0}),
          "pos 0um 0um 0um  rot 90  0  30"},
-        {"scaled", MakeMatrix({2, 0, 0}, {0, 3, 0}, {0, 0, 0.5f}, {0, 0, 0}), "pos 0um 0um 0um  rot 0  0  0  len 2  3  0.5"},
-        {"scaled rotation", MakeMatrix({0, 0, -2}, {0, 2, 0}, {2, 0, 0}, {0, 1, 0}), "pos 0um 1m 0um  rot 0  90  0  len 2  2  2"},
-        {"sheared", MakeMatrix({1, 0, 0}, {s, s, 0}, {0, 0, 1}, {0, 0, 0}),
+        {"scaled", ClassifiedMatrix({2, 0, 0}, {0, 3, 0}, {0, 0, 0.5f}, {0, 0, 0}), "pos 0um 0um 0um  rot 0  0  0  len 2  3  0.5"},
+        {"scaled rotation", ClassifiedMatrix({0, 0, -2}, {0, 2, 0}, {2, 0, 0}, {0, 1, 0}), "pos 0um 1m 0um  rot 0  90  0  len 2  2  2"},
+        {"sheared", ClassifiedMatrix({1, 0, 0}, {s, s, 0}, {0, 0, 1}, {0, 0, 0}),
          "pos 0um 0um 0um  right 1m 0um 0um  up 7.07107dm 7.07107dm 0um  at 0um 0um 1m"},
-        {"mirrored", MakeMatrix({-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}),
+        {"mirrored", ClassifiedMatrix({-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}),
          "pos 0um 0um 0um  right -1m 0um 0um  up 0um 1m 0um  at 0um 0um 1m"},
     };
     for (const auto& c : cases) {
@@ -122,13 +105,13 @@ TEST(MatrixProperty, WrittenMatricesReadBack)
         RwMatrix matrix;
     } cases[] = {
         {"identity", IDENTITY},
-        {"translated", MakeMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {12.5f, 0.001f, -4000})},
+        {"translated", ClassifiedMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {12.5f, 0.001f, -4000})},
         {"orthonormal", rotated},
         {"scaled rotation", scaledRotation},
         {"gimbal", gimbal},
-        {"scaled", MakeMatrix({2, 0, 0}, {0, 3, 0}, {0, 0, 4}, {0, 0, 0})},
-        {"sheared", MakeMatrix({1, 0, 0}, {s, s, 0}, {0, 0, 1}, {1, 2, 3})},
-        {"mirrored", MakeMatrix({0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0})},
+        {"scaled", ClassifiedMatrix({2, 0, 0}, {0, 3, 0}, {0, 0, 4}, {0, 0, 0})},
+        {"sheared", ClassifiedMatrix({1, 0, 0}, {s, s, 0}, {0, 0, 1}, {1, 2, 3})},
+        {"mirrored", ClassifiedMatrix({0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
@@ -138,7 +121,7 @@ TEST(MatrixProperty, WrittenMatricesReadBack)
         RwMatrix read{};
         ASSERT_TRUE(ParseMatrix(sText, read, &pEnd));
         EXPECT_STREQ("", pEnd);
-        ExpectNear(c.matrix, read);
+        TestSupport::ExpectMatrixNear(c.matrix, read);
         EXPECT_EQ(c.matrix.flags, read.flags);
         char sRewritten[256];
         FormatMatrix(read, sRewritten);
