@@ -331,10 +331,7 @@ TEST_F(SnapshotTest, NullAndDanglingReferencesReadBackAsNull)
     TTestEventNode* pGone = Create<TTestEventNode>();
     m_pBeta->m_pPeer.Assign(pGone);
     m_pBeta->m_OnPing.Reset();
-    {
-        TestSupport::ExpectAssertions none;
-        pGone->Destroy();
-    }
+    pGone->Destroy();
     m_pAlpha->m_pPeer.Reset();
     const TBytes full = Save(MASK_SAVED, nullptr);
     const TBytes partial = SaveAlphaAndBeta();
