@@ -56,8 +56,10 @@ bool TSnapshotWriter::Save(TContextMask nContextMask, TInstanceMap* pSelection)
 
 bool TSnapshotWriter::Covers(TInstance* pInstance) const
 {
-    if (m_pSelection != nullptr)
-        return m_pSelection->Find(pInstance->GetId()) != nullptr;
+    if (m_pSelection != nullptr) {
+        const auto* pEntry = m_pSelection->Find(pInstance->GetId());
+        return pEntry != nullptr && pEntry->Value == pInstance;
+    }
     return MatchesContextMask(m_nContextMask, pInstance);
 }
 

@@ -33,6 +33,14 @@ const TMethodEntry s_aOtherMethods[] = {
 TAV_IMPLEMENT_CLASS_WITH_TABLES(TTestEventNode, TInstance, FACTORY_PRIORITY_SCENE_NODE, 1, s_aNodeMethods, s_aNodeFields);
 TAV_IMPLEMENT_CLASS_WITH_TABLES(TTestEventOther, TInstance, FACTORY_PRIORITY_DATA, 1, s_aOtherMethods, nullptr);
 
+std::vector<TEventBase*> EventsOf(TEventHandler& handler)
+{
+    std::vector<TEventBase*> aEvents;
+    for (TEventHandler::TIterator it(handler.GetSubscriptions()); it.Next();)
+        aEvents.push_back(it.Get()->m_pEvent);
+    return aEvents;
+}
+
 TMethod PingMethod() { return s_aNodeMethods[0].m_pMethod; }
 TMethod PairMethod() { return s_aNodeMethods[1].m_pMethod; }
 TMethod OtherMethod() { return s_aOtherMethods[0].m_pMethod; }

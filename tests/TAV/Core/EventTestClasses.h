@@ -61,6 +61,9 @@ public:
     int m_nCalls = 0;
 };
 
+// The events a handler is subscribed to, the most recent first.
+std::vector<TEventBase*> EventsOf(TEventHandler& handler);
+
 // The method table entries of the tests.
 TMethod PingMethod();
 TMethod PairMethod();

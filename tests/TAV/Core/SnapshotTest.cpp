@@ -29,15 +29,6 @@ using TBytes = std::vector<uint8_t>;
 constexpr uint8_t CONTEXT_SAVED = 1;
 constexpr TContextMask MASK_SAVED = 1u << CONTEXT_SAVED;
 
-// The subscribed events of a handler, the most recent first.
-std::vector<TEventBase*> EventsOf(TEventHandler& handler)
-{
-    std::vector<TEventBase*> aEvents;
-    for (TEventHandler::TIterator it(handler.GetSubscriptions()); it.Next();)
-        aEvents.push_back(it.Get()->m_pEvent);
-    return aEvents;
-}
-
 // The live nodes of a context, in creation order.
 std::vector<TTestEventNode*> NodesIn(uint8_t nContext)
 {

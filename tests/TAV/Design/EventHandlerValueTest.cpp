@@ -43,14 +43,6 @@ protected:
         return root.Text();
     }
 
-    static std::vector<TEventBase*> EventsOf(TEventHandler& handler)
-    {
-        std::vector<TEventBase*> aEvents;
-        for (TEventHandler::TIterator it(handler.GetSubscriptions()); it.Next();)
-            aEvents.push_back(it.Get()->m_pEvent);
-        return aEvents;
-    }
-
     TTestEventNode* m_pAlpha = nullptr;
     TTestEventNode* m_pBeta = nullptr;
     TTestEventNode* m_pGamma = nullptr;
