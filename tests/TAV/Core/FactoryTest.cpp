@@ -48,8 +48,8 @@ TEST_F(FactoryTest, EveryLinkedClassHasItsFactory)
         "TInstance",
         // test classes
         "TTestThing", "TTestDerivedThing", "TTestActor", "TTestApp", "TTestPooled", "TTestAbstract", "TTestHandlers",
-        "TTestGlobal", "TTestValues", "TTestWalkBase", "TTestWalkDerived", "TTestWalkSilent",
-        "TArchiveRecord", "TArchiveOwner",
+        "TTestGlobal", "TTestEventNode", "TTestEventOther", "TTestValues", "TTestWalkBase", "TTestWalkDerived",
+        "TTestWalkSilent", "TArchiveRecord", "TArchiveOwner",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
