@@ -46,7 +46,7 @@ std::vector<TArchiveRecord*> ArchiveTest::Records()
 TArchiveRecord* ArchiveTest::Record(const std::string& sLabel)
 {
     for (TArchiveRecord* pRecord : Records())
-        if (pRecord->m_sLabel == sLabel)
+        if (sLabel == pRecord->m_sLabel.GetString())
             return pRecord;
     ADD_FAILURE() << "no record " << sLabel;
     return nullptr;
@@ -56,7 +56,7 @@ TArchiveRecord* ArchiveTest::CreateRecord(const char* pLabel, uint8_t nContext)
 {
     TScopedContext scopedContext(nContext);
     TArchiveRecord* pRecord = Create<TArchiveRecord>();
-    pRecord->m_sLabel = pLabel;
+    pRecord->m_sLabel.Assign(pLabel);
     pRecord->Initialize(false);
     g_ArchivePasses.clear();
     return pRecord;

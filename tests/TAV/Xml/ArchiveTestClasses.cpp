@@ -4,34 +4,34 @@
 #include "TAV/Core/ArchiveWriter.h"
 #include "TAV/Core/AssetPath.h"
 #include "TAV/Core/ErrorReporter.h"
-#include "TAV/Design/IntegerProperty.h"
-#include "TAV/Design/PointerProperty.h"
-
-#include <cstdio>
+#include "TAV/Core/FastCast.h"
+#include "TAV/Design/EventHandlerValue.h"
+#include "TAV/Design/NamedValue.h"
 
 std::vector<std::string> g_ArchivePasses;
 
-TAV_IMPLEMENT_CLASS(TArchiveRecord, TInstance, FACTORY_PRIORITY_SPAWNER, 1);
+namespace {
+
+int s_nChangedType;
+
+const TMethodEntry s_aRecordMethods[] = {
+    {"OnChanged", "MChanged", ToMethod(&TArchiveRecord::OnChanged)},
+    {nullptr, nullptr, nullptr},
+};
+
+const TFieldEntry s_aRecordFields[] = {
+    {"ChangedEvent", &s_nChangedType, static_cast<size_t>(OffsetOfMember(&TArchiveRecord::m_ChangedEvent))},
+    {nullptr, nullptr, 0},
+};
+
+} // namespace
+
+TAV_IMPLEMENT_CLASS_WITH_TABLES(TArchiveRecord, TInstance, FACTORY_PRIORITY_SPAWNER, 1, s_aRecordMethods, s_aRecordFields);
 TAV_IMPLEMENT_CLASS(TArchiveOwner, TArchiveRecord, FACTORY_PRIORITY_LEVEL, 1);
 
 namespace {
 
 std::string TextOr(const char* pText) { return pText != nullptr ? pText : ""; }
-
-void ReadInteger(IArchiveReader* pReader, const char* pName, int32_t& rValue)
-{
-    const char* pText = pReader->ReadValue(pName);
-    const char* pEnd = nullptr;
-    if (pText != nullptr && !ParseInteger(pText, rValue, &pEnd))
-        ArchiveError(pReader, "\"%s\" is not a valid property value", pText);
-}
-
-void WriteInteger(IArchiveWriter* pWriter, const char* pName, int32_t nValue)
-{
-    char sText[32];
-    FormatInteger(nValue, sText);
-    pWriter->WriteValue(pName, sText);
-}
 
 } // namespace
 
@@ -39,12 +39,12 @@ void TArchiveRecord::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
     ++m_nInitializations;
-    g_ArchivePasses.push_back("init " + m_sLabel);
+    g_ArchivePasses.push_back(std::string("init ") + m_sLabel.GetString());
 }
 
 void TArchiveRecord::Check(IErrorReporter* pReporter)
 {
-    g_ArchivePasses.push_back("check " + m_sLabel);
+    g_ArchivePasses.push_back(std::string("check ") + m_sLabel.GetString());
     if (m_nValue < 0)
         ReportCheckFailed(pReporter, this, "m_nValue >= 0");
 }
@@ -57,55 +57,33 @@ void TArchiveRecord::ReadProperties(IArchiveReader* pReader)
     m_sDefaultFile = TextOr(pReader->GetDefaultFile());
     m_sDefaultSubfolder = TextOr(pReader->GetDefaultSubfolder());
 
-    if (const char* pLabel = pReader->ReadValue("Label"))
-        m_sLabel = pLabel;
-    ReadInteger(pReader, "Value", m_nValue);
-    if (const char* pText = pReader->ReadValue("Other")) {
-        TInstance* pOther = nullptr;
-        const char* pEnd = nullptr;
-        if (ParsePointer(pText, pOther, &pEnd))
-            m_pOther.Assign(pOther);
-        else
-            ArchiveError(pReader, "\"%s\" is not a valid property value", pText);
-    }
-    if (pReader->BeginList("Items")) {
-        m_Items.clear();
-        for (const char* pText = pReader->ReadValue("Item"); pText != nullptr; pText = pReader->ReadValue("Item")) {
-            int32_t nItem = 0;
-            const char* pEnd = nullptr;
-            if (!ParseInteger(pText, nItem, &pEnd))
-                break;
-            m_Items.push_back(nItem);
-        }
-        pReader->EndList();
-    }
+    ReadNamedValue(pReader, "Label", m_sLabel);
+    ReadNamedValue(pReader, "Value", m_nValue);
+    ReadNamedValue(pReader, "Other", m_pOther);
+    ReadNamedValue(pReader, "Items", "Item", m_Items);
     if (pReader->BeginMap("Pair")) {
-        ReadInteger(pReader, "A", m_nPairA);
-        ReadInteger(pReader, "B", m_nPairB);
+        ReadNamedValue(pReader, "A", m_nPairA);
+        ReadNamedValue(pReader, "B", m_nPairB);
         pReader->EndMap();
     }
-    if (const char* pModel = pReader->ReadValue("Model"))
-        std::snprintf(m_sModel, sizeof(m_sModel), "%s", pModel);
-    ResolveAssetPath(pReader, m_sModel, sizeof(m_sModel), ".dff", nullptr, nullptr, false);
-    g_ArchivePasses.push_back("read " + m_sLabel);
+    ReadNamedValue(pReader, "OnChanged", m_OnChanged);
+    ReadNamedValue(pReader, "Model", m_sModel);
+    ResolveAssetPath(pReader, m_sModel.GetString(), decltype(m_sModel)::MAX_LENGTH, ".dff", nullptr, nullptr, false);
+    g_ArchivePasses.push_back(std::string("read ") + m_sLabel.GetString());
 }
 
 void TArchiveRecord::WriteProperties(IArchiveWriter* pWriter)
 {
     TInstance::WriteProperties(pWriter);
-    pWriter->WriteValue("Label", m_sLabel.c_str());
-    WriteInteger(pWriter, "Value", m_nValue);
-    char sOther[256];
-    FormatPointer(m_pOther.GetInstance(), sOther);
-    pWriter->WriteValue("Other", sOther);
-    pWriter->BeginList("Items");
-    for (int32_t nItem : m_Items)
-        WriteInteger(pWriter, "Item", nItem);
-    pWriter->EndList();
+    WriteNamedValue(pWriter, "Label", m_sLabel);
+    WriteNamedValue(pWriter, "Value", m_nValue);
+    WriteNamedValue(pWriter, "Other", m_pOther);
+    WriteNamedValue(pWriter, "Items", "Item", m_Items);
     pWriter->BeginMap("Pair");
-    WriteInteger(pWriter, "A", m_nPairA);
-    WriteInteger(pWriter, "B", m_nPairB);
+    WriteNamedValue(pWriter, "A", m_nPairA);
+    WriteNamedValue(pWriter, "B", m_nPairB);
     pWriter->EndMap();
-    if (m_sModel[0] != '\0')
-        pWriter->WriteValue("Model", m_sModel);
+    WriteNamedValue(pWriter, "OnChanged", m_OnChanged);
+    if (!m_sModel.IsEmpty())
+        WriteNamedValue(pWriter, "Model", m_sModel);
 }

@@ -81,7 +81,7 @@ TEST_P(XmlArchiveError, IsReportedWithItsLineAndTheLoadGoesOn)
     ExpectReports(Load(test.pText, test.eMode), test.Reports);
     std::vector<std::string> labels;
     for (TArchiveRecord* pRecord : Records())
-        labels.push_back(pRecord->m_sLabel);
+        labels.push_back(pRecord->m_sLabel.GetString());
     EXPECT_EQ(labels, test.Records);
 }
 

@@ -56,8 +56,10 @@ TEST_F(XmlArchive, PartialDocumentMakesNewCopiesThatReferToEachOther)
     char sBetaId[16];
     std::snprintf(sBetaId, sizeof(sBetaId), "$%08X", nBetaId);
     const std::string sText = std::string("<tavDocument ContextMask='0xffffffff' Partial='true'>\n") +
-                              "<TArchiveRecord ID='Alpha'><Label>new alpha</Label><Other>REF:" + sBetaId +
-                              "</Other></TArchiveRecord>\n" + "<TArchiveRecord ID='" + sBetaId +
+                              "<TArchiveRecord ID='Alpha'><Label>new alpha</Label><Other>REF:" + sBetaId + "</Other>" +
+                              "<OnChanged><Delegate><Object>REF:Alpha</Object><Method>TArchiveRecord.OnChanged</Method>" +
+                              "</Delegate><Subscriptions><Event>REF:" + sBetaId + ";TArchiveRecord.ChangedEvent</Event>" +
+                              "</Subscriptions></OnChanged></TArchiveRecord>\n" + "<TArchiveRecord ID='" + sBetaId +
                               "'><Label>new beta</Label><Other>REF:Alpha</Other></TArchiveRecord>\n</tavDocument>";
     EXPECT_THAT(Load(sText), IsEmpty());
 
@@ -73,9 +75,35 @@ TEST_F(XmlArchive, PartialDocumentMakesNewCopiesThatReferToEachOther)
     EXPECT_NE(pNewAlpha->GetId(), pNewBeta->GetId());
     EXPECT_EQ(pNewAlpha->m_pOther.GetPtr(), pNewBeta);
     EXPECT_EQ(pNewBeta->m_pOther.GetPtr(), pNewAlpha);
+    // The handler's delegate and subscription name the copies too.
+    pBeta->m_ChangedEvent.Fire(pBeta);
+    pNewBeta->m_ChangedEvent.Fire(pNewBeta);
+    EXPECT_THAT(pNewAlpha->m_Heard, ElementsAre(pNewBeta));
+    EXPECT_THAT(pAlpha->m_Heard, IsEmpty());
     // The originals keep their ids and are no one's target.
     EXPECT_EQ(pAlpha->GetId(), GetIdMap().GetId("Alpha"));
     EXPECT_EQ(pBeta->GetId(), nBetaId);
+}
+
+TEST_F(XmlArchive, ReferenceToAnInstanceThatIsGoneIsNullInAPartialLoadAndAnErrorInAFullOne)
+{
+    const char* pText = "<tavPackage ContextMask='1'>\n"
+                        "<TArchiveRecord ID='$1'>\n"
+                        "<Other>REF:$00000999</Other>\n"
+                        "</TArchiveRecord>\n"
+                        "</tavPackage>";
+    {
+        TestSupport::DebugOutputCapture output;
+        EXPECT_THAT(Load(pText, ELoadMode::LOAD_PARTIAL), IsEmpty());
+        EXPECT_EQ(output.Text(), "WARNING: \"REF:$00000999\" does not exist anymore");
+    }
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(Records()[0]->m_pOther.GetPtr(), nullptr);
+    DestroyInstances(ALL_CONTEXTS);
+
+    EXPECT_THAT(Load(pText, ELoadMode::LOAD_FULL), ElementsAre("(3): \"REF:$00000999\" is not a valid property value"));
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(Records()[0]->m_pOther.GetPtr(), nullptr);
 }
 
 TEST_F(XmlArchive, FullLoadDestroysOnlyTheRootsOfItsContexts)
@@ -101,7 +129,7 @@ TEST_F(XmlArchive, FullLoadDestroysOnlyTheRootsOfItsContexts)
         EXPECT_EQ(destroyed.m_aIds.size(), 2u);
         std::vector<std::string> labels;
         for (TArchiveRecord* pRecord : Records())
-            labels.push_back(pRecord->m_sLabel);
+            labels.push_back(pRecord->m_sLabel.GetString());
         EXPECT_THAT(labels, ElementsAre("context 0", "new"));
         EXPECT_EQ(Record("new")->GetContext(), 1);
         EXPECT_EQ(Record("new")->GetId(), 0x200u);
@@ -161,7 +189,7 @@ TEST_F(XmlArchive, ElementWithoutFactoryIsSkippedWhole)
                                                   "</tavPackage>");
     EXPECT_THAT(reports, ElementsAre("(2): Factory 'TNoSuchClass' not found"));
     ASSERT_EQ(Records().size(), 1u);
-    EXPECT_EQ(Records()[0]->m_sLabel, "kept");
+    EXPECT_STREQ(Records()[0]->m_sLabel, "kept");
     EXPECT_THAT(g_ArchivePasses, ElementsAre("read kept", "init kept", "check kept"));
 }
 
@@ -202,7 +230,7 @@ TEST_F(XmlArchive, ValuesReadAsTheFormatSays)
     ASSERT_EQ(Records().size(), 1u);
     const TArchiveRecord* pRecord = Records()[0];
     EXPECT_EQ(pRecord->GetId(), 0xABCDu);
-    EXPECT_EQ(pRecord->m_sLabel, "leading blanks go, trailing stay   ");
+    EXPECT_STREQ(pRecord->m_sLabel, "leading blanks go, trailing stay   ");
     // Only blanks: absent, so the value keeps its default.
     EXPECT_EQ(pRecord->m_nValue, 0);
     // A list ends at the first element of another name; a map reads the first of a name.
@@ -355,7 +383,7 @@ TEST_F(XmlArchive, ParseErrorKeepsTheElementsBeforeIt)
     EXPECT_THAT(reports, ElementsAre("[parse] mismatched tag at line 4"));
     std::vector<std::string> labels;
     for (TArchiveRecord* pRecord : Records())
-        labels.push_back(pRecord->m_sLabel);
+        labels.push_back(pRecord->m_sLabel.GetString());
     // The third element was cut short: it exists, with what was read of it.
     EXPECT_THAT(labels, ElementsAre("one", "two", "three"));
 }

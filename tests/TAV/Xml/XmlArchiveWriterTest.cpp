@@ -1,5 +1,6 @@
 #include "ArchiveFixture.h"
 
+#include "TAV/Core/Delegate.h"
 #include "TAV/Core/IdMap.h"
 #include "TAV/Core/InstanceWalks.h"
 #include "TAV/Core/TestClasses.h"
@@ -48,6 +49,8 @@ protected:
         ASSERT_TRUE(pBeta->SetName("Beta"));
         pAlpha->m_pOther.Assign(pBeta);
         pBeta->m_pOther.Assign(pAlpha);
+        pAlpha->m_OnChanged.GetDelegate().Bind(pAlpha, ToMethod(&TArchiveRecord::OnChanged));
+        pAlpha->m_OnChanged.Subscribe(&pBeta->m_ChangedEvent);
     }
 };
 
@@ -82,6 +85,15 @@ TEST_F(XmlArchiveWriterTest, DocumentLayout)
               "\t\t\t<A>10</A>\n"
               "\t\t\t<B>-20</B>\n"
               "\t\t</Pair>\n"
+              "\t\t<OnChanged>\n"
+              "\t\t\t<Delegate>\n"
+              "\t\t\t\t<Object>REF:Alpha</Object>\n"
+              "\t\t\t\t<Method>TArchiveRecord.OnChanged</Method>\n"
+              "\t\t\t</Delegate>\n"
+              "\t\t\t<Subscriptions>\n"
+              "\t\t\t\t<Event>REF:Beta;TArchiveRecord.ChangedEvent</Event>\n"
+              "\t\t\t</Subscriptions>\n"
+              "\t\t</OnChanged>\n"
               "\t</TArchiveRecord>\n"
               "\t<TArchiveRecord ID=\"Beta\" Context=\"4\">\n"
               "\t\t<Label>second</Label>\n"
@@ -92,6 +104,9 @@ TEST_F(XmlArchiveWriterTest, DocumentLayout)
               "\t\t\t<A>0</A>\n"
               "\t\t\t<B>0</B>\n"
               "\t\t</Pair>\n"
+              "\t\t<OnChanged>\n"
+              "\t\t\t<Delegate>NULL</Delegate>\n"
+              "\t\t</OnChanged>\n"
               "\t</TArchiveRecord>\n" +
                   (bAlphaFirst ? sAlphaName + sBetaName : sBetaName + sAlphaName) + "</tavDocument>\n");
     EXPECT_TRUE(g_bWriteIdsAsNumbers);
@@ -152,6 +167,8 @@ TEST_F(XmlArchiveWriterTest, DocumentReadsBackWhereItsNamesAreUnknown)
     EXPECT_EQ(Record("second")->GetContext(), 4);
     EXPECT_EQ(Record("first")->m_pOther.GetPtr(), Record("second"));
     EXPECT_THAT(Record("first")->m_Items, testing::ElementsAre(1, 2));
+    Record("second")->m_ChangedEvent.Fire(Record("second"));
+    EXPECT_THAT(Record("first")->m_Heard, testing::ElementsAre(Record("second")));
     EXPECT_EQ(Save(EArchiveKind::ARCHIVE_DOCUMENT, nContexts), sSaved);
 }
 
@@ -164,7 +181,7 @@ TEST_F(XmlArchiveWriterTest, SpecialCharactersSurviveSaveAndLoad)
 
     EXPECT_THAT(Load(sSaved), testing::IsEmpty());
     ASSERT_EQ(Records().size(), 1u);
-    EXPECT_EQ(Records()[0]->m_sLabel, sLabel);
+    EXPECT_EQ(sLabel, Records()[0]->m_sLabel.GetString());
     EXPECT_EQ(Save(EArchiveKind::ARCHIVE_PACKAGE, 0x1), sSaved);
 }
 
