@@ -19,10 +19,13 @@
 #include "TAV/Xml/XmlIterator.h"
 #include "TAV/Xml/XmlNameTable.h"
 
+#include <algorithm>
+
 namespace {
 
-constexpr int ELEMENT_MAP_BUCKETS = 257;
-constexpr int INSTANCE_MAP_BUCKETS = 257;
+// The least number of buckets of the hash maps of a load. A load sizes its maps to what it holds,
+// so that a package of thousands of instances does not walk long chains on every lookup.
+constexpr int MIN_MAP_BUCKETS = 257;
 constexpr size_t ERROR_BUFFER_SIZE = 256;
 constexpr size_t WARNING_BUFFER_SIZE = 512;
 
@@ -35,9 +38,19 @@ constexpr uint32_t LOADED_INSTANCE = 1;
 
 const char* TextOf(const std::string* pText) { return pText != nullptr ? pText->c_str() : ""; }
 
+int BucketsFor(int nEntries) { return std::max(MIN_MAP_BUCKETS, nEntries | 1); }
+
+int CountLiveInstances()
+{
+    int nCount = 0;
+    for (TFactory::TListIterator it(GetFactoryList()); it.Next();)
+        nCount += it.Get()->CountInstances(INSTANCE_LISTS_ALL, ALL_CONTEXTS);
+    return nCount;
+}
+
 } // namespace
 
-TXmlArchive::TXmlArchive() : m_ElementMap(ELEMENT_MAP_BUCKETS) {}
+TXmlArchive::TXmlArchive() : m_ElementMap(MIN_MAP_BUCKETS) {}
 
 TXmlArchive::~TXmlArchive() = default;
 
@@ -83,17 +96,20 @@ void TXmlArchive::Load(TXmlIterator* pIterator, ELoadMode eMode)
     TXmlElement* pRoot = pIterator->GetElement();
     if (!IsFileRoot(pRoot))
         ArchiveError(this, "Not a TAV document/package");
+    const int nElements = pRoot->GetChildCount();
+    m_ElementMap.Init(BucketsFor(nElements));
 
     TXmlNameTable* pNameTable = pIterator->GetNameMap();
     TLoadState load{{pNameTable->Intern("ContextMask"), pNameTable->Intern("Partial"), pNameTable->Intern("SearchPaths"),
                      pNameTable->Intern("Path"), pNameTable->Intern("tavID"), pNameTable->Intern("tavIdName"),
                      pNameTable->Intern("ID"), pNameTable->Intern("Context"), pNameTable->Intern("Name"),
                      pNameTable->Intern("Value")},
-                    TInstanceMap(INSTANCE_MAP_BUCKETS), TInstanceMap(INSTANCE_MAP_BUCKETS)};
+                    TInstanceMap(), TInstanceMap(BucketsFor(nElements))};
     DecideMode(load.m_Names);
     if (m_eMode == ELoadMode::LOAD_FULL)
         load.m_nContextMask = ReplaceContexts(load.m_Names);
 
+    load.m_ExistingInstances.Init(BucketsFor(CountLiveInstances() + nElements));
     CollectInstances(INSTANCE_LISTS_ALL, ALL_CONTEXTS, load.m_ExistingInstances);
     TScopedInstanceMap scopedInstanceMap(&load.m_ExistingInstances);
 

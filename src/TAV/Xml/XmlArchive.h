@@ -140,5 +140,6 @@ private:
     std::string m_sDefaultSubfolder;
     TXmlIterator* m_pIterator = nullptr;
     TLayoutStack m_eLayout;
+    // Sized by each load to its elements.
     TMap<TInstance*, TXmlElement*> m_ElementMap;
 };
