@@ -4,13 +4,13 @@
 
 namespace {
 
-struct CrcCase {
+struct TextCase {
     const char* pText;
-    uint32_t nCrc;
+    uint32_t nValue;
 };
 
 // Values as zlib's crc32 computes them.
-constexpr CrcCase s_aCrcCases[] = {
+constexpr TextCase s_aCrcCases[] = {
     {"", 0x00000000},
     {"a", 0xE8B7BE43},
     {"123456789", 0xCBF43926},
@@ -21,9 +21,9 @@ constexpr CrcCase s_aCrcCases[] = {
 
 TEST(Crc32, MatchesTheStandardReflectedCrc)
 {
-    for (const CrcCase& test : s_aCrcCases) {
+    for (const TextCase& test : s_aCrcCases) {
         SCOPED_TRACE(test.pText);
-        EXPECT_EQ(Crc32String(test.pText), test.nCrc);
+        EXPECT_EQ(Crc32String(test.pText), test.nValue);
     }
 }
 
@@ -33,12 +33,7 @@ TEST(Crc32, HighBytesCountAsUnsigned)
     EXPECT_EQ(Crc32String("\x80\xE9"), Crc32String(std::string_view("\x80\xE9", 2)));
 }
 
-struct IdCase {
-    const char* pName;
-    uint32_t nId;
-};
-
-constexpr IdCase s_aClassIds[] = {
+constexpr TextCase s_aClassIds[] = {
     {"IGeneric", 0x21A51A54},
     {"IRefable", 0x236387AB},
     {"TInstance", 0x6C54E8C0},
@@ -51,9 +46,9 @@ constexpr IdCase s_aClassIds[] = {
 
 TEST(NameId, StaticIdsHashTheLowerCasedNameWithoutTheTopBit)
 {
-    for (const IdCase& test : s_aClassIds) {
-        SCOPED_TRACE(test.pName);
-        EXPECT_EQ(StaticNameId(test.pName), test.nId);
+    for (const TextCase& test : s_aClassIds) {
+        SCOPED_TRACE(test.pText);
+        EXPECT_EQ(StaticNameId(test.pText), test.nValue);
     }
     EXPECT_EQ(StaticNameId("TINSTANCE"), 0x6C54E8C0u);
     static_assert(StaticNameId("TInstance") == 0x6C54E8C0, "usable in constant expressions");
