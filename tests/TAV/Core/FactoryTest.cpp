@@ -48,7 +48,8 @@ TEST_F(FactoryTest, EveryLinkedClassHasItsFactory)
         "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher",
         // test classes
         "TTestThing", "TTestDerivedThing", "TTestActor", "TTestApp", "TTestPooled", "TTestAbstract", "TTestHandlers",
-        "TTestGlobal", "TTestActivity", "TTestMachineOwner",
+        "TTestGlobal", "TTestValues", "TTestWalkBase", "TTestWalkDerived", "TTestWalkSilent", "TTestActivity",
+        "TTestMachineOwner",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
