@@ -16,6 +16,10 @@ class TSoundMgr : public TInstance {
 public:
     // A manager is initialised once; a second time asserts.
     void Initialize(bool bPropertiesRead) override;
+    // Packages carry MasterVolume, MasterPitch and SoundEnabled. Reading stores them as they
+    // are: nothing is re-applied while a package loads.
+    void WriteProperties(IArchiveWriter* pWriter) override;
+    void ReadProperties(IArchiveReader* pReader) override;
 
     // The kit's per-frame update, whatever the manager's state. The elapsed time is not used.
     virtual void Update(float fElapsed);
@@ -27,6 +31,7 @@ public:
     // Kept in packages and snapshots; nothing in the sound system reads it.
     bool GetSoundEnabled() const { return m_bSoundEnabled; }
     bool GetInitialised() const { return m_bInitialised; }
+    void SetInitialised(bool bInitialised) { m_bInitialised = bInitialised; }
 
     // The first registered listener: the one the game's sources are heard by. Without one it
     // asserts and answers NULL.
@@ -54,6 +59,9 @@ public:
     std::span<TInstance* const> GetListeners() const { return m_Listeners.GetEntries(); }
 
 private:
+    template <class TArchive>
+    void ExchangeProperties(TArchive* pArchive);
+
     float m_fMasterVolume = 1.0f;
     float m_fMasterPitch = 1.0f;
     bool m_bSoundEnabled = false;

@@ -2,10 +2,16 @@
 
 #include "Kits/Audio/AudioKit.h"
 #include "TAV/Core/Assert.h"
+#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/PropertyBlock.h"
 
 #include <new>
 
 TAV_IMPLEMENT_CLASS(TSoundMgrXBox, TSoundMgr, FACTORY_PRIORITY_SOUND_MANAGER, 1);
+
+TAV_PROPERTIES(TSoundMgrXBox) {
+    TAV_PROPERTY(INTEGER, "MemorySize", GetMemorySize);
+}
 
 namespace {
 
@@ -21,6 +27,18 @@ void TSoundMgrXBox::Initialize(bool bPropertiesRead)
 {
     TSoundMgr::Initialize(bPropertiesRead);
     InitAudioKit();
+}
+
+void TSoundMgrXBox::WriteProperties(IArchiveWriter* pWriter)
+{
+    TSoundMgr::WriteProperties(pWriter);
+    WriteNamedValue(pWriter, "MemorySize", m_nMemorySize);
+}
+
+void TSoundMgrXBox::ReadProperties(IArchiveReader* pReader)
+{
+    TSoundMgr::ReadProperties(pReader);
+    ReadNamedValue(pReader, "MemorySize", m_nMemorySize);
 }
 
 void TSoundMgrXBox::InitAudioKit()

@@ -14,6 +14,9 @@ public:
     ~TSoundMgrXBox() override;
 
     void Initialize(bool bPropertiesRead) override;
+    // Packages carry MemorySize after the base's values.
+    void WriteProperties(IArchiveWriter* pWriter) override;
+    void ReadProperties(IArchiveReader* pReader) override;
 
     // Bytes of the kit's memory pool.
     int32_t GetMemorySize() const { return m_nMemorySize; }

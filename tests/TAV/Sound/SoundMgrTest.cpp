@@ -8,14 +8,17 @@
 #include "Support/ScopedEnv.h"
 #include "Support/TempDrive.h"
 #include "TAV/Core/Garbage.h"
+#include "TAV/Core/MemoryArchive.h"
 #include "TAV/Core/ObjectModelFixture.h"
 #include "TAV/Core/TestClasses.h"
+#include "TAV/Design/FactoryNode.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
+using TestSupport::ArchiveNode;
 using TestSupport::DebugOutputCapture;
 using TestSupport::ExpectAssertions;
 using TestSupport::ScopedEnv;
@@ -34,6 +37,25 @@ protected:
     {
         MarkAsGarbage(pInstance);
         TerminateGarbage();
+    }
+
+    // A manager read from the values, as the package reader makes it; reading errors fail the test.
+    TSoundMgrXBox* Read(std::vector<ArchiveNode> values)
+    {
+        auto* pMgr = Create<TSoundMgrXBox>();
+        ArchiveNode root = ArchiveNode::Group("", std::move(values));
+        TestSupport::MemoryArchiveReader reader(root);
+        pMgr->ReadProperties(&reader);
+        EXPECT_EQ(reader.m_Errors, std::vector<std::string>());
+        return pMgr;
+    }
+
+    static std::string Written(TInstance* pInstance)
+    {
+        ArchiveNode root;
+        TestSupport::MemoryArchiveWriter writer(root);
+        pInstance->WriteProperties(&writer);
+        return root.Text();
     }
 
     ScopedEnv m_Driver{"SDL_AUDIODRIVER", "dummy"};
@@ -254,6 +276,105 @@ TEST_F(SoundMgrTest, TheListenerIsTheFirstRegistered)
     EXPECT_EQ(pMgr->GetListener(), pFirst);
     pMgr->RemoveListener(pFirst);
     EXPECT_EQ(pMgr->GetListener(), pSecond);
+}
+
+TEST_F(SoundMgrTest, DeclaredPropertiesShowTheManagersState)
+{
+    struct Case {
+        const char* pName;
+        const char* pText;
+        bool bReadOnly;
+    };
+    const Case aCases[] = {
+        {"MasterVolume", "1", false}, {"MasterPitch", "1", false},  {"SoundEnabled", "false", true},
+        {"Initialised", "false", false}, {"MemorySize", "4194304", true},
+    };
+    auto* pMgr = Create<TSoundMgrXBox>();
+    for (const Case& test : aCases) {
+        SCOPED_TRACE(test.pName);
+        TFactoryNode* pMember = FindMember(TSoundMgrXBox::GetMemberList(), test.pName);
+        ASSERT_NE(pMember, nullptr);
+        char sText[64] = "";
+        pMember->ToText(pMgr, sText);
+        EXPECT_STREQ(sText, test.pText);
+        EXPECT_EQ(pMember->IsReadOnly(), test.bReadOnly);
+    }
+
+    FindMember(TSoundMgrXBox::GetMemberList(), "MasterVolume")->FromText(pMgr, "0.25");
+    FindMember(TSoundMgrXBox::GetMemberList(), "MasterPitch")->FromText(pMgr, "2");
+    EXPECT_EQ(pMgr->GetMasterVolume(), 0.25f);
+    EXPECT_EQ(pMgr->GetMasterPitch(), 2.0f);
+    pMgr->Initialize(true);
+    char sText[64] = "";
+    FindMember(TSoundMgrXBox::GetMemberList(), "Initialised")->ToText(pMgr, sText);
+    EXPECT_STREQ(sText, "true");
+}
+
+// Packages carry the base's three values, then the pool size; Initialised is not stored.
+TEST_F(SoundMgrTest, PackagesCarryTheMasterFactorsAndThePoolSize)
+{
+    auto* pMgr = Create<TSoundMgrXBox>();
+    pMgr->Initialize(true);
+    EXPECT_EQ(Written(pMgr), "MasterVolume=1\nMasterPitch=1\nSoundEnabled=false\nMemorySize=4194304\n");
+
+    auto* pRead = Read({ArchiveNode::Value("MasterVolume", "0.5"), ArchiveNode::Value("MasterPitch", "1.25"),
+                        ArchiveNode::Value("SoundEnabled", "true"), ArchiveNode::Value("MemorySize", "0x100000"),
+                        ArchiveNode::Value("Initialised", "true")});
+    EXPECT_EQ(pRead->GetMasterVolume(), 0.5f);
+    EXPECT_EQ(pRead->GetMasterPitch(), 1.25f);
+    EXPECT_TRUE(pRead->GetSoundEnabled());
+    EXPECT_EQ(pRead->GetMemorySize(), 0x100000);
+    EXPECT_FALSE(pRead->GetInitialised());
+    EXPECT_EQ(Written(pRead), "MasterVolume=0.5\nMasterPitch=1.25\nSoundEnabled=true\nMemorySize=1048576\n");
+
+    // What the package leaves out keeps its default.
+    auto* pDefaults = Read({ArchiveNode::Value("MasterPitch", "0.5")});
+    EXPECT_EQ(pDefaults->GetMasterVolume(), 1.0f);
+    EXPECT_EQ(pDefaults->GetMemorySize(), 4194304);
+}
+
+TEST_F(SoundMgrTest, MalformedValuesAreReportedAndLeaveTheDefaults)
+{
+    auto* pMgr = Create<TSoundMgrXBox>();
+    ArchiveNode root = ArchiveNode::Group("", {ArchiveNode::Value("MasterVolume", "loud"),
+                                               ArchiveNode::Value("SoundEnabled", "maybe"),
+                                               ArchiveNode::Value("MemorySize", "0x1000000000")});
+    TestSupport::MemoryArchiveReader reader(root);
+    pMgr->ReadProperties(&reader);
+    EXPECT_EQ(reader.m_Errors, (std::vector<std::string>{"\"loud\" is not a valid property value",
+                                                          "\"maybe\" is not a valid property value",
+                                                          "\"0x1000000000\" is not a valid property value"}));
+    EXPECT_EQ(Written(pMgr), "MasterVolume=1\nMasterPitch=1\nSoundEnabled=false\nMemorySize=4194304\n");
+}
+
+// The pool size comes from the package: it reaches the kit, and a size that gives no pool leaves
+// the game silent with one report instead of failing.
+TEST_F(SoundMgrTest, ThePackagesPoolSizeReachesTheKit)
+{
+    struct Case {
+        const char* pSize;
+        bool bRuns;
+        const char* pReport;
+    };
+    const Case aCases[] = {
+        {"0x100000", true, nullptr},
+        {"256", false, "Audio kit: the memory pool cannot hold the channels; sound is off"},
+        {"0", false, "Audio kit: no memory pool or no mix rate; sound is off"},
+        {"-4096", false, "Audio kit: no memory pool or no mix rate; sound is off"},
+    };
+    m_Drive.WriteFile("Data/Sound/dsstdfx.bin", std::string(16, '\0'));
+    for (const Case& test : aCases) {
+        SCOPED_TRACE(test.pSize);
+        DebugOutputCapture output;
+        auto* pMgr = Read({ArchiveNode::Value("MemorySize", test.pSize)});
+        pMgr->Initialize(true);
+        EXPECT_TRUE(pMgr->GetInitialised());
+        EXPECT_EQ(AudioKit::IsRunning(), test.bRuns);
+        pMgr->Update(0.016f);
+        DestroyNow(pMgr);
+        EXPECT_FALSE(AudioKit::HasMemoryPool());
+        EXPECT_EQ(output.Text(), test.pReport != nullptr ? std::string(test.pReport) + "\n" : "");
+    }
 }
 
 } // namespace
