@@ -50,7 +50,8 @@ TEST_F(FactoryTest, EveryLinkedClassHasItsFactory)
         "TSoundMgr", "TSoundMgrXBox",
         // test classes
         "TTestThing", "TTestDerivedThing", "TTestActor", "TTestApp", "TTestPooled", "TTestAbstract", "TTestHandlers",
-        "TTestGlobal", "TTestValues", "TTestWalkBase", "TTestWalkDerived", "TTestWalkSilent",
+        "TTestGlobal", "TTestEventNode", "TTestEventOther", "TTestValues", "TTestWalkBase", "TTestWalkDerived",
+        "TTestWalkSilent",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
