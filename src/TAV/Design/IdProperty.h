@@ -1,0 +1,21 @@
+#pragma once
+// Id texts: "$%08X", or the id's name from the id map. Read after optional "REF:", "DEF:" and
+// "ID:" prefixes (each at most once, in that order): '$' and hexadecimal digits, or a name that
+// the id map knows (in any letter case).
+#include "TAV/Core/InstanceMap.h"
+
+#include <cstdint>
+#include <span>
+
+// Whether ids and references are written as numbers rather than names; a save sets it for its
+// duration.
+extern bool g_bWriteIdsAsNumbers;
+bool GetNumericIdMode();
+
+// The instances of the running load or save, NULL outside them. While a load sets it, references
+// find their instances in it alone; while a save sets it, every id written by name is recorded
+// in it, so that the writer can list the names it used.
+extern TInstanceMap* g_pInstanceMap;
+
+char* FormatId(uint32_t nId, std::span<char> buffer, bool bNumeric);
+bool ParseId(const char* pText, uint32_t& rId, const char** ppEnd);
