@@ -1,0 +1,50 @@
+#include "Game/Engine/General/Clock.h"
+
+#include "Game/Engine/General/Timer.h"
+#include "Platform/System/PerformanceCounter.h"
+
+TAV_IMPLEMENT_CLASS(TClock, TInstance, FACTORY_PRIORITY_CLOCK, 1);
+
+TClock::TClock() : m_fFrequency(static_cast<double>(Platform::QueryPerformanceFrequency())) { Reset(); }
+
+void TClock::Update()
+{
+    uint64_t nNow = Platform::QueryPerformanceCounter();
+    m_fTotalTime = static_cast<float>(static_cast<double>(nNow - m_nStartCount) / m_fFrequency);
+    m_fDeltaTime = static_cast<float>(static_cast<double>(nNow - m_nLastCount) / m_fFrequency);
+    m_nLastCount = nNow;
+    // Counted in unsigned arithmetic: the count wraps without overflow, and 2^32 is a multiple of
+    // 16, so the measurements keep their rhythm across the wrap.
+    uint32_t nFrameCount = static_cast<uint32_t>(m_nFrameCount) + 1;
+    m_nFrameCount = static_cast<int32_t>(nFrameCount);
+    if (nFrameCount % kFrameRateFrames == 0) {
+        m_fFrameRate = static_cast<float>(kFrameRateFrames * m_fFrequency / static_cast<double>(nNow - m_nFrameRateCount));
+        m_nFrameRateCount = nNow;
+    }
+}
+
+void TClock::FireDueTimers()
+{
+    // The walk holds the next timer before it fires one, so a timer that its handler starts again
+    // is not met twice unless it is due at once and placed behind that next timer.
+    for (TTimer::TClockIterator it(m_Timers); it.Next();) {
+        if (it.Get()->GetSchedule() > m_fTotalTime)
+            break;
+        it.Get()->Fire();
+    }
+}
+
+void TClock::Reset()
+{
+    // A running timer's due time is clock time: moved into the new time base, it keeps the time it
+    // still had to wait instead of waiting for the clock to catch up with the old one. The order
+    // of the list does not change.
+    for (TTimer::TClockIterator it(m_Timers); it.Next();)
+        it.Get()->m_fSchedule -= m_fTotalTime;
+    m_fTotalTime = 0;
+    m_fDeltaTime = 0;
+    m_nFrameCount = 0;
+    m_nStartCount = Platform::QueryPerformanceCounter();
+    m_nLastCount = m_nStartCount;
+    m_nFrameRateCount = m_nStartCount;
+}
