@@ -2,8 +2,19 @@
 
 #include "Game/Engine/General/Timer.h"
 #include "Platform/System/PerformanceCounter.h"
+#include "TAV/Core/DescribeInstance.h"
+#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/PropertyBlock.h"
 
 TAV_IMPLEMENT_CLASS(TClock, TInstance, FACTORY_PRIORITY_CLOCK, 1);
+
+TAV_PROPERTIES(TClock) {
+    TAV_NODE_LIST_PROPERTY("Timers", GetTimers, TTimer, m_ClockNode);
+    TAV_PROPERTY(REAL, "TotalTime", GetTotalTime, SetTotalTime);
+    TAV_PROPERTY(REAL, "DeltaTime", GetDeltaTime, SetDeltaTime);
+    TAV_PROPERTY(REAL, "FrameRate", GetFrameRate);
+    TAV_PROPERTY(INTEGER, "FrameCount", GetFrameCount);
+}
 
 TClock::TClock() : m_fFrequency(static_cast<double>(Platform::QueryPerformanceFrequency())) { Reset(); }
 
@@ -47,4 +58,38 @@ void TClock::Reset()
     m_nStartCount = Platform::QueryPerformanceCounter();
     m_nLastCount = m_nStartCount;
     m_nFrameRateCount = m_nStartCount;
+}
+
+void TClock::WriteProperties(IArchiveWriter* pWriter)
+{
+    TInstance::WriteProperties(pWriter);
+    pWriter->BeginList("Timers");
+    for (TTimer::TClockIterator it(m_Timers); it.Next();)
+        WriteNamedValue(pWriter, "Item", it.Get());
+    pWriter->EndList();
+    WriteNamedValue(pWriter, "TotalTime", m_fTotalTime);
+    WriteNamedValue(pWriter, "DeltaTime", m_fDeltaTime);
+    WriteNamedValue(pWriter, "FrameRate", m_fFrameRate);
+    WriteNamedValue(pWriter, "FrameCount", m_nFrameCount);
+}
+
+void TClock::ReadProperties(IArchiveReader* pReader)
+{
+    TInstance::ReadProperties(pReader);
+    if (pReader->BeginList("Timers")) {
+        for (TTimer* pTimer = nullptr; ReadListItem(pReader, "Item", pTimer); pTimer = nullptr) {
+            if (pTimer == nullptr)
+                continue;
+            // A timer waits on one clock only, once.
+            if (pTimer->GetIsRunning())
+                ArchiveError(pReader, "Timer %s is already on a clock", DescribeInstance(pTimer));
+            else
+                m_Timers.PushBack(&pTimer->m_ClockNode);
+        }
+        pReader->EndList();
+    }
+    ReadNamedValue(pReader, "TotalTime", m_fTotalTime);
+    ReadNamedValue(pReader, "DeltaTime", m_fDeltaTime);
+    ReadNamedValue(pReader, "FrameRate", m_fFrameRate);
+    ReadNamedValue(pReader, "FrameCount", m_nFrameCount);
 }

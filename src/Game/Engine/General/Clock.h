@@ -25,6 +25,10 @@ public:
     // clock with the time they still had to wait.
     void Reset();
 
+    void WriteProperties(IArchiveWriter* pWriter) override;
+    // Timers read are added behind those the clock holds, in the order of the file.
+    void ReadProperties(IArchiveReader* pReader) override;
+
     // The started timers, earliest due first.
     TNodeList& GetTimers() { return m_Timers; }
     float GetTotalTime() const { return m_fTotalTime; }

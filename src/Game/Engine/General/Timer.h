@@ -14,8 +14,8 @@ class TTimer : public TInstance {
     TAV_DECLARE_CLASS(TTimer);
 
 public:
-    // The clock as held: NULL, the clock, or TAV_INVALID_PTR after the clock died.
-    TClock* GetClock() const { return m_pClock.GetPtr(); }
+    // NULL when the timer has no clock or its clock died.
+    TClock* GetClock() const;
     void SetClock(TClock* pClock) { m_pClock.Assign(pClock); }
     float GetInterval() const { return m_fInterval; }
     void SetInterval(float fInterval) { m_fInterval = fInterval; }
@@ -32,10 +32,15 @@ public:
     // Called by the clock once the timer is due: the timer leaves the clock and counts the firing.
     void Fire();
 
+    void WriteProperties(IArchiveWriter* pWriter) override;
+    void ReadProperties(IArchiveReader* pReader) override;
+
+    // Links the timer into its clock's timers.
+    TNode m_ClockNode;
+
 private:
     friend class TClock;
 
-    TNode m_ClockNode;
     TRawPtr<TClock> m_pClock;
     float m_fInterval = 0.1f;
     int32_t m_nElapsedCount = 0;
