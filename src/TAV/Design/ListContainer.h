@@ -25,7 +25,7 @@ public:
     int GetCount(TInstance* pInstance) const override
     {
         TClass* pObject = OwnerOf<TClass>(pInstance);
-        if (!TAV_ASSERT(pObject!=NULL))
+        if (pObject == nullptr)
             return 0;
         return ListOf(pObject).GetCount();
     }
@@ -33,7 +33,7 @@ public:
     TContainerPosition* Begin(TInstance* pInstance) const override
     {
         TClass* pObject = OwnerOf<TClass>(pInstance);
-        if (!TAV_ASSERT(pObject!=NULL) || ListOf(pObject).IsEmpty())
+        if (pObject == nullptr || ListOf(pObject).IsEmpty())
             return nullptr;
         return new TPosition(ListOf(pObject).GetFirst(), pObject);
     }

@@ -16,6 +16,17 @@
 // Reading answers whether the value was read. A name that the file does not hold leaves the
 // member as it is; a text that does not read is reported through the reader, with the text,
 // and leaves the member too.
+//
+// A class that reads what it writes lists its properties once, for both directions, with
+// ExchangeNamedValue in a member template that WriteProperties calls with the writer and
+// ReadProperties with the reader:
+//
+//     template <class TArchive>
+//     void TClock::ExchangeProperties(TArchive* pArchive)
+//     {
+//         ExchangeNamedValue(pArchive, "TimeScale", m_fTimeScale);
+//         ExchangeNamedValue(pArchive, "Heading", AsAngle(m_fHeading));
+//     }
 #include "TAV/Core/ArchiveReader.h"
 #include "TAV/Core/ArchiveWriter.h"
 #include "TAV/Core/Cast.h"
@@ -29,6 +40,7 @@
 #include <cstddef>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 // A member seen as a value of the type TType; T is const for writing.
 template <class TType, class T>
@@ -207,4 +219,16 @@ bool ReadNamedValue(IArchiveReader* pReader, const char* pListName, const char* 
     }
     pReader->EndList();
     return true;
+}
+
+template <class... TArgs>
+void ExchangeNamedValue(IArchiveWriter* pWriter, TArgs&&... args)
+{
+    WriteNamedValue(pWriter, std::forward<TArgs>(args)...);
+}
+
+template <class... TArgs>
+bool ExchangeNamedValue(IArchiveReader* pReader, TArgs&&... args)
+{
+    return ReadNamedValue(pReader, std::forward<TArgs>(args)...);
 }

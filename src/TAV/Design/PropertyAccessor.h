@@ -31,14 +31,18 @@ public:
     virtual bool FromText(TInstance* pInstance, const char* pText) const = 0;
 };
 
-// The instance as the class that declares a property.
+// The instance as the class that declares a property; NULL, after an assertion, for an instance
+// of another class.
 template <class TClass>
 TClass* OwnerOf(TInstance* pInstance)
 {
+    TClass* pObject = nullptr;
     if constexpr (std::is_same_v<TClass, TInstance>)
-        return pInstance;
+        pObject = pInstance;
     else
-        return Cast<TClass>(pInstance);
+        pObject = Cast<TClass>(pInstance);
+    TAV_ASSERT(pObject!=NULL);
+    return pObject;
 }
 
 // FGet: a member function of TClass (or of a base) without arguments whose result converts to
@@ -74,7 +78,7 @@ private:
         if (!TAV_ASSERT(m_get != NULL))
             return false;
         TClass* pObject = OwnerOf<TClass>(pInstance);
-        if (!TAV_ASSERT(pObject != NULL))
+        if (pObject == nullptr)
             return false;
         rValue = ToPropertyValue<TValue>(std::invoke(m_get, pObject));
         return true;
@@ -124,7 +128,7 @@ private:
     bool Write(TInstance* pInstance, const TValue& value) const
     {
         TClass* pObject = OwnerOf<TClass>(pInstance);
-        if (!TAV_ASSERT(pObject != NULL))
+        if (pObject == nullptr)
             return false;
         std::invoke(m_set, pObject, FromPropertyValue<TParam>(value));
         return true;

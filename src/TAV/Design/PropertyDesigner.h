@@ -1,18 +1,14 @@
 #pragma once
 // The editing interface of a declared property whose value a tool may step and type component
 // by component (the debug menu's instance browser). A vector has three components, a colour
-// four, every other value one. Changes go through the property's own getter and setter.
-#include "TAV/Core/CoreIds.h"
-
-#include <cstdint>
+// four, every other value one. Changes go through the property's own getter and setter. Its
+// class id is ID_IPropertyDesigner.
 #include <span>
 
 class TInstance;
 
 class IPropertyDesigner {
 public:
-    static constexpr uint32_t GetClassId() { return ID_IPropertyDesigner; }
-
     virtual ~IPropertyDesigner() = default;
 
     virtual int GetComponentCount() const = 0;

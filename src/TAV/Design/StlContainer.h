@@ -26,7 +26,7 @@ public:
     int GetCount(TInstance* pInstance) const override
     {
         TClass* pObject = OwnerOf<TClass>(pInstance);
-        if (!TAV_ASSERT(pObject!=NULL))
+        if (pObject == nullptr)
             return 0;
         return static_cast<int>(ListOf(pObject).size());
     }
@@ -34,7 +34,7 @@ public:
     TContainerPosition* Begin(TInstance* pInstance) const override
     {
         TClass* pObject = OwnerOf<TClass>(pInstance);
-        if (!TAV_ASSERT(pObject!=NULL) || ListOf(pObject).empty())
+        if (pObject == nullptr || ListOf(pObject).empty())
             return nullptr;
         return new TPosition(pObject, ListOf(pObject).begin());
     }

@@ -3,6 +3,8 @@
 #include "PropertyFixture.h"
 
 #include "TAV/Core/OwnedPtr.h"
+#include "TAV/Design/PropertyAccessor.h"
+#include "TAV/Design/ValueType.h"
 #include "TAV/Design/Variant.h"
 
 #include "Support/AssertionCapture.h"
@@ -171,6 +173,25 @@ TEST_F(PropertyTest, UsingAnAccessorThatIsNotThereAsserts)
     EXPECT_EQ("m_pSetter!=NULL; m_pSetter!=NULL; m_pGetter!=NULL; m_pGetter!=NULL", expected.Expressions());
 }
 
+TEST_F(PropertyTest, AccessorsWithoutAMemberFunctionAssert)
+{
+    using FGet = int32_t (TTestValues::*)() const;
+    using FSet = void (TTestValues::*)(int32_t);
+    using TType = TValueType<PROPERTY_INTEGER>;
+    const TGetterOf<TTestValues, TType, FGet> getter(nullptr);
+    const TSetterOf<TTestValues, TType, FSet> setter(nullptr);
+    TVariant value;
+    char sText[16] = "untouched";
+    ExpectAssertions expected;
+    getter.Get(m_pValues, value);
+    getter.ToText(m_pValues, sText);
+    EXPECT_FALSE(setter.Set(m_pValues, TVariant(PROPERTY_INTEGER, int32_t{1})));
+    EXPECT_FALSE(setter.FromText(m_pValues, "1"));
+    EXPECT_EQ("m_get != NULL; m_get != NULL; m_set != NULL; m_set != NULL", expected.Expressions());
+    EXPECT_EQ(PROPERTY_NONE, value.GetType());
+    EXPECT_STREQ("", sText);
+}
+
 TEST_F(PropertyTest, AnInstanceOfAnotherClassIsRefusedByTheAccessors)
 {
     TTestActor* pActor = Create<TTestActor>();
@@ -178,7 +199,7 @@ TEST_F(PropertyTest, AnInstanceOfAnotherClassIsRefusedByTheAccessors)
     EXPECT_EQ("", Text("Integer", pActor));
     EXPECT_FALSE(Member("Integer")->FromText(pActor, "1"));
     EXPECT_FALSE(Member("Integer")->Set(pActor, TVariant(PROPERTY_INTEGER, int32_t{1})));
-    EXPECT_EQ("pObject != NULL; pObject != NULL; pObject != NULL", expected.Expressions());
+    EXPECT_EQ("pObject!=NULL; pObject!=NULL; pObject!=NULL", expected.Expressions());
 }
 
 TEST_F(PropertyTest, TInstancePropertiesShowTheInstanceItself)

@@ -46,50 +46,39 @@ TAV_PROPERTIES(TTestValues) {
     TAV_NODE_LIST_PROPERTY("Children", GetChildren, TTestValues, m_ChildNode);
 }
 
+template <class TArchive>
+void TTestValues::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "Integer", m_nInteger);
+    ExchangeNamedValue(pArchive, "Unsigned", m_nUnsigned);
+    ExchangeNamedValue(pArchive, "OtherId", AsId(m_nOtherId));
+    ExchangeNamedValue(pArchive, "Enabled", m_bEnabled);
+    ExchangeNamedValue(pArchive, "Real", m_fReal);
+    ExchangeNamedValue(pArchive, "Label", m_sLabel);
+    ExchangeNamedValue(pArchive, "Duration", m_fDuration);
+    ExchangeNamedValue(pArchive, "Heading", AsAngle(m_fHeading));
+    ExchangeNamedValue(pArchive, "Range", AsLength(m_fRange));
+    ExchangeNamedValue(pArchive, "Direction", m_vDirection);
+    ExchangeNamedValue(pArchive, "Offset", AsPosition(m_vOffset));
+    ExchangeNamedValue(pArchive, "Target", m_pTarget);
+    ExchangeNamedValue(pArchive, "Transform", m_Transform);
+    ExchangeNamedValue(pArchive, "Tint", m_Tint);
+    ExchangeNamedValue(pArchive, "Mode", AsEnum(m_eMode, g_TestModeTable));
+    ExchangeNamedValue(pArchive, "Targets", "Item", m_aTargets);
+    ExchangeNamedValue(pArchive, "Intervals", "Interval", m_aIntervals);
+    ExchangeNamedValue(pArchive, "Points", "Item", m_aPoints);
+}
+
 void TTestValues::WriteProperties(IArchiveWriter* pWriter)
 {
     TInstance::WriteProperties(pWriter);
-    WriteNamedValue(pWriter, "Integer", m_nInteger);
-    WriteNamedValue(pWriter, "Unsigned", m_nUnsigned);
-    WriteNamedValue(pWriter, "OtherId", AsId(m_nOtherId));
-    WriteNamedValue(pWriter, "Enabled", m_bEnabled);
-    WriteNamedValue(pWriter, "Real", m_fReal);
-    WriteNamedValue(pWriter, "Label", m_sLabel);
-    WriteNamedValue(pWriter, "Duration", m_fDuration);
-    WriteNamedValue(pWriter, "Heading", AsAngle(m_fHeading));
-    WriteNamedValue(pWriter, "Range", AsLength(m_fRange));
-    WriteNamedValue(pWriter, "Direction", m_vDirection);
-    WriteNamedValue(pWriter, "Offset", AsPosition(m_vOffset));
-    WriteNamedValue(pWriter, "Target", m_pTarget);
-    WriteNamedValue(pWriter, "Transform", m_Transform);
-    WriteNamedValue(pWriter, "Tint", m_Tint);
-    WriteNamedValue(pWriter, "Mode", AsEnum(m_eMode, g_TestModeTable));
-    WriteNamedValue(pWriter, "Targets", "Item", m_aTargets);
-    WriteNamedValue(pWriter, "Intervals", "Interval", m_aIntervals);
-    WriteNamedValue(pWriter, "Points", "Item", m_aPoints);
+    ExchangeProperties(pWriter);
 }
 
 void TTestValues::ReadProperties(IArchiveReader* pReader)
 {
     TInstance::ReadProperties(pReader);
-    ReadNamedValue(pReader, "Integer", m_nInteger);
-    ReadNamedValue(pReader, "Unsigned", m_nUnsigned);
-    ReadNamedValue(pReader, "OtherId", AsId(m_nOtherId));
-    ReadNamedValue(pReader, "Enabled", m_bEnabled);
-    ReadNamedValue(pReader, "Real", m_fReal);
-    ReadNamedValue(pReader, "Label", m_sLabel);
-    ReadNamedValue(pReader, "Duration", m_fDuration);
-    ReadNamedValue(pReader, "Heading", AsAngle(m_fHeading));
-    ReadNamedValue(pReader, "Range", AsLength(m_fRange));
-    ReadNamedValue(pReader, "Direction", m_vDirection);
-    ReadNamedValue(pReader, "Offset", AsPosition(m_vOffset));
-    ReadNamedValue(pReader, "Target", m_pTarget);
-    ReadNamedValue(pReader, "Transform", m_Transform);
-    ReadNamedValue(pReader, "Tint", m_Tint);
-    ReadNamedValue(pReader, "Mode", AsEnum(m_eMode, g_TestModeTable));
-    ReadNamedValue(pReader, "Targets", "Item", m_aTargets);
-    ReadNamedValue(pReader, "Intervals", "Interval", m_aIntervals);
-    ReadNamedValue(pReader, "Points", "Item", m_aPoints);
+    ExchangeProperties(pReader);
 }
 
 TAV_IMPLEMENT_CLASS(TTestWalkBase, TInstance, FACTORY_PRIORITY_DATA, 1);

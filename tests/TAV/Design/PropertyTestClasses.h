@@ -28,6 +28,9 @@ class TTestValues : public TInstance {
 public:
     void WriteProperties(IArchiveWriter* pWriter) override;
     void ReadProperties(IArchiveReader* pReader) override;
+    // The named values, written and read alike.
+    template <class TArchive>
+    void ExchangeProperties(TArchive* pArchive);
 
     int32_t GetInteger() const { return m_nInteger; }
     void SetInteger(int32_t nValue) { m_nInteger = nValue; }

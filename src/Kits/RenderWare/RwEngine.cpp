@@ -1,0 +1,116 @@
+#include "Kits/RenderWare/RwEngine.h"
+
+#include "Kits/RenderWare/RwDebug.h"
+#include "Kits/RenderWare/RwXboxDevice.h"
+#include "Kits/RenderWare/RwXboxRenderState.h"
+
+#include <vector>
+
+namespace {
+
+enum class EngineState { TERMINATED, INITIALISED, OPENED, STARTED };
+
+struct Engine {
+    EngineState eState = EngineState::TERMINATED;
+    RwPluginRegistry plugins;
+    std::vector<std::byte> pluginData;
+};
+
+Engine g_Engine;
+
+constexpr const char* STATE_NAMES[] = {"terminated", "initialised", "open", "started"};
+
+bool InState(EngineState eWanted, const char* pFunction)
+{
+    if (g_Engine.eState == eWanted)
+        return true;
+    RwDebugSendMessage(rwDEBUGERROR, pFunction, "the engine is %s, not %s",
+                       STATE_NAMES[static_cast<int>(g_Engine.eState)], STATE_NAMES[static_cast<int>(eWanted)]);
+    return false;
+}
+
+} // namespace
+
+bool RwEngineInit(const RwMemoryFunctions* pMemoryFunctions, uint32_t /*nInitFlags*/, uint32_t /*nResourceArenaSize*/)
+{
+    if (!InState(EngineState::TERMINATED, "RwEngineInit"))
+        return false;
+    if (pMemoryFunctions != nullptr) {
+        RwDebugSendMessage(rwDEBUGERROR, "RwEngineInit", "the kit has no use for memory functions of the caller's");
+        return false;
+    }
+    g_Engine = Engine{};
+    g_Engine.eState = EngineState::INITIALISED;
+    _rwPluginRegistrySetOpen(true);
+    return true;
+}
+
+bool RwEngineOpen(const RwEngineOpenParams* pParams)
+{
+    if (!InState(EngineState::INITIALISED, "RwEngineOpen"))
+        return false;
+    if (pParams == nullptr || pParams->displayID == nullptr) {
+        RwDebugSendMessage(rwDEBUGERROR, "RwEngineOpen", "no device configuration");
+        return false;
+    }
+    if (!_rwXboxDeviceOpen(*static_cast<const RwXboxDeviceConfig*>(pParams->displayID)))
+        return false;
+    _rwPluginRegistrySetOpen(false);
+    g_Engine.eState = EngineState::OPENED;
+    return true;
+}
+
+bool RwEngineStart()
+{
+    if (!InState(EngineState::OPENED, "RwEngineStart"))
+        return false;
+    g_Engine.pluginData.assign(static_cast<size_t>(g_Engine.plugins.nSizeOfStruct), std::byte{0});
+    if (!_rwPluginRegistryInitObject(g_Engine.plugins, g_Engine.pluginData.data())) {
+        RwDebugSendMessage(rwDEBUGERROR, "RwEngineStart", "a plug-in failed to start");
+        g_Engine.pluginData.clear();
+        return false;
+    }
+    _rwXbRenderStateCacheOpen();
+    g_Engine.eState = EngineState::STARTED;
+    return true;
+}
+
+bool RwEngineStop()
+{
+    if (!InState(EngineState::STARTED, "RwEngineStop"))
+        return false;
+    _rwXbRenderStateCacheClose();
+    _rwPluginRegistryDeInitObject(g_Engine.plugins, g_Engine.pluginData.data());
+    g_Engine.pluginData.clear();
+    g_Engine.eState = EngineState::OPENED;
+    return true;
+}
+
+bool RwEngineClose()
+{
+    if (!InState(EngineState::OPENED, "RwEngineClose"))
+        return false;
+    _rwXboxDeviceClose();
+    g_Engine.eState = EngineState::INITIALISED;
+    return true;
+}
+
+bool RwEngineTerm()
+{
+    if (!InState(EngineState::INITIALISED, "RwEngineTerm"))
+        return false;
+    _rwPluginRegistrySetOpen(false);
+    g_Engine = Engine{};
+    return true;
+}
+
+int32_t RwEngineRegisterPlugin(int32_t nSize, uint32_t nPluginID, RwPluginObjectConstructor pInitCB,
+                               RwPluginObjectDestructor pTermCB)
+{
+    return _rwPluginRegistryAddPlugin(g_Engine.plugins, "RwEngineRegisterPlugin", nSize, nPluginID, pInitCB, pTermCB);
+}
+
+int32_t RwEngineGetPluginOffset(uint32_t nPluginID)
+{
+    return _rwPluginRegistryGetPluginOffset(g_Engine.plugins, nPluginID);
+}

@@ -1,0 +1,141 @@
+#include "Kits/RenderWare/RwImage.h"
+
+#include "Kits/RenderWare/RwDebug.h"
+#include "Kits/RenderWare/RwFile.h"
+#include "Kits/RenderWare/RwString.h"
+#include "Platform/Textures/ImageFile.h"
+
+#include <string>
+
+namespace {
+
+struct ImageFormat {
+    std::string sExtension;
+    RwImageCallBackRead pReader;
+    RwImageCallBackWrite pWriter;
+};
+
+std::vector<ImageFormat> g_ImageFormats;
+std::string g_sImagePath;
+
+// Image files larger than this are not read.
+constexpr long MAX_IMAGE_FILE_SIZE = 64L << 20;
+
+bool ReadWholeFile(const char* pName, std::vector<uint8_t>& contents)
+{
+    FILE* pFile = rwfopen(pName, "rb");
+    if (pFile == nullptr)
+        return false;
+    bool bRead = std::fseek(pFile, 0, SEEK_END) == 0;
+    long nSize = bRead ? std::ftell(pFile) : -1;
+    bRead = nSize >= 0 && nSize <= MAX_IMAGE_FILE_SIZE && std::fseek(pFile, 0, SEEK_SET) == 0;
+    if (bRead) {
+        contents.resize(static_cast<size_t>(nSize));
+        bRead = rwfread(contents.data(), 1, contents.size(), pFile) == contents.size();
+    }
+    rwfclose(pFile);
+    return bRead;
+}
+
+uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t nOffset)
+{
+    return bytes[nOffset] | bytes[nOffset + 1] << 8 | bytes[nOffset + 2] << 16 | static_cast<uint32_t>(bytes[nOffset + 3]) << 24;
+}
+
+// A BMP file that starts as one, is no larger than an image may be and, when its pixels are
+// stored uncompressed, holds all of them (the decoder would read missing pixels as black).
+bool IsWholeBmp(const std::vector<uint8_t>& contents)
+{
+    constexpr size_t HEADER_SIZE = 14 + 40;
+    if (contents.size() < HEADER_SIZE || contents[0] != 'B' || contents[1] != 'M')
+        return false;
+    uint32_t nCompression = ReadU32(contents, 30);
+    if (nCompression != 0)
+        return true;
+    uint64_t nPixelOffset = ReadU32(contents, 10);
+    uint64_t nWidth = ReadU32(contents, 18);
+    int32_t nHeight = static_cast<int32_t>(ReadU32(contents, 22));
+    uint64_t nBitsPerPixel = contents[28] | contents[29] << 8;
+    uint64_t nRowBytes = (nWidth * nBitsPerPixel + 31) / 32 * 4;
+    uint64_t nRows = nHeight < 0 ? 0 - static_cast<int64_t>(nHeight) : nHeight;
+    if (nWidth > Platform::MAX_IMAGE_SIZE || nRows > Platform::MAX_IMAGE_SIZE)
+        return false;
+    return nPixelOffset + nRowBytes * nRows <= contents.size();
+}
+
+} // namespace
+
+RwImage* RwImageCreate(int32_t nWidth, int32_t nHeight, int32_t nDepth)
+{
+    if (nWidth < 1 || nHeight < 1 || nDepth != 32 || nWidth > static_cast<int32_t>(Platform::MAX_IMAGE_SIZE) ||
+        nHeight > static_cast<int32_t>(Platform::MAX_IMAGE_SIZE)) {
+        RwDebugSendMessage(rwDEBUGERROR, "RwImageCreate", "unsupported image %d x %d x %d", nWidth, nHeight, nDepth);
+        return nullptr;
+    }
+    auto* pImage = new RwImage{nWidth, nHeight, nDepth, nWidth * 4, {}};
+    pImage->pixels.resize(static_cast<size_t>(pImage->stride) * static_cast<size_t>(nHeight));
+    return pImage;
+}
+
+bool RwImageDestroy(RwImage* pImage)
+{
+    delete pImage;
+    return true;
+}
+
+bool RwImageRegisterImageFormat(const char* pExtension, RwImageCallBackRead pReader, RwImageCallBackWrite pWriter)
+{
+    if (pExtension == nullptr || *pExtension == 0) {
+        RwDebugSendMessage(rwDEBUGERROR, "RwImageRegisterImageFormat", "no extension");
+        return false;
+    }
+    for (ImageFormat& format : g_ImageFormats) {
+        if (rwstricmp(format.sExtension.c_str(), pExtension) == 0) {
+            format.pReader = pReader;
+            format.pWriter = pWriter;
+            return true;
+        }
+    }
+    g_ImageFormats.push_back({pExtension, pReader, pWriter});
+    return true;
+}
+
+RwImageCallBackRead RwImageFindFileFormatReader(const char* pExtension)
+{
+    for (const ImageFormat& format : g_ImageFormats)
+        if (rwstricmp(format.sExtension.c_str(), pExtension) == 0)
+            return format.pReader;
+    return nullptr;
+}
+
+const char* RwImageSetPath(const char* pPath)
+{
+    g_sImagePath = pPath != nullptr ? pPath : "";
+    return g_sImagePath.c_str();
+}
+
+const char* RwImageGetPath() { return g_sImagePath.c_str(); }
+
+RwImage* RtBMPImageRead(const char* pImageName)
+{
+    std::vector<uint8_t> contents;
+    if (!ReadWholeFile(pImageName, contents)) {
+        RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "cannot read %s", pImageName);
+        return nullptr;
+    }
+    if (!IsWholeBmp(contents)) {
+        RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "%s is no BMP file, or a cut one", pImageName);
+        return nullptr;
+    }
+    Platform::DecodedImage decoded;
+    std::string sError;
+    if (!Platform::DecodeImageFile(contents, decoded, sError)) {
+        RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "%s: %s", pImageName, sError.c_str());
+        return nullptr;
+    }
+    RwImage* pImage =
+        RwImageCreate(static_cast<int32_t>(decoded.nWidth), static_cast<int32_t>(decoded.nHeight), 32);
+    if (pImage != nullptr)
+        pImage->pixels = std::move(decoded.rgba);
+    return pImage;
+}

@@ -1,0 +1,57 @@
+#include "Kits/RenderWare/RwXboxDraw.h"
+
+#include "Kits/RenderWare/RwDebug.h"
+#include "Kits/RenderWare/RwXboxDevice.h"
+
+namespace {
+
+Platform::Device* Device(const char* pFunction)
+{
+    Platform::Device* pDevice = RwXboxGetCurrentD3DDevice();
+    if (pDevice == nullptr)
+        RwDebugSendMessage(rwDEBUGERROR, pFunction, "the engine is not open");
+    return pDevice;
+}
+
+} // namespace
+
+bool RwXboxDrawVertices(uint32_t nPrimitiveType, uint32_t nStartVertex, uint32_t nVertexCount)
+{
+    Platform::Device* pDevice = Device("RwXboxDrawVertices");
+    return pDevice != nullptr &&
+           Platform::Succeeded(pDevice->DrawVertices(nPrimitiveType, nStartVertex, nVertexCount));
+}
+
+bool RwXboxDrawVerticesUP(uint32_t nPrimitiveType, uint32_t nVertexCount, const void* pVertexData, uint32_t nStride)
+{
+    Platform::Device* pDevice = Device("RwXboxDrawVerticesUP");
+    return pDevice != nullptr &&
+           Platform::Succeeded(pDevice->DrawVerticesUP(nPrimitiveType, nVertexCount, pVertexData, nStride));
+}
+
+bool RwXboxDrawIndexedVertices(uint32_t nPrimitiveType, uint32_t nIndexCount, const uint16_t* pIndexData)
+{
+    Platform::Device* pDevice = Device("RwXboxDrawIndexedVertices");
+    return pDevice != nullptr &&
+           Platform::Succeeded(pDevice->DrawIndexedVertices(nPrimitiveType, nIndexCount, pIndexData));
+}
+
+bool RwXboxDrawIndexedVerticesUP(uint32_t nPrimitiveType, uint32_t nIndexCount, const uint16_t* pIndexData,
+                                 const void* pVertexData, uint32_t nStride)
+{
+    Platform::Device* pDevice = Device("RwXboxDrawIndexedVerticesUP");
+    return pDevice != nullptr && Platform::Succeeded(pDevice->DrawIndexedVerticesUP(
+                                     nPrimitiveType, nIndexCount, pIndexData, pVertexData, nStride));
+}
+
+bool RwXboxSetCurrentVertexShader(uint32_t hShader)
+{
+    Platform::Device* pDevice = Device("RwXboxSetCurrentVertexShader");
+    return pDevice != nullptr && Platform::Succeeded(pDevice->SetVertexShader(hShader));
+}
+
+bool RwXboxSetCurrentPixelShader(uint32_t hShader)
+{
+    Platform::Device* pDevice = Device("RwXboxSetCurrentPixelShader");
+    return pDevice != nullptr && Platform::Succeeded(pDevice->SetPixelShader(hShader));
+}

@@ -1,0 +1,310 @@
+#include "Platform/Device/Device.h"
+
+#include "Platform/Device/DeviceReport.h"
+#include "Platform/Display/Display.h"
+#include "Platform/Display/Gl.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+namespace {
+
+constexpr DeviceMatrix IDENTITY = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+
+DeviceMatrix Multiply(const DeviceMatrix& a, const DeviceMatrix& b)
+{
+    DeviceMatrix result{};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 4; ++k)
+                result.m[i][j] += a.m[i][k] * b.m[k][j];
+    return result;
+}
+
+bool GlPrimitive(uint32_t nPrimitive, GLenum& eMode)
+{
+    switch (nPrimitive) {
+    case Primitive::POINT_LIST: eMode = GL_POINTS; return true;
+    case Primitive::LINE_LIST: eMode = GL_LINES; return true;
+    case Primitive::LINE_STRIP: eMode = GL_LINE_STRIP; return true;
+    case Primitive::TRIANGLE_LIST: eMode = GL_TRIANGLES; return true;
+    case Primitive::TRIANGLE_STRIP: eMode = GL_TRIANGLE_STRIP; return true;
+    case Primitive::TRIANGLE_FAN: eMode = GL_TRIANGLE_FAN; return true;
+    default: return false;
+    }
+}
+
+void SetAttributeFormat(GLuint nVertexArray, const VertexElement& element)
+{
+    switch (element.eType) {
+    case VertexElementType::FLOAT1:
+    case VertexElementType::FLOAT2:
+    case VertexElementType::FLOAT3:
+    case VertexElementType::FLOAT4:
+        glVertexArrayAttribFormat(nVertexArray, element.nRegister,
+                                  static_cast<GLint>(VertexElementSize(element.eType) / 4), GL_FLOAT, GL_FALSE,
+                                  element.nOffset);
+        break;
+    case VertexElementType::COLOR:
+        // 0xAARRGGBB in memory order B, G, R, A.
+        glVertexArrayAttribFormat(nVertexArray, element.nRegister, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE,
+                                  element.nOffset);
+        break;
+    case VertexElementType::NORM_PACKED3:
+        // One word holding three signed components; the shader unpacks it.
+        glVertexArrayAttribIFormat(nVertexArray, element.nRegister, 1, GL_UNSIGNED_INT, element.nOffset);
+        break;
+    }
+}
+
+// The highest index of a list, which the vertices read must reach.
+uint32_t HighestIndex(const uint16_t* pIndices, uint32_t nCount)
+{
+    return nCount == 0 ? 0 : *std::max_element(pIndices, pIndices + nCount);
+}
+
+} // namespace
+
+std::unique_ptr<Device> Device::Create(std::string& sError)
+{
+    std::unique_ptr<Device> pDevice(new Device());
+    if (!pDevice->Start(sError))
+        return nullptr;
+    return pDevice;
+}
+
+bool Device::Start(std::string& sError)
+{
+    if (!DisplayIsOpen()) {
+        sError = "the display is not open";
+        return false;
+    }
+    if (!m_FixedFunction.Build(sError)) {
+        sError = "the fixed-function program does not build: " + sError;
+        return false;
+    }
+    std::fill(std::begin(m_Transforms), std::end(m_Transforms), IDENTITY);
+    // The console's clip space keeps depth in 0 .. 1.
+    glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    glCreateVertexArrays(1, &m_nVertexArray);
+    glBindVertexArray(m_nVertexArray);
+    glCreateBuffers(1, &m_nUserVertices);
+    glCreateBuffers(1, &m_nUserIndices);
+    glVertexAttrib4f(5, 1.0f, 1.0f, 1.0f, 1.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, DisplayGetBackBuffer());
+    m_GlStates.Apply(m_RenderStates);
+    return true;
+}
+
+Device::~Device()
+{
+    glDeleteBuffers(1, &m_nUserIndices);
+    glDeleteBuffers(1, &m_nUserVertices);
+    glDeleteVertexArrays(1, &m_nVertexArray);
+}
+
+void Device::Clear(uint32_t nFlags, uint32_t nColor, float fZ, uint32_t nStencil)
+{
+    GLuint nFramebuffer = DisplayGetBackBuffer();
+    if (nFlags & CLEAR_TARGET) {
+        const GLfloat aColor[4] = {static_cast<float>((nColor >> 16) & 0xFF) / 255.0f,
+                                   static_cast<float>((nColor >> 8) & 0xFF) / 255.0f,
+                                   static_cast<float>(nColor & 0xFF) / 255.0f,
+                                   static_cast<float>(nColor >> 24) / 255.0f};
+        glClearNamedFramebufferfv(nFramebuffer, GL_COLOR, 0, aColor);
+    }
+    // OpenGL's clears obey the depth mask; the console's do not.
+    glDepthMask(GL_TRUE);
+    m_GlStates.ForgetDepthMask();
+    GLfloat fDepth = std::clamp(fZ, 0.0f, 1.0f);
+    GLint nStencilValue = static_cast<GLint>(nStencil & 0xFF);
+    if ((nFlags & CLEAR_ZBUFFER) && (nFlags & CLEAR_STENCIL))
+        glClearNamedFramebufferfi(nFramebuffer, GL_DEPTH_STENCIL, 0, fDepth, nStencilValue);
+    else if (nFlags & CLEAR_ZBUFFER)
+        glClearNamedFramebufferfv(nFramebuffer, GL_DEPTH, 0, &fDepth);
+    else if (nFlags & CLEAR_STENCIL)
+        glClearNamedFramebufferiv(nFramebuffer, GL_STENCIL, 0, &nStencilValue);
+}
+
+void Device::Present() { DisplayPresent(); }
+
+uint32_t Device::SetRenderState(uint32_t nState, uint32_t nValue)
+{
+    if (nState >= RenderState::COUNT)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "unknown render state %u", static_cast<unsigned>(nState));
+    if (!IsValidRenderStateValue(nState, nValue))
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "render state %u cannot take the value 0x%X",
+                            static_cast<unsigned>(nState), static_cast<unsigned>(nValue));
+    m_RenderStates[nState] = nValue;
+    return RESULT_OK;
+}
+
+uint32_t Device::GetRenderState(uint32_t nState, uint32_t& nValue) const
+{
+    nValue = 0;
+    if (nState >= RenderState::COUNT)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "unknown render state %u", static_cast<unsigned>(nState));
+    nValue = m_RenderStates[nState];
+    return RESULT_OK;
+}
+
+uint32_t Device::SetTextureStageState(uint32_t nStage, uint32_t nState, uint32_t nValue)
+{
+    if (nStage >= TEXTURE_STAGE_COUNT || nState >= TEXTURE_STAGE_STATE_COUNT)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "unknown texture-stage state %u of stage %u",
+                            static_cast<unsigned>(nState), static_cast<unsigned>(nStage));
+    m_TextureStageStates[nStage][nState] = nValue;
+    return RESULT_OK;
+}
+
+uint32_t Device::GetTextureStageState(uint32_t nStage, uint32_t nState, uint32_t& nValue) const
+{
+    nValue = 0;
+    if (nStage >= TEXTURE_STAGE_COUNT || nState >= TEXTURE_STAGE_STATE_COUNT)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "unknown texture-stage state %u of stage %u",
+                            static_cast<unsigned>(nState), static_cast<unsigned>(nStage));
+    nValue = m_TextureStageStates[nStage][nState];
+    return RESULT_OK;
+}
+
+uint32_t Device::SetTransform(uint32_t nState, const DeviceMatrix& matrix)
+{
+    if (nState >= Transform::COUNT)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "unknown transform %u", static_cast<unsigned>(nState));
+    m_Transforms[nState] = matrix;
+    return RESULT_OK;
+}
+
+uint32_t Device::GetTransform(uint32_t nState, DeviceMatrix& matrix) const
+{
+    if (nState >= Transform::COUNT)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "unknown transform %u", static_cast<unsigned>(nState));
+    matrix = m_Transforms[nState];
+    return RESULT_OK;
+}
+
+uint32_t Device::SetStreamSource(uint32_t nStream, uint32_t hBuffer, uint32_t nStride)
+{
+    if (nStream != 0)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "stream %u: only stream 0 is supported",
+                            static_cast<unsigned>(nStream));
+    if (hBuffer != 0 && m_Buffers.Find(hBuffer) == nullptr)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "stream source 0x%08X is no vertex buffer",
+                            static_cast<unsigned>(hBuffer));
+    m_hStreamBuffer = hBuffer;
+    m_nStreamStride = nStride;
+    return RESULT_OK;
+}
+
+uint32_t Device::SetVertexShader(uint32_t hShader)
+{
+    if ((hShader & 1) != 0 && m_Shaders.FindVertexShader(hShader) == nullptr)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "unknown vertex shader 0x%08X", static_cast<unsigned>(hShader));
+    m_hVertexShader = hShader;
+    return RESULT_OK;
+}
+
+uint32_t Device::SetPixelShader(uint32_t hShader)
+{
+    if (hShader != 0 && m_Shaders.FindPixelShader(hShader) == nullptr)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "unknown pixel shader 0x%08X", static_cast<unsigned>(hShader));
+    m_hPixelShader = hShader;
+    return RESULT_OK;
+}
+
+uint32_t Device::PrepareDraw(uint32_t nPrimitive, uint32_t nStride, DrawSetup& setup)
+{
+    GLenum eMode;
+    if (!GlPrimitive(nPrimitive, eMode))
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "unknown primitive kind %u", static_cast<unsigned>(nPrimitive));
+    if ((m_hVertexShader & 1) != 0)
+        return DeviceRefuse(RESULT_NOT_IMPLEMENTED, "vertex shader 0x%08X: only vertex formats can be drawn",
+                            static_cast<unsigned>(m_hVertexShader));
+    std::string sError;
+    if (!LayoutFromFormat(m_hVertexShader, m_FormatLayout, sError))
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "%s", sError.c_str());
+    if (nStride < m_FormatLayout.nVertexSize)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "stride %u is shorter than the vertex (%u bytes)",
+                            static_cast<unsigned>(nStride), static_cast<unsigned>(m_FormatLayout.nVertexSize));
+    setup.pLayout = &m_FormatLayout;
+    setup.nMode = eMode;
+    DeviceMatrix worldViewProjection =
+        Multiply(Multiply(m_Transforms[Transform::WORLD], m_Transforms[Transform::VIEW]),
+                 m_Transforms[Transform::PROJECTION]);
+    m_FixedFunction.Use(&worldViewProjection.m[0][0], m_FormatLayout.bPretransformed,
+                        DisplayGetWidth(), DisplayGetHeight());
+    m_GlStates.Apply(m_RenderStates);
+    return RESULT_OK;
+}
+
+void Device::BindVertices(const VertexLayout& layout, uint32_t nGlBuffer, uint32_t nStride)
+{
+    for (uint32_t nRegister = 0; nRegister < VERTEX_REGISTER_COUNT; ++nRegister)
+        glDisableVertexArrayAttrib(m_nVertexArray, nRegister);
+    for (const VertexElement& element : layout.elements) {
+        SetAttributeFormat(m_nVertexArray, element);
+        glVertexArrayAttribBinding(m_nVertexArray, element.nRegister, 0);
+        glEnableVertexArrayAttrib(m_nVertexArray, element.nRegister);
+    }
+    glVertexArrayVertexBuffer(m_nVertexArray, 0, nGlBuffer, 0, static_cast<GLsizei>(nStride));
+}
+
+uint32_t Device::DrawVertices(uint32_t nPrimitive, uint32_t nStart, uint32_t nCount)
+{
+    return Draw({nPrimitive, nCount, nStart, false, nullptr, false, nullptr, 0});
+}
+
+uint32_t Device::DrawVerticesUP(uint32_t nPrimitive, uint32_t nCount, const void* pVertices, uint32_t nStride)
+{
+    return Draw({nPrimitive, nCount, 0, false, nullptr, true, pVertices, nStride});
+}
+
+uint32_t Device::DrawIndexedVertices(uint32_t nPrimitive, uint32_t nCount, const uint16_t* pIndices)
+{
+    return Draw({nPrimitive, nCount, 0, true, pIndices, false, nullptr, 0});
+}
+
+uint32_t Device::DrawIndexedVerticesUP(uint32_t nPrimitive, uint32_t nCount, const uint16_t* pIndices,
+                                       const void* pVertices, uint32_t nStride)
+{
+    return Draw({nPrimitive, nCount, 0, true, pIndices, true, pVertices, nStride});
+}
+
+uint32_t Device::Draw(const DrawCall& call)
+{
+    VertexBuffer* pStream = nullptr;
+    if (!call.bUserVertices && (pStream = m_Buffers.Find(m_hStreamBuffer)) == nullptr)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "draw without a stream source");
+    uint32_t nStride = pStream != nullptr ? m_nStreamStride : call.nStride;
+    DrawSetup setup;
+    uint32_t nResult = PrepareDraw(call.nPrimitive, nStride, setup);
+    if (!Succeeded(nResult) || call.nCount == 0)
+        return nResult;
+    if ((call.bIndexed && call.pIndices == nullptr) || (call.bUserVertices && call.pVertices == nullptr))
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "draw from no index or vertex memory");
+
+    // The vertices read run up to the highest index, or the last vertex of the range.
+    uint64_t nLastVertex = call.bIndexed ? HighestIndex(call.pIndices, call.nCount)
+                                         : uint64_t{call.nStart} + call.nCount - 1;
+    uint64_t nBytes = nLastVertex * nStride + setup.pLayout->nVertexSize;
+    GLuint nVertexBuffer = m_nUserVertices;
+    if (pStream != nullptr) {
+        if (nBytes > pStream->contents.size())
+            return DeviceRefuse(RESULT_INVALID_ARGUMENT, "the draw reads past the end of the stream source");
+        nVertexBuffer = pStream->nGlBuffer;
+    } else {
+        glNamedBufferData(m_nUserVertices, static_cast<GLsizeiptr>(nBytes), call.pVertices, GL_STREAM_DRAW);
+    }
+    BindVertices(*setup.pLayout, nVertexBuffer, nStride);
+    if (!call.bIndexed) {
+        glDrawArrays(setup.nMode, static_cast<GLint>(call.nStart), static_cast<GLsizei>(call.nCount));
+        return RESULT_OK;
+    }
+    glNamedBufferData(m_nUserIndices, static_cast<GLsizeiptr>(call.nCount) * 2, call.pIndices, GL_STREAM_DRAW);
+    glVertexArrayElementBuffer(m_nVertexArray, m_nUserIndices);
+    glDrawElements(setup.nMode, static_cast<GLsizei>(call.nCount), GL_UNSIGNED_SHORT, nullptr);
+    return RESULT_OK;
+}
+
+} // namespace Platform

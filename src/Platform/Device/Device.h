@@ -1,0 +1,98 @@
+#pragma once
+// The console's Direct3D 8-like device over OpenGL: clears and presents the display's back
+// buffer, keeps render states, texture-stage states and transforms by the console's numbers,
+// and draws from vertex buffers or from the caller's memory, through a vertex shader or, for a
+// vertex format word, through the fixed-function path. Calls answer the device's result codes;
+// a refused call says why on the debugger output.
+#include "Platform/Device/FixedFunction.h"
+#include "Platform/Device/GlRenderStates.h"
+#include "Platform/Device/ShaderSlots.h"
+#include "Platform/Device/VertexBuffers.h"
+
+#include <memory>
+#include <string>
+
+namespace Platform {
+
+// Row-major 4 x 4 matrix for row vectors: a position is transformed as p x M.
+struct DeviceMatrix {
+    float m[4][4];
+};
+
+class Device {
+public:
+    // Needs the open display; nullptr with the reason in sError when it cannot start.
+    static std::unique_ptr<Device> Create(std::string& sError);
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+    ~Device();
+
+    void Clear(uint32_t nFlags, uint32_t nColor, float fZ, uint32_t nStencil);
+    void Present();
+
+    uint32_t SetRenderState(uint32_t nState, uint32_t nValue);
+    uint32_t GetRenderState(uint32_t nState, uint32_t& nValue) const;
+    uint32_t SetTextureStageState(uint32_t nStage, uint32_t nState, uint32_t nValue);
+    uint32_t GetTextureStageState(uint32_t nStage, uint32_t nState, uint32_t& nValue) const;
+    uint32_t SetTransform(uint32_t nState, const DeviceMatrix& matrix);
+    uint32_t GetTransform(uint32_t nState, DeviceMatrix& matrix) const;
+
+    VertexBuffers& Buffers() { return m_Buffers; }
+    ShaderSlots& Shaders() { return m_Shaders; }
+    uint32_t SetStreamSource(uint32_t nStream, uint32_t hBuffer, uint32_t nStride);
+    // A shader handle, or a vertex format word for the fixed-function path.
+    uint32_t SetVertexShader(uint32_t hShader);
+    uint32_t GetVertexShader() const { return m_hVertexShader; }
+    // 0: no pixel shader.
+    uint32_t SetPixelShader(uint32_t hShader);
+    uint32_t GetPixelShader() const { return m_hPixelShader; }
+
+    // Counts are vertices or indices, not primitives. Indexed draws read 16-bit indices from
+    // the caller's memory.
+    uint32_t DrawVertices(uint32_t nPrimitive, uint32_t nStart, uint32_t nCount);
+    uint32_t DrawVerticesUP(uint32_t nPrimitive, uint32_t nCount, const void* pVertices, uint32_t nStride);
+    uint32_t DrawIndexedVertices(uint32_t nPrimitive, uint32_t nCount, const uint16_t* pIndices);
+    uint32_t DrawIndexedVerticesUP(uint32_t nPrimitive, uint32_t nCount, const uint16_t* pIndices,
+                                   const void* pVertices, uint32_t nStride);
+
+private:
+    Device() = default;
+    bool Start(std::string& sError);
+    struct DrawSetup {
+        const VertexLayout* pLayout = nullptr;
+        uint32_t nMode = 0;
+    };
+    // Checks the draw's primitive kind and vertex layout and readies the program and states.
+    uint32_t PrepareDraw(uint32_t nPrimitive, uint32_t nStride, DrawSetup& setup);
+    // Vertices from the stream source or from the caller's memory.
+    struct DrawCall {
+        uint32_t nPrimitive;
+        uint32_t nCount; // vertices, or indices when indexed
+        uint32_t nStart; // first vertex of a stream draw that is not indexed
+        bool bIndexed;
+        const uint16_t* pIndices;
+        bool bUserVertices;
+        const void* pVertices;
+        uint32_t nStride; // of the caller's vertices
+    };
+    uint32_t Draw(const DrawCall& call);
+    void BindVertices(const VertexLayout& layout, uint32_t nGlBuffer, uint32_t nStride);
+
+    RenderStateArray m_RenderStates = DefaultRenderStates();
+    uint32_t m_TextureStageStates[TEXTURE_STAGE_COUNT][TEXTURE_STAGE_STATE_COUNT] = {};
+    DeviceMatrix m_Transforms[Transform::COUNT];
+    GlRenderStates m_GlStates;
+    VertexBuffers m_Buffers;
+    ShaderSlots m_Shaders;
+    FixedFunction m_FixedFunction;
+    VertexLayout m_FormatLayout;
+    uint32_t m_hVertexShader = 0;
+    uint32_t m_hPixelShader = 0;
+    uint32_t m_hStreamBuffer = 0;
+    uint32_t m_nStreamStride = 0;
+    uint32_t m_nVertexArray = 0;
+    uint32_t m_nUserVertices = 0;
+    uint32_t m_nUserIndices = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,76 @@
+#pragma once
+// Numbers of the console's Direct3D 8-like device that callers pass through unchanged: result
+// codes, handles, flags, primitive kinds and the render-state, texture-stage and transform ids.
+#include <cstdint>
+
+namespace Platform {
+
+// Results: the sign bit marks a failure.
+constexpr uint32_t RESULT_OK = 0;
+constexpr uint32_t RESULT_NOT_IMPLEMENTED = 0x80004001;
+constexpr uint32_t RESULT_OUT_OF_MEMORY = 0x8007000E;
+constexpr uint32_t RESULT_INVALID_ARGUMENT = 0x80070057;
+constexpr bool Succeeded(uint32_t nResult) { return (nResult & 0x80000000u) == 0; }
+
+// Handles of buffers and shaders are 32-bit and odd; no handle is ever this value. A vertex
+// shader value with bit 0 clear is a vertex format word: the fixed-function path draws it.
+constexpr uint32_t INVALID_HANDLE = 0xDEADBEEF;
+
+constexpr uint32_t CLEAR_TARGET = 0xF0;
+constexpr uint32_t CLEAR_ZBUFFER = 0x01;
+constexpr uint32_t CLEAR_STENCIL = 0x02;
+
+constexpr uint32_t USAGE_WRITE_ONLY = 0x8;
+constexpr uint32_t USAGE_DYNAMIC = 0x200;
+// The lock does not wait until the device has finished with the buffer.
+constexpr uint32_t LOCK_NO_OVERWRITE = 0x20;
+
+namespace Primitive {
+constexpr uint32_t POINT_LIST = 1;
+constexpr uint32_t LINE_LIST = 2;
+constexpr uint32_t LINE_STRIP = 4;
+constexpr uint32_t TRIANGLE_LIST = 5;
+constexpr uint32_t TRIANGLE_STRIP = 6;
+constexpr uint32_t TRIANGLE_FAN = 7;
+} // namespace Primitive
+
+namespace RenderState {
+constexpr uint32_t Z_FUNC = 0x39;
+constexpr uint32_t ALPHA_BLEND_ENABLE = 0x3B;
+constexpr uint32_t SRC_BLEND = 0x3E;
+constexpr uint32_t DEST_BLEND = 0x3F;
+constexpr uint32_t Z_WRITE_ENABLE = 0x40;
+constexpr uint32_t BLEND_OP = 0x4A;
+constexpr uint32_t FILL_MODE = 0x8B;
+constexpr uint32_t Z_ENABLE = 0x8F;
+constexpr uint32_t CULL_MODE = 0x93;
+constexpr uint32_t COUNT = 256;
+} // namespace RenderState
+
+// Values of the states above; the console took them from OpenGL's numbering.
+constexpr uint32_t FILL_POINT = 0x1B00;
+constexpr uint32_t FILL_WIREFRAME = 0x1B01;
+constexpr uint32_t FILL_SOLID = 0x1B02;
+constexpr uint32_t CULL_NONE = 0;
+constexpr uint32_t CULL_CW = 0x900;
+constexpr uint32_t CULL_CCW = 0x901;
+constexpr uint32_t CMP_LESS_EQUAL = 0x203;
+constexpr uint32_t BLEND_ZERO = 0;
+constexpr uint32_t BLEND_ONE = 1;
+constexpr uint32_t BLEND_OP_ADD = 0x8006;
+
+constexpr uint32_t TEXTURE_STAGE_COUNT = 4;
+constexpr uint32_t TEXTURE_STAGE_STATE_COUNT = 32;
+
+namespace Transform {
+constexpr uint32_t VIEW = 0;
+constexpr uint32_t PROJECTION = 1;
+constexpr uint32_t WORLD = 6;
+constexpr uint32_t COUNT = 16;
+} // namespace Transform
+
+// Vertex-shader constant registers in the device's internal numbering (public -96 .. 95).
+constexpr uint32_t VERTEX_SHADER_CONSTANT_COUNT = 192;
+constexpr uint32_t PIXEL_SHADER_CONSTANT_COUNT = 8;
+
+} // namespace Platform

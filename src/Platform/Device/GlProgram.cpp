@@ -1,0 +1,67 @@
+#include "Platform/Device/GlProgram.h"
+
+#include "Platform/Display/Gl.h"
+
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+std::string ShaderLog(GLuint nShader)
+{
+    GLint nLength = 0;
+    glGetShaderiv(nShader, GL_INFO_LOG_LENGTH, &nLength);
+    std::vector<char> log(static_cast<size_t>(nLength) + 1, 0);
+    glGetShaderInfoLog(nShader, nLength, nullptr, log.data());
+    return log.data();
+}
+
+GLuint Compile(GLenum eKind, const char* pSource, std::string& sError)
+{
+    GLuint nShader = glCreateShader(eKind);
+    glShaderSource(nShader, 1, &pSource, nullptr);
+    glCompileShader(nShader);
+    GLint nCompiled = GL_FALSE;
+    glGetShaderiv(nShader, GL_COMPILE_STATUS, &nCompiled);
+    if (nCompiled != GL_TRUE) {
+        sError = ShaderLog(nShader);
+        glDeleteShader(nShader);
+        return 0;
+    }
+    return nShader;
+}
+
+} // namespace
+
+uint32_t BuildGlProgram(const char* pVertexSource, const char* pFragmentSource, std::string& sError)
+{
+    GLuint nVertex = Compile(GL_VERTEX_SHADER, pVertexSource, sError);
+    if (nVertex == 0)
+        return 0;
+    GLuint nFragment = Compile(GL_FRAGMENT_SHADER, pFragmentSource, sError);
+    if (nFragment == 0) {
+        glDeleteShader(nVertex);
+        return 0;
+    }
+    GLuint nProgram = glCreateProgram();
+    glAttachShader(nProgram, nVertex);
+    glAttachShader(nProgram, nFragment);
+    glLinkProgram(nProgram);
+    glDeleteShader(nVertex);
+    glDeleteShader(nFragment);
+    GLint nLinked = GL_FALSE;
+    glGetProgramiv(nProgram, GL_LINK_STATUS, &nLinked);
+    if (nLinked != GL_TRUE) {
+        GLint nLength = 0;
+        glGetProgramiv(nProgram, GL_INFO_LOG_LENGTH, &nLength);
+        std::vector<char> log(static_cast<size_t>(nLength) + 1, 0);
+        glGetProgramInfoLog(nProgram, nLength, nullptr, log.data());
+        sError = log.data();
+        glDeleteProgram(nProgram);
+        return 0;
+    }
+    return nProgram;
+}
+
+} // namespace Platform

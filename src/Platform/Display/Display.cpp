@@ -1,0 +1,223 @@
+#include "Platform/Display/Display.h"
+
+#include "Platform/Display/FrameLimiter.h"
+#include "Platform/Display/Gl.h"
+#include "Platform/Display/PngFile.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace Platform {
+
+namespace {
+
+// The largest back buffer the display accepts; the game asks for 720 x 480.
+constexpr uint32_t MAX_BACK_BUFFER_SIZE = 4096;
+// The window shows the back buffer on a 4:3 screen.
+constexpr int WINDOW_WIDTH = 960;
+constexpr int WINDOW_HEIGHT = 720;
+
+struct DisplayState {
+    SDL_Window* pWindow = nullptr;
+    SDL_GLContext pContext = nullptr;
+    GLuint nFramebuffer = 0;
+    GLuint nColorTexture = 0;
+    GLuint nDepthStencil = 0;
+    uint32_t nWidth = 0;
+    uint32_t nHeight = 0;
+    FrameLimiter limiter;
+    bool bCloseRequested = false;
+    bool bVideoStarted = false;
+};
+
+DisplaySettings g_Settings;
+DisplayState g_Display;
+
+bool HasDisplayServer()
+{
+    const char* pX11 = std::getenv("DISPLAY");
+    const char* pWayland = std::getenv("WAYLAND_DISPLAY");
+    return (pX11 != nullptr && *pX11 != 0) || (pWayland != nullptr && *pWayland != 0);
+}
+
+bool Fail(std::string& sError, const std::string& sWhat)
+{
+    sError = sWhat;
+    DisplayClose();
+    return false;
+}
+
+bool CreateBackBuffer(std::string& sError)
+{
+    glCreateTextures(GL_TEXTURE_2D, 1, &g_Display.nColorTexture);
+    glTextureStorage2D(g_Display.nColorTexture, 1, GL_RGBA8, static_cast<GLsizei>(g_Display.nWidth),
+                       static_cast<GLsizei>(g_Display.nHeight));
+    glCreateRenderbuffers(1, &g_Display.nDepthStencil);
+    glNamedRenderbufferStorage(g_Display.nDepthStencil, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(g_Display.nWidth),
+                               static_cast<GLsizei>(g_Display.nHeight));
+    glCreateFramebuffers(1, &g_Display.nFramebuffer);
+    glNamedFramebufferTexture(g_Display.nFramebuffer, GL_COLOR_ATTACHMENT0, g_Display.nColorTexture, 0);
+    glNamedFramebufferRenderbuffer(g_Display.nFramebuffer, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                   g_Display.nDepthStencil);
+    if (glCheckNamedFramebufferStatus(g_Display.nFramebuffer, GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        sError = "the back buffer's framebuffer is incomplete";
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, g_Display.nFramebuffer);
+    glViewport(0, 0, static_cast<GLsizei>(g_Display.nWidth), static_cast<GLsizei>(g_Display.nHeight));
+    return true;
+}
+
+// The largest 4:3 rectangle centred in the drawable area.
+void ScreenRectangle(int nDrawableWidth, int nDrawableHeight, int aRect[4])
+{
+    int nWidth = nDrawableWidth;
+    int nHeight = nDrawableWidth * 3 / 4;
+    if (nHeight > nDrawableHeight) {
+        nHeight = nDrawableHeight;
+        nWidth = nDrawableHeight * 4 / 3;
+    }
+    aRect[0] = (nDrawableWidth - nWidth) / 2;
+    aRect[1] = (nDrawableHeight - nHeight) / 2;
+    aRect[2] = aRect[0] + nWidth;
+    aRect[3] = aRect[1] + nHeight;
+}
+
+} // namespace
+
+void SetDisplaySettings(const DisplaySettings& settings) { g_Settings = settings; }
+
+const DisplaySettings& GetDisplaySettings() { return g_Settings; }
+
+bool DisplayOpen(uint32_t nWidth, uint32_t nHeight, uint32_t nRefreshRate, std::string& sError)
+{
+    if (nWidth == 0 || nHeight == 0 || nWidth > MAX_BACK_BUFFER_SIZE || nHeight > MAX_BACK_BUFFER_SIZE) {
+        sError = "unsupported back buffer size " + std::to_string(nWidth) + " x " + std::to_string(nHeight);
+        return false;
+    }
+    if (g_Display.bVideoStarted) {
+        sError = "the display is already open";
+        return false;
+    }
+    bool bHeadless = g_Settings.bHeadless || !HasDisplayServer();
+    if (bHeadless)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        sError = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    g_Display.bVideoStarted = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    Uint32 nFlags = SDL_WINDOW_OPENGL | (bHeadless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+    g_Display.pWindow = SDL_CreateWindow("Dravelin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH,
+                                         WINDOW_HEIGHT, nFlags);
+    if (g_Display.pWindow == nullptr)
+        return Fail(sError, std::string("cannot open the window: ") + SDL_GetError());
+    g_Display.pContext = SDL_GL_CreateContext(g_Display.pWindow);
+    if (g_Display.pContext == nullptr)
+        return Fail(sError, std::string("cannot create an OpenGL 4.5 core context: ") + SDL_GetError());
+    SDL_GL_SetSwapInterval(0);
+
+    g_Display.nWidth = nWidth;
+    g_Display.nHeight = nHeight;
+    std::string sBackBufferError;
+    if (!CreateBackBuffer(sBackBufferError))
+        return Fail(sError, sBackBufferError);
+    g_Display.limiter.SetRate(g_Settings.bPaceFrames ? nRefreshRate : 0);
+    g_Display.bCloseRequested = false;
+    return true;
+}
+
+void DisplayClose()
+{
+    if (g_Display.pContext != nullptr) {
+        glDeleteFramebuffers(1, &g_Display.nFramebuffer);
+        glDeleteRenderbuffers(1, &g_Display.nDepthStencil);
+        glDeleteTextures(1, &g_Display.nColorTexture);
+        SDL_GL_DeleteContext(g_Display.pContext);
+    }
+    if (g_Display.pWindow != nullptr)
+        SDL_DestroyWindow(g_Display.pWindow);
+    if (g_Display.bVideoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g_Display = DisplayState{};
+}
+
+bool DisplayIsOpen() { return g_Display.nFramebuffer != 0; }
+
+uint32_t DisplayGetWidth() { return g_Display.nWidth; }
+
+uint32_t DisplayGetHeight() { return g_Display.nHeight; }
+
+uint32_t DisplayGetBackBuffer() { return g_Display.nFramebuffer; }
+
+void DisplayPresent()
+{
+    if (!DisplayIsOpen())
+        return;
+    int nDrawableWidth = 0;
+    int nDrawableHeight = 0;
+    SDL_GL_GetDrawableSize(g_Display.pWindow, &nDrawableWidth, &nDrawableHeight);
+    int aRect[4];
+    ScreenRectangle(nDrawableWidth, nDrawableHeight, aRect);
+    const GLfloat aBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glClearNamedFramebufferfv(0, GL_COLOR, 0, aBlack);
+    glBlitNamedFramebuffer(g_Display.nFramebuffer, 0, 0, 0, static_cast<GLint>(g_Display.nWidth),
+                           static_cast<GLint>(g_Display.nHeight), aRect[0], aRect[1], aRect[2], aRect[3],
+                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    SDL_GL_SwapWindow(g_Display.pWindow);
+    g_Display.limiter.Pace();
+}
+
+bool DisplayPollEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT)
+            g_Display.bCloseRequested = true;
+        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+            g_Display.bCloseRequested = true;
+    }
+    return !g_Display.bCloseRequested;
+}
+
+std::vector<uint8_t> DisplayReadBackBuffer()
+{
+    if (!DisplayIsOpen())
+        return {};
+    size_t nRowBytes = static_cast<size_t>(g_Display.nWidth) * 4;
+    std::vector<uint8_t> pixels(nRowBytes * g_Display.nHeight);
+    glGetTextureImage(g_Display.nColorTexture, 0, GL_RGBA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(pixels.size()),
+                      pixels.data());
+    // OpenGL keeps the bottom row first.
+    std::vector<uint8_t> row(nRowBytes);
+    for (uint32_t nTop = 0, nBottom = g_Display.nHeight - 1; nTop < nBottom; ++nTop, --nBottom) {
+        uint8_t* pTop = pixels.data() + nTop * nRowBytes;
+        uint8_t* pBottom = pixels.data() + nBottom * nRowBytes;
+        std::memcpy(row.data(), pTop, nRowBytes);
+        std::memcpy(pTop, pBottom, nRowBytes);
+        std::memcpy(pBottom, row.data(), nRowBytes);
+    }
+    return pixels;
+}
+
+bool DisplaySaveScreenshot(const char* pHostPath, std::string& sError)
+{
+    if (!DisplayIsOpen()) {
+        sError = "the display is not open";
+        return false;
+    }
+    return WritePngFile(pHostPath, g_Display.nWidth, g_Display.nHeight, DisplayReadBackBuffer(), sError);
+}
+
+} // namespace Platform

@@ -1,0 +1,41 @@
+#pragma once
+// The display: an SDL2 window with an OpenGL 4.5 core context, and the game's back buffer, an
+// RGBA8 colour texture with a 24-bit depth / 8-bit stencil buffer in a framebuffer object, which
+// the window shows scaled to the 4:3 screen. Headless (asked for, or no display server to open a
+// window on): SDL's offscreen driver, EGL with software rendering.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+struct DisplaySettings {
+    bool bHeadless = false;
+    // Paces presents at the refresh rate; the offscreen driver has no vertical sync.
+    bool bPaceFrames = true;
+};
+
+// Takes effect at the next DisplayOpen.
+void SetDisplaySettings(const DisplaySettings& settings);
+const DisplaySettings& GetDisplaySettings();
+
+bool DisplayOpen(uint32_t nWidth, uint32_t nHeight, uint32_t nRefreshRate, std::string& sError);
+void DisplayClose();
+bool DisplayIsOpen();
+
+uint32_t DisplayGetWidth();
+uint32_t DisplayGetHeight();
+// The OpenGL framebuffer object of the back buffer.
+uint32_t DisplayGetBackBuffer();
+
+// Shows the back buffer in the window and waits for the next frame's turn.
+void DisplayPresent();
+
+// Handles the window's events; false once the window was closed or the program asked to quit.
+bool DisplayPollEvents();
+
+// The back buffer's pixels, RGBA8, rows top first.
+std::vector<uint8_t> DisplayReadBackBuffer();
+bool DisplaySaveScreenshot(const char* pHostPath, std::string& sError);
+
+} // namespace Platform

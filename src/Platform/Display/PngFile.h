@@ -1,0 +1,12 @@
+#pragma once
+// Writes RGBA8 pixels (rows top first) as a PNG file.
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace Platform {
+
+bool WritePngFile(const char* pHostPath, uint32_t nWidth, uint32_t nHeight, std::span<const uint8_t> rgba,
+                  std::string& sError);
+
+} // namespace Platform

@@ -1,0 +1,87 @@
+#pragma once
+// TActivity: the base of everything that runs frame by frame. An activity sits in a tree of
+// activities that owns nothing: a parent holds its children in an intrusive list, in the order
+// they were added, and a child refers to its parent through a registered pointer. Every activity
+// is a message receiver; what it does not handle itself it offers to its children, depth first.
+//
+// Invariants: an activity is in at most one sub-activity list, and its activity node is linked
+// exactly while it is in one; a listed child names its parent; a finished activity is in no list
+// and has no children.
+#include "TAV/ActivityFramework/Message.h"
+#include "TAV/ActivityFramework/MessageReceiver.h"
+#include "TAV/Core/ClassMacros.h"
+#include "TAV/Core/Instance.h"
+#include "TAV/Core/Node.h"
+#include "TAV/Core/NodeList.h"
+#include "TAV/Core/RawPtr.h"
+
+class TSubActivityWalk;
+
+class TActivity : public TInstance, public IMessageReceiver {
+    TAV_DECLARE_CLASS(TActivity);
+
+public:
+    TActivity() = default;
+
+    // Attaches the activity to the parent set beforehand, unless a parent's list already holds it.
+    void Initialize(bool bPropertiesRead) override;
+    // Unlinks the children still listed (their parent pointers are left alone) and the activity
+    // itself.
+    ~TActivity() override;
+    // Finishes quietly, then dies.
+    void Destroy() override;
+
+    // Updates the children in list order while the activity is active. Derived classes do their
+    // own step in their override and call this one for the children.
+    virtual void Update(float fFrameTime);
+    virtual void OnSubActivityAdded(TActivity* pActivity);
+    // Called with the child already out of the list but still naming this activity as its parent.
+    virtual void OnSubActivityRemoved(TActivity* pActivity);
+
+    // Offers the message to the children in list order; true at the first that handles it.
+    bool HandleMessage(const TMessage& message) override;
+
+    // Sends from this activity to its MessageReceiver; nothing without one.
+    void SendMessage(uint32_t nId, void* pParam = nullptr, uint32_t nParam = 0);
+
+    // Makes the activity, which must have no parent, the last child of this one.
+    void AddSubActivity(TActivity* pActivity);
+    void RemoveSubActivity(TActivity* pActivity);
+    bool IsSubActivity(const TActivity* pActivity) const;
+
+    // Ends the activity for good: its children are let go (not finished), it leaves its parent
+    // and, with notification, sends MSG_Finished to its receiver. A second call does nothing.
+    void Finish(bool bNotify);
+    void FinishQuietly() { Finish(false); }
+
+    bool GetIsFinished() const { return m_bIsFinished; }
+    bool GetIsActive() const { return m_bIsActive; }
+    // While inactive, the base update does nothing; messages still arrive.
+    void SetIsActive(bool bActive) { m_bIsActive = bActive; }
+
+    TActivity* GetParentActivity() const;
+    // Only stores the parent: Initialize links the activity into the parent's list.
+    void SetParentActivity(TActivity* pParent) { m_pParentActivity.Assign(pParent); }
+    IMessageReceiver* GetMessageReceiver() const;
+    void SetMessageReceiver(IMessageReceiver* pReceiver) { m_pMessageReceiver.Assign(pReceiver); }
+
+    IMessageReceiver* GetReceiverInterface() { return this; }
+
+private:
+    friend class TSubActivityWalk;
+
+    // Appends the child, names this activity its parent and tells OnSubActivityAdded. False,
+    // after an assertion, for this activity itself or one of its ancestors.
+    bool AttachSubActivity(TActivity* pActivity);
+    // True for this activity and each activity above it.
+    bool IsSelfOrAncestor(const TActivity* pActivity) const;
+
+    TNode m_ActivityNode;
+    bool m_bIsFinished = false;
+    bool m_bIsActive = true;
+    TNodeList m_SubActivities;
+    TRawPtr<TActivity> m_pParentActivity;
+    TRawPtr<IMessageReceiver> m_pMessageReceiver;
+    // The innermost walk over the children that is under way (SubActivityWalk.h).
+    TSubActivityWalk* m_pInnermostWalk = nullptr;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// A fixture with the graphics layer open on a headless display, data paths resolved on the
+// data drive.
+#include "Game/Graphics/Graphics.h"
+#include "Platform/Display/Display.h"
+#include "TAV/Core/PathResolver.h"
+
+#include <gtest/gtest.h>
+
+class OpenGraphics : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::SetDisplaySettings({.bHeadless = true, .bPaceFrames = false});
+        SetPathResolver(&m_Resolver);
+        GraphicsOpen();
+    }
+
+    void TearDown() override
+    {
+        GraphicsClose();
+        SetPathResolver(nullptr);
+    }
+
+    TPathResolver m_Resolver;
+};

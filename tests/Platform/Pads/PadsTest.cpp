@@ -1,0 +1,149 @@
+#include "Platform/Pads/Pads.h"
+
+#include "Support/VirtualPad.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Platform;
+using TestSupport::VirtualPad;
+
+class Pads : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string sError;
+        ASSERT_TRUE(PeripheralsStart(sError)) << sError;
+        GetPeripherals(PeripheralType::GAMEPAD);
+    }
+
+    struct Changes {
+        uint32_t nInsertions = 0;
+        uint32_t nRemovals = 0;
+    };
+    Changes Follow()
+    {
+        Changes changes;
+        GetPeripheralChanges(PeripheralType::GAMEPAD, changes.nInsertions, changes.nRemovals);
+        return changes;
+    }
+};
+
+TEST_F(Pads, KeyboardIsPadOneWhileNoControllerIsPlugged)
+{
+    EXPECT_EQ(1u, GetPeripherals(PeripheralType::GAMEPAD));
+    uint32_t hKeyboard = PadOpen(0);
+    ASSERT_NE(0u, hKeyboard);
+    PadState state{};
+    EXPECT_TRUE(PadGetState(hKeyboard, state));
+    EXPECT_EQ(0, state.nThumbLX) << "no key is down headless";
+    EXPECT_EQ(0u, PadOpen(1)) << "no pad on port 1";
+    EXPECT_EQ(0u, PadOpen(PAD_PORT_COUNT));
+    PadClose(hKeyboard);
+    EXPECT_FALSE(PadGetState(hKeyboard, state)) << "closed handle";
+}
+
+TEST_F(Pads, ControllersTakeTheLowestFreePortAndLeaveOnPull)
+{
+    auto pFirst = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(pFirst->Plugged()) << SDL_GetError();
+    Changes changes = Follow();
+    EXPECT_EQ(1u, changes.nRemovals) << "the keyboard leaves port 0";
+    EXPECT_EQ(1u, changes.nInsertions) << "the controller takes it";
+    uint32_t hFirst = PadOpen(0);
+    ASSERT_NE(0u, hFirst);
+
+    auto pSecond = std::make_unique<VirtualPad>();
+    changes = Follow();
+    EXPECT_EQ(0u, changes.nRemovals);
+    EXPECT_EQ(2u, changes.nInsertions);
+    EXPECT_EQ(3u, GetPeripherals(PeripheralType::GAMEPAD));
+
+    pFirst->Pull();
+    changes = Follow();
+    EXPECT_EQ(1u, changes.nRemovals);
+    EXPECT_EQ(0u, changes.nInsertions) << "no keyboard while the second controller is plugged";
+    PadState state{};
+    EXPECT_FALSE(PadGetState(hFirst, state)) << "the handle's pad was pulled";
+    PadClose(hFirst);
+
+    auto pThird = std::make_unique<VirtualPad>();
+    changes = Follow();
+    EXPECT_EQ(1u, changes.nInsertions) << "port 0 is free again";
+
+    pSecond->Pull();
+    pThird->Pull();
+    changes = Follow();
+    EXPECT_EQ(3u, changes.nRemovals);
+    EXPECT_EQ(1u, changes.nInsertions) << "the keyboard comes back";
+    changes = Follow();
+    EXPECT_EQ(0u, changes.nRemovals | changes.nInsertions);
+}
+
+TEST_F(Pads, ControllerStateInTheConsolesTerms)
+{
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Plugged());
+    Follow();
+    uint32_t hPad = PadOpen(0);
+    ASSERT_NE(0u, hPad);
+    PadState state{};
+    ASSERT_TRUE(PadGetState(hPad, state));
+    uint32_t nFirstPacket = state.nPacketNumber;
+
+    pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 16384);
+    pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768); // fully up
+    pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 31);
+    pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, 32767); // fully down
+    pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_A, true);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_START, true);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    Follow();
+    ASSERT_TRUE(PadGetState(hPad, state));
+    EXPECT_NE(nFirstPacket, state.nPacketNumber);
+    EXPECT_EQ(16384, state.nThumbLX);
+    EXPECT_EQ(32767, state.nThumbLY) << "y up";
+    EXPECT_EQ(0, state.nThumbRX) << "magnitude below 32";
+    EXPECT_EQ(-32767, state.nThumbRY);
+    EXPECT_EQ(PAD_START | PAD_DPAD_UP, state.nButtons);
+    EXPECT_EQ(255, state.aAnalogButtons[PAD_A]);
+    EXPECT_EQ(0, state.aAnalogButtons[PAD_B]);
+    EXPECT_EQ(255, state.aAnalogButtons[PAD_BLACK]);
+    EXPECT_EQ(255, state.aAnalogButtons[PAD_LEFT_TRIGGER]);
+    EXPECT_EQ(0, state.aAnalogButtons[PAD_RIGHT_TRIGGER]);
+
+    uint32_t nPacket = state.nPacketNumber;
+    ASSERT_TRUE(PadGetState(hPad, state));
+    EXPECT_EQ(nPacket, state.nPacketNumber) << "nothing moved";
+
+    struct ThumbCase {
+        Sint16 nSdl;
+        int16_t nConsoleX;
+    };
+    const ThumbCase aThumbs[] = {{0, 0}, {31, 0}, {-31, 0}, {32, 32}, {-32, -32}, {-32768, -32768}, {32767, 32767}};
+    for (const ThumbCase& test : aThumbs) {
+        SCOPED_TRACE(test.nSdl);
+        pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, test.nSdl);
+        Follow();
+        ASSERT_TRUE(PadGetState(hPad, state));
+        EXPECT_EQ(test.nConsoleX, state.nThumbLX);
+    }
+    PadClose(hPad);
+}
+
+TEST_F(Pads, NoMemoryUnitsOnThisPlatform)
+{
+    EXPECT_EQ(0u, GetPeripherals(PeripheralType::MEMORY_UNIT));
+    uint32_t nInsertions = 1;
+    uint32_t nRemovals = 1;
+    EXPECT_FALSE(GetPeripheralChanges(PeripheralType::MEMORY_UNIT, nInsertions, nRemovals));
+    EXPECT_EQ(0u, nInsertions | nRemovals);
+    EXPECT_EQ(0, MountMemoryUnit(1, 1));
+}
+
+} // namespace
