@@ -18,7 +18,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         // framework
         "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher",
         // game
-        "TActivityContainer",
+        "TActivityContainer", "TClock", "TTimer",
         // test classes
         "TTestActivity", "TTestContainer",
     };
