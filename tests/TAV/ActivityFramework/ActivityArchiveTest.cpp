@@ -8,6 +8,7 @@
 #include "TAV/Core/SnapshotReader.h"
 #include "TAV/Core/SnapshotWriter.h"
 #include "TAV/Core/TestClasses.h"
+#include "TAV/Design/FactoryNode.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,58 @@ TEST_F(ActivityArchiveTest, ActivityThatListsItselfIsLetGo)
     EXPECT_EQ(pSelf->GetParentActivity(), nullptr);
 }
 
+// --- declared properties --------------------------------------------------------------------
+
+// The names of a class's own declared members and its bases', in walking order.
+std::vector<std::string> MemberNames(const TMemberList* pList)
+{
+    std::vector<std::string> aNames;
+    TMemberWalker walker(pList);
+    while (TFactoryNode* pNode = walker.Next())
+        aNames.push_back(pNode->GetName());
+    return aNames;
+}
+
+TEST_F(ActivityArchiveTest, DeclaredPropertiesReachTheActivity)
+{
+    EXPECT_EQ(MemberNames(TActivitySwitcher::GetMemberList()),
+              (std::vector<std::string>{"SelectedMemo", "SelectedActivity", "MessageReceiver", "ParentActivity",
+                                        "SubActivities", "IsActive", "IsFinished", "(Context)", "(RefCount)",
+                                        "(Name)", "(Ownership)", "(ID)"}));
+    TTestActivity* pParent = Make("P");
+    TTestActivity* pChild = Make("C");
+    TTestActivity* pOther = Make("O");
+    pParent->AddSubActivity(pChild);
+    pParent->AddSubActivity(pOther);
+    const TMemberList* pMembers = TActivity::GetMemberList();
+    for (const char* pName : {"IsFinished", "ParentActivity", "SubActivities"})
+        EXPECT_TRUE(FindMember(pMembers, pName)->IsReadOnly()) << pName;
+
+    // The receiver is set and shown as the instance behind the interface.
+    TFactoryNode* pReceiver = FindMember(pMembers, "MessageReceiver");
+    EXPECT_TRUE(pReceiver->FromText(pChild, PointerText(pParent).c_str()));
+    EXPECT_EQ(pChild->GetMessageReceiver(), pParent->GetReceiverInterface());
+    char sText[64];
+    pReceiver->ToText(pChild, sText);
+    EXPECT_EQ(sText, PointerText(pParent));
+    FindMember(pMembers, "ParentActivity")->ToText(pOther, sText);
+    EXPECT_EQ(sText, PointerText(pParent));
+
+    IPropertyContainer* pList = FindMember(pMembers, "SubActivities")->GetContainer();
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(pList->GetCount(pParent), 2);
+    std::vector<std::string> aItems;
+    for (TContainerPosition* pPos = pList->Begin(pParent); pPos != nullptr; pList->Next(pPos)) {
+        pList->ItemToText(pPos, sText);
+        aItems.push_back(sText);
+    }
+    EXPECT_EQ(aItems, (std::vector<std::string>{PointerText(pChild), PointerText(pOther)}));
+
+    FindMember(pMembers, "IsActive")->FromText(pParent, "false");
+    EXPECT_FALSE(pParent->GetIsActive());
+    pChild->SetMessageReceiver(nullptr);
+}
+
 // --- switcher -------------------------------------------------------------------------------
 
 TEST_F(ActivityArchiveTest, SwitcherStoresItsSelectionWithoutSelecting)
@@ -145,6 +198,12 @@ TEST_F(ActivityArchiveTest, SwitcherStoresItsSelectionWithoutSelecting)
     EXPECT_STREQ(pSwitcher->GetSelectedMemo(), "anything");
     pSwitcher->Update(0.5f);
     EXPECT_EQ(TakeLog(), "R update"); // still the entry selected before
+
+    // Set as a property, the index selects.
+    EXPECT_TRUE(FindMember(TActivitySwitcher::GetMemberList(), "SelectedActivity")->FromText(pSwitcher, "0"));
+    pSwitcher->Update(0.5f);
+    EXPECT_EQ(TakeLog(), "W update");
+    EXPECT_STREQ(pSwitcher->GetSelectedMemo(), "           walk");
 
     // A memo longer than the field is cut to it.
     ReadProperties(pSwitcher, {ArchiveNode::Value("SelectedMemo", "a memo of twenty-six chars")});

@@ -8,6 +8,7 @@
 #include "TAV/Core/InstanceNames.h"
 #include "TAV/Core/SnapshotReader.h"
 #include "TAV/Core/SnapshotWriter.h"
+#include "TAV/Design/FactoryNode.h"
 #include "TestContainer.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,20 @@ TEST_F(ContainerArchiveTest, WritesTheFlagsAndTheDependenciesAfterTheActivity)
                                              "DontUpdateThisFrame=true\nBeingUpdated=false\nDependencyList\n  Item=" +
                                                  PointerText(pFirst) + "\n  Item=NULL\n  Item=" + PointerText(pFirst) +
                                                  "\n");
+
+    // The declared list shows the same entries.
+    IPropertyContainer* pList = FindMember(TActivityContainer::GetMemberList(), "DependencyList")->GetContainer();
+    ASSERT_NE(pList, nullptr);
+    std::string sItems;
+    char sText[64];
+    for (TContainerPosition* pPos = pList->Begin(pContainer); pPos != nullptr; pList->Next(pPos)) {
+        pList->ItemToText(pPos, sText);
+        sItems += std::string(sText) + ";";
+    }
+    EXPECT_EQ(sItems, PointerText(pFirst) + ";NULL;" + PointerText(pFirst) + ";");
+    EXPECT_TRUE(FindMember(TActivityContainer::GetMemberList(), "BeingUpdated")->FromText(pContainer, "true"));
+    EXPECT_TRUE(pContainer->GetBeingUpdated());
+    pContainer->SetBeingUpdated(false);
 }
 
 TEST_F(ContainerArchiveTest, DependencyListReadReplacesTheDependencies)
