@@ -25,7 +25,7 @@ void TActivity::Initialize(bool bPropertiesRead)
     // update and search itself without end.
     if (m_ActivityNode.IsLinked() &&
         !TAV_ASSERT_MSG(IsListedByParent(),
-                        FormatAssertMessage("Activity %s is listed by an activity that is not its parent",
+                        FormatAssertMessage("Activity %s is listed by an activity that is not its parent, or by one below it",
                                             DescribeInstance(this))))
         m_ActivityNode.Unlink();
     if (m_pParentActivity == 0 || m_ActivityNode.IsLinked())
@@ -88,10 +88,7 @@ void TActivity::WriteSnapshot(TSnapshot* pSnapshot)
     TInstance::WriteSnapshot(pSnapshot);
     SnapshotWrite(pSnapshot, m_bIsFinished);
     SnapshotWrite(pSnapshot, m_bIsActive);
-    const std::vector<TActivity*> aChildren = GetSubActivityList();
-    SnapshotWrite(pSnapshot, static_cast<uint32_t>(aChildren.size()));
-    for (TActivity* pActivity : aChildren)
-        SnapshotWriteInstance(pSnapshot, pActivity);
+    SnapshotWriteInstances(pSnapshot, GetSubActivityList());
     SnapshotWrite(pSnapshot, m_pParentActivity);
     SnapshotWrite(pSnapshot, m_pMessageReceiver);
 }
@@ -101,10 +98,7 @@ void TActivity::ReadSnapshot(TSnapshot* pSnapshot)
     TInstance::ReadSnapshot(pSnapshot);
     SnapshotRead(pSnapshot, m_bIsFinished);
     SnapshotRead(pSnapshot, m_bIsActive);
-    uint32_t nCount = 0;
-    SnapshotRead(pSnapshot, nCount);
-    for (uint32_t i = 0; i < nCount && !pSnapshot->HasFailed(); ++i)
-        AppendReadSubActivity(Cast<TActivity>(pSnapshot->ReadObject()));
+    SnapshotReadInstances<TActivity>(pSnapshot, [this](TActivity* pActivity) { AppendReadSubActivity(pActivity); });
     SnapshotRead(pSnapshot, m_pParentActivity);
     SnapshotRead(pSnapshot, m_pMessageReceiver);
 }

@@ -65,9 +65,7 @@ void TActivityContainer::WriteSnapshot(TSnapshot* pSnapshot)
     SnapshotWrite(pSnapshot, m_bIsUpdatedThisFrame);
     SnapshotWrite(pSnapshot, m_bDontUpdateThisFrame);
     SnapshotWrite(pSnapshot, m_bBeingUpdated);
-    SnapshotWrite(pSnapshot, static_cast<uint32_t>(m_DependencyList.size()));
-    for (const TRawPtr<TActivityContainer>& pDependency : m_DependencyList)
-        SnapshotWrite(pSnapshot, pDependency);
+    SnapshotWriteInstances(pSnapshot, m_DependencyList);
 }
 
 void TActivityContainer::ReadSnapshot(TSnapshot* pSnapshot)
@@ -76,12 +74,11 @@ void TActivityContainer::ReadSnapshot(TSnapshot* pSnapshot)
     SnapshotRead(pSnapshot, m_bIsUpdatedThisFrame);
     SnapshotRead(pSnapshot, m_bDontUpdateThisFrame);
     SnapshotRead(pSnapshot, m_bBeingUpdated);
-    uint32_t nCount = 0;
-    SnapshotRead(pSnapshot, nCount);
     m_DependencyList.clear();
-    for (uint32_t i = 0; i < nCount && !pSnapshot->HasFailed(); ++i)
-        if (TActivityContainer* pDependency = Cast<TActivityContainer>(pSnapshot->ReadObject()))
+    SnapshotReadInstances<TActivityContainer>(pSnapshot, [this](TActivityContainer* pDependency) {
+        if (pDependency != nullptr)
             AddDependency(pDependency);
+    });
 }
 
 template <class FOperation>
