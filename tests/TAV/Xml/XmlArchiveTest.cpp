@@ -308,6 +308,9 @@ TEST_F(XmlArchive, NameBindingsLeaveTheIdMapAsItWasWhereTheNameIsTaken)
     const BindingCase cases[] = {
         // A name that another id has already.
         {"<tavIdName Name='Taken' Value='$00004000'/>", 0x4000, nullptr, {}},
+        // No name.
+        {"<tavIdName Value='$00005000'/>", 0x5000, nullptr, {}},
+        {"<tavIdName Name='' Value='$00005000'/>", 0x5000, nullptr, {}},
         // A static id with its own name, in any letter case, as every document repeats it.
         {"<tavIdName Name='tarchiverecord' Value='REF:TArchiveRecord'/>", nStaticId, "TArchiveRecord", {}},
         // A static id given another name.
