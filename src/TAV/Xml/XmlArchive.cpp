@@ -179,11 +179,13 @@ void TXmlArchive::BindNames(const TNames& names)
         m_pIterator->Enter(pElement);
         uint32_t nId = 0;
         const char* pEnd = nullptr;
-        // Id 0 is "NULL", a static name: a value that does not read binds nothing.
-        if (ParseId(TextOf(GetAttributeText(names.m_pValue)), nId, &pEnd))
-            GetIdMap().SetName(nId, TextOf(GetAttributeText(names.m_pName)));
-        else
+        const char* pName = TextOf(GetAttributeText(names.m_pName));
+        // Id 0 is "NULL", a static name: a value that does not read binds nothing. Nor does an
+        // empty name, which documents could not write back as an id.
+        if (!ParseId(TextOf(GetAttributeText(names.m_pValue)), nId, &pEnd))
             ArchiveError(this, "Invalid ID attribute value");
+        else if (*pName != '\0')
+            GetIdMap().SetName(nId, pName);
         m_pIterator->Leave();
     }
 }

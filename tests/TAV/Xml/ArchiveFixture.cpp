@@ -11,6 +11,12 @@ void ArchiveTest::SetUp()
     g_ArchivePasses.clear();
 }
 
+void ArchiveTest::TearDown()
+{
+    TArchiveRecord::s_fnReadMore = nullptr;
+    ObjectModelTest::TearDown();
+}
+
 std::vector<std::string> ArchiveTest::Load(std::string sText, ELoadMode eMode)
 {
     TestSupport::MemoryInputStream stream(std::move(sText));

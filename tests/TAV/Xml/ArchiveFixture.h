@@ -12,6 +12,7 @@
 class ArchiveTest : public ObjectModelTest {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
     // Loads the text as the file "memory" through m_Archive. Answers what went wrong, in order:
     // each error of the file as "(<line>): <message>", any other assertion as

@@ -9,6 +9,7 @@
 #include "TAV/Design/NamedValue.h"
 
 std::vector<std::string> g_ArchivePasses;
+std::function<void(TArchiveRecord*, IArchiveReader*)> TArchiveRecord::s_fnReadMore;
 
 namespace {
 
@@ -69,6 +70,8 @@ void TArchiveRecord::ReadProperties(IArchiveReader* pReader)
     ReadNamedValue(pReader, "OnChanged", m_OnChanged);
     ReadNamedValue(pReader, "Model", m_sModel);
     ResolveAssetPath(pReader, m_sModel.GetString(), decltype(m_sModel)::MAX_LENGTH, ".dff", nullptr, nullptr, false);
+    if (s_fnReadMore)
+        s_fnReadMore(this, pReader);
     g_ArchivePasses.push_back(std::string("read ") + m_sLabel.GetString());
 }
 

@@ -8,6 +8,7 @@
 #include "TAV/Core/RawPtr.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     std::string m_sDefaultFile;
     std::string m_sDefaultSubfolder;
     int m_nInitializations = 0;
+
+    // Reads more, at the end of ReadProperties, when a test sets it.
+    static std::function<void(TArchiveRecord* pRecord, IArchiveReader* pReader)> s_fnReadMore;
 };
 
 // A record of a class of higher priority: the passes reach it before every TArchiveRecord.

@@ -241,6 +241,46 @@ TEST_F(XmlArchive, ValuesReadAsTheFormatSays)
     EXPECT_EQ(pRecord->m_pOther.GetPtr(), nullptr);
 }
 
+TEST_F(XmlArchive, MapsInListsReadInOrder)
+{
+    std::vector<std::string> points;
+    TArchiveRecord::s_fnReadMore = [&points](TArchiveRecord*, IArchiveReader* pReader) {
+        if (!pReader->BeginList("Points"))
+            return;
+        while (pReader->BeginMap("Point")) {
+            const char* pX = pReader->ReadValue("X");
+            const char* pY = pReader->ReadValue("Y");
+            points.push_back(std::string(pX != nullptr ? pX : "-") + "," + (pY != nullptr ? pY : "-"));
+            pReader->EndMap();
+        }
+        pReader->EndList();
+    };
+    EXPECT_THAT(Load("<tavPackage Partial='true'><TArchiveRecord ID='$1'>"
+                     "<Points><Point><Y>2</Y><X>1</X></Point><Point><X>3</X></Point><Other/><Point><X>9</X></Point></Points>"
+                     "<Value>5</Value></TArchiveRecord></tavPackage>"),
+                IsEmpty());
+    EXPECT_THAT(points, ElementsAre("1,2", "3,-"));
+    EXPECT_EQ(Records()[0]->m_nValue, 5);
+}
+
+TEST_F(XmlArchive, ClosingAListAsAMapAssertsAndStillLeavesIt)
+{
+    TArchiveRecord::s_fnReadMore = [](TArchiveRecord* pRecord, IArchiveReader* pReader) {
+        if (pReader->BeginList("Items"))
+            pReader->EndMap();
+        if (pReader->BeginMap("Pair"))
+            pReader->EndList();
+        // Back in the record: its values are found again.
+        const char* pText = pReader->ReadValue("Label");
+        pRecord->m_sModel.Assign(pText != nullptr ? pText : "lost");
+    };
+    EXPECT_THAT(Load("<tavPackage Partial='true'><TArchiveRecord ID='$1'>"
+                     "<Label>record</Label><Items><Item>1</Item></Items><Pair><A>1</A></Pair>"
+                     "</TArchiveRecord></tavPackage>"),
+                ElementsAre("[m_eLayout.top()==MAP] ", "[m_eLayout.top()==LIST] "));
+    EXPECT_STREQ(Records()[0]->m_sModel, "record");
+}
+
 TEST_F(XmlArchive, NamesAreBoundBeforeTheFirstInstanceIsRead)
 {
     EXPECT_THAT(Load("<tavDocument ContextMask='0x00000001'>\n"
@@ -268,6 +308,9 @@ TEST_F(XmlArchive, NameBindingsLeaveTheIdMapAsItWasWhereTheNameIsTaken)
     const BindingCase cases[] = {
         // A name that another id has already.
         {"<tavIdName Name='Taken' Value='$00004000'/>", 0x4000, nullptr, {}},
+        // No name.
+        {"<tavIdName Value='$00005000'/>", 0x5000, nullptr, {}},
+        {"<tavIdName Name='' Value='$00005000'/>", 0x5000, nullptr, {}},
         // A static id with its own name, in any letter case, as every document repeats it.
         {"<tavIdName Name='tarchiverecord' Value='REF:TArchiveRecord'/>", nStaticId, "TArchiveRecord", {}},
         // A static id given another name.

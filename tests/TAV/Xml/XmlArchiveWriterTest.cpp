@@ -147,6 +147,10 @@ TEST_F(XmlArchiveWriterTest, SelectionIsPartialAndNamesTheInstancesItRefersTo)
     EXPECT_THAT(sText, HasSubstr("<tavIdName Name=\"Beta\" Value=\"" + IdOf("Beta") + "\"></tavIdName>"));
     const size_t nFirst = sText.find("Name=\"Beta\"");
     EXPECT_EQ(sText.find("Name=\"Beta\"", nFirst + 1), std::string::npos);
+
+    // Read back, the file decides by itself to add copies beside the originals.
+    EXPECT_THAT(Load(sText), testing::IsEmpty());
+    EXPECT_EQ(Records().size(), 5u);
 }
 
 TEST_F(XmlArchiveWriterTest, DocumentReadsBackWhereItsNamesAreUnknown)
