@@ -10,6 +10,7 @@
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/MemoryArchive.h"
 #include "TAV/Core/ObjectModelFixture.h"
+#include "TAV/Core/Snapshot.h"
 #include "TAV/Core/TestClasses.h"
 #include "TAV/Design/FactoryNode.h"
 
@@ -331,6 +332,24 @@ TEST_F(SoundMgrTest, PackagesCarryTheMasterFactorsAndThePoolSize)
     auto* pDefaults = Read({ArchiveNode::Value("MasterPitch", "0.5")});
     EXPECT_EQ(pDefaults->GetMasterVolume(), 1.0f);
     EXPECT_EQ(pDefaults->GetMemorySize(), 4194304);
+}
+
+TEST_F(SoundMgrTest, SnapshotsCarryTheSameValues)
+{
+    auto* pSaved = Read({ArchiveNode::Value("MasterVolume", "0.5"), ArchiveNode::Value("MasterPitch", "1.25"),
+                         ArchiveNode::Value("SoundEnabled", "true"), ArchiveNode::Value("MemorySize", "0x100000")});
+    pSaved->Initialize(true);
+    std::vector<uint8_t> buffer(64);
+    TSnapshot writer(buffer);
+    pSaved->WriteSnapshot(&writer);
+    EXPECT_EQ(writer.GetSize(), 4u + 4u + 1u + 4u);
+
+    auto* pRestored = Create<TSoundMgrXBox>();
+    TSnapshot reader(buffer);
+    pRestored->ReadSnapshot(&reader);
+    EXPECT_FALSE(reader.HasFailed());
+    EXPECT_EQ(Written(pRestored), Written(pSaved));
+    EXPECT_FALSE(pRestored->GetInitialised());
 }
 
 TEST_F(SoundMgrTest, MalformedValuesAreReportedAndLeaveTheDefaults)
