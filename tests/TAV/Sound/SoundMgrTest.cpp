@@ -1,15 +1,13 @@
-// The sound manager: its classes, the audio kit's start-up and shut-down, the master factors and
-// the registries of the sound objects.
+// The sound manager: its classes, the audio kit's start-up and shut-down, the master factors,
+// the registries of the sound objects, and its properties in packages and snapshots.
 #include "TAV/Sound/SoundMgrXBox.h"
 
+#include "SoundMgrFixture.h"
 #include "Kits/Audio/AudioKit.h"
 #include "Support/AssertionCapture.h"
 #include "Support/DebugOutputCapture.h"
 #include "Support/ScopedEnv.h"
-#include "Support/TempDrive.h"
-#include "TAV/Core/Garbage.h"
 #include "TAV/Core/MemoryArchive.h"
-#include "TAV/Core/ObjectModelFixture.h"
 #include "TAV/Core/Snapshot.h"
 #include "TAV/Core/TestClasses.h"
 #include "TAV/Design/FactoryNode.h"
@@ -23,45 +21,6 @@ using TestSupport::ArchiveNode;
 using TestSupport::DebugOutputCapture;
 using TestSupport::ExpectAssertions;
 using TestSupport::ScopedEnv;
-using TestSupport::TempDrive;
-
-// A running object model over SDL's dummy sound device and a drive of the test's own.
-class SoundMgrTest : public ObjectModelTest {
-protected:
-    void TearDown() override
-    {
-        ObjectModelTest::TearDown();
-        AudioKit::Close(); // a test that failed half-way leaves no kit running for the next one
-    }
-
-    void DestroyNow(TInstance* pInstance)
-    {
-        MarkAsGarbage(pInstance);
-        TerminateGarbage();
-    }
-
-    // A manager read from the values, as the package reader makes it; reading errors fail the test.
-    TSoundMgrXBox* Read(std::vector<ArchiveNode> values)
-    {
-        auto* pMgr = Create<TSoundMgrXBox>();
-        ArchiveNode root = ArchiveNode::Group("", std::move(values));
-        TestSupport::MemoryArchiveReader reader(root);
-        pMgr->ReadProperties(&reader);
-        EXPECT_EQ(reader.m_Errors, std::vector<std::string>());
-        return pMgr;
-    }
-
-    static std::string Written(TInstance* pInstance)
-    {
-        ArchiveNode root;
-        TestSupport::MemoryArchiveWriter writer(root);
-        pInstance->WriteProperties(&writer);
-        return root.Text();
-    }
-
-    ScopedEnv m_Driver{"SDL_AUDIODRIVER", "dummy"};
-    TempDrive m_Drive;
-};
 
 size_t CountOf(const std::string& sText, const std::string& sPart)
 {
