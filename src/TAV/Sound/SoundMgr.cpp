@@ -2,6 +2,7 @@
 
 #include "Kits/Audio/AudioKit.h"
 #include "TAV/Core/Assert.h"
+#include "TAV/Core/SnapshotValues.h"
 #include "TAV/Design/NamedValue.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -39,6 +40,22 @@ void TSoundMgr::Initialize(bool bPropertiesRead)
     TInstance::Initialize(bPropertiesRead);
     TAV_ASSERT_MSG(m_bInitialised == false, "SoundMgr already initialised");
     m_bInitialised = true;
+}
+
+void TSoundMgr::WriteSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::WriteSnapshot(pSnapshot);
+    SnapshotWrite(pSnapshot, m_fMasterVolume);
+    SnapshotWrite(pSnapshot, m_fMasterPitch);
+    SnapshotWrite(pSnapshot, m_bSoundEnabled);
+}
+
+void TSoundMgr::ReadSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::ReadSnapshot(pSnapshot);
+    SnapshotRead(pSnapshot, m_fMasterVolume);
+    SnapshotRead(pSnapshot, m_fMasterPitch);
+    SnapshotRead(pSnapshot, m_bSoundEnabled);
 }
 
 void TSoundMgr::Update(float /*fElapsed*/) { AudioKit::Update(); }

@@ -20,6 +20,9 @@ public:
     // are: nothing is re-applied while a package loads.
     void WriteProperties(IArchiveWriter* pWriter) override;
     void ReadProperties(IArchiveReader* pReader) override;
+    // Snapshots carry the same values in the same order.
+    void WriteSnapshot(TSnapshot* pSnapshot) override;
+    void ReadSnapshot(TSnapshot* pSnapshot) override;
 
     // The kit's per-frame update, whatever the manager's state. The elapsed time is not used.
     virtual void Update(float fElapsed);

@@ -2,6 +2,7 @@
 
 #include "Kits/Audio/AudioKit.h"
 #include "TAV/Core/Assert.h"
+#include "TAV/Core/SnapshotValues.h"
 #include "TAV/Design/NamedValue.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -39,6 +40,18 @@ void TSoundMgrXBox::ReadProperties(IArchiveReader* pReader)
 {
     TSoundMgr::ReadProperties(pReader);
     ReadNamedValue(pReader, "MemorySize", m_nMemorySize);
+}
+
+void TSoundMgrXBox::WriteSnapshot(TSnapshot* pSnapshot)
+{
+    TSoundMgr::WriteSnapshot(pSnapshot);
+    SnapshotWrite(pSnapshot, m_nMemorySize);
+}
+
+void TSoundMgrXBox::ReadSnapshot(TSnapshot* pSnapshot)
+{
+    TSoundMgr::ReadSnapshot(pSnapshot);
+    SnapshotRead(pSnapshot, m_nMemorySize);
 }
 
 void TSoundMgrXBox::InitAudioKit()

@@ -1,15 +1,14 @@
-// The sound manager: its classes, the audio kit's start-up and shut-down, the master factors and
-// the registries of the sound objects.
+// The sound manager: its classes, the audio kit's start-up and shut-down, the master factors,
+// the registries of the sound objects, and its properties in packages and snapshots.
 #include "TAV/Sound/SoundMgrXBox.h"
 
+#include "SoundMgrFixture.h"
 #include "Kits/Audio/AudioKit.h"
 #include "Support/AssertionCapture.h"
 #include "Support/DebugOutputCapture.h"
 #include "Support/ScopedEnv.h"
-#include "Support/TempDrive.h"
-#include "TAV/Core/Garbage.h"
 #include "TAV/Core/MemoryArchive.h"
-#include "TAV/Core/ObjectModelFixture.h"
+#include "TAV/Core/Snapshot.h"
 #include "TAV/Core/TestClasses.h"
 #include "TAV/Design/FactoryNode.h"
 
@@ -22,45 +21,6 @@ using TestSupport::ArchiveNode;
 using TestSupport::DebugOutputCapture;
 using TestSupport::ExpectAssertions;
 using TestSupport::ScopedEnv;
-using TestSupport::TempDrive;
-
-// A running object model over SDL's dummy sound device and a drive of the test's own.
-class SoundMgrTest : public ObjectModelTest {
-protected:
-    void TearDown() override
-    {
-        ObjectModelTest::TearDown();
-        AudioKit::Close(); // a test that failed half-way leaves no kit running for the next one
-    }
-
-    void DestroyNow(TInstance* pInstance)
-    {
-        MarkAsGarbage(pInstance);
-        TerminateGarbage();
-    }
-
-    // A manager read from the values, as the package reader makes it; reading errors fail the test.
-    TSoundMgrXBox* Read(std::vector<ArchiveNode> values)
-    {
-        auto* pMgr = Create<TSoundMgrXBox>();
-        ArchiveNode root = ArchiveNode::Group("", std::move(values));
-        TestSupport::MemoryArchiveReader reader(root);
-        pMgr->ReadProperties(&reader);
-        EXPECT_EQ(reader.m_Errors, std::vector<std::string>());
-        return pMgr;
-    }
-
-    static std::string Written(TInstance* pInstance)
-    {
-        ArchiveNode root;
-        TestSupport::MemoryArchiveWriter writer(root);
-        pInstance->WriteProperties(&writer);
-        return root.Text();
-    }
-
-    ScopedEnv m_Driver{"SDL_AUDIODRIVER", "dummy"};
-    TempDrive m_Drive;
-};
 
 size_t CountOf(const std::string& sText, const std::string& sPart)
 {
@@ -331,6 +291,24 @@ TEST_F(SoundMgrTest, PackagesCarryTheMasterFactorsAndThePoolSize)
     auto* pDefaults = Read({ArchiveNode::Value("MasterPitch", "0.5")});
     EXPECT_EQ(pDefaults->GetMasterVolume(), 1.0f);
     EXPECT_EQ(pDefaults->GetMemorySize(), 4194304);
+}
+
+TEST_F(SoundMgrTest, SnapshotsCarryTheSameValues)
+{
+    auto* pSaved = Read({ArchiveNode::Value("MasterVolume", "0.5"), ArchiveNode::Value("MasterPitch", "1.25"),
+                         ArchiveNode::Value("SoundEnabled", "true"), ArchiveNode::Value("MemorySize", "0x100000")});
+    pSaved->Initialize(true);
+    std::vector<uint8_t> buffer(64);
+    TSnapshot writer(buffer);
+    pSaved->WriteSnapshot(&writer);
+    EXPECT_EQ(writer.GetSize(), 4u + 4u + 1u + 4u);
+
+    auto* pRestored = Create<TSoundMgrXBox>();
+    TSnapshot reader(buffer);
+    pRestored->ReadSnapshot(&reader);
+    EXPECT_FALSE(reader.HasFailed());
+    EXPECT_EQ(Written(pRestored), Written(pSaved));
+    EXPECT_FALSE(pRestored->GetInitialised());
 }
 
 TEST_F(SoundMgrTest, MalformedValuesAreReportedAndLeaveTheDefaults)
