@@ -13,6 +13,8 @@ TValue ToPropertyValue(const TMember& member)
 {
     if constexpr (std::is_same_v<TMember, std::string>)
         return member.c_str();
+    else if constexpr (requires { member.GetLivePtr(); })
+        return member.GetLivePtr(); // a registered pointer: its target while it lives
     else
         return static_cast<TValue>(member);
 }
