@@ -48,8 +48,8 @@ TEST_F(FactoryTest, EveryLinkedClassHasItsFactory)
         "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher",
         // test classes
         "TTestThing", "TTestDerivedThing", "TTestActor", "TTestApp", "TTestPooled", "TTestAbstract", "TTestHandlers",
-        "TTestGlobal", "TTestValues", "TTestWalkBase", "TTestWalkDerived", "TTestWalkSilent", "TTestActivity",
-        "TTestMachineOwner",
+        "TTestGlobal", "TTestEventNode", "TTestEventOther", "TTestValues", "TTestWalkBase", "TTestWalkDerived",
+        "TTestWalkSilent", "TTestActivity", "TTestMachineOwner",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
