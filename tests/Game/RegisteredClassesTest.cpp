@@ -18,9 +18,9 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         // framework
         "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher", "TSoundMgr", "TSoundMgrXBox",
         // game
-        "TActivityContainer", "TClock", "TTimer",
+        "TActivityContainer", "TAppState", "TAppStateList", "TClock", "TTimer",
         // test classes
-        "TTestActivity", "TTestContainer",
+        "TTestActivity", "TTestContainer", "TTestState",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
