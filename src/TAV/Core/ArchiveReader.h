@@ -1,18 +1,31 @@
 #pragma once
 // The interface through which an instance reads its properties from a package, implemented by
-// the package reader. Declared here with the operations that the path and value helpers use.
+// the package reader. Values are found by name: in a map anywhere among its members, in a list
+// only at the current item, which reading then moves past.
 #include <cstdarg>
 
 class IArchiveReader {
 public:
+    // The text of the named value, NULL when there is none. The text stays valid for the load.
+    virtual const char* ReadValue(const char* pName) = 0;
+    // Enter the named element to read it as a map or as a list; false when it is absent.
+    virtual bool BeginMap(const char* pName) = 0;
+    virtual void EndMap() = 0;
+    virtual bool BeginList(const char* pName) = 0;
+    virtual void EndList() = 0;
     // Reports a formatted error with the package's file and line; answers false.
     virtual bool Error(const char* pFormat, va_list args) __attribute__((format(printf, 2, 0))) = 0;
     virtual int GetSearchPathCount() const = 0;
     // The i-th search path (0-based); i must be below GetSearchPathCount.
     virtual const char* GetSearchPath(int i) const = 0;
+    // The "Filename" of the instance being read, empty when it has none.
+    virtual const char* GetFilename() const = 0;
     // The default subfolder and file of the instance being read; NULL without search paths.
     virtual const char* GetDefaultSubfolder() const = 0;
     virtual const char* GetDefaultFile() const = 0;
+    // True while a partial package is read: references to instances that are gone then read
+    // as NULL instead of failing.
+    virtual bool IsPartial() const = 0;
 
 protected:
     ~IArchiveReader() = default;

@@ -83,6 +83,8 @@ public:
 
     int GetMethodCount() const;
     int GetFieldCount() const;
+    // The method table's GetMethodCount entries; NULL for a class without one.
+    const TMethodEntry* GetMethods() const { return m_pMethods; }
     // The entries holding a member, or NULL; this factory's table only, not its parents'.
     const TMethodEntry* FindMethod(TMethod pMethod) const;
     const TFieldEntry* FindField(size_t nOffset) const;

@@ -3,6 +3,8 @@
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/Text.h"
 
+#include <algorithm>
+
 char* FormatEnum(int32_t nValue, const TEnumTable& table, std::span<char> buffer)
 {
     for (const TEnumEntry* pEntry = table.m_pEntries; pEntry->m_pName != nullptr; ++pEntry)
@@ -27,4 +29,16 @@ bool ParseEnum(const char* pText, int32_t& rValue, const char** ppEnd, const TEn
         }
     }
     return false;
+}
+
+void TEnumProperty::Step(TVariant& rValue, int nDelta, int) const
+{
+    const int32_t nCount = m_pTable->m_nCount;
+    if (nCount <= 0)
+        return;
+    int64_t nIndex = 0;
+    while (nIndex < nCount && m_pTable->m_pEntries[nIndex].m_nValue != rValue.Payload<int32_t>())
+        ++nIndex;
+    nIndex = std::clamp<int64_t>(nIndex + nDelta, 0, nCount - 1);
+    rValue.Payload<int32_t>() = m_pTable->m_pEntries[nIndex].m_nValue;
 }

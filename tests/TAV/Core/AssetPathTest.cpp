@@ -3,6 +3,7 @@
 #include "TAV/Core/ArchiveReader.h"
 #include "TAV/Core/PathResolver.h"
 
+#include "TAV/Core/MemoryArchive.h"
 #include "Support/AssertionCapture.h"
 #include "Support/TempDrive.h"
 
@@ -15,27 +16,6 @@
 namespace {
 
 using TestSupport::ExpectAssertions;
-
-// A package reader that holds search paths and the defaults of the instance being read.
-class FakeArchive final : public IArchiveReader {
-public:
-    bool Error(const char* pFormat, va_list args) override
-    {
-        char sText[256];
-        std::vsnprintf(sText, sizeof(sText), pFormat, args);
-        m_Errors.emplace_back(sText);
-        return false;
-    }
-    int GetSearchPathCount() const override { return static_cast<int>(m_SearchPaths.size()); }
-    const char* GetSearchPath(int i) const override { return m_SearchPaths[static_cast<size_t>(i)].c_str(); }
-    const char* GetDefaultSubfolder() const override { return m_SearchPaths.empty() ? nullptr : m_sSubfolder.c_str(); }
-    const char* GetDefaultFile() const override { return m_SearchPaths.empty() ? nullptr : m_sFile.c_str(); }
-
-    std::vector<std::string> m_SearchPaths;
-    std::string m_sSubfolder;
-    std::string m_sFile;
-    std::vector<std::string> m_Errors;
-};
 
 class AssetPathTest : public testing::Test {
 protected:
@@ -60,7 +40,8 @@ protected:
     TestSupport::TempDrive m_Drive;
     TPathResolver m_Resolver;
     TPathResolver* m_pPrevious;
-    FakeArchive m_Archive;
+    TestSupport::ArchiveNode m_Root;
+    TestSupport::MemoryArchiveReader m_Archive{m_Root};
     char m_sPath[256] = {};
 };
 
@@ -144,7 +125,8 @@ TEST_F(AssetPathTest, FindInSearchPathsKeepsTheFirstThatExists)
 
 TEST(ArchiveError, ReportsThroughTheReaderAndFails)
 {
-    FakeArchive archive;
+    TestSupport::ArchiveNode root;
+    TestSupport::MemoryArchiveReader archive(root);
     EXPECT_FALSE(ArchiveError(&archive, "Cannot parse '%s' as %s", "1.5x", "real"));
     ASSERT_EQ(1u, archive.m_Errors.size());
     EXPECT_EQ("Cannot parse '1.5x' as real", archive.m_Errors[0]);

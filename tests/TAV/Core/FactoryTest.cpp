@@ -48,7 +48,8 @@ TEST_F(FactoryTest, EveryLinkedClassHasItsFactory)
         "TInstance",
         // test classes
         "TTestThing", "TTestDerivedThing", "TTestActor", "TTestApp", "TTestPooled", "TTestAbstract", "TTestHandlers",
-        "TTestGlobal",
+        "TTestGlobal", "TTestEventNode", "TTestEventOther", "TTestValues", "TTestWalkBase", "TTestWalkDerived",
+        "TTestWalkSilent",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

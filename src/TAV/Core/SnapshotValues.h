@@ -1,0 +1,47 @@
+#pragma once
+// The values that classes write into snapshots and read back, one SnapshotWrite and one
+// SnapshotRead per value type: words, reals and vectors as raw copies, booleans as one byte,
+// registered pointers as cookies, and event handlers as their delegate and subscriptions.
+#include "Kits/RenderWare/RwVector.h"
+#include "TAV/Core/Cast.h"
+#include "TAV/Core/RawPtr.h"
+#include "TAV/Core/Snapshot.h"
+
+#include <cstdint>
+
+class TEventHandler;
+
+void SnapshotWrite(TSnapshot* pSnapshot, uint32_t nValue);
+void SnapshotWrite(TSnapshot* pSnapshot, int32_t nValue);
+void SnapshotWrite(TSnapshot* pSnapshot, float fValue);
+void SnapshotWrite(TSnapshot* pSnapshot, bool bValue);
+void SnapshotWrite(TSnapshot* pSnapshot, const RwV3d& vValue);
+// The delegate's object and method, then the subscribed events, the oldest first.
+void SnapshotWrite(TSnapshot* pSnapshot, TEventHandler& handler);
+
+// On a snapshot that holds no more, each leaves zeros (false, NULL).
+void SnapshotRead(TSnapshot* pSnapshot, uint32_t& rValue);
+void SnapshotRead(TSnapshot* pSnapshot, int32_t& rValue);
+void SnapshotRead(TSnapshot* pSnapshot, float& rValue);
+void SnapshotRead(TSnapshot* pSnapshot, bool& rValue);
+void SnapshotRead(TSnapshot* pSnapshot, RwV3d& rValue);
+// Ends the handler's subscriptions, binds its delegate as read and subscribes it to each event
+// read. Events that lie outside a partial snapshot, and any event once the delegate did not bind,
+// are passed over.
+void SnapshotRead(TSnapshot* pSnapshot, TEventHandler& handler);
+
+// The cookie of the target's instance; an empty pointer, or one whose target died, writes 0.
+void SnapshotWriteInstance(TSnapshot* pSnapshot, const TInstance* pInstance);
+
+template <class T>
+void SnapshotWrite(TSnapshot* pSnapshot, const TRawPtr<T>& pPointer)
+{
+    SnapshotWriteInstance(pSnapshot, pPointer.GetInstance());
+}
+
+// The object read, as a T: an object of another class reads as NULL.
+template <class T>
+void SnapshotRead(TSnapshot* pSnapshot, TRawPtr<T>& rPointer)
+{
+    rPointer.Assign(Cast<T>(pSnapshot->ReadObject()));
+}

@@ -1,0 +1,122 @@
+#include "TAV/Design/EventHandlerValue.h"
+
+#include "Kits/RenderWare/RwString.h"
+#include "TAV/Core/EventBase.h"
+#include "TAV/Core/Factory.h"
+#include "TAV/Design/FieldRef.h"
+#include "TAV/Design/MethodRef.h"
+#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/PointerProperty.h"
+
+namespace {
+
+// Whether the instance's class, or one of its bases, lists the method: only then may the method
+// be called on it.
+bool HasMethod(const TInstance* pObject, TMethod pMethod)
+{
+    for (const TFactory* pFactory = pObject->GetInstanceFactory(); pFactory != nullptr; pFactory = pFactory->GetParent())
+        if (pFactory->FindMethod(pMethod) != nullptr)
+            return true;
+    return false;
+}
+
+bool ReadObject(IArchiveReader* pReader, TInstance*& rObject)
+{
+    const char* pText = pReader->ReadValue("Object");
+    const char* pEnd = nullptr;
+    return pText != nullptr && ParsePointer(pText, rObject, &pEnd);
+}
+
+bool ReadMethod(IArchiveReader* pReader, TMethod& rMethod, const char*& rText)
+{
+    rText = pReader->ReadValue("Method");
+    const char* pEnd = nullptr;
+    return rText != nullptr && ParseMethod(rText, rMethod, &pEnd);
+}
+
+} // namespace
+
+void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, const TDelegate& delegate)
+{
+    if (!delegate.IsCallable()) {
+        pWriter->WriteValue(pName, "NULL");
+        return;
+    }
+    pWriter->BeginMap(pName);
+    WriteNamedValue(pWriter, "Object", delegate.GetObject());
+    char sMethod[256];
+    FormatMethod(delegate.GetMethod(), sMethod);
+    pWriter->WriteValue("Method", sMethod);
+    pWriter->EndMap();
+}
+
+bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TDelegate& delegate)
+{
+    if (const char* pText = pReader->ReadValue(pName)) {
+        if (rwstricmp(pText, "NULL") != 0)
+            return false;
+        delegate.Reset();
+        return true;
+    }
+    if (!pReader->BeginMap(pName))
+        return false;
+    TInstance* pObject = nullptr;
+    TMethod pMethod = nullptr;
+    const char* pMethodText = nullptr;
+    const bool bRead = ReadObject(pReader, pObject) && ReadMethod(pReader, pMethod, pMethodText);
+    pReader->EndMap();
+    if (!bRead)
+        return false;
+    if (pObject == nullptr || pMethod == nullptr) {
+        delegate.Reset();
+        return true;
+    }
+    if (!HasMethod(pObject, pMethod))
+        return ArchiveError(pReader, "\"%s\" is not a method of %s", pMethodText, pObject->GetInstanceFactory()->GetName());
+    delegate.Bind(pObject, pMethod);
+    return true;
+}
+
+void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, TEventHandler& handler)
+{
+    pWriter->BeginMap(pName);
+    WriteNamedValue(pWriter, "Delegate", handler.GetDelegate());
+    if (!handler.GetSubscriptions().IsEmpty()) {
+        pWriter->BeginList("Subscriptions");
+        for (TEventHandler::TIterator it(handler.GetSubscriptions()); it.Next();) {
+            char sEvent[256];
+            FormatFieldRef(it.Get()->m_pEvent, sEvent);
+            pWriter->WriteValue("Event", sEvent);
+        }
+        pWriter->EndList();
+    }
+    pWriter->EndMap();
+}
+
+bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TEventHandler& handler)
+{
+    if (!pReader->BeginMap(pName))
+        return false;
+    handler.UnsubscribeAll();
+    ReadNamedValue(pReader, "Delegate", handler.GetDelegate());
+    if (pReader->BeginList("Subscriptions")) {
+        while (const char* pText = pReader->ReadValue("Event")) {
+            void* pField = nullptr;
+            const char* pEnd = nullptr;
+            if (!ParseFieldRef(pText, pField, &pEnd)) {
+                ReportInvalidValue(pReader, pText);
+                break;
+            }
+            // Field tables name event members only; "NULL" names none.
+            if (pField == nullptr)
+                continue;
+            if (!handler.GetDelegate().IsBound())
+                ArchiveError(pReader, "\"%s\" cannot be subscribed: the handler is not bound", pText);
+            else
+                handler.FindOrSubscribe(static_cast<TEventBase*>(pField));
+        }
+        pReader->EndList();
+    }
+    pReader->EndMap();
+    return true;
+}

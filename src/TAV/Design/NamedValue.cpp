@@ -1,0 +1,42 @@
+#include "TAV/Design/NamedValue.h"
+
+#include "Kits/RenderWare/RwString.h"
+#include "TAV/Core/DebugPrint.h"
+#include "TAV/Design/PointerProperty.h"
+
+#include <cstring>
+
+bool ReportInvalidValue(IArchiveReader* pReader, const char* pText)
+{
+    return ArchiveError(pReader, "\"%s\" is not a valid property value", pText);
+}
+
+bool ReadPointerValue(IArchiveReader* pReader, const char* pName, TInstance*& rInstance, bool bWarnIfGone)
+{
+    const char* pText = pReader->ReadValue(pName);
+    if (pText == nullptr)
+        return false;
+    TInstance* pInstance = nullptr;
+    const char* pEnd = nullptr;
+    if (!ParsePointer(pText, pInstance, &pEnd)) {
+        if (!pReader->IsPartial())
+            return ReportInvalidValue(pReader, pText);
+        if (bWarnIfGone)
+            DebugPrint("WARNING: \"%s\" does not exist anymore", pText);
+    }
+    rInstance = pInstance;
+    return true;
+}
+
+bool ReadTextValue(IArchiveReader* pReader, const char* pName, std::span<char> buffer)
+{
+    const char* pText = pReader->ReadValue(pName);
+    if (pText == nullptr)
+        return false;
+    const size_t nLength = std::strlen(pText);
+    if (nLength >= buffer.size())
+        DebugPrint("WARNING: \"%s\" holds %zu characters; only the first %zu are kept\n", pName, nLength,
+                   buffer.size() - 1);
+    rwstrcpy(buffer.data(), buffer.size(), pText);
+    return true;
+}

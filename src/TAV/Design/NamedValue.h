@@ -1,0 +1,234 @@
+#pragma once
+// Named values: how each class writes and reads its properties in its WriteProperties and
+// ReadProperties, one line per property, with the names of the data files:
+//
+//     WriteNamedValue(pWriter, "TimeScale", m_fTimeScale);
+//     WriteNamedValue(pWriter, "Heading", AsAngle(m_fHeading));
+//     WriteNamedValue(pWriter, "Intervals", "Interval", m_aIntervals);
+//     ReadNamedValue(pReader, "TimeScale", m_fTimeScale);
+//
+// The member's type chooses the value type: bool, int32_t (integer), uint32_t (unsigned), float
+// (real; a time is written and read alike), RwV3d or TVector3 (vector), RwRGBAReal (colour),
+// RwMatrix, TFixedString (string), TRawPtr (instance pointer), and a standard sequence of any
+// of these or of plain instance pointers (a list of items of one name). Ids, angles, lengths,
+// positions and enumerations wrap the member: AsId, AsAngle, AsLength, AsPosition, AsEnum.
+//
+// Reading answers whether the value was read. A name that the file does not hold leaves the
+// member as it is; a text that does not read is reported through the reader, with the text,
+// and leaves the member too.
+//
+// A class that reads what it writes lists its properties once, for both directions, with
+// ExchangeNamedValue in a member template that WriteProperties calls with the writer and
+// ReadProperties with the reader:
+//
+//     template <class TArchive>
+//     void TClock::ExchangeProperties(TArchive* pArchive)
+//     {
+//         ExchangeNamedValue(pArchive, "TimeScale", m_fTimeScale);
+//         ExchangeNamedValue(pArchive, "Heading", AsAngle(m_fHeading));
+//     }
+#include "TAV/Core/ArchiveReader.h"
+#include "TAV/Core/ArchiveWriter.h"
+#include "TAV/Core/Cast.h"
+#include "TAV/Core/FixedString.h"
+#include "TAV/Core/RawPtr.h"
+#include "TAV/Core/Vector3.h"
+#include "TAV/Design/ValueConversion.h"
+#include "TAV/Design/ValueType.h"
+
+#include <concepts>
+#include <cstddef>
+#include <span>
+#include <type_traits>
+#include <utility>
+
+// A member seen as a value of the type TType; T is const for writing.
+template <class TType, class T>
+struct TTypedValue {
+    T& m_rValue;
+    TType m_Type = {};
+};
+
+template <class T>
+TTypedValue<TValueType<PROPERTY_ID>, T> AsId(T& rValue) { return {rValue}; }
+template <class T>
+TTypedValue<TValueType<PROPERTY_ANGLE>, T> AsAngle(T& rValue) { return {rValue}; }
+template <class T>
+TTypedValue<TValueType<PROPERTY_LENGTH>, T> AsLength(T& rValue) { return {rValue}; }
+template <class T>
+TTypedValue<TValueType<PROPERTY_POSITION>, T> AsPosition(T& rValue) { return {rValue}; }
+template <class T>
+TTypedValue<TValueType<PROPERTY_ENUM>, T> AsEnum(T& rValue, const TEnumTable& table) { return {rValue, {&table}}; }
+
+// Reports the text as not a valid property value; answers false.
+bool ReportInvalidValue(IArchiveReader* pReader, const char* pText);
+// The instance that the named value refers to. A text that names no live instance fails and is
+// reported, except in a partial load: there the instance counts as gone and reads as NULL,
+// announced on the debugger output when bWarnIfGone.
+bool ReadPointerValue(IArchiveReader* pReader, const char* pName, TInstance*& rInstance, bool bWarnIfGone);
+// Copies the named text into the buffer; a longer text is cut to fit, with a warning on the
+// debugger output.
+bool ReadTextValue(IArchiveReader* pReader, const char* pName, std::span<char> buffer);
+
+template <class TType, class T>
+void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, TTypedValue<TType, T> value)
+{
+    TFixedString<256> sText;
+    value.m_Type.Format(ToPropertyValue<typename TType::TValue>(value.m_rValue),
+                        std::span<char>(sText.GetString(), decltype(sText)::MAX_LENGTH));
+    pWriter->WriteValue(pName, sText);
+}
+
+template <class TType, class T>
+bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TTypedValue<TType, T> value)
+{
+    const char* pText = pReader->ReadValue(pName);
+    if (pText == nullptr)
+        return false;
+    typename TType::TValue read{};
+    const char* pEnd = nullptr;
+    if (!value.m_Type.Parse(pText, read, &pEnd))
+        return ReportInvalidValue(pReader, pText);
+    value.m_rValue = FromPropertyValue<T>(read);
+    return true;
+}
+
+// The value type that a member of type T has by itself.
+template <class T>
+struct TNaturalValueType {};
+template <>
+struct TNaturalValueType<bool> { using Type = TValueType<PROPERTY_BOOLEAN>; };
+template <>
+struct TNaturalValueType<int32_t> { using Type = TValueType<PROPERTY_INTEGER>; };
+template <>
+struct TNaturalValueType<uint32_t> { using Type = TValueType<PROPERTY_UNSIGNED>; };
+template <>
+struct TNaturalValueType<float> { using Type = TValueType<PROPERTY_REAL>; };
+template <>
+struct TNaturalValueType<RwV3d> { using Type = TValueType<PROPERTY_VECTOR>; };
+template <>
+struct TNaturalValueType<TVector3> { using Type = TValueType<PROPERTY_VECTOR>; };
+template <>
+struct TNaturalValueType<RwRGBAReal> { using Type = TValueType<PROPERTY_COLOR>; };
+template <>
+struct TNaturalValueType<RwMatrix> { using Type = TValueType<PROPERTY_MATRIX>; };
+
+template <class T>
+concept CNaturalValue = requires { typename TNaturalValueType<T>::Type; };
+
+template <CNaturalValue T>
+void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, const T& value)
+{
+    WriteNamedValue(pWriter, pName, TTypedValue<typename TNaturalValueType<T>::Type, const T>{value});
+}
+
+template <CNaturalValue T>
+bool ReadNamedValue(IArchiveReader* pReader, const char* pName, T& rValue)
+{
+    return ReadNamedValue(pReader, pName, TTypedValue<typename TNaturalValueType<T>::Type, T>{rValue});
+}
+
+template <size_t N>
+void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, const TFixedString<N>& sText)
+{
+    pWriter->WriteValue(pName, sText);
+}
+
+// The text as it is, without parsing; nothing is reported.
+template <size_t N>
+bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TFixedString<N>& sText)
+{
+    return ReadTextValue(pReader, pName, std::span<char>(sText.GetString(), N));
+}
+
+// An instance pointer; a pointer whose target died is written as "NULL".
+template <class T>
+    requires std::derived_from<T, TInstance>
+void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, T* pValue)
+{
+    TInstance* pInstance = pValue;
+    WriteNamedValue(pWriter, pName, TTypedValue<TValueType<PROPERTY_POINTER>, TInstance*>{pInstance});
+}
+
+template <class T>
+void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, const TRawPtr<T>& pPointer)
+{
+    const bool bDead = static_cast<void*>(pPointer.GetPtr()) == TAV_INVALID_PTR;
+    WriteNamedValue(pWriter, pName, bDead ? nullptr : pPointer.GetInstance());
+}
+
+// An instance of another class than T reads as NULL. In a partial load a reference to an
+// instance that is gone reads as NULL, with a warning.
+template <class T>
+bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TRawPtr<T>& rPointer)
+{
+    TInstance* pInstance = nullptr;
+    if (!ReadPointerValue(pReader, pName, pInstance, true))
+        return false;
+    rPointer.Assign(Cast<T>(pInstance));
+    return true;
+}
+
+template <class TList>
+concept CNamedValueList = requires(TList& list, typename TList::value_type item) {
+    list.clear();
+    list.push_back(item);
+};
+
+// A list: the items in order, each a value of the item name.
+template <CNamedValueList TList>
+void WriteNamedValue(IArchiveWriter* pWriter, const char* pListName, const char* pItemName, const TList& list)
+{
+    pWriter->BeginList(pListName);
+    for (const auto& item : list)
+        WriteNamedValue(pWriter, pItemName, item);
+    pWriter->EndList();
+}
+
+template <class T>
+bool ReadListItem(IArchiveReader* pReader, const char* pName, T& rItem)
+{
+    return ReadNamedValue(pReader, pName, rItem);
+}
+
+// A plain pointer item; in a partial load a reference to an instance that is gone reads as
+// NULL, without a warning.
+template <class T>
+bool ReadListItem(IArchiveReader* pReader, const char* pName, T*& rItem)
+{
+    TInstance* pInstance = nullptr;
+    if (!ReadPointerValue(pReader, pName, pInstance, false))
+        return false;
+    rItem = Cast<T>(pInstance);
+    return true;
+}
+
+// A list that the file does not hold is left as it is and answers false. Otherwise the list
+// is emptied and takes the items in order up to the first that is absent or does not read.
+template <CNamedValueList TList>
+bool ReadNamedValue(IArchiveReader* pReader, const char* pListName, const char* pItemName, TList& list)
+{
+    if (!pReader->BeginList(pListName))
+        return false;
+    list.clear();
+    for (;;) {
+        typename TList::value_type item{};
+        if (!ReadListItem(pReader, pItemName, item))
+            break;
+        list.push_back(item);
+    }
+    pReader->EndList();
+    return true;
+}
+
+template <class... TArgs>
+void ExchangeNamedValue(IArchiveWriter* pWriter, TArgs&&... args)
+{
+    WriteNamedValue(pWriter, std::forward<TArgs>(args)...);
+}
+
+template <class... TArgs>
+bool ExchangeNamedValue(IArchiveReader* pReader, TArgs&&... args)
+{
+    return ReadNamedValue(pReader, std::forward<TArgs>(args)...);
+}
