@@ -18,7 +18,8 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         // framework
         "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher", "TSoundMgr", "TSoundMgrXBox",
         // game
-        "TActivityContainer", "TAppState", "TAppStateList", "TClock", "TTimer",
+        "TActivityContainer", "TAppState", "TAppStateList", "TClock", "TTimer", "TApplication", "TAppStateMain",
+        "TAppStateGame", "TCategory", "TParticleSystem",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState",
     };
