@@ -206,15 +206,17 @@ bool TApplication::RunFrame(TInputAxis& debugAxis)
     return !bDone && bSessionGoesOn && pAppStateMain != nullptr;
 }
 
-void TApplication::RestartTestParticleSystem(float fAxisValue)
+TParticleSystem* TApplication::RestartTestParticleSystem(float fAxisValue)
 {
+    TParticleSystem* pParticleSystem = nullptr;
     if (fAxisValue >= TEST_PS_THRESHOLD && m_fPreviousDebugAxis < TEST_PS_THRESHOLD) {
         uint32_t nId = GetIdMap().GetId("TestPS");
-        TInstance* pInstance = TParticleSystem::GetFactory()->FindInstance(nId);
-        if (TParticleSystem* pParticleSystem = Cast<TParticleSystem>(pInstance))
+        pParticleSystem = Cast<TParticleSystem>(TParticleSystem::GetFactory()->FindInstance(nId));
+        if (pParticleSystem != nullptr)
             pParticleSystem->Restart();
     }
     m_fPreviousDebugAxis = fAxisValue;
+    return pParticleSystem;
 }
 
 void TApplication::CountInstances()

@@ -18,6 +18,7 @@
 
 class TInputAxis;
 class TInputManager;
+class TParticleSystem;
 class TProfiler;
 
 class TApplication : public TInstance {
@@ -43,6 +44,9 @@ public:
     // The fill mode of WireFrame, and the frame cleared to its background.
     void BeginRender();
     void EndRender();
+    // The main loop's debug test: when the value of pad 1's X button crosses 0.1 upwards, the
+    // particle system named "TestPS" restarts. Answers the system it restarted, if any.
+    TParticleSystem* RestartTestParticleSystem(float fAxisValue);
 
     // Every initialised spawn category, in the order of initialisation.
     TNodeList& GetCategories() { return m_Categories; }
@@ -77,8 +81,6 @@ private:
     void DestroyInputMgr();
     // One frame of the main loop; false when it was the last.
     bool RunFrame(TInputAxis& debugAxis);
-    // Restarts the particle system "TestPS" when the debug axis crosses 0.1 upwards.
-    void RestartTestParticleSystem(float fAxisValue);
     void CountInstances();
     // The debug dumps of the main loop's end.
     void WriteFactoryDump();
