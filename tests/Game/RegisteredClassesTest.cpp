@@ -20,7 +20,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         // game
         "TActivityContainer", "TAppState", "TAppStateList", "TClock", "TTimer",
         // test classes
-        "TTestActivity", "TTestContainer", "TTestState",
+        "TTestActivity", "TTestContainer", "TTestState", "TTimerListener",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

@@ -7,6 +7,7 @@
 #include "TAV/Core/MemoryArchive.h"
 #include "TAV/Core/ObjectModelFixture.h"
 #include "TAV/Design/FactoryNode.h"
+#include "SnapshotRoundTrip.h"
 #include "TestStates.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,39 @@ TEST_F(AppStateListTest, EntriesAndIndexGoThroughPackages)
     EXPECT_EQ(nullptr, pRead->GetSubStateList()[1].GetPtr());
     EXPECT_EQ(nullptr, pRead->GetSubStateList()[2].GetPtr());
     EXPECT_EQ(-1, pRead->GetSubStateIndex());
+}
+
+TEST_F(AppStateListTest, EntriesAndIndexGoThroughSnapshots)
+{
+    g_nCurrentContext = TestSupport::CONTEXT_SNAPSHOT;
+    TAppStateList* pList = CreateNamed<TAppStateList>("List");
+    TTestState* pFirst = CreateNamed<TTestState>("First");
+    TTestState* pSecond = CreateNamed<TTestState>("Second");
+    for (TInstance* pInstance : {static_cast<TInstance*>(pList), static_cast<TInstance*>(pFirst),
+                                 static_cast<TInstance*>(pSecond)})
+        pInstance->Initialize(false);
+    pList->GetSubStateList().emplace_back(pSecond);
+    pList->GetSubStateList().emplace_back(nullptr);
+    pList->GetSubStateList().emplace_back(pFirst);
+    Preset(pList, 1);
+
+    ASSERT_TRUE(TestSupport::SaveAndRestoreContext());
+    pList = TestSupport::Restored<TAppStateList>("List");
+    ASSERT_NE(nullptr, pList);
+    ASSERT_EQ(3u, pList->GetSubStateList().size());
+    EXPECT_EQ(TestSupport::Restored<TTestState>("Second"), pList->GetSubStateList()[0].GetPtr());
+    EXPECT_EQ(nullptr, pList->GetSubStateList()[1].GetPtr());
+    EXPECT_EQ(TestSupport::Restored<TTestState>("First"), pList->GetSubStateList()[2].GetPtr());
+    EXPECT_EQ(1, pList->GetSubStateIndex());
+}
+
+TEST_F(AppStateListTest, AnEntryCountBeyondTheSnapshotEndsWithIt)
+{
+    AddEntry("kept", 1);
+    ExpectAssertions expected;
+    TestSupport::ReadWords(m_pList, {0xFFFFFFFF});
+    EXPECT_EQ("nSize <= nLeft", expected.Expressions());
+    EXPECT_TRUE(m_pList->GetSubStateList().empty());
 }
 
 TEST_F(AppStateListTest, ItsHandlerAnswersOnlyEntryAndUpdate)
