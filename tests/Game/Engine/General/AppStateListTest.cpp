@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -177,10 +176,9 @@ TEST_F(AppStateListTest, EntriesAndIndexGoThroughPackages)
     ArchiveNode written;
     MemoryArchiveWriter writer(written);
     m_pList->WriteProperties(&writer);
-    char sFirst[16], sGone[16];
-    std::snprintf(sFirst, sizeof(sFirst), "REF:$%08X", pFirst->GetId());
-    std::snprintf(sGone, sizeof(sGone), "REF:$%08X", pGone->GetId());
-    EXPECT_EQ(std::string("SubStateList\n  Item=") + sFirst + "\n  Item=NULL\n  Item=" + sGone +
+    const std::string sFirst = TestSupport::RefText(pFirst);
+    const std::string sGone = TestSupport::RefText(pGone);
+    EXPECT_EQ("SubStateList\n  Item=" + sFirst + "\n  Item=NULL\n  Item=" + sGone +
                   "\nSubStateIndex=-1\n",
               written.Text());
 
@@ -197,7 +195,7 @@ TEST_F(AppStateListTest, EntriesAndIndexGoThroughPackages)
         pEntries->ItemToText(pPos, sItem);
         sShown += std::string(sItem) + " ";
     }
-    EXPECT_EQ(std::string(sFirst) + " NULL NULL ", sShown);
+    EXPECT_EQ(sFirst + " NULL NULL ", sShown);
 
     // In a partial load an entry that is gone reads as no entry, without a warning.
     TAppStateList* pRead = Create<TAppStateList>();

@@ -2,7 +2,7 @@
 // subscriptions to a timer's event, which names the event as a member of the timer.
 #include "Game/Engine/General/Clock.h"
 
-#include "Game/Engine/General/Timer.h"
+#include "ClockHelpers.h"
 #include "SnapshotRoundTrip.h"
 #include "Support/AssertionCapture.h"
 #include "Support/ScopedCounter.h"
@@ -43,11 +43,8 @@ TEST_F(ClockSnapshotTest, AClockComesBackWithItsTimersInOrderAndTheirSubscribers
     TClock* pClock = Make<TClock>("Clock");
     TTimer* pLate = Make<TTimer>("Late");
     TTimer* pEarly = Make<TTimer>("Early");
-    for (auto [pTimer, fInterval] : {std::pair{pLate, 2.0f}, std::pair{pEarly, 1.0f}}) {
-        pTimer->SetClock(pClock);
-        pTimer->SetInterval(fInterval);
-        pTimer->Start();
-    }
+    TestSupport::StartOn(pClock, pLate, 2.0f);
+    TestSupport::StartOn(pClock, pEarly, 1.0f);
     pEarly->SetElapsedCount(4);
     Make<TTimerListener>("Listener")->m_OnTimerElapsed.Subscribe(&pEarly->m_ElapsedEvent);
     m_Counter->AdvanceSeconds(0.5);
@@ -58,10 +55,7 @@ TEST_F(ClockSnapshotTest, AClockComesBackWithItsTimersInOrderAndTheirSubscribers
     pEarly = Restored<TTimer>("Early");
     pLate = Restored<TTimer>("Late");
     ASSERT_NE(nullptr, pClock);
-    std::vector<TTimer*> aTimers;
-    for (TTimer::TClockIterator it(pClock->GetTimers()); it.Next();)
-        aTimers.push_back(it.Get());
-    EXPECT_EQ((std::vector<TTimer*>{pEarly, pLate}), aTimers);
+    EXPECT_EQ((std::vector<TTimer*>{pEarly, pLate}), TestSupport::TimersOf(pClock));
     EXPECT_FLOAT_EQ(0.5f, pClock->GetTotalTime());
     EXPECT_EQ(1, pClock->GetFrameCount());
     EXPECT_EQ(pClock, pEarly->GetClock());

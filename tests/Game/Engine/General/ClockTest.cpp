@@ -1,6 +1,6 @@
 #include "Game/Engine/General/Clock.h"
 
-#include "Game/Engine/General/Timer.h"
+#include "ClockHelpers.h"
 #include "Support/AssertionCapture.h"
 #include "Support/DebugOutputCapture.h"
 #include "Support/ScopedCounter.h"
@@ -40,22 +40,9 @@ protected:
         m_pClock->FireDueTimers();
     }
 
-    TTimer* StartTimer(float fInterval)
-    {
-        TTimer* pTimer = Create<TTimer>();
-        pTimer->SetClock(m_pClock);
-        pTimer->SetInterval(fInterval);
-        pTimer->Start();
-        return pTimer;
-    }
+    TTimer* StartTimer(float fInterval) { return TestSupport::StartOn(m_pClock, Create<TTimer>(), fInterval); }
 
-    std::vector<TTimer*> Timers()
-    {
-        std::vector<TTimer*> aTimers;
-        for (TTimer::TClockIterator it(m_pClock->GetTimers()); it.Next();)
-            aTimers.push_back(it.Get());
-        return aTimers;
-    }
+    std::vector<TTimer*> Timers() { return TestSupport::TimersOf(m_pClock); }
 
     TestSupport::ScopedCounter m_Counter{1000000, 7000000};
     TClock* m_pClock = nullptr;
