@@ -30,7 +30,8 @@ void TClock::Update()
     uint32_t nFrameCount = static_cast<uint32_t>(m_nFrameCount) + 1;
     m_nFrameCount = static_cast<int32_t>(nFrameCount);
     if (nFrameCount % kFrameRateFrames == 0) {
-        m_fFrameRate = static_cast<float>(kFrameRateFrames * m_fFrequency / static_cast<double>(nNow - m_nFrameRateCount));
+        const double fCounts = static_cast<double>(nNow - m_nFrameRateCount);
+        m_fFrameRate = static_cast<float>(kFrameRateFrames * m_fFrequency / fCounts);
         m_nFrameRateCount = nNow;
     }
 }
@@ -121,7 +122,8 @@ void TClock::ReadSnapshot(TSnapshot* pSnapshot)
     for (uint32_t i = 0; i < nTimers && !pSnapshot->HasFailed(); ++i) {
         TTimer* pTimer = Cast<TTimer>(pSnapshot->ReadObject());
         if (pTimer != nullptr)
-            TAV_ASSERT_MSG(TakeTimer(pTimer), FormatAssertMessage("Timer %s is already on a clock", DescribeInstance(pTimer)));
+            TAV_ASSERT_MSG(TakeTimer(pTimer),
+                           FormatAssertMessage("Timer %s is already on a clock", DescribeInstance(pTimer)));
     }
     SnapshotRead(pSnapshot, m_fTotalTime);
     SnapshotRead(pSnapshot, m_fDeltaTime);

@@ -29,11 +29,6 @@ TAV_PROPERTIES(TTimer) {
     TAV_PROPERTY(BOOLEAN, "IsRunning", GetIsRunning);
 }
 
-TClock* TTimer::GetClock() const
-{
-    return m_pClock.GetPtr() != TAV_INVALID_PTR ? m_pClock.GetPtr() : nullptr;
-}
-
 void TTimer::SetClock(TClock* pClock) { m_pClock.Assign(pClock); }
 
 void TTimer::Start()

@@ -17,7 +17,7 @@ class TTimer : public TInstance {
 
 public:
     // NULL when the timer has no clock or its clock died.
-    TClock* GetClock() const;
+    TClock* GetClock() const { return m_pClock.GetLivePtr(); }
     void SetClock(TClock* pClock);
     float GetInterval() const { return m_fInterval; }
     void SetInterval(float fInterval) { m_fInterval = fInterval; }
