@@ -2,13 +2,32 @@
 
 #include "TAV/ActivityFramework/SubActivityWalk.h"
 #include "TAV/Core/Assert.h"
+#include "TAV/Core/DescribeInstance.h"
+#include "TAV/Core/SnapshotValues.h"
+#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/PropertyBlock.h"
 
 TAV_IMPLEMENT_CLASS_WITH_INTERFACE(TActivity, TInstance, FACTORY_PRIORITY_ACTIVITY, 8, IMessageReceiver);
 TAV_REGISTER_STATIC_ID(IMessageReceiver);
 
+TAV_PROPERTIES(TActivity) {
+    TAV_PROPERTY(BOOLEAN, "IsFinished", GetIsFinished);
+    TAV_PROPERTY(BOOLEAN, "IsActive", GetIsActive, SetIsActive);
+    DeclareNodeList<TActivity, TActivity::ACTIVITY_NODE>("SubActivities", &TActivity::GetSubActivities);
+    TAV_PROPERTY(POINTER, "ParentActivity", GetParentActivity);
+    TAV_PROPERTY(POINTER, "MessageReceiver", GetMessageReceiver, SetMessageReceiver);
+}
+
 void TActivity::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
+    // Lists read from packages link children as they are; a tree that the data got wrong would
+    // update and search itself without end.
+    if (m_ActivityNode.IsLinked() &&
+        !TAV_ASSERT_MSG(IsListedByParent(),
+                        FormatAssertMessage("Activity %s is listed by an activity that is not its parent, or by one below it",
+                                            DescribeInstance(this))))
+        m_ActivityNode.Unlink();
     if (m_pParentActivity == 0 || m_ActivityNode.IsLinked())
         return;
     TActivity* pParent = m_pParentActivity.Get();
@@ -27,6 +46,61 @@ void TActivity::Destroy()
 {
     FinishQuietly();
     TInstance::Destroy();
+}
+
+template <class TArchive>
+void TActivity::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "IsFinished", m_bIsFinished);
+    ExchangeNamedValue(pArchive, "IsActive", m_bIsActive);
+    ExchangeSubActivities(pArchive);
+    ExchangeNamedValue(pArchive, "ParentActivity", m_pParentActivity);
+    ExchangeNamedValue(pArchive, "MessageReceiver", m_pMessageReceiver);
+}
+
+void TActivity::WriteProperties(IArchiveWriter* pWriter)
+{
+    TInstance::WriteProperties(pWriter);
+    ExchangeProperties(pWriter);
+}
+
+void TActivity::ReadProperties(IArchiveReader* pReader)
+{
+    TInstance::ReadProperties(pReader);
+    ExchangeProperties(pReader);
+}
+
+void TActivity::ExchangeSubActivities(IArchiveWriter* pWriter)
+{
+    WriteNamedValue(pWriter, "SubActivities", "Item", GetSubActivityList());
+}
+
+void TActivity::ExchangeSubActivities(IArchiveReader* pReader)
+{
+    std::vector<TActivity*> aItems;
+    if (ReadNamedValue(pReader, "SubActivities", "Item", aItems))
+        for (TActivity* pItem : aItems)
+            AppendReadSubActivity(pItem);
+}
+
+void TActivity::WriteSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::WriteSnapshot(pSnapshot);
+    SnapshotWrite(pSnapshot, m_bIsFinished);
+    SnapshotWrite(pSnapshot, m_bIsActive);
+    SnapshotWriteInstances(pSnapshot, GetSubActivityList());
+    SnapshotWrite(pSnapshot, m_pParentActivity);
+    SnapshotWrite(pSnapshot, m_pMessageReceiver);
+}
+
+void TActivity::ReadSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::ReadSnapshot(pSnapshot);
+    SnapshotRead(pSnapshot, m_bIsFinished);
+    SnapshotRead(pSnapshot, m_bIsActive);
+    SnapshotReadInstances<TActivity>(pSnapshot, [this](TActivity* pActivity) { AppendReadSubActivity(pActivity); });
+    SnapshotRead(pSnapshot, m_pParentActivity);
+    SnapshotRead(pSnapshot, m_pMessageReceiver);
 }
 
 void TActivity::Update(float fFrameTime)
@@ -130,11 +204,43 @@ bool TActivity::AttachSubActivity(TActivity* pActivity)
 bool TActivity::IsSelfOrAncestor(const TActivity* pActivity) const
 {
     // Only listed children count: a parent pointer that waits for its Initialize is no link yet.
-    for (const TActivity* pAncestor = this; pAncestor != nullptr; pAncestor = pAncestor->m_pParentActivity.GetLivePtr()) {
-        if (pAncestor == pActivity)
+    // A second walker at double pace meets the first when the parents run in a circle.
+    const TActivity* pFast = this;
+    for (const TActivity* pSlow = this; pSlow != nullptr;) {
+        if (pSlow == pActivity)
             return true;
-        if (!pAncestor->m_ActivityNode.IsLinked())
-            return false;
+        pSlow = pSlow->GetListedParent();
+        for (int nStep = 0; nStep < 2 && pFast != nullptr; ++nStep)
+            pFast = pFast->GetListedParent();
+        if (pFast != nullptr && pFast == pSlow)
+            return true;
     }
     return false;
+}
+
+bool TActivity::IsListedByParent() const
+{
+    TActivity* pParent = m_pParentActivity.GetLivePtr();
+    if (pParent == nullptr || pParent->IsSelfOrAncestor(this))
+        return false;
+    // A list is a ring through its head: walking on from the node reaches the head of its list.
+    for (const TNode* pNode = m_ActivityNode.Next; pNode != &m_ActivityNode; pNode = pNode->Next)
+        if (pNode == pParent->m_SubActivities.GetEnd())
+            return true;
+    return false;
+}
+
+std::vector<TActivity*> TActivity::GetSubActivityList()
+{
+    std::vector<TActivity*> aChildren;
+    for (TSubActivityWalk walk(this); TActivity* pActivity = walk.Next();)
+        aChildren.push_back(pActivity);
+    return aChildren;
+}
+
+void TActivity::AppendReadSubActivity(TActivity* pActivity)
+{
+    // An item that names no living activity is passed over.
+    if (pActivity != nullptr)
+        m_SubActivities.PushBack(&pActivity->m_ActivityNode);
 }

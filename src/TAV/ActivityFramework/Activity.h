@@ -15,6 +15,8 @@
 #include "TAV/Core/NodeList.h"
 #include "TAV/Core/RawPtr.h"
 
+#include <vector>
+
 class TSubActivityWalk;
 
 class TActivity : public TInstance, public IMessageReceiver {
@@ -23,8 +25,16 @@ class TActivity : public TInstance, public IMessageReceiver {
 public:
     TActivity() = default;
 
-    // Attaches the activity to the parent set beforehand, unless a parent's list already holds it.
+    // Attaches the activity to the parent set beforehand, unless the parent's list already holds
+    // it. A list that holds it without being its parent's, or a parent that would close a
+    // circle, is reported and let go.
     void Initialize(bool bPropertiesRead) override;
+    // "IsFinished", "IsActive", "SubActivities", "ParentActivity", "MessageReceiver". Reading the
+    // children only appends them to the list: their own "ParentActivity" names the parent.
+    void WriteProperties(IArchiveWriter* pWriter) override;
+    void WriteSnapshot(TSnapshot* pSnapshot) override;
+    void ReadProperties(IArchiveReader* pReader) override;
+    void ReadSnapshot(TSnapshot* pSnapshot) override;
     // Unlinks the children still listed (their parent pointers are left alone) and the activity
     // itself.
     ~TActivity() override;
@@ -67,14 +77,30 @@ public:
 
     IMessageReceiver* GetReceiverInterface() { return this; }
 
+    // The children's list itself, for the "SubActivities" property.
+    TNodeList& GetSubActivities() { return m_SubActivities; }
+
 private:
     friend class TSubActivityWalk;
 
     // Appends the child, names this activity its parent and tells OnSubActivityAdded. False,
     // after an assertion, for this activity itself or one of its ancestors.
     bool AttachSubActivity(TActivity* pActivity);
-    // True for this activity and each activity above it.
+    // True for this activity and each activity above it, and when the parents above run in a
+    // circle.
     bool IsSelfOrAncestor(const TActivity* pActivity) const;
+    // The parent of an activity that a list holds; NULL for one in no list.
+    TActivity* GetListedParent() const { return m_ActivityNode.IsLinked() ? m_pParentActivity.GetLivePtr() : nullptr; }
+    // The activity's node is in its parent's list, and the parent is no descendant of it.
+    bool IsListedByParent() const;
+    std::vector<TActivity*> GetSubActivityList();
+    // Appends a child read from a package or snapshot to the list, as it is.
+    void AppendReadSubActivity(TActivity* pActivity);
+
+    template <class TArchive>
+    void ExchangeProperties(TArchive* pArchive);
+    void ExchangeSubActivities(IArchiveWriter* pWriter);
+    void ExchangeSubActivities(IArchiveReader* pReader);
 
     TNode m_ActivityNode;
     bool m_bIsFinished = false;
@@ -84,4 +110,8 @@ private:
     TRawPtr<IMessageReceiver> m_pMessageReceiver;
     // The innermost walk over the children that is under way (SubActivityWalk.h).
     TSubActivityWalk* m_pInnermostWalk = nullptr;
+
+public:
+    // The link of an activity in its parent's list, for the "SubActivities" property.
+    static constexpr TNode TActivity::*ACTIVITY_NODE = &TActivity::m_ActivityNode;
 };

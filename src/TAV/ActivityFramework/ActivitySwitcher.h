@@ -13,6 +13,12 @@ class TActivitySwitcher : public TActivity {
     TAV_DECLARE_CLASS(TActivitySwitcher);
 
 public:
+    // The TActivity part, then "SelectedActivity" and "SelectedMemo". Reading stores both as
+    // they are, without selecting.
+    void WriteProperties(IArchiveWriter* pWriter) override;
+    void WriteSnapshot(TSnapshot* pSnapshot) override;
+    void ReadProperties(IArchiveReader* pReader) override;
+    void ReadSnapshot(TSnapshot* pSnapshot) override;
     // Updates the current activity alone, whether the switcher is active or not.
     void Update(float fFrameTime) override;
 
@@ -41,6 +47,8 @@ public:
     int32_t IndexOfMemo(std::string_view sMemo) const;
 
 private:
+    template <class TArchive>
+    void ExchangeProperties(TArchive* pArchive);
     int32_t GetCount() const { return static_cast<int32_t>(m_ActivityVector.size()); }
 
     int32_t m_nSelectedActivity = 0;

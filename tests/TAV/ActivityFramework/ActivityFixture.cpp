@@ -2,6 +2,7 @@
 
 #include "TAV/ActivityFramework/SubActivityWalk.h"
 #include "TAV/Core/DescribeInstance.h"
+#include "TAV/Design/PointerProperty.h"
 
 TAV_IMPLEMENT_CLASS(TTestActivity, TActivity, FACTORY_PRIORITY_ACTIVITY, 8);
 
@@ -52,6 +53,37 @@ std::vector<TActivity*> ChildrenOf(TActivity* pActivity)
     for (TSubActivityWalk walk(pActivity); TActivity* pChild = walk.Next();)
         aChildren.push_back(pChild);
     return aChildren;
+}
+
+std::string WrittenProperties(TInstance* pInstance)
+{
+    TestSupport::ArchiveNode root;
+    TestSupport::MemoryArchiveWriter writer(root);
+    pInstance->WriteProperties(&writer);
+    return root.Text();
+}
+
+std::vector<std::string> ReadProperties(TInstance* pInstance, std::vector<TestSupport::ArchiveNode> values)
+{
+    const TestSupport::ArchiveNode root = TestSupport::ArchiveNode::Group("", std::move(values));
+    TestSupport::MemoryArchiveReader reader(root);
+    pInstance->ReadProperties(&reader);
+    return reader.m_Errors;
+}
+
+TestSupport::ArchiveNode ItemList(const char* pList, std::vector<std::string> aTexts)
+{
+    std::vector<TestSupport::ArchiveNode> aItems;
+    for (std::string& sText : aTexts)
+        aItems.push_back(TestSupport::ArchiveNode::Value("Item", std::move(sText)));
+    return TestSupport::ArchiveNode::Group(pList, std::move(aItems));
+}
+
+std::string PointerText(const TInstance* pInstance)
+{
+    char sText[64];
+    FormatPointer(pInstance, sText);
+    return sText;
 }
 
 void ActivityTest::SetUp()

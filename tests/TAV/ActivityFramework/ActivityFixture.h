@@ -3,6 +3,7 @@
 // the activity log ("A update", "A got 4", "A added B", "A removed B"); it can be told to handle
 // a message id or to run a step in its update.
 #include "TAV/ActivityFramework/Activity.h"
+#include "TAV/Core/MemoryArchive.h"
 #include "TAV/Core/ObjectModelFixture.h"
 
 #include <functional>
@@ -39,6 +40,15 @@ std::string NameOf(const TInstance* pInstance);
 
 // The children in list order.
 std::vector<TActivity*> ChildrenOf(TActivity* pActivity);
+
+// What the instance's WriteProperties writes, as indented lines.
+std::string WrittenProperties(TInstance* pInstance);
+// Reads the values with the instance's ReadProperties; answers the errors that were reported.
+std::vector<std::string> ReadProperties(TInstance* pInstance, std::vector<TestSupport::ArchiveNode> values);
+// A list of "Item" values.
+TestSupport::ArchiveNode ItemList(const char* pList, std::vector<std::string> aTexts);
+// The pointer text of an instance, as the writer forms it.
+std::string PointerText(const TInstance* pInstance);
 
 // Public, so that tables of cases can reach the fixture.
 class ActivityTest : public ObjectModelTest {

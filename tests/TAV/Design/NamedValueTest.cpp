@@ -148,7 +148,9 @@ TEST_F(NamedValueTest, AValueThatDoesNotReadIsReportedAndLeavesTheMember)
     for (const TInvalidCase& c : s_aInvalid) {
         SCOPED_TRACE(std::string(c.pName) + "=" + c.pText);
         const std::vector<std::string> aErrors = Read(m_pValues, {Value(c.pName, c.pText)});
-        EXPECT_EQ(std::vector<std::string>({"\"" + std::string(c.pText) + "\" is not a valid property value"}), aErrors);
+        std::string sMessage = "\"";
+        sMessage.append(c.pText).append("\" is not a valid property value");
+        EXPECT_EQ(std::vector<std::string>({sMessage}), aErrors);
         EXPECT_EQ(sBefore, Written(m_pValues));
     }
 }

@@ -17,6 +17,13 @@ class TActivityContainer : public TActivity {
     TAV_DECLARE_CLASS(TActivityContainer);
 
 public:
+    // The TActivity part, then "IsUpdatedThisFrame", "DontUpdateThisFrame", "BeingUpdated" and
+    // "DependencyList". A list read replaces the dependencies, passing over items that name no
+    // living container.
+    void WriteProperties(IArchiveWriter* pWriter) override;
+    void WriteSnapshot(TSnapshot* pSnapshot) override;
+    void ReadProperties(IArchiveReader* pReader) override;
+    void ReadSnapshot(TSnapshot* pSnapshot) override;
     // Marks every child as garbage (children of a container are root instances), then dies.
     void Destroy() override;
     // A container entered again while its update runs reports a cyclic update and returns at
@@ -41,6 +48,7 @@ public:
     void AddDependency(TActivityContainer* pContainer);
     // Removes the first entry of the container; nothing when there is none.
     void RemoveDependency(TActivityContainer* pContainer);
+    const std::vector<TRawPtr<TActivityContainer>>& GetDependencyList() const { return m_DependencyList; }
 
     bool GetIsUpdatedThisFrame() const { return m_bIsUpdatedThisFrame; }
     void SetIsUpdatedThisFrame(bool bUpdated) { m_bIsUpdatedThisFrame = bUpdated; }
@@ -56,6 +64,11 @@ public:
     void NotifyDescendantRemoved(TActivityContainer* pContainer, TActivity* pActivity);
 
 private:
+    template <class TArchive>
+    void ExchangeProperties(TArchive* pArchive);
+    void ExchangeDependencies(IArchiveWriter* pWriter);
+    void ExchangeDependencies(IArchiveReader* pReader);
+
     // Calls the operation on every child that is a container, in list order.
     template <class FOperation>
     void Broadcast(FOperation fnOperation);

@@ -6,7 +6,6 @@
 #include "TAV/Design/PropertyBlock.h"
 
 #include <limits>
-#include <utility>
 
 TAV_IMPLEMENT_CLASS(TAppStateList, TAppState, FACTORY_PRIORITY_APPLICATION, 1);
 TAV_REGISTER_NAMED_ID(ID_LISTSTATE_Running, "Running.ListState");
@@ -38,27 +37,15 @@ void TAppStateList::ReadProperties(IArchiveReader* pReader)
 void TAppStateList::WriteSnapshot(TSnapshot* pSnapshot)
 {
     TAppState::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, static_cast<uint32_t>(m_SubStateList.size()));
-    for (const TRawPtr<TAppState>& pEntry : m_SubStateList)
-        SnapshotWrite(pSnapshot, pEntry);
+    SnapshotWriteInstances(pSnapshot, m_SubStateList);
     SnapshotWrite(pSnapshot, m_nSubStateIndex);
 }
 
 void TAppStateList::ReadSnapshot(TSnapshot* pSnapshot)
 {
     TAppState::ReadSnapshot(pSnapshot);
-    uint32_t nEntries = 0;
-    SnapshotRead(pSnapshot, nEntries);
-    // The count is checked by the reads it asks for, not trusted with a reservation: the list
-    // ends where the snapshot does.
     m_SubStateList.clear();
-    for (uint32_t i = 0; i < nEntries; ++i) {
-        TRawPtr<TAppState> pEntry;
-        SnapshotRead(pSnapshot, pEntry);
-        if (pSnapshot->HasFailed())
-            break;
-        m_SubStateList.push_back(std::move(pEntry));
-    }
+    SnapshotReadInstances<TAppState>(pSnapshot, [this](TAppState* pEntry) { m_SubStateList.emplace_back(pEntry); });
     SnapshotRead(pSnapshot, m_nSubStateIndex);
 }
 

@@ -116,15 +116,11 @@ void TClock::WriteSnapshot(TSnapshot* pSnapshot)
 void TClock::ReadSnapshot(TSnapshot* pSnapshot)
 {
     TInstance::ReadSnapshot(pSnapshot);
-    uint32_t nTimers = 0;
-    SnapshotRead(pSnapshot, nTimers);
-    // The count is checked by the reads it asks for: the walk ends where the snapshot does.
-    for (uint32_t i = 0; i < nTimers && !pSnapshot->HasFailed(); ++i) {
-        TTimer* pTimer = Cast<TTimer>(pSnapshot->ReadObject());
+    SnapshotReadInstances<TTimer>(pSnapshot, [this](TTimer* pTimer) {
         if (pTimer != nullptr)
             TAV_ASSERT_MSG(TakeTimer(pTimer),
                            FormatAssertMessage("Timer %s is already on a clock", DescribeInstance(pTimer)));
-    }
+    });
     SnapshotRead(pSnapshot, m_fTotalTime);
     SnapshotRead(pSnapshot, m_fDeltaTime);
     SnapshotRead(pSnapshot, m_fFrameRate);

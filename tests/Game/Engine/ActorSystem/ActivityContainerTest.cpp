@@ -69,15 +69,16 @@ TEST_F(ContainerTest, ClassIdAndFactory)
 
 // --- update order ---------------------------------------------------------------------------
 
-struct OrderCase {
+// A tree arranged for a case, and the trace of its update.
+struct ArrangedCase {
     const char* pWhat;
     std::function<void(ContainerTest&)> fnArrange;
     const char* pTrace;
 };
 
-void PrintTo(const OrderCase& test, std::ostream* pStream) { *pStream << test.pWhat; }
+void PrintTo(const ArrangedCase& test, std::ostream* pStream) { *pStream << test.pWhat; }
 
-const OrderCase s_aOrderCases[] = {
+const ArrangedCase s_aOrderCases[] = {
     {"children in the order of adding", [](ContainerTest&) {}, "Top self, P self, P1 self, Q self, R self"},
     {"a dependency on a later sibling updates it first", [](ContainerTest& t) { t.m_pP->AddDependency(t.m_pR); },
      "Top self, R self, P self, P1 self, Q self"},
@@ -131,7 +132,7 @@ const OrderCase s_aOrderCases[] = {
      "Top self, Q self, P self, P1 self, R self"},
 };
 
-class UpdateOrderTest : public ContainerTest, public testing::WithParamInterface<OrderCase> {};
+class UpdateOrderTest : public ContainerTest, public testing::WithParamInterface<ArrangedCase> {};
 
 TEST_P(UpdateOrderTest, DependenciesThenSelfThenChildren)
 {
@@ -235,15 +236,7 @@ TEST_F(ContainerTest, BroadcastSurvivesChildrenLeavingDuringIt)
 
 // --- cycles ---------------------------------------------------------------------------------
 
-struct CycleCase {
-    const char* pWhat;
-    std::function<void(ContainerTest&)> fnArrange;
-    const char* pTrace;
-};
-
-void PrintTo(const CycleCase& test, std::ostream* pStream) { *pStream << test.pWhat; }
-
-const CycleCase s_aCycleCases[] = {
+const ArrangedCase s_aCycleCases[] = {
     {"two siblings that depend on each other",
      [](ContainerTest& t) {
          t.m_pQ->AddDependency(t.m_pR);
@@ -262,7 +255,7 @@ const CycleCase s_aCycleCases[] = {
      "Top self, R self, Q self, P self, P1 self"},
 };
 
-class CycleTest : public ContainerTest, public testing::WithParamInterface<CycleCase> {};
+class CycleTest : public ContainerTest, public testing::WithParamInterface<ArrangedCase> {};
 
 // Each frame reports the cycle once, breaks it where it closes and updates everything once.
 TEST_P(CycleTest, IsReportedAndBrokenEveryFrame)

@@ -14,6 +14,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -178,7 +179,9 @@ TEST_F(AppStateListTest, EntriesAndIndexGoThroughPackages)
     m_pList->WriteProperties(&writer);
     const std::string sFirst = TestSupport::RefText(pFirst);
     const std::string sGone = TestSupport::RefText(pGone);
-    EXPECT_EQ("SubStateList\n  Item=" + sFirst + "\n  Item=NULL\n  Item=" + sGone +
+    // The activity's part first: an application state adds nothing of its own to packages.
+    EXPECT_EQ("IsFinished=false\nIsActive=true\nSubActivities\nParentActivity=NULL\nMessageReceiver=NULL\n"
+              "SubStateList\n  Item=" + sFirst + "\n  Item=NULL\n  Item=" + sGone +
                   "\nSubStateIndex=-1\n",
               written.Text());
 
@@ -238,11 +241,29 @@ TEST_F(AppStateListTest, EntriesAndIndexGoThroughSnapshots)
 
 TEST_F(AppStateListTest, AnEntryCountBeyondTheSnapshotEndsWithIt)
 {
-    AddEntry("kept", 1);
-    ExpectAssertions expected;
-    TestSupport::ReadWords(m_pList, {0xFFFFFFFF});
-    EXPECT_EQ("nSize <= nLeft", expected.Expressions());
-    EXPECT_TRUE(m_pList->GetSubStateList().empty());
+    struct Case {
+        const char* pName;
+        std::vector<uint8_t> aList; // what follows the activity's part
+        const char* pExpectedAssertion;
+        int32_t nIndex;
+    };
+    const Case cases[] = {
+        {"no entries, index 5", {0, 0, 0, 0, 5, 0, 0, 0}, "", 5},
+        {"a count the snapshot does not hold", {0xFF, 0xFF, 0xFF, 0xFF}, "nSize <= nLeft", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        TAppStateList* pList = Create<TAppStateList>();
+        pList->GetSubStateList().emplace_back(Create<TTestState>());
+        std::vector<uint8_t> aBytes = TestSupport::ACTIVITY_SNAPSHOT;
+        aBytes.insert(aBytes.end(), c.aList.begin(), c.aList.end());
+        ExpectAssertions expected;
+        TestSupport::ReadBytes(pList, aBytes);
+        EXPECT_EQ(c.pExpectedAssertion, expected.Expressions());
+        EXPECT_EQ(c.nIndex, pList->GetSubStateIndex());
+        for (const TRawPtr<TAppState>& pEntry : pList->GetSubStateList())
+            EXPECT_EQ(nullptr, pEntry.GetPtr()) << "no entry is read from beyond the snapshot's end";
+    }
 }
 
 TEST_F(AppStateListTest, ItsHandlerAnswersOnlyEntryAndUpdate)

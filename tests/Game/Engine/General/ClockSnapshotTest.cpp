@@ -74,7 +74,7 @@ TEST_F(ClockSnapshotTest, ATimerCountBeyondTheSnapshotEndsWithIt)
 {
     TClock* pClock = Make<TClock>("Clock");
     TestSupport::ExpectAssertions expected;
-    TestSupport::ReadWords(pClock, {0xFFFFFFFF});
+    TestSupport::ReadBytes(pClock, {0xFF, 0xFF, 0xFF, 0xFF});
     EXPECT_EQ("nSize <= nLeft", expected.Expressions());
     EXPECT_TRUE(pClock->GetTimers().IsEmpty());
 }

@@ -3,7 +3,6 @@
 #include "TAV/Core/SnapshotReader.h"
 #include "TAV/Core/SnapshotWriter.h"
 
-#include <cstring>
 
 namespace TestSupport {
 
@@ -18,11 +17,9 @@ bool SaveAndRestoreContext()
     return reader.Restore(nullptr);
 }
 
-void ReadWords(TInstance* pInstance, const std::vector<uint32_t>& aWords)
+void ReadBytes(TInstance* pInstance, const std::vector<uint8_t>& aBytes)
 {
-    std::vector<uint8_t> buffer(aWords.size() * sizeof(uint32_t));
-    if (!aWords.empty())
-        std::memcpy(buffer.data(), aWords.data(), buffer.size());
+    std::vector<uint8_t> buffer = aBytes;
     TSnapshotReader reader(buffer);
     pInstance->ReadSnapshot(&reader);
 }

@@ -22,7 +22,10 @@ T* Restored(const char* pName)
     return static_cast<T*>(FindInstanceByName(pName));
 }
 
-// Reads a snapshot that holds only the given 32-bit words with the instance's ReadSnapshot.
-void ReadWords(TInstance* pInstance, const std::vector<uint32_t>& aWords);
+// Reads a snapshot that holds only the given bytes with the instance's ReadSnapshot.
+void ReadBytes(TInstance* pInstance, const std::vector<uint8_t>& aBytes);
+
+// What an activity without children, parent or receiver writes into a snapshot.
+inline const std::vector<uint8_t> ACTIVITY_SNAPSHOT = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 } // namespace TestSupport
