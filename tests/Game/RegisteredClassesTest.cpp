@@ -21,8 +21,8 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TActivityContainer", "TAppState", "TAppStateList", "TClock", "TTimer", "TApplication", "TAppStateMain",
         "TAppStateGame", "TCategory", "TParticleSystem",
         // test classes
-        "TTestActivity", "TTestContainer", "TTestState", "TProbeMainState", "TTestGameLevel", "TTestCategory",
-        "TTestControllerCategory", "TBareCategory",
+        "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
+        "TTestCategory", "TTestControllerCategory", "TBareCategory",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

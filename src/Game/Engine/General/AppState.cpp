@@ -31,7 +31,8 @@ void TAppState::Start()
 
 void TAppState::SetSubState(TAppState* pState)
 {
-    if (pState != nullptr && !TAV_ASSERT_MSG(!pState->RunsInChain(this), "An application state cannot run inside itself"))
+    if (pState != nullptr &&
+        !TAV_ASSERT_MSG(!pState->RunsInChain(this), "An application state cannot run inside itself"))
         return;
     m_pSubState.Assign(pState);
     if (pState != nullptr)

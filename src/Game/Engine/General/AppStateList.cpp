@@ -1,6 +1,7 @@
 #include "Game/Engine/General/AppStateList.h"
 
 #include "TAV/ActivityFramework/Message.h"
+#include "TAV/Core/SnapshotValues.h"
 #include "TAV/Design/NamedValue.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -31,6 +32,21 @@ void TAppStateList::ReadProperties(IArchiveReader* pReader)
 {
     TAppState::ReadProperties(pReader);
     ExchangeProperties(pReader);
+}
+
+void TAppStateList::WriteSnapshot(TSnapshot* pSnapshot)
+{
+    TAppState::WriteSnapshot(pSnapshot);
+    SnapshotWriteInstances(pSnapshot, m_SubStateList);
+    SnapshotWrite(pSnapshot, m_nSubStateIndex);
+}
+
+void TAppStateList::ReadSnapshot(TSnapshot* pSnapshot)
+{
+    TAppState::ReadSnapshot(pSnapshot);
+    m_SubStateList.clear();
+    SnapshotReadInstances<TAppState>(pSnapshot, [this](TAppState* pEntry) { m_SubStateList.emplace_back(pEntry); });
+    SnapshotRead(pSnapshot, m_nSubStateIndex);
 }
 
 bool TAppStateList::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, const TMessage* pMessage)

@@ -25,7 +25,9 @@ public:
 
     // A package may preset "SubStateIndex": the run then begins with the entry after it.
     void WriteProperties(IArchiveWriter* pWriter) override;
+    void WriteSnapshot(TSnapshot* pSnapshot) override;
     void ReadProperties(IArchiveReader* pReader) override;
+    void ReadSnapshot(TSnapshot* pSnapshot) override;
 
 private:
     template <class TArchive>

@@ -3,6 +3,7 @@
 #include "Game/Engine/General/Timer.h"
 #include "Platform/System/PerformanceCounter.h"
 #include "TAV/Core/DescribeInstance.h"
+#include "TAV/Core/SnapshotValues.h"
 #include "TAV/Design/NamedValue.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -29,7 +30,8 @@ void TClock::Update()
     uint32_t nFrameCount = static_cast<uint32_t>(m_nFrameCount) + 1;
     m_nFrameCount = static_cast<int32_t>(nFrameCount);
     if (nFrameCount % kFrameRateFrames == 0) {
-        m_fFrameRate = static_cast<float>(kFrameRateFrames * m_fFrequency / static_cast<double>(nNow - m_nFrameRateCount));
+        const double fCounts = static_cast<double>(nNow - m_nFrameRateCount);
+        m_fFrameRate = static_cast<float>(kFrameRateFrames * m_fFrequency / fCounts);
         m_nFrameRateCount = nNow;
     }
 }
@@ -60,6 +62,23 @@ void TClock::Reset()
     m_nFrameRateCount = m_nStartCount;
 }
 
+template <class TArchive>
+void TClock::ExchangeValues(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "TotalTime", m_fTotalTime);
+    ExchangeNamedValue(pArchive, "DeltaTime", m_fDeltaTime);
+    ExchangeNamedValue(pArchive, "FrameRate", m_fFrameRate);
+    ExchangeNamedValue(pArchive, "FrameCount", m_nFrameCount);
+}
+
+bool TClock::TakeTimer(TTimer* pTimer)
+{
+    if (pTimer->GetIsRunning())
+        return false;
+    m_Timers.PushBack(&pTimer->m_ClockNode);
+    return true;
+}
+
 void TClock::WriteProperties(IArchiveWriter* pWriter)
 {
     TInstance::WriteProperties(pWriter);
@@ -67,29 +86,43 @@ void TClock::WriteProperties(IArchiveWriter* pWriter)
     for (TTimer::TClockIterator it(m_Timers); it.Next();)
         WriteNamedValue(pWriter, "Item", it.Get());
     pWriter->EndList();
-    WriteNamedValue(pWriter, "TotalTime", m_fTotalTime);
-    WriteNamedValue(pWriter, "DeltaTime", m_fDeltaTime);
-    WriteNamedValue(pWriter, "FrameRate", m_fFrameRate);
-    WriteNamedValue(pWriter, "FrameCount", m_nFrameCount);
+    ExchangeValues(pWriter);
 }
 
 void TClock::ReadProperties(IArchiveReader* pReader)
 {
     TInstance::ReadProperties(pReader);
     if (pReader->BeginList("Timers")) {
-        for (TTimer* pTimer = nullptr; ReadListItem(pReader, "Item", pTimer); pTimer = nullptr) {
-            if (pTimer == nullptr)
-                continue;
-            // A timer waits on one clock only, once.
-            if (pTimer->GetIsRunning())
+        for (TTimer* pTimer = nullptr; ReadListItem(pReader, "Item", pTimer); pTimer = nullptr)
+            if (pTimer != nullptr && !TakeTimer(pTimer))
                 ArchiveError(pReader, "Timer %s is already on a clock", DescribeInstance(pTimer));
-            else
-                m_Timers.PushBack(&pTimer->m_ClockNode);
-        }
         pReader->EndList();
     }
-    ReadNamedValue(pReader, "TotalTime", m_fTotalTime);
-    ReadNamedValue(pReader, "DeltaTime", m_fDeltaTime);
-    ReadNamedValue(pReader, "FrameRate", m_fFrameRate);
-    ReadNamedValue(pReader, "FrameCount", m_nFrameCount);
+    ExchangeValues(pReader);
+}
+
+void TClock::WriteSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::WriteSnapshot(pSnapshot);
+    SnapshotWrite(pSnapshot, static_cast<uint32_t>(m_Timers.GetCount()));
+    for (TTimer::TClockIterator it(m_Timers); it.Next();)
+        SnapshotWriteInstance(pSnapshot, it.Get());
+    SnapshotWrite(pSnapshot, m_fTotalTime);
+    SnapshotWrite(pSnapshot, m_fDeltaTime);
+    SnapshotWrite(pSnapshot, m_fFrameRate);
+    SnapshotWrite(pSnapshot, m_nFrameCount);
+}
+
+void TClock::ReadSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::ReadSnapshot(pSnapshot);
+    SnapshotReadInstances<TTimer>(pSnapshot, [this](TTimer* pTimer) {
+        if (pTimer != nullptr)
+            TAV_ASSERT_MSG(TakeTimer(pTimer),
+                           FormatAssertMessage("Timer %s is already on a clock", DescribeInstance(pTimer)));
+    });
+    SnapshotRead(pSnapshot, m_fTotalTime);
+    SnapshotRead(pSnapshot, m_fDeltaTime);
+    SnapshotRead(pSnapshot, m_fFrameRate);
+    SnapshotRead(pSnapshot, m_nFrameCount);
 }

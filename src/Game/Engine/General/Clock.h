@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class TTimer;
+
 class TClock : public TInstance {
     TAV_DECLARE_CLASS(TClock);
 
@@ -26,8 +28,10 @@ public:
     void Reset();
 
     void WriteProperties(IArchiveWriter* pWriter) override;
-    // Timers read are added behind those the clock holds, in the order of the file.
+    void WriteSnapshot(TSnapshot* pSnapshot) override;
+    // Timers read are added behind those the clock holds, in the order read.
     void ReadProperties(IArchiveReader* pReader) override;
+    void ReadSnapshot(TSnapshot* pSnapshot) override;
 
     // The started timers, earliest due first.
     TNodeList& GetTimers() { return m_Timers; }
@@ -40,6 +44,11 @@ public:
 
 private:
     static constexpr uint32_t kFrameRateFrames = 16;
+
+    template <class TArchive>
+    void ExchangeValues(TArchive* pArchive);
+    // Appends a timer read to the timers; false for one that waits on a clock already.
+    bool TakeTimer(TTimer* pTimer);
 
     TNodeList m_Timers;
     float m_fTotalTime = 0;

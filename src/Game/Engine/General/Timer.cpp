@@ -1,10 +1,25 @@
 #include "Game/Engine/General/Timer.h"
 
 #include "Game/Engine/General/Clock.h"
+#include "TAV/Core/CookieList.h"
+#include "TAV/Core/FastCast.h"
+#include "TAV/Core/SnapshotValues.h"
 #include "TAV/Design/NamedValue.h"
 #include "TAV/Design/PropertyBlock.h"
 
-TAV_IMPLEMENT_CLASS(TTimer, TInstance, FACTORY_PRIORITY_DATA, 8);
+namespace {
+
+// Stands for the type of "ElapsedEvent" in the field table.
+const int s_nElapsedEventType = 0;
+
+const TFieldEntry s_aTimerFields[] = {
+    {"ElapsedEvent", &s_nElapsedEventType, static_cast<size_t>(OffsetOfMember(&TTimer::m_ElapsedEvent))},
+    {nullptr, nullptr, 0},
+};
+
+} // namespace
+
+TAV_IMPLEMENT_CLASS_WITH_TABLES(TTimer, TInstance, FACTORY_PRIORITY_DATA, 8, nullptr, s_aTimerFields);
 
 TAV_PROPERTIES(TTimer) {
     TAV_PROPERTY(POINTER, "Clock", GetClock);
@@ -14,10 +29,7 @@ TAV_PROPERTIES(TTimer) {
     TAV_PROPERTY(BOOLEAN, "IsRunning", GetIsRunning);
 }
 
-TClock* TTimer::GetClock() const
-{
-    return m_pClock.GetPtr() != TAV_INVALID_PTR ? m_pClock.GetPtr() : nullptr;
-}
+void TTimer::SetClock(TClock* pClock) { m_pClock.Assign(pClock); }
 
 void TTimer::Start()
 {
@@ -40,22 +52,50 @@ void TTimer::Fire()
 {
     m_ClockNode.UnlinkIfLinked();
     ++m_nElapsedCount;
+    m_ElapsedEvent.Fire(this);
+}
+
+void TTimer::CollectCookies(TCookieList* pCookies)
+{
+    TInstance::CollectCookies(pCookies);
+    pCookies->Add(&m_ElapsedEvent);
+}
+
+template <class TArchive>
+void TTimer::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "Clock", m_pClock);
+    ExchangeNamedValue(pArchive, "Interval", m_fInterval);
+    ExchangeNamedValue(pArchive, "ElapsedCount", m_nElapsedCount);
+    ExchangeNamedValue(pArchive, "Schedule", m_fSchedule);
 }
 
 void TTimer::WriteProperties(IArchiveWriter* pWriter)
 {
     TInstance::WriteProperties(pWriter);
-    WriteNamedValue(pWriter, "Clock", m_pClock);
-    WriteNamedValue(pWriter, "Interval", m_fInterval);
-    WriteNamedValue(pWriter, "ElapsedCount", m_nElapsedCount);
-    WriteNamedValue(pWriter, "Schedule", m_fSchedule);
+    ExchangeProperties(pWriter);
 }
 
 void TTimer::ReadProperties(IArchiveReader* pReader)
 {
     TInstance::ReadProperties(pReader);
-    ReadNamedValue(pReader, "Clock", m_pClock);
-    ReadNamedValue(pReader, "Interval", m_fInterval);
-    ReadNamedValue(pReader, "ElapsedCount", m_nElapsedCount);
-    ReadNamedValue(pReader, "Schedule", m_fSchedule);
+    ExchangeProperties(pReader);
+}
+
+void TTimer::WriteSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::WriteSnapshot(pSnapshot);
+    SnapshotWrite(pSnapshot, m_pClock);
+    SnapshotWrite(pSnapshot, m_fInterval);
+    SnapshotWrite(pSnapshot, m_nElapsedCount);
+    SnapshotWrite(pSnapshot, m_fSchedule);
+}
+
+void TTimer::ReadSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::ReadSnapshot(pSnapshot);
+    SnapshotRead(pSnapshot, m_pClock);
+    SnapshotRead(pSnapshot, m_fInterval);
+    SnapshotRead(pSnapshot, m_nElapsedCount);
+    SnapshotRead(pSnapshot, m_fSchedule);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // TTimer: a one-shot timer on a clock. Started, it is due an interval after the clock's current
 // time; the clock fires it at the first update that reaches that time, which takes it off the
-// clock and counts the firing. A repeating timer is started again when it fires.
+// clock, counts the firing and fires "ElapsedEvent" with the timer to its subscribers, the most
+// recent first. A subscriber may start it again: so runs a repeating timer.
 #include "TAV/Core/ClassMacros.h"
+#include "TAV/Core/Event.h"
 #include "TAV/Core/Instance.h"
 #include "TAV/Core/RawPtr.h"
 
@@ -15,8 +17,8 @@ class TTimer : public TInstance {
 
 public:
     // NULL when the timer has no clock or its clock died.
-    TClock* GetClock() const;
-    void SetClock(TClock* pClock) { m_pClock.Assign(pClock); }
+    TClock* GetClock() const { return m_pClock.GetLivePtr(); }
+    void SetClock(TClock* pClock);
     float GetInterval() const { return m_fInterval; }
     void SetInterval(float fInterval) { m_fInterval = fInterval; }
     int32_t GetElapsedCount() const { return m_nElapsedCount; }
@@ -29,17 +31,27 @@ public:
     // Puts the timer on its clock, due an interval from the clock's time, behind the timers due
     // earlier and before those due at the same time or later. A running timer keeps its due time.
     void Start();
-    // Called by the clock once the timer is due: the timer leaves the clock and counts the firing.
+    // Called by the clock once the timer is due: the timer leaves the clock, counts the firing and
+    // then tells the subscribers, who see the new count.
     void Fire();
 
+    void CollectCookies(TCookieList* pCookies) override;
     void WriteProperties(IArchiveWriter* pWriter) override;
+    void WriteSnapshot(TSnapshot* pSnapshot) override;
     void ReadProperties(IArchiveReader* pReader) override;
+    void ReadSnapshot(TSnapshot* pSnapshot) override;
+
+    // Its handlers take the timer that elapsed (signature "MTimerElapsed").
+    TEvent<TTimer*> m_ElapsedEvent;
 
     // Links the timer into its clock's timers.
     TNode m_ClockNode;
 
 private:
     friend class TClock;
+
+    template <class TArchive>
+    void ExchangeProperties(TArchive* pArchive);
 
     TRawPtr<TClock> m_pClock;
     float m_fInterval = 0.1f;

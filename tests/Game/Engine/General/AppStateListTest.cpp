@@ -7,13 +7,14 @@
 #include "TAV/Core/MemoryArchive.h"
 #include "TAV/Core/ObjectModelFixture.h"
 #include "TAV/Design/FactoryNode.h"
+#include "SnapshotRoundTrip.h"
 #include "TestStates.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -176,10 +177,11 @@ TEST_F(AppStateListTest, EntriesAndIndexGoThroughPackages)
     ArchiveNode written;
     MemoryArchiveWriter writer(written);
     m_pList->WriteProperties(&writer);
-    char sFirst[16], sGone[16];
-    std::snprintf(sFirst, sizeof(sFirst), "REF:$%08X", pFirst->GetId());
-    std::snprintf(sGone, sizeof(sGone), "REF:$%08X", pGone->GetId());
-    EXPECT_EQ(std::string("SubStateList\n  Item=") + sFirst + "\n  Item=NULL\n  Item=" + sGone +
+    const std::string sFirst = TestSupport::RefText(pFirst);
+    const std::string sGone = TestSupport::RefText(pGone);
+    // The activity's part first: an application state adds nothing of its own to packages.
+    EXPECT_EQ("IsFinished=false\nIsActive=true\nSubActivities\nParentActivity=NULL\nMessageReceiver=NULL\n"
+              "SubStateList\n  Item=" + sFirst + "\n  Item=NULL\n  Item=" + sGone +
                   "\nSubStateIndex=-1\n",
               written.Text());
 
@@ -196,7 +198,7 @@ TEST_F(AppStateListTest, EntriesAndIndexGoThroughPackages)
         pEntries->ItemToText(pPos, sItem);
         sShown += std::string(sItem) + " ";
     }
-    EXPECT_EQ(std::string(sFirst) + " NULL NULL ", sShown);
+    EXPECT_EQ(sFirst + " NULL NULL ", sShown);
 
     // In a partial load an entry that is gone reads as no entry, without a warning.
     TAppStateList* pRead = Create<TAppStateList>();
@@ -211,6 +213,57 @@ TEST_F(AppStateListTest, EntriesAndIndexGoThroughPackages)
     EXPECT_EQ(nullptr, pRead->GetSubStateList()[1].GetPtr());
     EXPECT_EQ(nullptr, pRead->GetSubStateList()[2].GetPtr());
     EXPECT_EQ(-1, pRead->GetSubStateIndex());
+}
+
+TEST_F(AppStateListTest, EntriesAndIndexGoThroughSnapshots)
+{
+    g_nCurrentContext = TestSupport::CONTEXT_SNAPSHOT;
+    TAppStateList* pList = CreateNamed<TAppStateList>("List");
+    TTestState* pFirst = CreateNamed<TTestState>("First");
+    TTestState* pSecond = CreateNamed<TTestState>("Second");
+    for (TInstance* pInstance : {static_cast<TInstance*>(pList), static_cast<TInstance*>(pFirst),
+                                 static_cast<TInstance*>(pSecond)})
+        pInstance->Initialize(false);
+    pList->GetSubStateList().emplace_back(pSecond);
+    pList->GetSubStateList().emplace_back(nullptr);
+    pList->GetSubStateList().emplace_back(pFirst);
+    Preset(pList, 1);
+
+    ASSERT_TRUE(TestSupport::SaveAndRestoreContext());
+    pList = TestSupport::Restored<TAppStateList>("List");
+    ASSERT_NE(nullptr, pList);
+    ASSERT_EQ(3u, pList->GetSubStateList().size());
+    EXPECT_EQ(TestSupport::Restored<TTestState>("Second"), pList->GetSubStateList()[0].GetPtr());
+    EXPECT_EQ(nullptr, pList->GetSubStateList()[1].GetPtr());
+    EXPECT_EQ(TestSupport::Restored<TTestState>("First"), pList->GetSubStateList()[2].GetPtr());
+    EXPECT_EQ(1, pList->GetSubStateIndex());
+}
+
+TEST_F(AppStateListTest, AnEntryCountBeyondTheSnapshotEndsWithIt)
+{
+    struct Case {
+        const char* pName;
+        std::vector<uint8_t> aList; // what follows the activity's part
+        const char* pExpectedAssertion;
+        int32_t nIndex;
+    };
+    const Case cases[] = {
+        {"no entries, index 5", {0, 0, 0, 0, 5, 0, 0, 0}, "", 5},
+        {"a count the snapshot does not hold", {0xFF, 0xFF, 0xFF, 0xFF}, "nSize <= nLeft", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        TAppStateList* pList = Create<TAppStateList>();
+        pList->GetSubStateList().emplace_back(Create<TTestState>());
+        std::vector<uint8_t> aBytes = TestSupport::ACTIVITY_SNAPSHOT;
+        aBytes.insert(aBytes.end(), c.aList.begin(), c.aList.end());
+        ExpectAssertions expected;
+        TestSupport::ReadBytes(pList, aBytes);
+        EXPECT_EQ(c.pExpectedAssertion, expected.Expressions());
+        EXPECT_EQ(c.nIndex, pList->GetSubStateIndex());
+        for (const TRawPtr<TAppState>& pEntry : pList->GetSubStateList())
+            EXPECT_EQ(nullptr, pEntry.GetPtr()) << "no entry is read from beyond the snapshot's end";
+    }
 }
 
 TEST_F(AppStateListTest, ItsHandlerAnswersOnlyEntryAndUpdate)

@@ -28,14 +28,6 @@ protected:
         pState->m_pSubStateOnEntry = pSubStateOnEntry;
         return pState;
     }
-
-    std::string Log() const
-    {
-        std::string sText;
-        for (const std::string& sEntry : TTestState::s_aLog)
-            sText += (sText.empty() ? "" : " ") + sEntry;
-        return sText;
-    }
 };
 
 TEST_F(AppStateTest, ANewStateIsDoneAndTheBaseClassCannotBeCreated)
@@ -50,7 +42,7 @@ TEST_F(AppStateTest, StartRunsTheFirstEntriesAndStartsTheSubStateWithinTheCall)
     TTestState* pLeaf = MakeState("leaf");
     TTestState* pTop = MakeState("top", 0, pLeaf);
     pTop->Start();
-    EXPECT_EQ("top:entry leaf:entry", Log());
+    EXPECT_EQ("top:entry leaf:entry", JoinedLog());
     EXPECT_FALSE(pTop->GetIsDone());
     EXPECT_FALSE(pLeaf->GetIsDone());
     EXPECT_EQ(pLeaf, pTop->GetSubState());
@@ -70,7 +62,7 @@ TEST_F(AppStateTest, OnlyTheDeepestOfThreeStatesDoesTheFramesWork)
     EXPECT_EQ("leaf:begin leaf:update leaf:end leaf:render", FrameLog(pTop));
     TTestState::s_aLog.clear();
     pTop->Reset();
-    EXPECT_EQ("leaf:reset", Log());
+    EXPECT_EQ("leaf:reset", JoinedLog());
 }
 
 TEST_F(AppStateTest, AFinishedSubStateIsDroppedInItsLastUpdateAndTheParentRunsInTheNext)
@@ -95,7 +87,7 @@ TEST_F(AppStateTest, TheDeepestStateAloneAnswersAMessage)
     pTop->Start();
     TTestState::s_aLog.clear();
     EXPECT_TRUE(DeliverMessage(MSG_TestPing, nullptr, pTop->GetReceiverInterface()));
-    EXPECT_EQ("leaf:ping", Log());
+    EXPECT_EQ("leaf:ping", JoinedLog());
 
     // What the deepest state does not answer goes nowhere else.
     TMessage unknown(MSG_Finished, nullptr, pTop->GetReceiverInterface());
@@ -104,7 +96,7 @@ TEST_F(AppStateTest, TheDeepestStateAloneAnswersAMessage)
     pTop->SetSubState(nullptr);
     TTestState::s_aLog.clear();
     EXPECT_TRUE(DeliverMessage(MSG_TestPing, nullptr, pTop->GetReceiverInterface()));
-    EXPECT_EQ("top:ping", Log());
+    EXPECT_EQ("top:ping", JoinedLog());
 }
 
 TEST_F(AppStateTest, ClearingTheSubStateStartsNothingAndHandsTheUpdateToTheOwnMachine)
@@ -114,7 +106,7 @@ TEST_F(AppStateTest, ClearingTheSubStateStartsNothingAndHandsTheUpdateToTheOwnMa
     pTop->Start();
     TTestState::s_aLog.clear();
     pTop->SetSubState(nullptr);
-    EXPECT_EQ("", Log());
+    EXPECT_EQ("", JoinedLog());
     EXPECT_EQ("top:begin top:update top:end top:render", FrameLog(pTop));
     EXPECT_FALSE(pLeaf->GetIsDone()) << "the state let go is neither stopped nor told";
 }
@@ -143,7 +135,7 @@ TEST_F(AppStateTest, TheSubStatePropertyStartsTheStateItSets)
     TFactoryNode* pSubState = FindMember(TAppState::GetMemberList(), "SubState");
     ASSERT_NE(nullptr, pSubState);
     EXPECT_TRUE(pSubState->Set(pTop, TVariant(PROPERTY_POINTER, static_cast<TInstance*>(pLeaf))));
-    EXPECT_EQ("leaf:entry", Log());
+    EXPECT_EQ("leaf:entry", JoinedLog());
     EXPECT_EQ(pLeaf, pTop->GetSubState());
     for (const char* pName : {"StateMachine", "IsDone"})
         EXPECT_FALSE(FindMember(TAppState::GetMemberList(), pName)->IsReadOnly()) << pName;
@@ -158,7 +150,7 @@ TEST_F(AppStateTest, StartingAgainReentersTheFirstStateOnTheSameMachine)
     EXPECT_TRUE(pState->GetIsDone());
     TTestState::s_aLog.clear();
     pState->Start();
-    EXPECT_EQ("state:entry", Log());
+    EXPECT_EQ("state:entry", JoinedLog());
     EXPECT_FALSE(pState->GetIsDone());
     EXPECT_EQ(pMachine, pState->GetStateMachine());
     EXPECT_EQ(1, TStateMachine::GetFactory()->CountInstances(INSTANCE_LISTS_ALL, ALL_CONTEXTS));

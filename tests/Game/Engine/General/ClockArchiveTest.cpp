@@ -1,7 +1,7 @@
 // The clock's and the timer's declared properties and their package forms.
 #include "Game/Engine/General/Clock.h"
 
-#include "Game/Engine/General/Timer.h"
+#include "ClockHelpers.h"
 #include "Support/ScopedCounter.h"
 #include "TAV/Core/MemoryArchive.h"
 #include "TAV/Core/ObjectModelFixture.h"
@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,13 +17,7 @@ namespace {
 using TestSupport::ArchiveNode;
 using TestSupport::MemoryArchiveReader;
 using TestSupport::MemoryArchiveWriter;
-
-std::string Ref(const TInstance* pInstance)
-{
-    char sText[32];
-    std::snprintf(sText, sizeof(sText), "REF:$%08X", pInstance->GetId());
-    return sText;
-}
+using TestSupport::RefText;
 
 class ClockArchiveTest : public ObjectModelTest {
 protected:
@@ -45,11 +38,7 @@ protected:
 
     TTimer* StartTimer(float fInterval)
     {
-        TTimer* pTimer = CreateInitialized<TTimer>();
-        pTimer->SetClock(m_pClock);
-        pTimer->SetInterval(fInterval);
-        pTimer->Start();
-        return pTimer;
+        return TestSupport::StartOn(m_pClock, CreateInitialized<TTimer>(), fInterval);
     }
 
     static std::string Text(const TMemberList* pMembers, const char* pName, TInstance* pInstance)
@@ -90,7 +79,7 @@ TEST_F(ClockArchiveTest, DeclaredPropertiesShowTheStateAndOnlyTheSettersWrite)
         EXPECT_EQ(c.pText, Text(c.pMembers, c.pName, c.pInstance));
         EXPECT_EQ(c.bReadOnly, FindMember(c.pMembers, c.pName)->IsReadOnly());
     }
-    EXPECT_EQ(Ref(m_pClock), Text(TTimer::GetMemberList(), "Clock", pTimer));
+    EXPECT_EQ(RefText(m_pClock), Text(TTimer::GetMemberList(), "Clock", pTimer));
     EXPECT_TRUE(FindMember(TTimer::GetMemberList(), "Clock")->IsReadOnly());
     IPropertyContainer* pTimers = FindMember(TClock::GetMemberList(), "Timers")->GetContainer();
     ASSERT_NE(nullptr, pTimers);
@@ -108,8 +97,8 @@ TEST_F(ClockArchiveTest, WritesItsTimersInDueOrderAndReadsThemBackOntoTheClock)
     MemoryArchiveWriter writer(written);
     m_pClock->WriteProperties(&writer);
     EXPECT_EQ("Timers\n"
-              "  Item=" + Ref(pEarly) + "\n"
-              "  Item=" + Ref(pLate) + "\n"
+              "  Item=" + RefText(pEarly) + "\n"
+              "  Item=" + RefText(pLate) + "\n"
               "TotalTime=0.25\n"
               "DeltaTime=0.25\n"
               "FrameRate=0\n"
@@ -118,7 +107,7 @@ TEST_F(ClockArchiveTest, WritesItsTimersInDueOrderAndReadsThemBackOntoTheClock)
     ArchiveNode timer;
     MemoryArchiveWriter timerWriter(timer);
     pEarly->WriteProperties(&timerWriter);
-    EXPECT_EQ("Clock=" + Ref(m_pClock) + "\nInterval=1\nElapsedCount=0\nSchedule=1\n", timer.Text());
+    EXPECT_EQ("Clock=" + RefText(m_pClock) + "\nInterval=1\nElapsedCount=0\nSchedule=1\n", timer.Text());
 
     // A second clock takes the timers once the first has let them go.
     TClock* pCopy = CreateInitialized<TClock>();
@@ -126,10 +115,7 @@ TEST_F(ClockArchiveTest, WritesItsTimersInDueOrderAndReadsThemBackOntoTheClock)
     MemoryArchiveReader reader(written);
     pCopy->ReadProperties(&reader);
     EXPECT_TRUE(reader.m_Errors.empty());
-    std::vector<TTimer*> aRead;
-    for (TTimer::TClockIterator it(pCopy->GetTimers()); it.Next();)
-        aRead.push_back(it.Get());
-    EXPECT_EQ((std::vector<TTimer*>{pEarly, pLate}), aRead);
+    EXPECT_EQ((std::vector<TTimer*>{pEarly, pLate}), TestSupport::TimersOf(pCopy));
     EXPECT_FLOAT_EQ(0.25f, pCopy->GetTotalTime());
     EXPECT_EQ(1, pCopy->GetFrameCount());
 }
@@ -139,9 +125,9 @@ TEST_F(ClockArchiveTest, ATimerListedTwiceOrAlreadyOnAClockIsReported)
     TTimer* pElsewhere = StartTimer(1.0f);
     TTimer* pFree = CreateInitialized<TTimer>();
     ArchiveNode file = ArchiveNode::Group("", {ArchiveNode::Group("Timers", {
-        ArchiveNode::Value("Item", Ref(pFree)),
-        ArchiveNode::Value("Item", Ref(pElsewhere)),
-        ArchiveNode::Value("Item", Ref(pFree)),
+        ArchiveNode::Value("Item", RefText(pFree)),
+        ArchiveNode::Value("Item", RefText(pElsewhere)),
+        ArchiveNode::Value("Item", RefText(pFree)),
     })});
     TClock* pClock = CreateInitialized<TClock>();
     MemoryArchiveReader reader(file);

@@ -1,11 +1,12 @@
 #include "Game/Engine/General/Clock.h"
 
-#include "Game/Engine/General/Timer.h"
+#include "ClockHelpers.h"
 #include "Support/AssertionCapture.h"
 #include "Support/DebugOutputCapture.h"
 #include "Support/ScopedCounter.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/ObjectModelFixture.h"
+#include "TimerListener.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,15 @@ protected:
     void SetUp() override
     {
         ObjectModelTest::SetUp();
+        TTimerListener::s_aHeard.clear();
         m_pClock = Create<TClock>();
+    }
+
+    TTimerListener* Listen(TTimer* pTimer)
+    {
+        TTimerListener* pListener = Create<TTimerListener>();
+        pListener->m_OnTimerElapsed.Subscribe(&pTimer->m_ElapsedEvent);
+        return pListener;
     }
 
     // One level update: the clock advances by the step and fires what is due.
@@ -31,22 +40,9 @@ protected:
         m_pClock->FireDueTimers();
     }
 
-    TTimer* StartTimer(float fInterval)
-    {
-        TTimer* pTimer = Create<TTimer>();
-        pTimer->SetClock(m_pClock);
-        pTimer->SetInterval(fInterval);
-        pTimer->Start();
-        return pTimer;
-    }
+    TTimer* StartTimer(float fInterval) { return TestSupport::StartOn(m_pClock, Create<TTimer>(), fInterval); }
 
-    std::vector<TTimer*> Timers()
-    {
-        std::vector<TTimer*> aTimers;
-        for (TTimer::TClockIterator it(m_pClock->GetTimers()); it.Next();)
-            aTimers.push_back(it.Get());
-        return aTimers;
-    }
+    std::vector<TTimer*> Timers() { return TestSupport::TimersOf(m_pClock); }
 
     TestSupport::ScopedCounter m_Counter{1000000, 7000000};
     TClock* m_pClock = nullptr;
@@ -98,10 +94,11 @@ TEST_F(ClockTest, TimersDueTogetherStandLatestStartedFirstAndFireInOneWalk)
     TTimer* pFirst = StartTimer(0.25f);
     TTimer* pLater = StartTimer(0.5f);
     TTimer* pSecond = StartTimer(0.25f);
+    for (TTimer* pTimer : {pFirst, pLater, pSecond})
+        Listen(pTimer);
     EXPECT_EQ((std::vector<TTimer*>{pSecond, pFirst, pLater}), Timers());
     Step(0.25);
-    EXPECT_EQ(1, pFirst->GetElapsedCount());
-    EXPECT_EQ(1, pSecond->GetElapsedCount());
+    EXPECT_EQ((std::vector<TTimer*>{pSecond, pFirst}), TTimerListener::s_aHeard);
     EXPECT_EQ((std::vector<TTimer*>{pLater}), Timers());
 }
 
@@ -120,6 +117,54 @@ TEST_F(ClockTest, StartingAgainSchedulesFromTheClockTimeAndARunningTimerKeepsIts
     EXPECT_EQ(1, pTimer->GetElapsedCount());
     Step(0.5);
     EXPECT_EQ(2, pTimer->GetElapsedCount());
+}
+
+TEST_F(ClockTest, SubscribersHearTheNewCountMostRecentFirstAndMayStartTheTimerAgain)
+{
+    TTimer* pTimer = StartTimer(0.25f);
+    TTimerListener* pOld = Listen(pTimer);
+    TTimerListener* pNew = Listen(pTimer);
+    pNew->m_nRestartUntil = 3;
+    pOld->m_nRestartUntil = 1; // hears the count already raised: does not restart
+    struct Frame {
+        double fStep;
+        int nElapsed;
+        float fSchedule;
+    };
+    const Frame frames[] = {
+        {0.25, 1, 0.5f}, // restarted one interval after the clock's time
+        {0.2, 1, 0.5f},
+        {0.1, 2, 0.8f}, // at 0.55: due again at 0.8, not at 0.75
+        {0.25, 3, 0.8f}, // the third firing is the last
+        {1.0, 3, 0.8f},
+    };
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        SCOPED_TRACE(i);
+        Step(frames[i].fStep);
+        EXPECT_EQ(frames[i].nElapsed, pTimer->GetElapsedCount());
+        EXPECT_FLOAT_EQ(frames[i].fSchedule, pTimer->GetSchedule());
+    }
+    EXPECT_FALSE(pTimer->GetIsRunning());
+    EXPECT_EQ(6u, TTimerListener::s_aHeard.size()) << "both listeners, each firing";
+}
+
+TEST_F(ClockTest, ATimerStartedAgainAtOnceFiresAtMostOnceMorePerWalk)
+{
+    // A timer restarted with no interval is due at the clock's time. The walk holds the timer
+    // after the one it fires, so the restarted timer comes round again only when it is placed
+    // behind that one, and never endlessly.
+    TTimer* pEarly = StartTimer(0.1f);
+    TTimer* pMiddle = StartTimer(0.2f);
+    TTimer* pLate = StartTimer(1.0f);
+    Listen(pEarly)->m_nRestartUntil = 100;
+    pEarly->SetInterval(0.0f);
+    Listen(pMiddle);
+    Step(0.5);
+    EXPECT_EQ((std::vector<TTimer*>{pEarly, pMiddle, pEarly}), TTimerListener::s_aHeard);
+    EXPECT_EQ((std::vector<TTimer*>{pEarly, pLate}), Timers());
+    TTimerListener::s_aHeard.clear();
+    Step(0.1);
+    EXPECT_EQ((std::vector<TTimer*>{pEarly}), TTimerListener::s_aHeard);
 }
 
 TEST_F(ClockTest, FrameRateIsMeasuredOverEachSixteenUpdates)

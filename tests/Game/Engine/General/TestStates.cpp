@@ -45,12 +45,17 @@ void RunFrame(TAppState* pTop, float fFrameTime)
     pTop->RenderActive();
 }
 
-std::string FrameLog(TAppState* pTop)
+std::string JoinedLog()
 {
-    TTestState::s_aLog.clear();
-    RunFrame(pTop);
     std::string sText;
     for (const std::string& sEntry : TTestState::s_aLog)
         sText += (sText.empty() ? "" : " ") + sEntry;
     return sText;
+}
+
+std::string FrameLog(TAppState* pTop)
+{
+    TTestState::s_aLog.clear();
+    RunFrame(pTop);
+    return JoinedLog();
 }

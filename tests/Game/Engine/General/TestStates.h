@@ -36,5 +36,8 @@ public:
 // One frame as the main loop runs it on the top state: begin, update, end, render.
 void RunFrame(TAppState* pTop, float fFrameTime = 1.0f / 60.0f);
 
-// Runs one frame and answers what it logged, joined by blanks.
+// The log joined by blanks.
+std::string JoinedLog();
+
+// Runs one frame and answers what it logged.
 std::string FrameLog(TAppState* pTop);
