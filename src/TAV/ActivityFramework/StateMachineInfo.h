@@ -35,4 +35,11 @@ struct TStateMachineInfo {
     uint32_t nCurrentState = GLOBAL_STATE;
     uint32_t nNextState = GLOBAL_STATE;
     bool bChangeState = false;
+
+    // A handler's request to switch to the state once the message in hand is handled.
+    void RequestState(uint32_t nState)
+    {
+        nNextState = nState;
+        bChangeState = true;
+    }
 };

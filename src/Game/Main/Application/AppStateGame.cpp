@@ -27,15 +27,13 @@ bool TAppStateGame::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, c
     case GLOBAL_STATE:
         if (pMessage->nId != MSG_Entry)
             return false;
-        pInfo->nNextState = ID_GAMESTATE_GameInit;
-        pInfo->bChangeState = true;
+        pInfo->RequestState(ID_GAMESTATE_GameInit);
         return true;
     case ID_GAMESTATE_GameInit:
         if (pMessage->nId != MSG_Entry)
             return false;
         LoadGame();
-        pInfo->nNextState = ID_GAMESTATE_GamePlaying;
-        pInfo->bChangeState = true;
+        pInfo->RequestState(ID_GAMESTATE_GamePlaying);
         return true;
     case ID_GAMESTATE_GamePlaying: {
         if (pMessage->nId != MSG_Update)

@@ -15,16 +15,6 @@ TAV_PROPERTIES(TAppStateMain) {
     TAV_PROPERTY(POINTER, "StateEndMode", GetStateEndMode, SetStateEndMode);
 }
 
-namespace {
-
-void RequestState(TStateMachineInfo* pInfo, uint32_t nState)
-{
-    pInfo->nNextState = nState;
-    pInfo->bChangeState = true;
-}
-
-} // namespace
-
 void TAppStateMain::Check(IErrorReporter* pReporter)
 {
     TAppState::Check(pReporter);
@@ -76,7 +66,7 @@ bool TAppStateMain::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, c
     case GLOBAL_STATE:
         if (pMessage->nId != MSG_Entry)
             return false;
-        RequestState(pInfo, ID_MAINSTATE_AttractMode);
+        pInfo->RequestState(ID_MAINSTATE_AttractMode);
         return true;
     case ID_MAINSTATE_AttractMode:
         switch (pMessage->nId) {
@@ -86,7 +76,7 @@ bool TAppStateMain::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, c
             SetSubState(m_pStateAttractMode.GetLivePtr());
             return true;
         case MSG_Update:
-            RequestState(pInfo, ID_MAINSTATE_StartGame);
+            pInfo->RequestState(ID_MAINSTATE_StartGame);
             return true;
         case MSG_Exit:
             return true;
@@ -99,7 +89,7 @@ bool TAppStateMain::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, c
             SetSubState(m_pStateGame.GetLivePtr());
             return true;
         case MSG_Update:
-            RequestState(pInfo, ID_MAINSTATE_GameQuitting);
+            pInfo->RequestState(ID_MAINSTATE_GameQuitting);
             return true;
         }
         return false;

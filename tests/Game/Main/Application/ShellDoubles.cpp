@@ -137,9 +137,7 @@ void TTestCategory::InitializeInstance(TSpawnArgs& args)
 
 std::string TakeLog()
 {
-    std::string sText;
-    for (const std::string& sEntry : TTestState::s_aLog)
-        sText += (sText.empty() ? "" : " ") + sEntry;
+    std::string sText = JoinedLog();
     TTestState::s_aLog.clear();
     return sText;
 }
