@@ -59,7 +59,11 @@ void SessionStop()
         SetCounterSource(g_Session.pPreviousCounter);
     std::signal(SIGINT, SIG_DFL);
     g_bInterrupted = 0;
-    g_Session = SessionState{};
+    g_Session.settings = SessionSettings();
+    g_Session.eEnd = SessionEnd::NONE;
+    g_Session.nFrames = 0;
+    g_Session.bOwnsCounter = false;
+    g_Session.pPreviousCounter = nullptr;
 }
 
 bool SessionFrameEnd()

@@ -6,12 +6,15 @@
 #include "Support/AssertionCapture.h"
 #include "TAV/Sound/SoundMgrXBox.h"
 #include "Support/DataDrive.h"
+#include "Support/DebugOutputCapture.h"
 #include "Support/ScopedCounter.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceWalks.h"
 #include "TAV/Core/ObjectModelFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -108,6 +111,17 @@ TEST_F(MainLoopTest, FactoryDumpListsTheClassesWithInstances)
         ++nLines;
     EXPECT_EQ(5u, nLines) << sDump;
     EXPECT_EQ(0u, m_Drive.ReadFile("Instances.xml").find("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n\n<tavDocument"));
+}
+
+TEST_F(MainLoopTest, FactoryDumpThatCannotBeCreatedIsSkippedWithAWarning)
+{
+    Prepare();
+    std::filesystem::create_directory(std::filesystem::path(m_Drive.HostFolder()) / "Factories.txt");
+    TestSupport::DebugOutputCapture output;
+    m_pApplication->Run();
+    EXPECT_NE(std::string::npos,
+              output.Text().find("Warning: D:\\Factories.txt cannot be created; the factory dump is skipped\n"));
+    EXPECT_FALSE(m_Drive.ReadFile("Instances.xml").empty());
 }
 
 TEST_F(MainLoopTest, FrameCapEndsTheLoopAfterItsFrameWithTheDumps)
