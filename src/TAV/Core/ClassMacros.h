@@ -47,6 +47,30 @@ private:                                                                        
     TAV_IMPLEMENT_CLASS_WITH_TABLES(TClass, TBase, nPriority, nCount, nullptr, nullptr)
 
 #define TAV_IMPLEMENT_CLASS_WITH_TABLES(TClass, TBase, nPriority, nCount, pMethods, pFields)       \
+    IGeneric* TClass::QueryInterface(uint32_t nClassId)                                            \
+    {                                                                                              \
+        if (nClassId == GetClassId())                                                              \
+            return static_cast<IGeneric*>(static_cast<TInstance*>(this));                          \
+        return TBase::QueryInterface(nClassId);                                                    \
+    }                                                                                              \
+    TAV_IMPLEMENT_CLASS_REGISTRATION(TClass, TBase, nPriority, nCount, pMethods, pFields)
+
+// TAV_IMPLEMENT_CLASS_WITH_INTERFACE(TClass, TBase, nPriority, nCount, IInterface): as
+// TAV_IMPLEMENT_CLASS, for a class that implements an interface beside its base class: its
+// QueryInterface also answers the interface's class id, with the interface part of the object.
+#define TAV_IMPLEMENT_CLASS_WITH_INTERFACE(TClass, TBase, nPriority, nCount, IInterface)           \
+    IGeneric* TClass::QueryInterface(uint32_t nClassId)                                            \
+    {                                                                                              \
+        if (nClassId == GetClassId())                                                              \
+            return static_cast<IGeneric*>(static_cast<TInstance*>(this));                          \
+        if (nClassId == IInterface::GetClassId())                                                  \
+            return static_cast<IGeneric*>(static_cast<IInterface*>(this));                         \
+        return TBase::QueryInterface(nClassId);                                                    \
+    }                                                                                              \
+    TAV_IMPLEMENT_CLASS_REGISTRATION(TClass, TBase, nPriority, nCount, nullptr, nullptr)
+
+// Everything of a class's implementation but QueryInterface.
+#define TAV_IMPLEMENT_CLASS_REGISTRATION(TClass, TBase, nPriority, nCount, pMethods, pFields)      \
     static_assert(std::is_base_of_v<TBase, TClass>, #TClass " must derive from " #TBase);         \
     static_assert((nCount) <= 0 || !std::is_abstract_v<TClass>, #TClass " is abstract: count 0"); \
     TFactory* TClass::GetFactory()                                                                 \
@@ -55,12 +79,6 @@ private:                                                                        
         return &s_Factory;                                                                         \
     }                                                                                              \
     TMemberList* TClass::GetMemberList() { return &GetFactory()->GetMemberList(); }                \
-    IGeneric* TClass::QueryInterface(uint32_t nClassId)                                            \
-    {                                                                                              \
-        if (nClassId == GetClassId())                                                              \
-            return static_cast<IGeneric*>(static_cast<TInstance*>(this));                          \
-        return TBase::QueryInterface(nClassId);                                                    \
-    }                                                                                              \
     TInstance* TClass::GetInstance() { return this; }                                              \
     TFactory* TClass::GetInstanceFactory() const { return GetFactory(); }                          \
     TAV_REGISTER_FACTORY_ACCESSOR(&TClass::GetFactory);                                            \

@@ -9,6 +9,17 @@ class TRawPtr final : public TSmartPtr<T> {
 public:
     explicit TRawPtr(T* p = nullptr) { this->LinkRaw(p, this->ToInstance(p)); }
     ~TRawPtr() { this->m_Node.UnlinkIfLinked(); }
+    // Moving hands the target over: the new pointer links itself, the old one is left empty. So
+    // raw pointers can live in growable arrays.
+    TRawPtr(TRawPtr&& other) noexcept : TRawPtr(other.GetPtr()) { other.Reset(); }
+    TRawPtr& operator=(TRawPtr&& other) noexcept
+    {
+        if (&other != this) {
+            Assign(other.GetPtr());
+            other.Reset();
+        }
+        return *this;
+    }
 
     OWNERSHIP GetOwnership() const override { return OWNERSHIP_None; }
 

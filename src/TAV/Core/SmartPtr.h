@@ -8,6 +8,7 @@
 #include "TAV/Core/Node.h"
 
 #include <cstdint>
+#include <type_traits>
 
 // The value of a registered pointer whose target died while it pointed there.
 #define TAV_INVALID_PTR (reinterpret_cast<void*>(uintptr_t{0xDEADBEEF}))
@@ -72,12 +73,19 @@ public:
         return m_pSubject == nullptr;
     }
 
-    // The TInstance part of a T; NULL and TAV_INVALID_PTR pass unchanged.
+    // The target, or NULL when there is none or it died: for holders that outlive their targets.
+    T* GetLivePtr() const { return IsLive(m_pSubject) ? GetPtr() : nullptr; }
+
+    // The TInstance part of a T, or of the instance behind an interface T; NULL and
+    // TAV_INVALID_PTR pass unchanged.
     static TInstance* ToInstance(T* p)
     {
         if (!IsLive(p))
             return static_cast<TInstance*>(static_cast<void*>(p));
-        return static_cast<TInstance*>(p);
+        if constexpr (std::is_base_of_v<TInstance, T>)
+            return static_cast<TInstance*>(p);
+        else
+            return p->GetInstance();
     }
 
 protected:

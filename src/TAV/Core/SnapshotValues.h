@@ -8,6 +8,8 @@
 #include "TAV/Core/Snapshot.h"
 
 #include <cstdint>
+#include <iterator>
+#include <type_traits>
 
 class TEventHandler;
 
@@ -44,4 +46,29 @@ template <class T>
 void SnapshotRead(TSnapshot* pSnapshot, TRawPtr<T>& rPointer)
 {
     rPointer.Assign(Cast<T>(pSnapshot->ReadObject()));
+}
+
+// A list of references: its length (u32), then each item's cookie. Items are instance pointers
+// or registered pointers.
+template <class TRange>
+void SnapshotWriteInstances(TSnapshot* pSnapshot, const TRange& items)
+{
+    SnapshotWrite(pSnapshot, static_cast<uint32_t>(std::size(items)));
+    for (const auto& item : items) {
+        if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(item)>>)
+            SnapshotWriteInstance(pSnapshot, item);
+        else
+            SnapshotWrite(pSnapshot, item);
+    }
+}
+
+// Reads such a list, handing each item to fnAdd as a T (NULL for an object of another class). A
+// length beyond what the snapshot holds ends at the snapshot's failure.
+template <class T, class FAdd>
+void SnapshotReadInstances(TSnapshot* pSnapshot, FAdd fnAdd)
+{
+    uint32_t nCount = 0;
+    SnapshotRead(pSnapshot, nCount);
+    for (uint32_t i = 0; i < nCount && !pSnapshot->HasFailed(); ++i)
+        fnAdd(Cast<T>(pSnapshot->ReadObject()));
 }

@@ -8,11 +8,18 @@
 #include <string>
 #include <type_traits>
 
+// A registered pointer gives its target, NULL when the target died; an interface pointer gives
+// the instance behind the interface.
 template <class TValue, class TMember>
 TValue ToPropertyValue(const TMember& member)
 {
     if constexpr (std::is_same_v<TMember, std::string>)
         return member.c_str();
+    else if constexpr (requires { member.GetLivePtr(); })
+        return ToPropertyValue<TValue>(member.GetLivePtr());
+    else if constexpr (std::is_pointer_v<TMember> && std::is_same_v<TValue, TInstance*> &&
+                       !std::is_convertible_v<TMember, TInstance*>)
+        return member != nullptr ? member->GetInstance() : nullptr;
     else
         return static_cast<TValue>(member);
 }

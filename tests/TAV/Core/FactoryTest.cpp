@@ -45,11 +45,11 @@ TEST_F(FactoryTest, EveryLinkedClassHasItsFactory)
 {
     const char* const aClasses[] = {
         // framework
-        "TInstance",
+        "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher",
         // test classes
         "TTestThing", "TTestDerivedThing", "TTestActor", "TTestApp", "TTestPooled", "TTestAbstract", "TTestHandlers",
         "TTestGlobal", "TTestEventNode", "TTestEventOther", "TTestValues", "TTestWalkBase", "TTestWalkDerived",
-        "TTestWalkSilent", "TArchiveRecord", "TArchiveOwner",
+        "TTestWalkSilent", "TTestActivity", "TTestMachineOwner", "TArchiveRecord", "TArchiveOwner",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

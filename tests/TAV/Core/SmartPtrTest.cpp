@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -117,6 +119,37 @@ TEST_F(SmartPtrTest, ComparingOrAssigningAnythingButZeroAsserts)
     pOwned = 3;
     EXPECT_EQ(expect.Expressions(), "zero==0; zero==0; zero==0");
     EXPECT_TRUE(pRaw == 0);
+}
+
+// Raw pointers in a growable array move with its elements: each stays linked to its target
+// alone, so a dying target invalidates exactly the entries that still name it.
+TEST_F(SmartPtrTest, RawPointersMoveWithTheArrayThatHoldsThem)
+{
+    std::vector<TTestThing*> aTargets;
+    std::vector<TRawPtr<TTestThing>> aPointers;
+    for (int i = 0; i < 20; ++i) {
+        aTargets.push_back(Create<TTestThing>());
+        aPointers.emplace_back(aTargets.back()); // reallocates on the way
+    }
+    aPointers.erase(aPointers.begin()); // entries move down by one
+    for (size_t i = 0; i < aPointers.size(); ++i)
+        ASSERT_EQ(aPointers[i].GetPtr(), aTargets[i + 1]);
+
+    DebugOutputCapture capture;
+    aTargets[0]->Destroy(); // its entry was erased: nobody refers to it
+    EXPECT_EQ(capture.Text(), "");
+    aTargets[5]->Destroy();
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(aPointers[4].GetPtr()), 0xDEADBEEFu);
+    EXPECT_EQ(aPointers[4].GetLivePtr(), nullptr);
+    EXPECT_EQ(aPointers[5].GetLivePtr(), aTargets[6]);
+    // One warning for the one pointer that still named the target.
+    const std::string sText = capture.Text();
+    EXPECT_EQ(sText.find("WARNING"), sText.rfind("WARNING"));
+
+    TRawPtr<TTestThing> pMovedTo;
+    pMovedTo = std::move(aPointers[5]);
+    EXPECT_EQ(pMovedTo.GetPtr(), aTargets[6]);
+    EXPECT_TRUE(aPointers[5] == 0);
 }
 
 // --- owned pointers -------------------------------------------------------------------------

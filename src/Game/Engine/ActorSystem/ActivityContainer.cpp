@@ -1,0 +1,189 @@
+#include "Game/Engine/ActorSystem/ActivityContainer.h"
+
+#include "TAV/ActivityFramework/SubActivityWalk.h"
+#include "TAV/Core/Assert.h"
+#include "TAV/Core/Cast.h"
+#include "TAV/Core/Garbage.h"
+#include "TAV/Core/SnapshotValues.h"
+#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/PropertyBlock.h"
+
+#include <algorithm>
+
+TAV_IMPLEMENT_CLASS(TActivityContainer, TActivity, FACTORY_PRIORITY_ACTIVITY, 1);
+
+TAV_PROPERTIES(TActivityContainer) {
+    TAV_PROPERTY(BOOLEAN, "IsUpdatedThisFrame", GetIsUpdatedThisFrame, SetIsUpdatedThisFrame);
+    TAV_PROPERTY(BOOLEAN, "DontUpdateThisFrame", GetDontUpdateThisFrame, SetDontUpdateThisFrame);
+    TAV_PROPERTY(BOOLEAN, "BeingUpdated", GetBeingUpdated, SetBeingUpdated);
+    TAV_LIST_PROPERTY(POINTER, "DependencyList", GetDependencyList);
+}
+
+template <class TArchive>
+void TActivityContainer::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "IsUpdatedThisFrame", m_bIsUpdatedThisFrame);
+    ExchangeNamedValue(pArchive, "DontUpdateThisFrame", m_bDontUpdateThisFrame);
+    ExchangeNamedValue(pArchive, "BeingUpdated", m_bBeingUpdated);
+    ExchangeDependencies(pArchive);
+}
+
+void TActivityContainer::WriteProperties(IArchiveWriter* pWriter)
+{
+    TActivity::WriteProperties(pWriter);
+    ExchangeProperties(pWriter);
+}
+
+void TActivityContainer::ReadProperties(IArchiveReader* pReader)
+{
+    TActivity::ReadProperties(pReader);
+    ExchangeProperties(pReader);
+}
+
+void TActivityContainer::ExchangeDependencies(IArchiveWriter* pWriter)
+{
+    pWriter->BeginList("DependencyList");
+    for (const TRawPtr<TActivityContainer>& pDependency : m_DependencyList)
+        WriteNamedValue(pWriter, "Item", pDependency);
+    pWriter->EndList();
+}
+
+void TActivityContainer::ExchangeDependencies(IArchiveReader* pReader)
+{
+    std::vector<TActivityContainer*> aItems;
+    if (!ReadNamedValue(pReader, "DependencyList", "Item", aItems))
+        return;
+    m_DependencyList.clear();
+    for (TActivityContainer* pItem : aItems)
+        if (pItem != nullptr)
+            AddDependency(pItem);
+}
+
+void TActivityContainer::WriteSnapshot(TSnapshot* pSnapshot)
+{
+    TActivity::WriteSnapshot(pSnapshot);
+    SnapshotWrite(pSnapshot, m_bIsUpdatedThisFrame);
+    SnapshotWrite(pSnapshot, m_bDontUpdateThisFrame);
+    SnapshotWrite(pSnapshot, m_bBeingUpdated);
+    SnapshotWriteInstances(pSnapshot, m_DependencyList);
+}
+
+void TActivityContainer::ReadSnapshot(TSnapshot* pSnapshot)
+{
+    TActivity::ReadSnapshot(pSnapshot);
+    SnapshotRead(pSnapshot, m_bIsUpdatedThisFrame);
+    SnapshotRead(pSnapshot, m_bDontUpdateThisFrame);
+    SnapshotRead(pSnapshot, m_bBeingUpdated);
+    m_DependencyList.clear();
+    SnapshotReadInstances<TActivityContainer>(pSnapshot, [this](TActivityContainer* pDependency) {
+        if (pDependency != nullptr)
+            AddDependency(pDependency);
+    });
+}
+
+template <class FOperation>
+void TActivityContainer::Broadcast(FOperation fnOperation)
+{
+    for (TSubActivityWalk walk(this); TActivity* pActivity = walk.Next();)
+        if (TActivityContainer* pContainer = Cast<TActivityContainer>(pActivity))
+            fnOperation(pContainer);
+}
+
+void TActivityContainer::Destroy()
+{
+    SetMessageReceiver(nullptr);
+    {
+        TSubActivityWalk walk(this);
+        while (TActivity* pActivity = walk.Next())
+            MarkAsGarbage(pActivity);
+    }
+    TActivity::Destroy();
+}
+
+void TActivityContainer::Update(float fFrameTime)
+{
+    if (!TAV_ASSERT_MSG(!m_bBeingUpdated, "Cyclic update detected!"))
+        return;
+    m_bBeingUpdated = true;
+    if (!m_bDontUpdateThisFrame && !m_bIsUpdatedThisFrame) {
+        // By index: a dependency's update may add or remove dependencies of this container.
+        for (size_t i = 0; i < m_DependencyList.size(); ++i)
+            if (TActivityContainer* pDependency = m_DependencyList[i].GetLivePtr())
+                pDependency->Update(fFrameTime);
+        UpdateSelf(fFrameTime);
+        TActivity::Update(fFrameTime);
+    }
+    m_bIsUpdatedThisFrame = true;
+    m_bBeingUpdated = false;
+}
+
+void TActivityContainer::OnSubActivityAdded(TActivity* pActivity) { NotifyDescendantAdded(this, pActivity); }
+
+void TActivityContainer::OnSubActivityRemoved(TActivity* pActivity) { NotifyDescendantRemoved(this, pActivity); }
+
+void TActivityContainer::BeginFrame(float fFrameTime)
+{
+    m_bIsUpdatedThisFrame = false;
+    Broadcast([fFrameTime](TActivityContainer* pContainer) { pContainer->BeginFrame(fFrameTime); });
+}
+
+void TActivityContainer::UpdateSelf(float) {}
+
+void TActivityContainer::EndFrame(float fFrameTime)
+{
+    m_bIsUpdatedThisFrame = false;
+    m_bDontUpdateThisFrame = false;
+    Broadcast([fFrameTime](TActivityContainer* pContainer) { pContainer->EndFrame(fFrameTime); });
+}
+
+void TActivityContainer::Render()
+{
+    Broadcast([](TActivityContainer* pContainer) { pContainer->Render(); });
+}
+
+void TActivityContainer::RenderDebug()
+{
+    Broadcast([](TActivityContainer* pContainer) { pContainer->RenderDebug(); });
+}
+
+void TActivityContainer::Reset()
+{
+    Broadcast([](TActivityContainer* pContainer) { pContainer->Reset(); });
+}
+
+void TActivityContainer::OnDescendantAdded(TActivityContainer*, TActivity*) {}
+
+void TActivityContainer::OnDescendantRemoved(TActivityContainer*, TActivity*) {}
+
+void TActivityContainer::AddDependency(TActivityContainer* pContainer) { m_DependencyList.emplace_back(pContainer); }
+
+void TActivityContainer::RemoveDependency(TActivityContainer* pContainer)
+{
+    const auto iter =
+        std::find_if(m_DependencyList.begin(), m_DependencyList.end(),
+                     [pContainer](const TRawPtr<TActivityContainer>& pEntry) { return pEntry.GetPtr() == pContainer; });
+    if (iter != m_DependencyList.end())
+        m_DependencyList.erase(iter);
+}
+
+TActivityContainer* TActivityContainer::GetParentContainer() const
+{
+    for (TActivity* pAncestor = GetParentActivity(); pAncestor != nullptr; pAncestor = pAncestor->GetParentActivity())
+        if (TActivityContainer* pContainer = Cast<TActivityContainer>(pAncestor))
+            return pContainer;
+    return nullptr;
+}
+
+void TActivityContainer::NotifyDescendantAdded(TActivityContainer* pContainer, TActivity* pActivity)
+{
+    if (TActivityContainer* pParent = GetParentContainer())
+        pParent->NotifyDescendantAdded(pContainer, pActivity);
+    OnDescendantAdded(pContainer, pActivity);
+}
+
+void TActivityContainer::NotifyDescendantRemoved(TActivityContainer* pContainer, TActivity* pActivity)
+{
+    if (TActivityContainer* pParent = GetParentContainer())
+        pParent->NotifyDescendantRemoved(pContainer, pActivity);
+    OnDescendantRemoved(pContainer, pActivity);
+}

@@ -1,0 +1,246 @@
+#include "TAV/ActivityFramework/Activity.h"
+
+#include "TAV/ActivityFramework/SubActivityWalk.h"
+#include "TAV/Core/Assert.h"
+#include "TAV/Core/DescribeInstance.h"
+#include "TAV/Core/SnapshotValues.h"
+#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/PropertyBlock.h"
+
+TAV_IMPLEMENT_CLASS_WITH_INTERFACE(TActivity, TInstance, FACTORY_PRIORITY_ACTIVITY, 8, IMessageReceiver);
+TAV_REGISTER_STATIC_ID(IMessageReceiver);
+
+TAV_PROPERTIES(TActivity) {
+    TAV_PROPERTY(BOOLEAN, "IsFinished", GetIsFinished);
+    TAV_PROPERTY(BOOLEAN, "IsActive", GetIsActive, SetIsActive);
+    DeclareNodeList<TActivity, TActivity::ACTIVITY_NODE>("SubActivities", &TActivity::GetSubActivities);
+    TAV_PROPERTY(POINTER, "ParentActivity", GetParentActivity);
+    TAV_PROPERTY(POINTER, "MessageReceiver", GetMessageReceiver, SetMessageReceiver);
+}
+
+void TActivity::Initialize(bool bPropertiesRead)
+{
+    TInstance::Initialize(bPropertiesRead);
+    // Lists read from packages link children as they are; a tree that the data got wrong would
+    // update and search itself without end.
+    if (m_ActivityNode.IsLinked() &&
+        !TAV_ASSERT_MSG(IsListedByParent(),
+                        FormatAssertMessage("Activity %s is listed by an activity that is not its parent, or by one below it",
+                                            DescribeInstance(this))))
+        m_ActivityNode.Unlink();
+    if (m_pParentActivity == 0 || m_ActivityNode.IsLinked())
+        return;
+    TActivity* pParent = m_pParentActivity.Get();
+    // A parent that would make the tree run in a circle is refused and forgotten.
+    if (pParent != nullptr && !pParent->AttachSubActivity(this))
+        m_pParentActivity.Reset();
+}
+
+TActivity::~TActivity()
+{
+    m_SubActivities.Clear();
+    m_ActivityNode.UnlinkIfLinked();
+}
+
+void TActivity::Destroy()
+{
+    FinishQuietly();
+    TInstance::Destroy();
+}
+
+template <class TArchive>
+void TActivity::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "IsFinished", m_bIsFinished);
+    ExchangeNamedValue(pArchive, "IsActive", m_bIsActive);
+    ExchangeSubActivities(pArchive);
+    ExchangeNamedValue(pArchive, "ParentActivity", m_pParentActivity);
+    ExchangeNamedValue(pArchive, "MessageReceiver", m_pMessageReceiver);
+}
+
+void TActivity::WriteProperties(IArchiveWriter* pWriter)
+{
+    TInstance::WriteProperties(pWriter);
+    ExchangeProperties(pWriter);
+}
+
+void TActivity::ReadProperties(IArchiveReader* pReader)
+{
+    TInstance::ReadProperties(pReader);
+    ExchangeProperties(pReader);
+}
+
+void TActivity::ExchangeSubActivities(IArchiveWriter* pWriter)
+{
+    WriteNamedValue(pWriter, "SubActivities", "Item", GetSubActivityList());
+}
+
+void TActivity::ExchangeSubActivities(IArchiveReader* pReader)
+{
+    std::vector<TActivity*> aItems;
+    if (ReadNamedValue(pReader, "SubActivities", "Item", aItems))
+        for (TActivity* pItem : aItems)
+            AppendReadSubActivity(pItem);
+}
+
+void TActivity::WriteSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::WriteSnapshot(pSnapshot);
+    SnapshotWrite(pSnapshot, m_bIsFinished);
+    SnapshotWrite(pSnapshot, m_bIsActive);
+    SnapshotWriteInstances(pSnapshot, GetSubActivityList());
+    SnapshotWrite(pSnapshot, m_pParentActivity);
+    SnapshotWrite(pSnapshot, m_pMessageReceiver);
+}
+
+void TActivity::ReadSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::ReadSnapshot(pSnapshot);
+    SnapshotRead(pSnapshot, m_bIsFinished);
+    SnapshotRead(pSnapshot, m_bIsActive);
+    SnapshotReadInstances<TActivity>(pSnapshot, [this](TActivity* pActivity) { AppendReadSubActivity(pActivity); });
+    SnapshotRead(pSnapshot, m_pParentActivity);
+    SnapshotRead(pSnapshot, m_pMessageReceiver);
+}
+
+void TActivity::Update(float fFrameTime)
+{
+    if (!m_bIsActive)
+        return;
+    TAV_ASSERT(!m_bIsFinished);
+    for (TSubActivityWalk walk(this); TActivity* pActivity = walk.Next();)
+        if (TAV_ASSERT(!pActivity->GetIsFinished()))
+            pActivity->Update(fFrameTime);
+}
+
+void TActivity::OnSubActivityAdded(TActivity*) {}
+
+void TActivity::OnSubActivityRemoved(TActivity*) {}
+
+bool TActivity::HandleMessage(const TMessage& message)
+{
+    for (TSubActivityWalk walk(this); TActivity* pActivity = walk.Next();)
+        if (pActivity->GetReceiverInterface()->HandleMessage(message))
+            return true;
+    return false;
+}
+
+void TActivity::SendMessage(uint32_t nId, void* pParam, uint32_t nParam)
+{
+    if (m_pMessageReceiver == 0)
+        return;
+    DeliverMessage(nId, GetReceiverInterface(), m_pMessageReceiver.Get(), pParam, nParam);
+}
+
+void TActivity::AddSubActivity(TActivity* pActivity)
+{
+    if (!TAV_ASSERT(pActivity != NULL))
+        return;
+    if (pActivity->m_pParentActivity != NULL) {
+        AssertFailed(__FILE__, __LINE__, "pActivity->m_pParentActivity == NULL", nullptr);
+        return;
+    }
+    AttachSubActivity(pActivity);
+}
+
+void TActivity::RemoveSubActivity(TActivity* pActivity)
+{
+    if (!TAV_ASSERT(IsSubActivity(pActivity)))
+        return;
+    for (TSubActivityWalk* pWalk = m_pInnermostWalk; pWalk != nullptr; pWalk = pWalk->m_pOuter)
+        pWalk->SkipLeaving(&pActivity->m_ActivityNode);
+    pActivity->m_ActivityNode.Unlink();
+    OnSubActivityRemoved(pActivity);
+    pActivity->m_pParentActivity.Reset();
+}
+
+bool TActivity::IsSubActivity(const TActivity* pActivity) const
+{
+    return pActivity != nullptr && pActivity->m_pParentActivity.GetPtr() == this;
+}
+
+void TActivity::Finish(bool bNotify)
+{
+    if (m_bIsFinished)
+        return;
+    for (TSubActivityWalk walk(this); TActivity* pActivity = walk.Next();)
+        RemoveSubActivity(pActivity);
+    m_bIsFinished = true;
+    if (m_pParentActivity != NULL) {
+        // An activity that was given a parent but never initialised is in no list yet: it only
+        // lets go of the parent.
+        if (m_ActivityNode.IsLinked()) {
+            if (TActivity* pParent = m_pParentActivity.Get())
+                pParent->RemoveSubActivity(this);
+        } else {
+            m_pParentActivity.Reset();
+        }
+    }
+    if (bNotify && m_pMessageReceiver != NULL)
+        SendMessage(MSG_Finished);
+}
+
+TActivity* TActivity::GetParentActivity() const
+{
+    return m_pParentActivity != NULL ? m_pParentActivity.Get() : nullptr;
+}
+
+IMessageReceiver* TActivity::GetMessageReceiver() const
+{
+    return m_pMessageReceiver != NULL ? m_pMessageReceiver.Get() : nullptr;
+}
+
+bool TActivity::AttachSubActivity(TActivity* pActivity)
+{
+    // A tree that ran in a circle would update and search itself without end.
+    if (!TAV_ASSERT(!IsSelfOrAncestor(pActivity)))
+        return false;
+    m_SubActivities.PushBack(&pActivity->m_ActivityNode);
+    pActivity->m_pParentActivity.Assign(this);
+    OnSubActivityAdded(pActivity);
+    return true;
+}
+
+bool TActivity::IsSelfOrAncestor(const TActivity* pActivity) const
+{
+    // Only listed children count: a parent pointer that waits for its Initialize is no link yet.
+    // A second walker at double pace meets the first when the parents run in a circle.
+    const TActivity* pFast = this;
+    for (const TActivity* pSlow = this; pSlow != nullptr;) {
+        if (pSlow == pActivity)
+            return true;
+        pSlow = pSlow->GetListedParent();
+        for (int nStep = 0; nStep < 2 && pFast != nullptr; ++nStep)
+            pFast = pFast->GetListedParent();
+        if (pFast != nullptr && pFast == pSlow)
+            return true;
+    }
+    return false;
+}
+
+bool TActivity::IsListedByParent() const
+{
+    TActivity* pParent = m_pParentActivity.GetLivePtr();
+    if (pParent == nullptr || pParent->IsSelfOrAncestor(this))
+        return false;
+    // A list is a ring through its head: walking on from the node reaches the head of its list.
+    for (const TNode* pNode = m_ActivityNode.Next; pNode != &m_ActivityNode; pNode = pNode->Next)
+        if (pNode == pParent->m_SubActivities.GetEnd())
+            return true;
+    return false;
+}
+
+std::vector<TActivity*> TActivity::GetSubActivityList()
+{
+    std::vector<TActivity*> aChildren;
+    for (TSubActivityWalk walk(this); TActivity* pActivity = walk.Next();)
+        aChildren.push_back(pActivity);
+    return aChildren;
+}
+
+void TActivity::AppendReadSubActivity(TActivity* pActivity)
+{
+    // An item that names no living activity is passed over.
+    if (pActivity != nullptr)
+        m_SubActivities.PushBack(&pActivity->m_ActivityNode);
+}

@@ -1,0 +1,31 @@
+#include "TAV/Core/Factory.h"
+#include "TAV/Core/FactoryRegistry.h"
+#include "TAV/Core/ObjectModelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+namespace {
+
+using RegisteredClassesTest = ObjectModelTest;
+
+// Every class of the linked game test program. A class that the linker dropped, or one that
+// was added without being listed here, changes the count.
+TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
+{
+    const char* const aClasses[] = {
+        // framework
+        "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher",
+        // game
+        "TActivityContainer",
+        // test classes
+        "TTestActivity", "TTestContainer",
+    };
+    for (const char* pName : aClasses)
+        EXPECT_NE(FindFactory(pName), nullptr) << pName;
+    EXPECT_EQ(GetFactoryList().GetCount(), static_cast<int>(std::size(aClasses)));
+    EXPECT_EQ(g_nFactoryCount, static_cast<int>(std::size(aClasses)));
+}
+
+} // namespace
