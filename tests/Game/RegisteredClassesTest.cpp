@@ -18,9 +18,11 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         // framework
         "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher", "TSoundMgr", "TSoundMgrXBox",
         // game
-        "TActivityContainer",
+        "TActivityContainer", "TAppState", "TAppStateList", "TClock", "TTimer", "TApplication", "TAppStateMain",
+        "TAppStateGame", "TCategory", "TParticleSystem",
         // test classes
-        "TTestActivity", "TTestContainer",
+        "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
+        "TTestCategory", "TTestControllerCategory", "TBareCategory",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

@@ -172,7 +172,7 @@ bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TRawPtr<T>& rPoi
 template <class TList>
 concept CNamedValueList = requires(TList& list, typename TList::value_type item) {
     list.clear();
-    list.push_back(item);
+    list.push_back(std::move(item));
 };
 
 // A list: the items in order, each a value of the item name.
@@ -203,6 +203,17 @@ bool ReadListItem(IArchiveReader* pReader, const char* pName, T*& rItem)
     return true;
 }
 
+// A registered pointer item reads as a plain pointer item does.
+template <class T>
+bool ReadListItem(IArchiveReader* pReader, const char* pName, TRawPtr<T>& rItem)
+{
+    T* pItem = nullptr;
+    if (!ReadListItem(pReader, pName, pItem))
+        return false;
+    rItem.Assign(pItem);
+    return true;
+}
+
 // A list that the file does not hold is left as it is and answers false. Otherwise the list
 // is emptied and takes the items in order up to the first that is absent or does not read.
 template <CNamedValueList TList>
@@ -215,7 +226,7 @@ bool ReadNamedValue(IArchiveReader* pReader, const char* pListName, const char* 
         typename TList::value_type item{};
         if (!ReadListItem(pReader, pItemName, item))
             break;
-        list.push_back(item);
+        list.push_back(std::move(item));
     }
     pReader->EndList();
     return true;

@@ -6,6 +6,7 @@
 //         TAV_PROPERTY(REAL, "TimeScale", GetTimeScale, SetTimeScale);
 //         TAV_PROPERTY(TIME, "Time", GetTime);                        // read-only
 //         TAV_PROPERTY(POINTER, "Owner", GetOwner, SetOwner);         // accepts what GetOwner returns
+//         TAV_POINTER_PROPERTY("Level", ID_TLevel, GetLevel, SetLevel); // accepts the class of the id
 //         TAV_ENUM_PROPERTY("Mode", s_ModeTable, GetMode, SetMode);
 //         TAV_LIST_PROPERTY(TIME, "Intervals", GetIntervals);         // a std::vector<float>&
 //         TAV_NODE_LIST_PROPERTY("Children", GetChildren, TActivity, m_ChildNode);
@@ -42,6 +43,9 @@
 
 #define TAV_PROPERTY(Type, pName, Get, ...)                                                        \
     Declare<PROPERTY_##Type>(pName, &TOwner::Get __VA_OPT__(, &TOwner::__VA_ARGS__))
+// For a class that the declaring class knows only by its id: the getter answers a TInstance*.
+#define TAV_POINTER_PROPERTY(pName, nClassId, Get, ...)                                            \
+    DeclarePointer(pName, nClassId, &TOwner::Get __VA_OPT__(, &TOwner::__VA_ARGS__))
 #define TAV_ENUM_PROPERTY(pName, table, Get, ...)                                                  \
     DeclareEnum(pName, table, &TOwner::Get __VA_OPT__(, &TOwner::__VA_ARGS__))
 #define TAV_LIST_PROPERTY(ItemType, pName, GetList) DeclareList<PROPERTY_##ItemType>(pName, &TOwner::GetList)
@@ -66,18 +70,27 @@ protected:
     {
         static_assert(eType != PROPERTY_ENUM, "an enumeration is declared with its table");
         using TType = TValueType<eType>;
-        auto pGetter = std::make_unique<TGetterOf<TClass, TType, FGet>>(get);
-        auto pSetter = MakeSetter<TType>(set);
         if constexpr (eType == PROPERTY_POINTER) {
             using TTarget = std::remove_cv_t<std::remove_pointer_t<std::invoke_result_t<FGet, TClass*>>>;
-            Add<TPointerDeclaration>(pName, TTarget::GetClassId(), std::move(pGetter), std::move(pSetter));
-        } else if constexpr (eType == PROPERTY_MATRIX) {
-            Add<TPropertyDeclaration>(pName, eType, std::move(pGetter), std::move(pSetter));
-        } else if constexpr (eType == PROPERTY_STRING) {
-            Add<TStringProperty>(pName, std::move(pGetter), std::move(pSetter));
+            DeclarePointer(pName, TTarget::GetClassId(), get, set);
         } else {
-            Add<TProperty>(pName, eType, std::move(pGetter), std::move(pSetter));
+            auto pGetter = std::make_unique<TGetterOf<TClass, TType, FGet>>(get);
+            auto pSetter = MakeSetter<TType>(set);
+            if constexpr (eType == PROPERTY_MATRIX)
+                Add<TPropertyDeclaration>(pName, eType, std::move(pGetter), std::move(pSetter));
+            else if constexpr (eType == PROPERTY_STRING)
+                Add<TStringProperty>(pName, std::move(pGetter), std::move(pSetter));
+            else
+                Add<TProperty>(pName, eType, std::move(pGetter), std::move(pSetter));
         }
+    }
+
+    template <class FGet, class FSet = std::nullptr_t>
+    void DeclarePointer(const char* pName, uint32_t nClassId, FGet get, FSet set = nullptr)
+    {
+        using TType = TValueType<PROPERTY_POINTER>;
+        Add<TPointerDeclaration>(pName, nClassId, std::make_unique<TGetterOf<TClass, TType, FGet>>(get),
+                                 MakeSetter<TType>(set));
     }
 
     template <class FGet, class FSet = std::nullptr_t>

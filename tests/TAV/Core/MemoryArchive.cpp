@@ -1,5 +1,7 @@
 #include "MemoryArchive.h"
 
+#include "TAV/Core/Instance.h"
+
 #include <strings.h>
 
 #include <cstdio>
@@ -73,6 +75,13 @@ bool MemoryArchiveReader::Begin(const char* pName, bool bList)
         return false;
     m_Open.push_back({pChild, bList, 0});
     return true;
+}
+
+std::string RefText(const TInstance* pInstance)
+{
+    char sText[32];
+    std::snprintf(sText, sizeof(sText), "REF:$%08X", pInstance->GetId());
+    return sText;
 }
 
 } // namespace TestSupport

@@ -9,6 +9,8 @@
 #include "TAV/Core/ArchiveReader.h"
 #include "TAV/Core/ArchiveWriter.h"
 
+class TInstance;
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,5 +86,9 @@ private:
 
     std::vector<TOpen> m_Open;
 };
+
+// The text that an archive holds for a reference to the instance while ids are written as
+// numbers: "REF:$" and the id in eight hex digits.
+std::string RefText(const TInstance* pInstance);
 
 } // namespace TestSupport

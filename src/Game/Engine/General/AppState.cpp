@@ -1,0 +1,106 @@
+#include "Game/Engine/General/AppState.h"
+
+#include "TAV/Design/PropertyBlock.h"
+
+TAV_IMPLEMENT_CLASS(TAppState, TActivity, FACTORY_PRIORITY_APPLICATION, 0);
+
+// For inspection only: packages and snapshots hold none of them.
+TAV_PROPERTIES(TAppState) {
+    TAV_PROPERTY(POINTER, "StateMachine", GetStateMachine, SetStateMachine);
+    TAV_PROPERTY(POINTER, "SubState", GetSubState, SetSubState);
+    TAV_PROPERTY(BOOLEAN, "IsDone", GetIsDone, SetIsDone);
+}
+
+void TAppState::Start()
+{
+    m_bIsDone = false;
+    if (TStateMachine* pMachine = GetStateMachine()) {
+        pMachine->Restart();
+        return;
+    }
+    TStateMachine* pMachine = TStateMachine::Create();
+    if (pMachine == nullptr)
+        return;
+    m_pStateMachine.Assign(pMachine);
+    pMachine->SetMessageReceiver(GetReceiverInterface());
+    // Bound before the machine starts: its first entry reaches the handler at once.
+    pMachine->SetInClassProcessStateMachine(this, &TAppState::StateMachineAdapter);
+    pMachine->Initialize(false);
+    AddSubActivity(pMachine);
+}
+
+void TAppState::SetSubState(TAppState* pState)
+{
+    if (pState != nullptr &&
+        !TAV_ASSERT_MSG(!pState->RunsInChain(this), "An application state cannot run inside itself"))
+        return;
+    m_pSubState.Assign(pState);
+    if (pState != nullptr)
+        pState->Start();
+}
+
+bool TAppState::RunsInChain(const TAppState* pState) const
+{
+    for (const TAppState* pLink = this; pLink != nullptr; pLink = pLink->GetSubState())
+        if (pLink == pState)
+            return true;
+    return false;
+}
+
+void TAppState::RenderActive()
+{
+    if (TAppState* pSubState = GetSubState())
+        pSubState->RenderActive();
+    else
+        Render();
+}
+
+void TAppState::Update(float fFrameTime)
+{
+    TAppState* pSubState = GetSubState();
+    if (pSubState == nullptr) {
+        TActivity::Update(fFrameTime);
+        return;
+    }
+    pSubState->Update(fFrameTime);
+    if (pSubState->GetIsDone())
+        m_pSubState.Reset();
+}
+
+void TAppState::BeginFrame(float fFrameTime)
+{
+    if (TAppState* pSubState = GetSubState())
+        pSubState->BeginFrame(fFrameTime);
+    else
+        OnBeginFrame(fFrameTime);
+}
+
+void TAppState::EndFrame(float fFrameTime)
+{
+    if (TAppState* pSubState = GetSubState())
+        pSubState->EndFrame(fFrameTime);
+    else
+        OnEndFrame(fFrameTime);
+}
+
+void TAppState::Reset()
+{
+    if (TAppState* pSubState = GetSubState())
+        pSubState->Reset();
+    else
+        OnReset();
+}
+
+bool TAppState::HandleMessage(const TMessage& message)
+{
+    if (TAppState* pSubState = GetSubState())
+        return pSubState->HandleMessage(message);
+    if (TStateMachine* pMachine = GetStateMachine(); pMachine != nullptr && pMachine->HandleMessage(message))
+        return true;
+    return TActivity::HandleMessage(message);
+}
+
+bool TAppState::StateMachineAdapter(TStateMachine* pMachine, TStateMachineInfo* pInfo, const TMessage* pMessage)
+{
+    return HandleStateEvent(pMachine, pInfo, pMessage);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// TAppState: the base of the application states. A state is an activity with a state machine of
+// its own, whose handler is the state's HandleStateEvent, at most one active sub-state, and a done
+// flag. States nest: frame calls, the reset, rendering and messages go down to the deepest active
+// state, which does the frame's work; a parent's own machine is updated only while it has no
+// active sub-state, and a sub-state that reports done is dropped in the update in which it does.
+// The sub-state is no sub-activity: the parent reaches it only through SubState.
+#include "TAV/ActivityFramework/Activity.h"
+#include "TAV/ActivityFramework/StateMachine.h"
+#include "TAV/Core/ClassMacros.h"
+#include "TAV/Core/RawPtr.h"
+
+class TAppState : public TActivity {
+    TAV_DECLARE_CLASS(TAppState);
+
+public:
+    // Makes the state run: not done, and its machine started in GLOBAL_STATE, whose entry runs the
+    // handler's first switches (and starts any sub-state they set) within this call. A state
+    // started again enters GLOBAL_STATE again on the machine it has.
+    void Start();
+
+    TStateMachine* GetStateMachine() const { return m_pStateMachine.GetLivePtr(); }
+    void SetStateMachine(TStateMachine* pStateMachine) { m_pStateMachine.Assign(pStateMachine); }
+    // The active sub-state; NULL when there is none or it died.
+    TAppState* GetSubState() const { return m_pSubState.GetLivePtr(); }
+    // Makes the state the active sub-state and starts it; NULL only clears. The previous sub-state
+    // is not told. A state that would come to run inside itself is refused.
+    void SetSubState(TAppState* pState);
+    bool GetIsDone() const { return m_bIsDone; }
+    void SetIsDone(bool bIsDone) { m_bIsDone = bIsDone; }
+
+    // Renders the deepest active state.
+    void RenderActive();
+
+    void Update(float fFrameTime) override;
+    virtual void BeginFrame(float fFrameTime);
+    virtual void EndFrame(float fFrameTime);
+    virtual void Reset();
+    // The handler of the state's own machine: every concrete state supplies one.
+    virtual bool HandleStateEvent(TStateMachine* pMachine, TStateMachineInfo* pInfo, const TMessage* pMessage) = 0;
+    virtual void Render() {}
+    // The state's own work; each hook reaches only the deepest active state.
+    virtual void OnBeginFrame(float) {}
+    virtual void OnEndFrame(float) {}
+    virtual void OnReset() {}
+
+    // The deepest active state alone answers a message.
+    bool HandleMessage(const TMessage& message) override;
+
+private:
+    bool StateMachineAdapter(TStateMachine* pMachine, TStateMachineInfo* pInfo, const TMessage* pMessage);
+    // True when this state or one below it in the chain of active sub-states is pState.
+    bool RunsInChain(const TAppState* pState) const;
+
+    TRawPtr<TStateMachine> m_pStateMachine;
+    TRawPtr<TAppState> m_pSubState;
+    bool m_bIsDone = true;
+};

@@ -1,0 +1,128 @@
+#include "Game/Engine/General/Clock.h"
+
+#include "Game/Engine/General/Timer.h"
+#include "Platform/System/PerformanceCounter.h"
+#include "TAV/Core/DescribeInstance.h"
+#include "TAV/Core/SnapshotValues.h"
+#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/PropertyBlock.h"
+
+TAV_IMPLEMENT_CLASS(TClock, TInstance, FACTORY_PRIORITY_CLOCK, 1);
+
+TAV_PROPERTIES(TClock) {
+    TAV_NODE_LIST_PROPERTY("Timers", GetTimers, TTimer, m_ClockNode);
+    TAV_PROPERTY(REAL, "TotalTime", GetTotalTime, SetTotalTime);
+    TAV_PROPERTY(REAL, "DeltaTime", GetDeltaTime, SetDeltaTime);
+    TAV_PROPERTY(REAL, "FrameRate", GetFrameRate);
+    TAV_PROPERTY(INTEGER, "FrameCount", GetFrameCount);
+}
+
+TClock::TClock() : m_fFrequency(static_cast<double>(Platform::QueryPerformanceFrequency())) { Reset(); }
+
+void TClock::Update()
+{
+    uint64_t nNow = Platform::QueryPerformanceCounter();
+    m_fTotalTime = static_cast<float>(static_cast<double>(nNow - m_nStartCount) / m_fFrequency);
+    m_fDeltaTime = static_cast<float>(static_cast<double>(nNow - m_nLastCount) / m_fFrequency);
+    m_nLastCount = nNow;
+    // Counted in unsigned arithmetic: the count wraps without overflow, and 2^32 is a multiple of
+    // 16, so the measurements keep their rhythm across the wrap.
+    uint32_t nFrameCount = static_cast<uint32_t>(m_nFrameCount) + 1;
+    m_nFrameCount = static_cast<int32_t>(nFrameCount);
+    if (nFrameCount % kFrameRateFrames == 0) {
+        const double fCounts = static_cast<double>(nNow - m_nFrameRateCount);
+        m_fFrameRate = static_cast<float>(kFrameRateFrames * m_fFrequency / fCounts);
+        m_nFrameRateCount = nNow;
+    }
+}
+
+void TClock::FireDueTimers()
+{
+    // The walk holds the next timer before it fires one, so a timer that its handler starts again
+    // is not met twice unless it is due at once and placed behind that next timer.
+    for (TTimer::TClockIterator it(m_Timers); it.Next();) {
+        if (it.Get()->GetSchedule() > m_fTotalTime)
+            break;
+        it.Get()->Fire();
+    }
+}
+
+void TClock::Reset()
+{
+    // A running timer's due time is clock time: moved into the new time base, it keeps the time it
+    // still had to wait instead of waiting for the clock to catch up with the old one. The order
+    // of the list does not change.
+    for (TTimer::TClockIterator it(m_Timers); it.Next();)
+        it.Get()->m_fSchedule -= m_fTotalTime;
+    m_fTotalTime = 0;
+    m_fDeltaTime = 0;
+    m_nFrameCount = 0;
+    m_nStartCount = Platform::QueryPerformanceCounter();
+    m_nLastCount = m_nStartCount;
+    m_nFrameRateCount = m_nStartCount;
+}
+
+template <class TArchive>
+void TClock::ExchangeValues(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "TotalTime", m_fTotalTime);
+    ExchangeNamedValue(pArchive, "DeltaTime", m_fDeltaTime);
+    ExchangeNamedValue(pArchive, "FrameRate", m_fFrameRate);
+    ExchangeNamedValue(pArchive, "FrameCount", m_nFrameCount);
+}
+
+bool TClock::TakeTimer(TTimer* pTimer)
+{
+    if (pTimer->GetIsRunning())
+        return false;
+    m_Timers.PushBack(&pTimer->m_ClockNode);
+    return true;
+}
+
+void TClock::WriteProperties(IArchiveWriter* pWriter)
+{
+    TInstance::WriteProperties(pWriter);
+    pWriter->BeginList("Timers");
+    for (TTimer::TClockIterator it(m_Timers); it.Next();)
+        WriteNamedValue(pWriter, "Item", it.Get());
+    pWriter->EndList();
+    ExchangeValues(pWriter);
+}
+
+void TClock::ReadProperties(IArchiveReader* pReader)
+{
+    TInstance::ReadProperties(pReader);
+    if (pReader->BeginList("Timers")) {
+        for (TTimer* pTimer = nullptr; ReadListItem(pReader, "Item", pTimer); pTimer = nullptr)
+            if (pTimer != nullptr && !TakeTimer(pTimer))
+                ArchiveError(pReader, "Timer %s is already on a clock", DescribeInstance(pTimer));
+        pReader->EndList();
+    }
+    ExchangeValues(pReader);
+}
+
+void TClock::WriteSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::WriteSnapshot(pSnapshot);
+    SnapshotWrite(pSnapshot, static_cast<uint32_t>(m_Timers.GetCount()));
+    for (TTimer::TClockIterator it(m_Timers); it.Next();)
+        SnapshotWriteInstance(pSnapshot, it.Get());
+    SnapshotWrite(pSnapshot, m_fTotalTime);
+    SnapshotWrite(pSnapshot, m_fDeltaTime);
+    SnapshotWrite(pSnapshot, m_fFrameRate);
+    SnapshotWrite(pSnapshot, m_nFrameCount);
+}
+
+void TClock::ReadSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::ReadSnapshot(pSnapshot);
+    SnapshotReadInstances<TTimer>(pSnapshot, [this](TTimer* pTimer) {
+        if (pTimer != nullptr)
+            TAV_ASSERT_MSG(TakeTimer(pTimer),
+                           FormatAssertMessage("Timer %s is already on a clock", DescribeInstance(pTimer)));
+    });
+    SnapshotRead(pSnapshot, m_fTotalTime);
+    SnapshotRead(pSnapshot, m_fDeltaTime);
+    SnapshotRead(pSnapshot, m_fFrameRate);
+    SnapshotRead(pSnapshot, m_nFrameCount);
+}

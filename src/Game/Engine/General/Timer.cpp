@@ -1,0 +1,101 @@
+#include "Game/Engine/General/Timer.h"
+
+#include "Game/Engine/General/Clock.h"
+#include "TAV/Core/CookieList.h"
+#include "TAV/Core/FastCast.h"
+#include "TAV/Core/SnapshotValues.h"
+#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/PropertyBlock.h"
+
+namespace {
+
+// Stands for the type of "ElapsedEvent" in the field table.
+const int s_nElapsedEventType = 0;
+
+const TFieldEntry s_aTimerFields[] = {
+    {"ElapsedEvent", &s_nElapsedEventType, static_cast<size_t>(OffsetOfMember(&TTimer::m_ElapsedEvent))},
+    {nullptr, nullptr, 0},
+};
+
+} // namespace
+
+TAV_IMPLEMENT_CLASS_WITH_TABLES(TTimer, TInstance, FACTORY_PRIORITY_DATA, 8, nullptr, s_aTimerFields);
+
+TAV_PROPERTIES(TTimer) {
+    TAV_PROPERTY(POINTER, "Clock", GetClock);
+    TAV_PROPERTY(REAL, "Interval", GetInterval, SetInterval);
+    TAV_PROPERTY(INTEGER, "ElapsedCount", GetElapsedCount, SetElapsedCount);
+    TAV_PROPERTY(REAL, "Schedule", GetSchedule);
+    TAV_PROPERTY(BOOLEAN, "IsRunning", GetIsRunning);
+}
+
+void TTimer::SetClock(TClock* pClock) { m_pClock.Assign(pClock); }
+
+void TTimer::Start()
+{
+    if (GetIsRunning())
+        return;
+    TClock* pClock = GetClock();
+    if (!TAV_ASSERT(pClock != NULL))
+        return;
+    m_fSchedule = pClock->GetTotalTime() + m_fInterval;
+    for (TClockIterator it(pClock->GetTimers()); it.Next();) {
+        if (it.Get()->m_fSchedule >= m_fSchedule) {
+            m_ClockNode.InsertBefore(&it.Get()->m_ClockNode);
+            return;
+        }
+    }
+    pClock->GetTimers().PushBack(&m_ClockNode);
+}
+
+void TTimer::Fire()
+{
+    m_ClockNode.UnlinkIfLinked();
+    ++m_nElapsedCount;
+    m_ElapsedEvent.Fire(this);
+}
+
+void TTimer::CollectCookies(TCookieList* pCookies)
+{
+    TInstance::CollectCookies(pCookies);
+    pCookies->Add(&m_ElapsedEvent);
+}
+
+template <class TArchive>
+void TTimer::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "Clock", m_pClock);
+    ExchangeNamedValue(pArchive, "Interval", m_fInterval);
+    ExchangeNamedValue(pArchive, "ElapsedCount", m_nElapsedCount);
+    ExchangeNamedValue(pArchive, "Schedule", m_fSchedule);
+}
+
+void TTimer::WriteProperties(IArchiveWriter* pWriter)
+{
+    TInstance::WriteProperties(pWriter);
+    ExchangeProperties(pWriter);
+}
+
+void TTimer::ReadProperties(IArchiveReader* pReader)
+{
+    TInstance::ReadProperties(pReader);
+    ExchangeProperties(pReader);
+}
+
+void TTimer::WriteSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::WriteSnapshot(pSnapshot);
+    SnapshotWrite(pSnapshot, m_pClock);
+    SnapshotWrite(pSnapshot, m_fInterval);
+    SnapshotWrite(pSnapshot, m_nElapsedCount);
+    SnapshotWrite(pSnapshot, m_fSchedule);
+}
+
+void TTimer::ReadSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::ReadSnapshot(pSnapshot);
+    SnapshotRead(pSnapshot, m_pClock);
+    SnapshotRead(pSnapshot, m_fInterval);
+    SnapshotRead(pSnapshot, m_nElapsedCount);
+    SnapshotRead(pSnapshot, m_fSchedule);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// TTimer: a one-shot timer on a clock. Started, it is due an interval after the clock's current
+// time; the clock fires it at the first update that reaches that time, which takes it off the
+// clock, counts the firing and fires "ElapsedEvent" with the timer to its subscribers, the most
+// recent first. A subscriber may start it again: so runs a repeating timer.
+#include "TAV/Core/ClassMacros.h"
+#include "TAV/Core/Event.h"
+#include "TAV/Core/Instance.h"
+#include "TAV/Core/RawPtr.h"
+
+#include <cstdint>
+
+class TClock;
+
+class TTimer : public TInstance {
+    TAV_DECLARE_CLASS(TTimer);
+
+public:
+    // NULL when the timer has no clock or its clock died.
+    TClock* GetClock() const { return m_pClock.GetLivePtr(); }
+    void SetClock(TClock* pClock);
+    float GetInterval() const { return m_fInterval; }
+    void SetInterval(float fInterval) { m_fInterval = fInterval; }
+    int32_t GetElapsedCount() const { return m_nElapsedCount; }
+    void SetElapsedCount(int32_t nElapsedCount) { m_nElapsedCount = nElapsedCount; }
+    // The clock time at which the timer is due, in the clock's TotalTime.
+    float GetSchedule() const { return m_fSchedule; }
+    // True while the timer waits on its clock.
+    bool GetIsRunning() const { return m_ClockNode.IsLinked(); }
+
+    // Puts the timer on its clock, due an interval from the clock's time, behind the timers due
+    // earlier and before those due at the same time or later. A running timer keeps its due time.
+    void Start();
+    // Called by the clock once the timer is due: the timer leaves the clock, counts the firing and
+    // then tells the subscribers, who see the new count.
+    void Fire();
+
+    void CollectCookies(TCookieList* pCookies) override;
+    void WriteProperties(IArchiveWriter* pWriter) override;
+    void WriteSnapshot(TSnapshot* pSnapshot) override;
+    void ReadProperties(IArchiveReader* pReader) override;
+    void ReadSnapshot(TSnapshot* pSnapshot) override;
+
+    // Its handlers take the timer that elapsed (signature "MTimerElapsed").
+    TEvent<TTimer*> m_ElapsedEvent;
+
+    // Links the timer into its clock's timers.
+    TNode m_ClockNode;
+
+private:
+    friend class TClock;
+
+    template <class TArchive>
+    void ExchangeProperties(TArchive* pArchive);
+
+    TRawPtr<TClock> m_pClock;
+    float m_fInterval = 0.1f;
+    int32_t m_nElapsedCount = 0;
+    float m_fSchedule = 0;
+
+public:
+    // Walks a clock's timers in due order.
+    using TClockIterator = TNodeList::TIterator<TTimer, &TTimer::m_ClockNode>;
+};

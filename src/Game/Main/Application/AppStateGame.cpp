@@ -1,0 +1,96 @@
+#include "Game/Main/Application/AppStateGame.h"
+
+#include "Game/Main/Application/Application.h"
+#include "Game/Main/Application/ApplicationIds.h"
+#include "TAV/ActivityFramework/Message.h"
+#include "TAV/Core/PathResolver.h"
+#include "TAV/Design/PropertyBlock.h"
+#include "TAV/Xml/XmlArchive.h"
+
+TAV_IMPLEMENT_CLASS(TAppStateGame, TAppState, FACTORY_PRIORITY_APPLICATION, 1);
+
+// For inspection only: the level registers itself, packages and snapshots do not carry it.
+TAV_PROPERTIES(TAppStateGame) {
+    TAV_POINTER_PROPERTY("GameLevel", ID_TGameLevel, GetGameLevel, SetGameLevel);
+}
+
+TActivityContainer* TAppStateGame::GameLevel()
+{
+    if (!TAV_ASSERT(m_pGameLevel != NULL))
+        return nullptr;
+    return m_pGameLevel.Get();
+}
+
+bool TAppStateGame::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, const TMessage* pMessage)
+{
+    switch (pInfo->nCurrentState) {
+    case GLOBAL_STATE:
+        if (pMessage->nId != MSG_Entry)
+            return false;
+        pInfo->nNextState = ID_GAMESTATE_GameInit;
+        pInfo->bChangeState = true;
+        return true;
+    case ID_GAMESTATE_GameInit:
+        if (pMessage->nId != MSG_Entry)
+            return false;
+        LoadGame();
+        pInfo->nNextState = ID_GAMESTATE_GamePlaying;
+        pInfo->bChangeState = true;
+        return true;
+    case ID_GAMESTATE_GamePlaying: {
+        if (pMessage->nId != MSG_Update)
+            return false;
+        float fFrameTime = *static_cast<const float*>(pMessage->pParam);
+        TActivityContainer* pGameLevel = GameLevel();
+        if (pGameLevel == nullptr) {
+            SetIsDone(true);
+            return true;
+        }
+        pGameLevel->Update(fFrameTime);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TAppStateGame::LoadGame()
+{
+    {
+        TXmlArchive archive;
+        archive.LoadFromFile(GetDataPath("data\\_packages\\_Game.xmp"), ELoadMode::LOAD_AUTO);
+    }
+    TAV_ASSERT(m_pGameLevel != NULL);
+}
+
+void TAppStateGame::Render()
+{
+    TActivityContainer* pGameLevel = GameLevel();
+    TApplication* pApplication = TApplication::GetSingleton();
+    if (pApplication != nullptr)
+        pApplication->BeginRender();
+    if (pGameLevel != nullptr) {
+        pGameLevel->Render();
+        pGameLevel->RenderDebug();
+    }
+    if (pApplication != nullptr)
+        pApplication->EndRender();
+}
+
+void TAppStateGame::OnBeginFrame(float fFrameTime)
+{
+    if (TActivityContainer* pGameLevel = GameLevel())
+        pGameLevel->BeginFrame(fFrameTime);
+}
+
+void TAppStateGame::OnEndFrame(float fFrameTime)
+{
+    if (TActivityContainer* pGameLevel = GameLevel())
+        pGameLevel->EndFrame(fFrameTime);
+}
+
+void TAppStateGame::OnReset()
+{
+    if (TActivityContainer* pGameLevel = GameLevel())
+        pGameLevel->Reset();
+}

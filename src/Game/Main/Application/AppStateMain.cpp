@@ -1,0 +1,120 @@
+#include "Game/Main/Application/AppStateMain.h"
+
+#include "Game/Main/Application/ApplicationIds.h"
+#include "TAV/ActivityFramework/Message.h"
+#include "TAV/Core/ErrorReporter.h"
+#include "TAV/Core/SnapshotValues.h"
+#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/PropertyBlock.h"
+
+TAV_IMPLEMENT_CLASS(TAppStateMain, TAppState, FACTORY_PRIORITY_APPLICATION, 1);
+
+TAV_PROPERTIES(TAppStateMain) {
+    TAV_PROPERTY(POINTER, "StateGame", GetStateGame, SetStateGame);
+    TAV_PROPERTY(POINTER, "StateAttractMode", GetStateAttractMode, SetStateAttractMode);
+    TAV_PROPERTY(POINTER, "StateEndMode", GetStateEndMode, SetStateEndMode);
+}
+
+namespace {
+
+void RequestState(TStateMachineInfo* pInfo, uint32_t nState)
+{
+    pInfo->nNextState = nState;
+    pInfo->bChangeState = true;
+}
+
+} // namespace
+
+void TAppStateMain::Check(IErrorReporter* pReporter)
+{
+    TAppState::Check(pReporter);
+    if (GetStateAttractMode() == NULL)
+        ReportCheckFailed(pReporter, this, "(GetStateAttractMode() != NULL)");
+    if (GetStateEndMode() == NULL)
+        ReportCheckFailed(pReporter, this, "(GetStateEndMode() != NULL)");
+}
+
+template <class TArchive>
+void TAppStateMain::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "StateGame", m_pStateGame);
+    ExchangeNamedValue(pArchive, "StateAttractMode", m_pStateAttractMode);
+    ExchangeNamedValue(pArchive, "StateEndMode", m_pStateEndMode);
+}
+
+void TAppStateMain::WriteProperties(IArchiveWriter* pWriter)
+{
+    TAppState::WriteProperties(pWriter);
+    ExchangeProperties(pWriter);
+}
+
+void TAppStateMain::ReadProperties(IArchiveReader* pReader)
+{
+    TAppState::ReadProperties(pReader);
+    ExchangeProperties(pReader);
+}
+
+void TAppStateMain::WriteSnapshot(TSnapshot* pSnapshot)
+{
+    TAppState::WriteSnapshot(pSnapshot);
+    SnapshotWrite(pSnapshot, m_pStateGame);
+    SnapshotWrite(pSnapshot, m_pStateAttractMode);
+    SnapshotWrite(pSnapshot, m_pStateEndMode);
+}
+
+void TAppStateMain::ReadSnapshot(TSnapshot* pSnapshot)
+{
+    TAppState::ReadSnapshot(pSnapshot);
+    SnapshotRead(pSnapshot, m_pStateGame);
+    SnapshotRead(pSnapshot, m_pStateAttractMode);
+    SnapshotRead(pSnapshot, m_pStateEndMode);
+}
+
+bool TAppStateMain::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, const TMessage* pMessage)
+{
+    switch (pInfo->nCurrentState) {
+    case GLOBAL_STATE:
+        if (pMessage->nId != MSG_Entry)
+            return false;
+        RequestState(pInfo, ID_MAINSTATE_AttractMode);
+        return true;
+    case ID_MAINSTATE_AttractMode:
+        switch (pMessage->nId) {
+        case MSG_Entry:
+            // A missing state is reported; none runs, and the next update moves on.
+            TAV_ASSERT(m_pStateAttractMode != NULL);
+            SetSubState(m_pStateAttractMode.GetLivePtr());
+            return true;
+        case MSG_Update:
+            RequestState(pInfo, ID_MAINSTATE_StartGame);
+            return true;
+        case MSG_Exit:
+            return true;
+        }
+        return false;
+    case ID_MAINSTATE_StartGame:
+        switch (pMessage->nId) {
+        case MSG_Entry:
+            TAV_ASSERT(m_pStateGame != NULL);
+            SetSubState(m_pStateGame.GetLivePtr());
+            return true;
+        case MSG_Update:
+            RequestState(pInfo, ID_MAINSTATE_GameQuitting);
+            return true;
+        }
+        return false;
+    case ID_MAINSTATE_GameQuitting:
+        switch (pMessage->nId) {
+        case MSG_Entry:
+            TAV_ASSERT(m_pStateEndMode != NULL);
+            SetSubState(m_pStateEndMode.GetLivePtr());
+            return true;
+        case MSG_Update:
+            SetIsDone(true);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// TAppStateMain: the top application state, which the application's "AppStateMain" names. It runs
+// three sub-states of the application package in turn, attract mode, game and end mode, one
+// update apart, and is done one update after the end mode, which ends the main loop.
+#include "Game/Engine/General/AppState.h"
+#include "TAV/Core/RawPtr.h"
+
+class TAppStateMain : public TAppState {
+    TAV_DECLARE_CLASS(TAppStateMain);
+
+public:
+    // Reports a missing attract-mode or end-mode state; the game state is not checked.
+    void Check(IErrorReporter* pReporter) override;
+    void WriteProperties(IArchiveWriter* pWriter) override;
+    void ReadProperties(IArchiveReader* pReader) override;
+    void WriteSnapshot(TSnapshot* pSnapshot) override;
+    void ReadSnapshot(TSnapshot* pSnapshot) override;
+
+    bool HandleStateEvent(TStateMachine* pMachine, TStateMachineInfo* pInfo, const TMessage* pMessage) override;
+
+    // The getters answer the subject unchecked: NULL when unset.
+    TAppState* GetStateGame() const { return m_pStateGame.GetPtr(); }
+    void SetStateGame(TAppState* pState) { m_pStateGame.Assign(pState); }
+    TAppState* GetStateAttractMode() const { return m_pStateAttractMode.GetPtr(); }
+    void SetStateAttractMode(TAppState* pState) { m_pStateAttractMode.Assign(pState); }
+    TAppState* GetStateEndMode() const { return m_pStateEndMode.GetPtr(); }
+    void SetStateEndMode(TAppState* pState) { m_pStateEndMode.Assign(pState); }
+
+private:
+    template <class TArchive>
+    void ExchangeProperties(TArchive* pArchive);
+
+    TRawPtr<TAppState> m_pStateGame;
+    TRawPtr<TAppState> m_pStateAttractMode;
+    TRawPtr<TAppState> m_pStateEndMode;
+};

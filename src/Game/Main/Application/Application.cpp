@@ -1,0 +1,256 @@
+#include "Game/Main/Application/Application.h"
+
+#include "Game/Engine/ParticleSystem/ParticleSystem.h"
+#include "Game/Graphics/Graphics.h"
+#include "Game/Main/Application/AppStateMain.h"
+#include "Game/Main/Application/Category.h"
+#include "Game/Main/Application/ApplicationIds.h"
+#include "Platform/Files/Drive.h"
+#include "Platform/System/Session.h"
+#include "TAV/Core/DebugPrint.h"
+#include "TAV/Core/Garbage.h"
+#include "TAV/Core/IdMap.h"
+#include "TAV/Core/InstanceWalks.h"
+#include "TAV/Core/SnapshotValues.h"
+#include "TAV/Debugging/DebugDisplay.h"
+#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/PropertyBlock.h"
+#include "TAV/Input/DeviceXboxController.h"
+#include "TAV/Input/InputAxis.h"
+#include "TAV/Input/InputManagerXbox.h"
+#include "TAV/Profiler/Profiler.h"
+#include "TAV/Sound/SoundMgr.h"
+#include "TAV/Xml/XmlArchiveWriter.h"
+
+#include <cstdio>
+
+TAV_IMPLEMENT_CLASS(TApplication, TInstance, FACTORY_PRIORITY_APPLICATION, 1);
+
+TAV_PROPERTIES(TApplication) {
+    TAV_NODE_LIST_PROPERTY("Categories", GetCategories, TCategory, m_CategoryNode);
+    TAV_PROPERTY(POINTER, "SoundMgr", GetSoundMgr, SetSoundMgr);
+    TAV_POINTER_PROPERTY("SceneRoot", ID_TSceneRoot, GetSceneRoot, SetSceneRoot);
+    TAV_PROPERTY(POINTER, "AppStateMain", GetAppStateMain, SetAppStateMain);
+    TAV_POINTER_PROPERTY("CurLevel", ID_TLevel, GetCurLevel, SetCurLevel);
+    TAV_POINTER_PROPERTY("GameData", ID_TGameData, GetGameData, SetGameData);
+    TAV_PROPERTY(BOOLEAN, "RequestReset", GetRequestReset, SetRequestReset);
+    TAV_PROPERTY(BOOLEAN, "WireFrame", GetWireFrame, SetWireFrame);
+}
+
+TApplication* TApplication::s_pSingleton = nullptr;
+
+namespace {
+
+constexpr int PROFILER_CAPACITY = 1024;
+
+// The debug particle restart fires when the X button's value crosses this upwards.
+constexpr float TEST_PS_THRESHOLD = 0.1f;
+
+constexpr uint32_t CLEAR_ALL = 0xF3;
+constexpr uint32_t RS_FILLMODE = 139;
+constexpr uint32_t FILL_WIREFRAME = 0x1B01;
+constexpr uint32_t FILL_SOLID = 0x1B02;
+constexpr uint32_t WIREFRAME_BACKGROUND = 0xFF101010;
+constexpr uint32_t SOLID_BACKGROUND = 0xFF000000;
+
+void CountInstance(TInstance*, void* pUser) { ++*static_cast<uint32_t*>(pUser); }
+
+} // namespace
+
+TApplication::TApplication() : m_pProfiler(std::make_unique<TProfiler>(PROFILER_CAPACITY)) {}
+
+TApplication::~TApplication()
+{
+    m_pProfiler.reset();
+    if (m_pInputMgr != nullptr)
+        DestroyInputMgr();
+    // A dead application is nobody's singleton: categories initialised later must not reach it.
+    if (s_pSingleton == this)
+        s_pSingleton = nullptr;
+}
+
+void TApplication::Initialize(bool bPropertiesRead)
+{
+    TInstance::Initialize(bPropertiesRead);
+    if (!TAV_ASSERT_MSG(s_pSingleton==NULL, "Application class may only be instanced and initialized once!"))
+        return;
+    s_pSingleton = this;
+    CreateInputMgr();
+    m_nNumInstances = 0;
+    // The display reads the count as a 32-bit integer at every draw.
+    if (TDebugDisplay* pDisplay = TDebugDisplay::Get())
+        pDisplay->AddWatch("TavInstances", reinterpret_cast<const int*>(&m_nNumInstances));
+}
+
+template <class TArchive>
+void TApplication::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "SoundMgr", m_pSoundMgr);
+    ExchangeNamedValue(pArchive, "SceneRoot", m_pSceneRoot);
+    ExchangeNamedValue(pArchive, "AppStateMain", m_pAppStateMain);
+    ExchangeNamedValue(pArchive, "CurLevel", m_pCurLevel);
+    ExchangeNamedValue(pArchive, "GameData", m_pGameData);
+    ExchangeNamedValue(pArchive, "RequestReset", m_bRequestReset);
+    ExchangeNamedValue(pArchive, "WireFrame", m_bWireFrame);
+}
+
+void TApplication::WriteProperties(IArchiveWriter* pWriter)
+{
+    TInstance::WriteProperties(pWriter);
+    ExchangeProperties(pWriter);
+}
+
+void TApplication::ReadProperties(IArchiveReader* pReader)
+{
+    TInstance::ReadProperties(pReader);
+    ExchangeProperties(pReader);
+}
+
+void TApplication::WriteSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::WriteSnapshot(pSnapshot);
+    SnapshotWrite(pSnapshot, m_pSoundMgr);
+    SnapshotWrite(pSnapshot, m_pSceneRoot);
+    SnapshotWrite(pSnapshot, m_pAppStateMain);
+    SnapshotWrite(pSnapshot, m_pCurLevel);
+    SnapshotWrite(pSnapshot, m_pGameData);
+    SnapshotWrite(pSnapshot, m_bRequestReset);
+    SnapshotWrite(pSnapshot, m_bWireFrame);
+}
+
+void TApplication::ReadSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::ReadSnapshot(pSnapshot);
+    SnapshotRead(pSnapshot, m_pSoundMgr);
+    SnapshotRead(pSnapshot, m_pSceneRoot);
+    SnapshotRead(pSnapshot, m_pAppStateMain);
+    SnapshotRead(pSnapshot, m_pCurLevel);
+    SnapshotRead(pSnapshot, m_pGameData);
+    SnapshotRead(pSnapshot, m_bRequestReset);
+    SnapshotRead(pSnapshot, m_bWireFrame);
+}
+
+void TApplication::CreateInputMgr()
+{
+    if (!TAV_ASSERT(m_pInputMgr == NULL))
+        return;
+    m_pInputMgr = new TInputManagerXbox();
+    m_pInputMgr->Initialize();
+}
+
+void TApplication::DestroyInputMgr()
+{
+    if (!TAV_ASSERT(m_pInputMgr != NULL))
+        return;
+    m_pInputMgr->Shutdown();
+    delete m_pInputMgr;
+    m_pInputMgr = nullptr;
+}
+
+void TApplication::Run()
+{
+    bool bInputMgr = TAV_ASSERT(m_pInputMgr != NULL);
+    bool bAppStateMain = TAV_ASSERT(m_pAppStateMain != NULL);
+    if (!bInputMgr || !bAppStateMain)
+        return;
+    TAppStateMain* pAppStateMain = m_pAppStateMain.Get();
+    if (pAppStateMain == nullptr)
+        return;
+    pAppStateMain->Start();
+
+    TInputAxis debugAxis;
+    debugAxis.Bind(INPUT_DEVICE_PAD1, PAD_CONTROL_X);
+    m_bRequestReset = true;
+    while (RunFrame(debugAxis)) {
+    }
+
+    TerminateGarbage();
+    WriteFactoryDump();
+    WriteInstanceDump();
+}
+
+bool TApplication::RunFrame(TInputAxis& debugAxis)
+{
+    TAppStateMain* pAppStateMain = m_pAppStateMain.Get();
+    if (pAppStateMain == nullptr)
+        return false;
+    if (m_bRequestReset) {
+        pAppStateMain->Reset();
+        // The frame after a reset measures only the moment between these ticks, not the time the
+        // reset or the loading before it took.
+        m_FrameTimer.Tick();
+        m_FrameTimer.Tick();
+        m_bRequestReset = false;
+    }
+    float fDeltaTime = m_FrameTimer.GetDeltaTime();
+
+    debugAxis.Update(m_pInputMgr, fDeltaTime);
+    m_pInputMgr->Update(fDeltaTime);
+    if (TSoundMgr* pSoundMgr = m_pSoundMgr.Get())
+        pSoundMgr->Update(fDeltaTime);
+    RestartTestParticleSystem(debugAxis.GetValue());
+
+    pAppStateMain->BeginFrame(fDeltaTime);
+    pAppStateMain->Update(fDeltaTime);
+    bool bDone = pAppStateMain->GetIsDone();
+    pAppStateMain->EndFrame(fDeltaTime);
+    TerminateGarbage();
+    // The garbage may have taken the top state with it.
+    pAppStateMain = m_pAppStateMain.Get();
+    if (pAppStateMain != nullptr)
+        pAppStateMain->RenderActive();
+    // The launcher's end of a frame: window events, the fixed time step, the frame cap.
+    bool bSessionGoesOn = Platform::SessionFrameEnd();
+    m_FrameTimer.Tick();
+    CountInstances();
+    return !bDone && bSessionGoesOn && pAppStateMain != nullptr;
+}
+
+TParticleSystem* TApplication::RestartTestParticleSystem(float fAxisValue)
+{
+    TParticleSystem* pParticleSystem = nullptr;
+    if (fAxisValue >= TEST_PS_THRESHOLD && m_fPreviousDebugAxis < TEST_PS_THRESHOLD) {
+        uint32_t nId = GetIdMap().GetId("TestPS");
+        pParticleSystem = Cast<TParticleSystem>(TParticleSystem::GetFactory()->FindInstance(nId));
+        if (pParticleSystem != nullptr)
+            pParticleSystem->Restart();
+    }
+    m_fPreviousDebugAxis = fAxisValue;
+    return pParticleSystem;
+}
+
+void TApplication::CountInstances()
+{
+    m_nNumInstances = 0;
+    ForEachInstance(INSTANCE_LISTS_ALL, ALL_CONTEXTS, CountInstance, &m_nNumInstances);
+}
+
+void TApplication::BeginRender()
+{
+    GraphicsSetRenderState(RS_FILLMODE, m_bWireFrame ? FILL_WIREFRAME : FILL_SOLID);
+    bool bWireFrame = GraphicsGetRenderState(RS_FILLMODE) == FILL_WIREFRAME;
+    GraphicsClear(CLEAR_ALL, bWireFrame ? WIREFRAME_BACKGROUND : SOLID_BACKGROUND, 1.0f, 0);
+}
+
+void TApplication::EndRender() { GraphicsPresent(); }
+
+void TApplication::WriteFactoryDump()
+{
+    FILE* pFile = Platform::OpenDriveFile("D:\\Factories.txt", "wb");
+    if (pFile == nullptr) {
+        DebugPrint("Warning: D:\\Factories.txt cannot be created; the factory dump is skipped\n");
+        return;
+    }
+    for (TFactory::TListIterator it(GetFactoryList()); it.Next();) {
+        int nCount = it.Get()->CountInstances(INSTANCE_LISTS_ALL, ALL_CONTEXTS);
+        if (nCount > 0)
+            std::fprintf(pFile, "Factory %-32s #instances %d\r\n", it.Get()->GetName(), nCount);
+    }
+    std::fclose(pFile);
+}
+
+void TApplication::WriteInstanceDump()
+{
+    TXmlArchiveWriter writer;
+    writer.SaveToFile("D:\\Instances.xml", EArchiveKind::ARCHIVE_DOCUMENT, ALL_CONTEXTS, nullptr);
+}

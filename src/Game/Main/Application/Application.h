@@ -1,0 +1,104 @@
+#pragma once
+// TApplication: the one application object of the game. The application package creates it
+// under the name "Dravelin.Application" and binds it to the sound manager, the scene root, the
+// top application state and the game data. Its initialisation makes it the application
+// singleton and creates the input manager; its main loop, Run, drives the frames until the top
+// application state is done, then writes the debug dumps "D:\Factories.txt" and
+// "D:\Instances.xml".
+#include "Game/Engine/General/FrameTimer.h"
+#include "Game/Main/Application/AppStateMain.h"
+#include "TAV/Core/ClassMacros.h"
+#include "TAV/Core/Instance.h"
+#include "TAV/Core/NodeList.h"
+#include "TAV/Core/RawPtr.h"
+#include "TAV/Sound/SoundMgr.h"
+
+#include <cstdint>
+#include <memory>
+
+class TInputAxis;
+class TInputManager;
+class TParticleSystem;
+class TProfiler;
+
+class TApplication : public TInstance {
+    TAV_DECLARE_CLASS(TApplication);
+
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // The application singleton; NULL before an application was initialised and after it died.
+    static TApplication* GetSingleton() { return s_pSingleton; }
+
+    // Asserts when an application was initialised before.
+    void Initialize(bool bPropertiesRead) override;
+    void WriteProperties(IArchiveWriter* pWriter) override;
+    void ReadProperties(IArchiveReader* pReader) override;
+    void WriteSnapshot(TSnapshot* pSnapshot) override;
+    void ReadSnapshot(TSnapshot* pSnapshot) override;
+
+    // The main loop. Returns when the top application state is done, or when the session ends
+    // it (a closed window, an interrupt, a frame cap), after the debug dumps.
+    void Run();
+    // The fill mode of WireFrame, and the frame cleared to its background.
+    void BeginRender();
+    void EndRender();
+    // The main loop's debug test: when the value of pad 1's X button crosses 0.1 upwards, the
+    // particle system named "TestPS" restarts. Answers the system it restarted, if any.
+    TParticleSystem* RestartTestParticleSystem(float fAxisValue);
+
+    // Every initialised spawn category, in the order of initialisation.
+    TNodeList& GetCategories() { return m_Categories; }
+    // The pointer getters answer the subject unchecked: NULL when unset.
+    TSoundMgr* GetSoundMgr() const { return m_pSoundMgr.GetPtr(); }
+    void SetSoundMgr(TSoundMgr* pSoundMgr) { m_pSoundMgr.Assign(pSoundMgr); }
+    TInstance* GetSceneRoot() const { return m_pSceneRoot.GetPtr(); }
+    void SetSceneRoot(TInstance* pSceneRoot) { m_pSceneRoot.Assign(pSceneRoot); }
+    TAppStateMain* GetAppStateMain() const { return m_pAppStateMain.GetPtr(); }
+    void SetAppStateMain(TAppStateMain* pAppStateMain) { m_pAppStateMain.Assign(pAppStateMain); }
+    // The running level, set by the game level when it has loaded.
+    TInstance* GetCurLevel() const { return m_pCurLevel.GetPtr(); }
+    void SetCurLevel(TInstance* pLevel) { m_pCurLevel.Assign(pLevel); }
+    TInstance* GetGameData() const { return m_pGameData.GetPtr(); }
+    void SetGameData(TInstance* pGameData) { m_pGameData.Assign(pGameData); }
+    // Set, the next frame begins with a reset of the application states and two timer ticks.
+    bool GetRequestReset() const { return m_bRequestReset; }
+    void SetRequestReset(bool bRequestReset) { m_bRequestReset = bRequestReset; }
+    bool GetWireFrame() const { return m_bWireFrame; }
+    void SetWireFrame(bool bWireFrame) { m_bWireFrame = bWireFrame; }
+
+    TInputManager* GetInputMgr() const { return m_pInputMgr; }
+    TFrameTimer& GetFrameTimer() { return m_FrameTimer; }
+    // The live instances counted at the end of the latest frame.
+    uint32_t GetNumInstances() const { return m_nNumInstances; }
+
+private:
+    template <class TArchive>
+    void ExchangeProperties(TArchive* pArchive);
+
+    void CreateInputMgr();
+    void DestroyInputMgr();
+    // One frame of the main loop; false when it was the last.
+    bool RunFrame(TInputAxis& debugAxis);
+    void CountInstances();
+    // The debug dumps of the main loop's end.
+    void WriteFactoryDump();
+    void WriteInstanceDump();
+
+    static TApplication* s_pSingleton;
+
+    TNodeList m_Categories;
+    TRawPtr<TSoundMgr> m_pSoundMgr;
+    TRawPtr<TInstance> m_pSceneRoot;
+    TRawPtr<TAppStateMain> m_pAppStateMain;
+    TRawPtr<TInstance> m_pCurLevel;
+    TRawPtr<TInstance> m_pGameData;
+    bool m_bRequestReset = true;
+    std::unique_ptr<TProfiler> m_pProfiler;
+    TFrameTimer m_FrameTimer;
+    TInputManager* m_pInputMgr = nullptr; // owned
+    bool m_bWireFrame = false;
+    uint32_t m_nNumInstances = 0;
+    float m_fPreviousDebugAxis = 0;
+};

@@ -1,0 +1,39 @@
+#include "Game/Main/Application/Category.h"
+
+#include "Game/Main/Application/Application.h"
+
+TAV_IMPLEMENT_CLASS(TCategory, TInstance, FACTORY_PRIORITY_DATA, 0);
+
+void TSpawnArgs::Reset() { out_pInstance = nullptr; }
+
+void TCategory::Initialize(bool bPropertiesRead)
+{
+    TInstance::Initialize(bPropertiesRead);
+    OnPropertiesChanged();
+    TApplication* pApplication = TApplication::GetSingleton();
+    // Without an application there is no list to join.
+    if (!TAV_ASSERT(pApplication != NULL) || m_CategoryNode.IsLinked())
+        return;
+    pApplication->GetCategories().PushBack(&m_CategoryNode);
+}
+
+TInstance* TCategory::Spawn(TSpawnArgs& args)
+{
+    args.Reset();
+    PrepareInstance(args);
+    SetUpInstance(args);
+    InitializeInstance(args);
+    return args.out_pInstance;
+}
+
+TSpawnArgs* TCategory::CreateSpawnArgs()
+{
+    TAV_ASSERT(false);
+    return nullptr;
+}
+
+void TCategory::PrepareInstance(TSpawnArgs&) { TAV_ASSERT(false); }
+
+void TCategory::SetUpInstance(TSpawnArgs&) { TAV_ASSERT(false); }
+
+void TCategory::InitializeInstance(TSpawnArgs&) { TAV_ASSERT(false); }

@@ -1,0 +1,82 @@
+#include "Game/Main/Application/GameMain.h"
+
+#include "Game/Graphics/Graphics.h"
+#include "Game/Main/Application/Application.h"
+#include "Game/Main/Application/ApplicationIds.h"
+#include "Game/System/System.h"
+#include "Platform/System/DebugOutput.h"
+#include "Platform/System/ProgramImage.h"
+#include "Platform/System/Session.h"
+#include "TAV/Core/Cast.h"
+#include "TAV/Core/DebugPrint.h"
+#include "TAV/Core/DescribeInstance.h"
+#include "TAV/Core/FactoryRegistry.h"
+#include "TAV/Core/Garbage.h"
+#include "TAV/Core/GlobalInstance.h"
+#include "TAV/Core/InstanceWalks.h"
+#include "TAV/Core/PathResolver.h"
+#include "TAV/Xml/XmlArchive.h"
+
+#include <cinttypes>
+#include <cstdlib>
+
+TApplication* g_pTheApp = nullptr;
+
+namespace {
+
+// The program's one path resolver, installed first thing.
+TPathResolver s_PathResolver;
+
+constexpr uint32_t CLEAR_ALL = 0xF3;
+constexpr uint32_t BLACK = 0xFF000000;
+
+} // namespace
+
+void DumpInstance(TInstance* pInstance, void*)
+{
+    DebugPrint("Instance = 0x" TAV_PRI_ADDR ", Factory = %s, ID = $%08" PRIX32 ", Name = %s\n",
+               AddressValue(pInstance), pInstance->GetInstanceFactory()->GetName(), pInstance->GetId(),
+               PrintableName(pInstance->GetName()));
+}
+
+void DumpAllInstances()
+{
+    DebugPrint("Dumping all instances...\n");
+    ForEachInstance(INSTANCE_LISTS_ALL, ALL_CONTEXTS, DumpInstance, nullptr);
+}
+
+int GameMain()
+{
+    SetPathResolver(&s_PathResolver);
+    SysOpen();
+    GraphicsOpen();
+    CreateAllFactories();
+    CreateGlobalInstances(ALL_CONTEXTS, 0);
+    InitializeGlobalInstances(ALL_CONTEXTS, false);
+    // The screen stays black while the application package loads.
+    GraphicsClear(CLEAR_ALL, BLACK, 1.0f, 0);
+    GraphicsPresent();
+    {
+        TXmlArchive archive;
+        archive.LoadFromFile(GetDataPath("data\\_packages\\_Application_Xbox.xmp"), ELoadMode::LOAD_AUTO);
+    }
+    g_pTheApp = Cast<TApplication>(TInstance::FindInstance(ID_DravelinApplication));
+    // Without an application there is nothing to run: the program shuts down and fails.
+    const bool bHasApplication = TAV_ASSERT(g_pTheApp != NULL);
+    if (bHasApplication) {
+        g_pTheApp->Run();
+        Platform::SessionSaveScreenshot();
+        // Comes back only when the game may not or cannot start again.
+        if (Platform::SessionMayRelaunch())
+            Platform::RelaunchImage();
+    }
+
+    TerminateGarbage();
+    Platform::DebugOutput("=== END\n");
+    DumpAllInstances();
+    DestroyInstances(ALL_CONTEXTS);
+    TerminateAllFactories();
+    GraphicsClose();
+    SysClose();
+    return bHasApplication ? EXIT_SUCCESS : EXIT_FAILURE;
+}

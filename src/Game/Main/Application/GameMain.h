@@ -1,0 +1,21 @@
+#pragma once
+// The top of the program: start-up, the application's main loop and shut-down, and the dump of
+// the instances that are left at the end.
+class TApplication;
+class TInstance;
+
+// The application, found by its name "Dravelin.Application" once the application package has
+// loaded; NULL before.
+extern TApplication* g_pTheApp;
+
+// Starts the platform, the graphics layer, the factories and the application package, runs the
+// application's main loop and shuts everything down again. After a game that ended by itself the
+// program's image is launched again, in place of this process. Answers the process's exit status:
+// failure when the application package gave no application.
+int GameMain();
+
+// One debugger output line for the instance: its address, class, id and name. The user argument
+// is not used.
+void DumpInstance(TInstance* pInstance, void* pUser);
+// "Dumping all instances..." and one line per live instance, in factory order.
+void DumpAllInstances();

@@ -1,0 +1,39 @@
+// The process entry of the game program: the Linux launcher's options, then the game.
+#include "Game/Main/Application/GameMain.h"
+#include "Game/Main/Linux/LaunchOptions.h"
+#include "Platform/System/DebugOutput.h"
+#include "Platform/System/ProgramImage.h"
+#include "Platform/System/Session.h"
+
+#include <cstdio>
+#include <span>
+#include <string>
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::span<char* const> arguments(argv, static_cast<size_t>(argc));
+    TLaunchOptions options;
+    std::string sError;
+    if (!ParseLaunchOptions(arguments, options, sError)) {
+        std::fprintf(stderr, "dravelin: %s\n%s", sError.c_str(), GetLaunchUsage());
+        return EXIT_USAGE;
+    }
+    if (options.bHelp) {
+        std::fputs(GetLaunchUsage(), stdout);
+        return 0;
+    }
+    Platform::SetLaunchArguments(arguments);
+    ApplyLaunchOptions(options);
+
+    int nStatus = GameMain();
+    Platform::DebugOutput("!!!!!!!!!!!!!!!!!!!!! MAIN RETURNED !!!!!!!!!!!!!!!!!!!!!\n");
+    // The console idled here for ever; a process ends.
+    Platform::SessionStop();
+    return nStatus;
+}

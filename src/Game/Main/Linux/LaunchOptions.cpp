@@ -1,0 +1,188 @@
+#include "Game/Main/Linux/LaunchOptions.h"
+
+#include "Platform/Display/Display.h"
+#include "Platform/Files/Drive.h"
+#include "Platform/System/ProgramImage.h"
+
+#include <strings.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+enum class EOption { DRIVE, HEADLESS, FRAMES, FIXED_STEP, SCREENSHOT, NO_RELAUNCH, ASSERT, HELP };
+
+struct TOptionSpec {
+    std::string_view sName;
+    const char* pEnvironment; // NULL: command line only
+    bool bTakesValue;
+    EOption eOption;
+};
+
+constexpr TOptionSpec OPTIONS[] = {
+    {"--drive", "DRAVELIN_DRIVE", true, EOption::DRIVE},
+    {"--headless", "DRAVELIN_HEADLESS", false, EOption::HEADLESS},
+    {"--frames", "DRAVELIN_FRAMES", true, EOption::FRAMES},
+    {"--fixed-step", "DRAVELIN_FIXED_STEP", true, EOption::FIXED_STEP},
+    {"--screenshot", "DRAVELIN_SCREENSHOT", true, EOption::SCREENSHOT},
+    {"--no-relaunch", "DRAVELIN_NO_RELAUNCH", false, EOption::NO_RELAUNCH},
+    {"--assert", "DRAVELIN_ASSERT", true, EOption::ASSERT},
+    {"--help", nullptr, false, EOption::HELP},
+};
+
+const TOptionSpec* FindOption(std::string_view sName)
+{
+    for (const TOptionSpec& spec : OPTIONS)
+        if (spec.sName == sName)
+            return &spec;
+    return nullptr;
+}
+
+bool Is(std::string_view sValue, const char* pWord)
+{
+    return sValue.size() == std::char_traits<char>::length(pWord) &&
+           strncasecmp(sValue.data(), pWord, sValue.size()) == 0;
+}
+
+bool ReadSwitch(std::string_view sValue, bool& rbValue)
+{
+    if (Is(sValue, "1") || Is(sValue, "true") || Is(sValue, "yes"))
+        rbValue = true;
+    else if (Is(sValue, "0") || Is(sValue, "false") || Is(sValue, "no"))
+        rbValue = false;
+    else
+        return false;
+    return true;
+}
+
+template <class T>
+bool ReadNumber(std::string_view sValue, T& rValue)
+{
+    const char* pEnd = sValue.data() + sValue.size();
+    auto [pStop, error] = std::from_chars(sValue.data(), pEnd, rValue);
+    return error == std::errc() && pStop == pEnd;
+}
+
+// Stores the value; false with the expected form in sExpected when it does not read.
+bool SetOption(EOption eOption, std::string_view sValue, TLaunchOptions& options, const char*& pExpected)
+{
+    switch (eOption) {
+    case EOption::DRIVE:
+        pExpected = "a folder";
+        options.sDriveFolder = sValue;
+        return !sValue.empty();
+    case EOption::HEADLESS:
+        pExpected = "1, true, yes, 0, false or no";
+        return ReadSwitch(sValue, options.bHeadless);
+    case EOption::NO_RELAUNCH: {
+        pExpected = "1, true, yes, 0, false or no";
+        bool bNoRelaunch = false;
+        if (!ReadSwitch(sValue, bNoRelaunch))
+            return false;
+        options.session.bRelaunch = !bNoRelaunch;
+        return true;
+    }
+    case EOption::FRAMES:
+        pExpected = "a whole number of frames from 1";
+        return ReadNumber(sValue, options.session.nFrameCap) && options.session.nFrameCap > 0;
+    case EOption::FIXED_STEP: {
+        pExpected = "a number of seconds above 0";
+        double fStep = 0;
+        if (!ReadNumber(sValue, fStep) || !std::isfinite(fStep) || fStep <= 0)
+            return false;
+        options.session.fFixedStep = fStep;
+        return true;
+    }
+    case EOption::SCREENSHOT:
+        pExpected = "a file name";
+        options.session.sScreenshotPath = sValue;
+        return !sValue.empty();
+    case EOption::ASSERT:
+        pExpected = "continue or abort";
+        if (Is(sValue, "continue"))
+            options.eAssertPolicy = Platform::TrapPolicy::Continue;
+        else if (Is(sValue, "abort"))
+            options.eAssertPolicy = Platform::TrapPolicy::Abort;
+        else
+            return false;
+        return true;
+    case EOption::HELP:
+        options.bHelp = true;
+        return true;
+    }
+    return false;
+}
+
+bool Set(const TOptionSpec& spec, std::string_view sSource, std::string_view sValue, TLaunchOptions& options,
+         std::string& sError)
+{
+    const char* pExpected = "";
+    if (SetOption(spec.eOption, sValue, options, pExpected))
+        return true;
+    sError = std::string(sSource) + ": '" + std::string(sValue) + "' is not " + pExpected;
+    return false;
+}
+
+} // namespace
+
+bool ParseLaunchOptions(std::span<char* const> arguments, TLaunchOptions& options, std::string& sError)
+{
+    for (const TOptionSpec& spec : OPTIONS) {
+        const char* pValue = spec.pEnvironment != nullptr ? std::getenv(spec.pEnvironment) : nullptr;
+        if (pValue != nullptr && *pValue != '\0' && !Set(spec, spec.pEnvironment, pValue, options, sError))
+            return false;
+    }
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        std::string_view sArgument = arguments[i];
+        size_t nEquals = sArgument.find('=');
+        const TOptionSpec* pSpec = FindOption(sArgument.substr(0, nEquals));
+        if (pSpec == nullptr) {
+            sError = "unknown option '" + std::string(sArgument) + "'";
+            return false;
+        }
+        std::string_view sValue = "1";
+        if (nEquals != std::string_view::npos) {
+            sValue = sArgument.substr(nEquals + 1);
+        } else if (pSpec->bTakesValue) {
+            if (i + 1 >= arguments.size()) {
+                sError = std::string(pSpec->sName) + " needs a value";
+                return false;
+            }
+            sValue = arguments[++i];
+        }
+        if (!Set(*pSpec, pSpec->sName, sValue, options, sError))
+            return false;
+    }
+    return true;
+}
+
+const char* GetLaunchUsage()
+{
+    return "usage: dravelin [options]\n"
+           "  --drive DIR              the drive folder, the game's \"D:\\\" (default: drive beside the program)\n"
+           "  --headless               render offscreen, without a window\n"
+           "  --frames N               end after N frames\n"
+           "  --fixed-step SECONDS     let time move by this step every frame\n"
+           "  --screenshot FILE.png    save the last frame as a PNG file\n"
+           "  --no-relaunch            end when the game ends instead of starting it again\n"
+           "  --assert=continue|abort  carry on after a failed assertion (default) or stop\n"
+           "  --help                   show this text\n"
+           "Each option may also come from the environment: DRAVELIN_DRIVE, DRAVELIN_HEADLESS,\n"
+           "DRAVELIN_FRAMES, DRAVELIN_FIXED_STEP, DRAVELIN_SCREENSHOT, DRAVELIN_NO_RELAUNCH and\n"
+           "DRAVELIN_ASSERT; the command line wins. Switches read 1, true or yes there.\n"
+           "A frame cap, a closed window or Ctrl-C end the program; a game that ends by itself starts again.\n";
+}
+
+void ApplyLaunchOptions(const TLaunchOptions& options)
+{
+    Platform::SetDriveFolder(options.sDriveFolder.empty() ? Platform::GetImageFolder() + "/drive"
+                                                          : options.sDriveFolder);
+    Platform::DisplaySettings display = Platform::GetDisplaySettings();
+    display.bHeadless = options.bHeadless;
+    Platform::SetDisplaySettings(display);
+    Platform::SetTrapPolicy(options.eAssertPolicy);
+    Platform::SessionStart(options.session);
+}

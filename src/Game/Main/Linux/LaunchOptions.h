@@ -1,0 +1,39 @@
+#pragma once
+// The Linux launcher's options. The game itself has none (its configuration is data); the
+// launcher takes a few for running it on a desktop, in scripts and in tests. Each option can also
+// come from the environment; the command line wins.
+//
+//   --drive DIR            DRAVELIN_DRIVE        the drive folder, the game's "D:\"
+//   --headless             DRAVELIN_HEADLESS     render offscreen, without a window
+//   --frames N             DRAVELIN_FRAMES       end after N frames
+//   --fixed-step SECONDS   DRAVELIN_FIXED_STEP   time moves by this step every frame
+//   --screenshot FILE.png  DRAVELIN_SCREENSHOT   save the last frame
+//   --no-relaunch          DRAVELIN_NO_RELAUNCH  end when the game ends instead of starting again
+//   --assert=continue|abort DRAVELIN_ASSERT      what a failed assertion does
+//   --help
+//
+// An option with a value takes it as the next argument or after '='. Switches read "1", "true"
+// or "yes" (and "0", "false", "no") from the environment.
+#include "Platform/System/Session.h"
+#include "Platform/System/Trap.h"
+
+#include <span>
+#include <string>
+
+struct TLaunchOptions {
+    std::string sDriveFolder; // empty: the folder "drive" beside the executable
+    bool bHeadless = false;
+    Platform::SessionSettings session;
+    Platform::TrapPolicy eAssertPolicy = Platform::TrapPolicy::Continue;
+    bool bHelp = false;
+};
+
+// Reads the environment, then the arguments (argv[0] first). False, with the reason in sError,
+// for an unknown option, a missing value or a value that does not read.
+bool ParseLaunchOptions(std::span<char* const> arguments, TLaunchOptions& options, std::string& sError);
+
+// The text that --help prints.
+const char* GetLaunchUsage();
+
+// Sets the drive folder, the display, the assertion policy and the session up for the run.
+void ApplyLaunchOptions(const TLaunchOptions& options);

@@ -1,0 +1,93 @@
+#include "Platform/System/Session.h"
+
+#include "Platform/Display/Display.h"
+#include "Platform/System/DebugOutput.h"
+#include "Platform/System/PerformanceCounter.h"
+
+#include <csignal>
+
+namespace Platform {
+
+namespace {
+
+// The fixed-step counter ticks in nanoseconds, as the monotonic clock does.
+constexpr uint64_t FIXED_STEP_FREQUENCY = 1000000000u;
+
+struct SessionState {
+    SessionSettings settings;
+    SessionEnd eEnd = SessionEnd::NONE;
+    uint32_t nFrames = 0;
+    ManualCounter fixedStepCounter{FIXED_STEP_FREQUENCY};
+    bool bOwnsCounter = false;
+    CounterSource* pPreviousCounter = nullptr;
+};
+
+SessionState g_Session;
+volatile std::sig_atomic_t g_bInterrupted = 0;
+
+void OnInterrupt(int) { g_bInterrupted = 1; }
+
+// The first reason stands.
+void EndSession(SessionEnd eEnd)
+{
+    if (g_Session.eEnd == SessionEnd::NONE)
+        g_Session.eEnd = eEnd;
+}
+
+} // namespace
+
+void SessionStart(const SessionSettings& settings)
+{
+    SessionStop();
+    g_Session.settings = settings;
+    if (settings.fFixedStep > 0) {
+        g_Session.pPreviousCounter = SetCounterSource(&g_Session.fixedStepCounter);
+        g_Session.bOwnsCounter = true;
+    }
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    // The second interrupt takes the default way out, for a program that no longer gets to a
+    // frame end.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void SessionStop()
+{
+    if (g_Session.bOwnsCounter)
+        SetCounterSource(g_Session.pPreviousCounter);
+    std::signal(SIGINT, SIG_DFL);
+    g_bInterrupted = 0;
+    g_Session = SessionState{};
+}
+
+bool SessionFrameEnd()
+{
+    if (DisplayIsOpen() && !DisplayPollEvents())
+        EndSession(SessionEnd::WINDOW_CLOSED);
+    if (g_bInterrupted != 0)
+        EndSession(SessionEnd::INTERRUPTED);
+    if (g_Session.bOwnsCounter)
+        g_Session.fixedStepCounter.AdvanceSeconds(g_Session.settings.fFixedStep);
+    ++g_Session.nFrames;
+    if (g_Session.settings.nFrameCap != 0 && g_Session.nFrames >= g_Session.settings.nFrameCap)
+        EndSession(SessionEnd::FRAME_CAP);
+    return g_Session.eEnd == SessionEnd::NONE;
+}
+
+SessionEnd GetSessionEnd() { return g_Session.eEnd; }
+
+void SessionSaveScreenshot()
+{
+    const std::string& sPath = g_Session.settings.sScreenshotPath;
+    if (sPath.empty())
+        return;
+    std::string sError;
+    if (!DisplaySaveScreenshot(sPath.c_str(), sError))
+        DebugOutput(("Screenshot " + sPath + " not saved: " + sError + "\n").c_str());
+}
+
+bool SessionMayRelaunch() { return g_Session.settings.bRelaunch && g_Session.eEnd == SessionEnd::NONE; }
+
+} // namespace Platform

@@ -1,0 +1,179 @@
+#include "ShellDoubles.h"
+
+#include "Game/Main/Application/ApplicationIds.h"
+#include "Support/AssertionCapture.h"
+#include "TAV/ActivityFramework/Message.h"
+#include "TAV/Core/ErrorReporter.h"
+#include "TAV/Core/ObjectModelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+class AppStateMainTest : public ObjectModelTest {
+protected:
+    void SetUp() override
+    {
+        ObjectModelTest::SetUp();
+        TTestState::s_aLog.clear();
+        m_pMain = Create<TAppStateMain>();
+    }
+
+    TTestState* MakeState(const char* pName, int nDoneAtUpdate)
+    {
+        TTestState* pState = Create<TTestState>();
+        pState->m_sName = pName;
+        pState->m_nDoneAtUpdate = nDoneAtUpdate;
+        return pState;
+    }
+
+    // The handler's answer to a message in a state; whether it asked for a switch.
+    bool Handle(uint32_t nState, uint32_t nMessage, bool* pbSwitch = nullptr)
+    {
+        TStateMachineInfo info;
+        info.nCurrentState = nState;
+        const TMessage message(nMessage, nullptr, nullptr);
+        bool bHandled = m_pMain->HandleStateEvent(nullptr, &info, &message);
+        if (pbSwitch != nullptr)
+            *pbSwitch = info.bChangeState;
+        return bHandled;
+    }
+
+    TAppStateMain* m_pMain = nullptr;
+};
+
+// Attract mode, game and end mode each run until done; the main state moves on one frame later,
+// and is done one frame after the end mode.
+TEST_F(AppStateMainTest, SubStatesRunInTurnOneFrameApart)
+{
+    m_pMain->SetStateAttractMode(MakeState("attract", 2));
+    m_pMain->SetStateGame(MakeState("game", 1));
+    m_pMain->SetStateEndMode(MakeState("end", 1));
+    m_pMain->Start();
+    EXPECT_EQ("attract:entry", TakeLog());
+
+    const char* const aFrames[] = {
+        "attract:begin attract:update attract:end attract:render",
+        "attract:begin attract:update",
+        "game:entry game:end game:render",
+        "game:begin game:update",
+        "end:entry end:end end:render",
+        "end:begin end:update",
+        "",
+    };
+    for (const char* pFrame : aFrames) {
+        EXPECT_FALSE(m_pMain->GetIsDone());
+        EXPECT_EQ(pFrame, FrameLog(m_pMain));
+    }
+    EXPECT_TRUE(m_pMain->GetIsDone());
+    EXPECT_EQ(nullptr, m_pMain->GetSubState());
+}
+
+// Only attract mode answers MSG_Exit (doing nothing); messages other than entry, update and exit
+// are not handled in any state.
+TEST_F(AppStateMainTest, ExitIsHandledInAttractModeOnly)
+{
+    struct Case {
+        uint32_t nState;
+        bool bExitHandled;
+    };
+    const Case aCases[] = {{GLOBAL_STATE, false},
+                           {ID_MAINSTATE_AttractMode, true},
+                           {ID_MAINSTATE_StartGame, false},
+                           {ID_MAINSTATE_GameQuitting, false},
+                           {StaticNameId("Running.ListState"), false}};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.nState);
+        bool bSwitch = true;
+        EXPECT_EQ(c.bExitHandled, Handle(c.nState, MSG_Exit, &bSwitch));
+        EXPECT_FALSE(bSwitch);
+        EXPECT_FALSE(Handle(c.nState, MSG_Finished));
+    }
+    EXPECT_EQ(nullptr, m_pMain->GetSubState());
+    EXPECT_FALSE(Handle(GLOBAL_STATE, MSG_Update));
+}
+
+// A missing sub-state is reported when its state is entered; none runs and the next frame moves
+// on as if it had finished.
+TEST_F(AppStateMainTest, MissingSubStateIsReportedAndSkipped)
+{
+    struct Case {
+        const char* pMissing;
+        const char* pExpression;
+    };
+    const Case aCases[] = {{"attract", "m_pStateAttractMode != NULL"},
+                           {"game", "m_pStateGame != NULL"},
+                           {"end", "m_pStateEndMode != NULL"}};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pMissing);
+        TAppStateMain* pMain = Create<TAppStateMain>();
+        for (const char* pName : {"attract", "game", "end"}) {
+            TTestState* pState = std::string(pName) == c.pMissing ? nullptr : MakeState(pName, 1);
+            if (std::string(pName) == "attract")
+                pMain->SetStateAttractMode(pState);
+            else if (std::string(pName) == "game")
+                pMain->SetStateGame(pState);
+            else
+                pMain->SetStateEndMode(pState);
+        }
+        TestSupport::ExpectAssertions expected;
+        pMain->Start();
+        for (int nFrame = 0; nFrame < 10 && !pMain->GetIsDone(); ++nFrame)
+            RunFrame(pMain);
+        EXPECT_TRUE(pMain->GetIsDone());
+        ASSERT_EQ(1u, expected.Count());
+        EXPECT_EQ(c.pExpression, expected.Captured()[0].sExpression);
+        EXPECT_EQ(std::string::npos, TakeLog().find(std::string(c.pMissing) + ":"));
+    }
+}
+
+class RecordingReporter final : public IErrorReporter {
+public:
+    void Error(TInstance*, const char* pFormat, va_list args) override
+    {
+        char sText[256];
+        std::vsnprintf(sText, sizeof(sText), pFormat, args);
+        m_aErrors.push_back(sText);
+    }
+    void Warning(TInstance*, const char*, va_list) override {}
+
+    // Whether an error names the condition.
+    bool Reported(const char* pCondition) const
+    {
+        for (const std::string& sError : m_aErrors)
+            if (sError.find(pCondition) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    std::vector<std::string> m_aErrors;
+};
+
+// The check asks for attract mode and end mode; the game state is not checked.
+TEST_F(AppStateMainTest, CheckReportsMissingAttractAndEndMode)
+{
+    struct Case {
+        bool bAttract, bGame, bEnd;
+        size_t nErrors;
+    };
+    const Case aCases[] = {{true, true, true, 0}, {false, true, true, 1}, {true, true, false, 1},
+                           {true, false, true, 0}, {false, false, false, 2}};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.bAttract << c.bGame << c.bEnd);
+        TAppStateMain* pMain = Create<TAppStateMain>();
+        pMain->SetStateAttractMode(c.bAttract ? MakeState("attract", 1) : nullptr);
+        pMain->SetStateGame(c.bGame ? MakeState("game", 1) : nullptr);
+        pMain->SetStateEndMode(c.bEnd ? MakeState("end", 1) : nullptr);
+        RecordingReporter reporter;
+        pMain->Check(&reporter);
+        EXPECT_EQ(c.nErrors, reporter.m_aErrors.size());
+        EXPECT_EQ(!c.bAttract, reporter.Reported("(GetStateAttractMode() != NULL)"));
+        EXPECT_EQ(!c.bEnd, reporter.Reported("(GetStateEndMode() != NULL)"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#include "ShellDoubles.h"
+
+#include "Game/Engine/General/Clock.h"
+#include "Game/Main/Application/Application.h"
+#include "Platform/System/Session.h"
+#include "Support/AssertionCapture.h"
+#include "TAV/Sound/SoundMgrXBox.h"
+#include "Support/DataDrive.h"
+#include "Support/ScopedCounter.h"
+#include "TAV/Core/Garbage.h"
+#include "TAV/Core/InstanceWalks.h"
+#include "TAV/Core/ObjectModelFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void CountOne(TInstance*, void* pUser) { ++*static_cast<uint32_t*>(pUser); }
+
+uint32_t LiveInstances()
+{
+    uint32_t nCount = 0;
+    ForEachInstance(INSTANCE_LISTS_ALL, ALL_CONTEXTS, CountOne, &nCount);
+    return nCount;
+}
+
+// An application whose top state runs three test states, each done at its first update.
+class MainLoopTest : public ObjectModelTest {
+protected:
+    void SetUp() override
+    {
+        ObjectModelTest::SetUp();
+        TTestState::s_aLog.clear();
+        g_pShellTestCounter = &*m_Counter;
+        m_pMain = Create<TProbeMainState>();
+        m_pMain->SetStateAttractMode(MakeState("attract"));
+        m_pMain->SetStateGame(MakeState("game"));
+        m_pMain->SetStateEndMode(MakeState("end"));
+        m_pApplication = Create<TApplication>();
+        m_pApplication->SetAppStateMain(m_pMain);
+    }
+
+    void TearDown() override
+    {
+        g_pShellTestCounter = nullptr;
+        Platform::SessionStop();
+        ObjectModelTest::TearDown();
+    }
+
+    TTestState* MakeState(const char* pName)
+    {
+        TTestState* pState = Create<TTestState>();
+        pState->m_sName = pName;
+        pState->m_nDoneAtUpdate = 1;
+        return pState;
+    }
+
+    // With a sound manager, initialised: ready to run.
+    void Prepare()
+    {
+        m_pApplication->SetSoundMgr(Create<TSoundMgrXBox>());
+        m_pApplication->Initialize(false);
+    }
+
+    TestSupport::DataDrive m_Drive;
+    TestSupport::ScopedCounter m_Counter;
+    TProbeMainState* m_pMain = nullptr;
+    TApplication* m_pApplication = nullptr;
+};
+
+// Each sub-state runs until done; one frame passes between them, in which the main state is the
+// deepest; the frame in which the main state is done is complete, and no frame follows it.
+TEST_F(MainLoopTest, StatesFollowOneFrameApartAndTheLastFrameIsComplete)
+{
+    Prepare();
+    m_pMain->m_pGarbageWhenDone.Assign(TClock::GetFactory()->CreateInstance());
+    m_pMain->m_fLastRenderSeconds = 3.0;
+    m_pApplication->Run();
+
+    EXPECT_EQ("attract:entry "
+              "attract:reset attract:begin attract:update main:end main:render "
+              "main:begin main:update game:entry game:end game:render "
+              "game:begin game:update main:end main:render "
+              "main:begin main:update end:entry end:end end:render "
+              "end:begin end:update main:end main:render "
+              "main:begin main:update main:end main:render main:garbage-gone",
+              TakeLog());
+    // The timer ticked after that render, and the count came after the garbage went.
+    EXPECT_FLOAT_EQ(3.0f, m_pApplication->GetFrameTimer().GetDeltaTime());
+    EXPECT_EQ(LiveInstances(), m_pApplication->GetNumInstances());
+    EXPECT_FALSE(m_pApplication->GetRequestReset());
+}
+
+// One line per class with live instances, "Factory %-32s #instances %d\r\n"; a class whose
+// instances have all gone writes none.
+TEST_F(MainLoopTest, FactoryDumpListsTheClassesWithInstances)
+{
+    Prepare();
+    m_pMain->m_pGarbageWhenDone.Assign(TClock::GetFactory()->CreateInstance());
+    m_pApplication->Run();
+
+    std::string sDump = m_Drive.ReadFile("Factories.txt");
+    EXPECT_NE(std::string::npos, sDump.find("Factory TTestState                       #instances 3\r\n")) << sDump;
+    EXPECT_NE(std::string::npos, sDump.find("Factory TApplication                     #instances 1\r\n")) << sDump;
+    EXPECT_EQ(std::string::npos, sDump.find("TClock")) << sDump;
+    size_t nLines = 0;
+    for (size_t nEnd = sDump.find("\r\n"); nEnd != std::string::npos; nEnd = sDump.find("\r\n", nEnd + 2))
+        ++nLines;
+    EXPECT_EQ(5u, nLines) << sDump;
+    EXPECT_EQ(0u, m_Drive.ReadFile("Instances.xml").find("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n\n<tavDocument"));
+}
+
+TEST_F(MainLoopTest, FrameCapEndsTheLoopAfterItsFrameWithTheDumps)
+{
+    Prepare();
+    Platform::SessionSettings settings;
+    settings.nFrameCap = 2;
+    Platform::SessionStart(settings);
+    m_pApplication->Run();
+
+    EXPECT_EQ("attract:entry "
+              "attract:reset attract:begin attract:update main:end main:render "
+              "main:begin main:update game:entry game:end game:render",
+              TakeLog());
+    EXPECT_FALSE(m_pMain->GetIsDone());
+    EXPECT_FALSE(m_Drive.ReadFile("Factories.txt").empty());
+}
+
+TEST_F(MainLoopTest, MissingSoundManagerIsReportedEveryFrame)
+{
+    m_pApplication->Initialize(false);
+    TestSupport::ExpectAssertions expected;
+    m_pApplication->Run();
+    EXPECT_EQ(6u, expected.Count());
+    EXPECT_TRUE(m_pMain->GetIsDone());
+}
+
+TEST_F(MainLoopTest, RunWithoutInputManagerOrTopStateReportsAndReturns)
+{
+    struct Case {
+        bool bInitialize;
+        bool bTopState;
+        const char* pExpression;
+    };
+    for (Case c : {Case{false, true, "m_pInputMgr != NULL"}, Case{true, false, "m_pAppStateMain != NULL"}}) {
+        SCOPED_TRACE(c.pExpression);
+        TApplication* pApplication = Create<TApplication>();
+        if (c.bInitialize)
+            pApplication->Initialize(false);
+        if (c.bTopState)
+            pApplication->SetAppStateMain(m_pMain);
+        TestSupport::ExpectAssertions expected;
+        pApplication->Run();
+        ASSERT_EQ(1u, expected.Count());
+        EXPECT_EQ(c.pExpression, expected.Captured()[0].sExpression);
+        EXPECT_EQ("", TakeLog());
+        EXPECT_EQ("", m_Drive.ReadFile("Factories.txt"));
+        MarkAsGarbage(pApplication);
+        TerminateGarbage();
+    }
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "Game/Main/Linux/LaunchOptions.h"
+
+#include "Support/ScopedEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Parses the arguments after the program name.
+bool Parse(std::vector<std::string> arguments, TLaunchOptions& options, std::string& sError)
+{
+    arguments.insert(arguments.begin(), "dravelin");
+    std::vector<char*> argv;
+    for (std::string& sArgument : arguments)
+        argv.push_back(sArgument.data());
+    return ParseLaunchOptions(argv, options, sError);
+}
+
+TEST(LaunchOptions, DefaultsRunInAWindowWithRelaunchAndCarryOnAfterAssertions)
+{
+    TLaunchOptions options;
+    std::string sError;
+    ASSERT_TRUE(Parse({}, options, sError)) << sError;
+    EXPECT_EQ("", options.sDriveFolder);
+    EXPECT_FALSE(options.bHeadless);
+    EXPECT_EQ(0u, options.session.nFrameCap);
+    EXPECT_EQ(0.0, options.session.fFixedStep);
+    EXPECT_EQ("", options.session.sScreenshotPath);
+    EXPECT_TRUE(options.session.bRelaunch);
+    EXPECT_EQ(Platform::TrapPolicy::Continue, options.eAssertPolicy);
+    EXPECT_FALSE(options.bHelp);
+}
+
+TEST(LaunchOptions, EveryOptionInBothForms)
+{
+    for (bool bEquals : {false, true}) {
+        SCOPED_TRACE(bEquals);
+        auto Option = [bEquals](const char* pName, const char* pValue) {
+            return bEquals ? std::vector<std::string>{std::string(pName) + "=" + pValue}
+                           : std::vector<std::string>{pName, pValue};
+        };
+        std::vector<std::string> arguments = {"--headless", "--no-relaunch", "--assert=abort"};
+        for (auto [pName, pValue] : {std::pair{"--drive", "/tmp/drive"}, std::pair{"--frames", "120"},
+                                     std::pair{"--fixed-step", "0.02"}, std::pair{"--screenshot", "last.png"}})
+            for (const std::string& sPart : Option(pName, pValue))
+                arguments.push_back(sPart);
+        TLaunchOptions options;
+        std::string sError;
+        ASSERT_TRUE(Parse(arguments, options, sError)) << sError;
+        EXPECT_EQ("/tmp/drive", options.sDriveFolder);
+        EXPECT_TRUE(options.bHeadless);
+        EXPECT_EQ(120u, options.session.nFrameCap);
+        EXPECT_DOUBLE_EQ(0.02, options.session.fFixedStep);
+        EXPECT_EQ("last.png", options.session.sScreenshotPath);
+        EXPECT_FALSE(options.session.bRelaunch);
+        EXPECT_EQ(Platform::TrapPolicy::Abort, options.eAssertPolicy);
+    }
+}
+
+TEST(LaunchOptions, EnvironmentSetsWhatTheCommandLineDoesNot)
+{
+    TestSupport::ScopedEnv drive("DRAVELIN_DRIVE", "/env/drive");
+    TestSupport::ScopedEnv headless("DRAVELIN_HEADLESS", "yes");
+    TestSupport::ScopedEnv frames("DRAVELIN_FRAMES", "30");
+    TestSupport::ScopedEnv step("DRAVELIN_FIXED_STEP", "0.5");
+    TestSupport::ScopedEnv shot("DRAVELIN_SCREENSHOT", "env.png");
+    TestSupport::ScopedEnv relaunch("DRAVELIN_NO_RELAUNCH", "TRUE");
+    TestSupport::ScopedEnv assertion("DRAVELIN_ASSERT", "abort");
+    TLaunchOptions options;
+    std::string sError;
+    ASSERT_TRUE(Parse({"--frames", "7", "--assert=continue"}, options, sError)) << sError;
+    EXPECT_EQ("/env/drive", options.sDriveFolder);
+    EXPECT_TRUE(options.bHeadless);
+    EXPECT_EQ(7u, options.session.nFrameCap);
+    EXPECT_DOUBLE_EQ(0.5, options.session.fFixedStep);
+    EXPECT_EQ("env.png", options.session.sScreenshotPath);
+    EXPECT_FALSE(options.session.bRelaunch);
+    EXPECT_EQ(Platform::TrapPolicy::Continue, options.eAssertPolicy);
+}
+
+TEST(LaunchOptions, SwitchesReadFalseFromTheEnvironmentAndEmptyCountsAsUnset)
+{
+    TestSupport::ScopedEnv headless("DRAVELIN_HEADLESS", "0");
+    TestSupport::ScopedEnv relaunch("DRAVELIN_NO_RELAUNCH", "no");
+    TestSupport::ScopedEnv frames("DRAVELIN_FRAMES", "");
+    TLaunchOptions options;
+    std::string sError;
+    ASSERT_TRUE(Parse({}, options, sError)) << sError;
+    EXPECT_FALSE(options.bHeadless);
+    EXPECT_TRUE(options.session.bRelaunch);
+    EXPECT_EQ(0u, options.session.nFrameCap);
+}
+
+TEST(LaunchOptions, BadArgumentsAreRefusedWithTheReason)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* pError;
+    };
+    const Case aCases[] = {
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"drive"}, "unknown option 'drive'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "0"}, "--frames: '0' is not a whole number of frames from 1"},
+        {{"--frames", "-3"}, "--frames: '-3' is not a whole number of frames from 1"},
+        {{"--frames", "12x"}, "--frames: '12x' is not a whole number of frames from 1"},
+        {{"--frames", "4294967296"}, "--frames: '4294967296' is not a whole number of frames from 1"},
+        {{"--fixed-step", "0"}, "--fixed-step: '0' is not a number of seconds above 0"},
+        {{"--fixed-step", "nan"}, "--fixed-step: 'nan' is not a number of seconds above 0"},
+        {{"--fixed-step", "inf"}, "--fixed-step: 'inf' is not a number of seconds above 0"},
+        {{"--assert=stop"}, "--assert: 'stop' is not continue or abort"},
+        {{"--headless=maybe"}, "--headless: 'maybe' is not 1, true, yes, 0, false or no"},
+        {{"--drive="}, "--drive: '' is not a folder"},
+        {{"--screenshot", ""}, "--screenshot: '' is not a file name"},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pError);
+        TLaunchOptions options;
+        std::string sError;
+        EXPECT_FALSE(Parse(c.arguments, options, sError));
+        EXPECT_EQ(c.pError, sError);
+    }
+}
+
+TEST(LaunchOptions, BadEnvironmentIsRefusedByItsName)
+{
+    TestSupport::ScopedEnv frames("DRAVELIN_FRAMES", "lots");
+    TLaunchOptions options;
+    std::string sError;
+    EXPECT_FALSE(Parse({}, options, sError));
+    EXPECT_EQ("DRAVELIN_FRAMES: 'lots' is not a whole number of frames from 1", sError);
+}
+
+TEST(LaunchOptions, HelpIsAskedFor)
+{
+    TLaunchOptions options;
+    std::string sError;
+    ASSERT_TRUE(Parse({"--frames", "3", "--help"}, options, sError));
+    EXPECT_TRUE(options.bHelp);
+    EXPECT_NE(std::string::npos, std::string(GetLaunchUsage()).find("--no-relaunch"));
+}
+
+} // namespace

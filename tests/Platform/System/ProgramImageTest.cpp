@@ -1,0 +1,57 @@
+#include "Platform/System/ProgramImage.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int NOT_REPLACED = 42;
+
+// Runs the relaunch in a child process whose output is dropped; the child's exit status.
+int ExitStatusOfRelaunch(std::span<char* const> arguments)
+{
+    pid_t nChild = fork();
+    if (nChild == 0) {
+        int nNull = open("/dev/null", O_WRONLY);
+        dup2(nNull, STDOUT_FILENO);
+        dup2(nNull, STDERR_FILENO);
+        Platform::SetLaunchArguments(arguments);
+        Platform::RelaunchImage();
+        _exit(NOT_REPLACED);
+    }
+    int nStatus = 0;
+    waitpid(nChild, &nStatus, 0);
+    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+}
+
+// This test program is the image. Run again with a filter that selects no test and an output
+// file, it writes the file and ends with status 0, which a child that was not replaced never does.
+TEST(Relaunch, RunsTheOwnImageAgainWithTheKeptArguments)
+{
+    std::filesystem::path report = std::filesystem::temp_directory_path() / ("relaunch_" + std::to_string(getpid()) + ".xml");
+    std::filesystem::remove(report);
+    std::string sName = "tests_platform";
+    std::string sFilter = "--gtest_filter=NoSuchTest.Anywhere";
+    std::string sOutput = "--gtest_output=xml:" + report.string();
+    std::array<char*, 3> arguments{sName.data(), sFilter.data(), sOutput.data()};
+    EXPECT_EQ(0, ExitStatusOfRelaunch(arguments));
+    EXPECT_TRUE(std::filesystem::exists(report));
+    std::filesystem::remove(report);
+}
+
+TEST(ProgramImage, FolderHoldsTheRunningTestProgram)
+{
+    std::string sFolder = Platform::GetImageFolder();
+    ASSERT_FALSE(sFolder.empty());
+    EXPECT_NE('/', sFolder.back());
+    EXPECT_TRUE(std::filesystem::exists(sFolder + "/tests_platform"));
+}
+
+} // namespace

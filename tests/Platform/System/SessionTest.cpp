@@ -1,0 +1,119 @@
+#include "Platform/System/Session.h"
+
+#include "Platform/System/PerformanceCounter.h"
+#include "Support/DebugOutputCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+using Platform::SessionEnd;
+
+class SessionTest : public testing::Test {
+protected:
+    static Platform::SessionSettings Cap(uint32_t nFrameCap)
+    {
+        Platform::SessionSettings settings;
+        settings.nFrameCap = nFrameCap;
+        return settings;
+    }
+    static Platform::SessionSettings FixedStep(double fStep)
+    {
+        Platform::SessionSettings settings;
+        settings.fFixedStep = fStep;
+        return settings;
+    }
+
+    void TearDown() override { Platform::SessionStop(); }
+
+    // Frame ends until the session ends; the number of frames that ran.
+    static uint32_t RunUntilEnd(uint32_t nMaxFrames)
+    {
+        for (uint32_t nFrame = 1; nFrame <= nMaxFrames; ++nFrame)
+            if (!Platform::SessionFrameEnd())
+                return nFrame;
+        return 0;
+    }
+};
+
+TEST_F(SessionTest, FrameCapEndsWithTheCappedFrameAndForbidsTheRelaunch)
+{
+    struct Case {
+        uint32_t nCap;
+        uint32_t nFramesRun;
+    };
+    for (Case c : {Case{1, 1}, Case{3, 3}, Case{120, 120}}) {
+        SCOPED_TRACE(c.nCap);
+        Platform::SessionStart(Cap(c.nCap));
+        EXPECT_EQ(c.nFramesRun, RunUntilEnd(1000));
+        EXPECT_EQ(SessionEnd::FRAME_CAP, Platform::GetSessionEnd());
+        EXPECT_FALSE(Platform::SessionMayRelaunch());
+        Platform::SessionStop();
+    }
+}
+
+TEST_F(SessionTest, WithoutCapTheSessionRunsOnAndMayRelaunchWhenAllowed)
+{
+    Platform::SessionStart({});
+    EXPECT_EQ(0u, RunUntilEnd(500));
+    EXPECT_EQ(SessionEnd::NONE, Platform::GetSessionEnd());
+    EXPECT_TRUE(Platform::SessionMayRelaunch());
+
+    Platform::SessionSettings noRelaunch;
+    noRelaunch.bRelaunch = false;
+    Platform::SessionStart(noRelaunch);
+    EXPECT_FALSE(Platform::SessionMayRelaunch());
+}
+
+TEST_F(SessionTest, InterruptEndsTheSessionAtTheNextFrameEndAndTheFirstReasonStands)
+{
+    Platform::SessionStart(Cap(5));
+    EXPECT_TRUE(Platform::SessionFrameEnd());
+    std::raise(SIGINT);
+    EXPECT_FALSE(Platform::SessionFrameEnd());
+    EXPECT_EQ(SessionEnd::INTERRUPTED, Platform::GetSessionEnd());
+    // Frames that still end (the loop finishing its frame) do not change the reason.
+    RunUntilEnd(10);
+    EXPECT_EQ(SessionEnd::INTERRUPTED, Platform::GetSessionEnd());
+    EXPECT_FALSE(Platform::SessionMayRelaunch());
+}
+
+TEST_F(SessionTest, FixedStepMovesTheCounterOncePerFrameEndOnly)
+{
+    Platform::SessionStart(FixedStep(0.25));
+    const uint64_t nFrequency = Platform::QueryPerformanceFrequency();
+    const uint64_t nStart = Platform::QueryPerformanceCounter();
+    EXPECT_EQ(nStart, Platform::QueryPerformanceCounter());
+    Platform::SessionFrameEnd();
+    Platform::SessionFrameEnd();
+    EXPECT_EQ(nStart + nFrequency / 2, Platform::QueryPerformanceCounter());
+}
+
+TEST_F(SessionTest, StopGivesTheCounterBack)
+{
+    Platform::ManualCounter own(1000, 7);
+    Platform::CounterSource* pPrevious = Platform::SetCounterSource(&own);
+    Platform::SessionStart(FixedStep(1.0));
+    Platform::SessionFrameEnd();
+    EXPECT_NE(7u, Platform::QueryPerformanceCounter());
+    Platform::SessionStop();
+    EXPECT_EQ(7u, Platform::QueryPerformanceCounter());
+    Platform::SetCounterSource(pPrevious);
+}
+
+TEST_F(SessionTest, ScreenshotWithoutDisplayIsReportedAndNoneAskedIsQuiet)
+{
+    TestSupport::DebugOutputCapture output;
+    Platform::SessionStart({});
+    Platform::SessionSaveScreenshot();
+    EXPECT_EQ("", output.Text());
+    Platform::SessionSettings screenshot;
+    screenshot.sScreenshotPath = "shot.png";
+    Platform::SessionStart(screenshot);
+    Platform::SessionSaveScreenshot();
+    EXPECT_EQ("Screenshot shot.png not saved: the display is not open\n", output.Text());
+}
+
+} // namespace
