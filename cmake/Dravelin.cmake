@@ -20,6 +20,13 @@ function(dravelin_add_layer name)
     add_library(${name} OBJECT)
     dravelin_target_conventions(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    set_property(GLOBAL APPEND PROPERTY DRAVELIN_LAYERS ${name})
+endfunction()
+
+# The layers made so far, bottom up; a program with every class of the game links them all.
+function(dravelin_get_layers out)
+    get_property(layers GLOBAL PROPERTY DRAVELIN_LAYERS)
+    set(${out} ${layers} PARENT_SCOPE)
 endfunction()
 
 # Objects of an OBJECT library reach only targets that link it directly, so every executable

@@ -184,6 +184,25 @@ uint32_t Device::GetTransform(uint32_t nState, DeviceMatrix& matrix) const
     return RESULT_OK;
 }
 
+uint32_t Device::SetTexture(uint32_t nStage, uint32_t hTexture)
+{
+    if (nStage >= TEXTURE_STAGE_COUNT)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "unknown texture stage %u", static_cast<unsigned>(nStage));
+    if (hTexture != 0 && m_Textures.Find(hTexture) == nullptr)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "unknown texture 0x%08X", static_cast<unsigned>(hTexture));
+    m_hTextures[nStage] = hTexture;
+    return RESULT_OK;
+}
+
+uint32_t Device::GetTexture(uint32_t nStage, uint32_t& hTexture) const
+{
+    hTexture = 0;
+    if (nStage >= TEXTURE_STAGE_COUNT)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "unknown texture stage %u", static_cast<unsigned>(nStage));
+    hTexture = m_hTextures[nStage];
+    return RESULT_OK;
+}
+
 uint32_t Device::SetStreamSource(uint32_t nStream, uint32_t hBuffer, uint32_t nStride)
 {
     if (nStream != 0)
@@ -232,8 +251,12 @@ uint32_t Device::PrepareDraw(uint32_t nPrimitive, uint32_t nStride, DrawSetup& s
     DeviceMatrix worldViewProjection =
         Multiply(Multiply(m_Transforms[Transform::WORLD], m_Transforms[Transform::VIEW]),
                  m_Transforms[Transform::PROJECTION]);
+    // Texturing needs both a texture and coordinates to read it at.
+    const Texture* pTexture = m_Textures.Find(m_hTextures[0]);
+    bool bTextured = pTexture != nullptr && m_FormatLayout.Find(REGISTER_TEXCOORD0) != nullptr;
+    uint32_t nGlTexture = bTextured ? pTexture->nGlTexture : 0;
     m_FixedFunction.Use(&worldViewProjection.m[0][0], m_FormatLayout.bPretransformed,
-                        DisplayGetWidth(), DisplayGetHeight());
+                        DisplayGetWidth(), DisplayGetHeight(), nGlTexture);
     m_GlStates.Apply(m_RenderStates);
     return RESULT_OK;
 }

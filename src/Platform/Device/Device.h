@@ -2,11 +2,13 @@
 // The console's Direct3D 8-like device over OpenGL: clears and presents the display's back
 // buffer, keeps render states, texture-stage states and transforms by the console's numbers,
 // and draws from vertex buffers or from the caller's memory, through a vertex shader or, for a
-// vertex format word, through the fixed-function path. Calls answer the device's result codes;
+// vertex format word, through the fixed-function path, textured by the first stage's texture.
+// Calls answer the device's result codes;
 // a refused call says why on the debugger output.
 #include "Platform/Device/FixedFunction.h"
 #include "Platform/Device/GlRenderStates.h"
 #include "Platform/Device/ShaderSlots.h"
+#include "Platform/Device/TextureStore.h"
 #include "Platform/Device/VertexBuffers.h"
 
 #include <memory>
@@ -39,6 +41,10 @@ public:
 
     VertexBuffers& Buffers() { return m_Buffers; }
     ShaderSlots& Shaders() { return m_Shaders; }
+    TextureStore& Textures() { return m_Textures; }
+    // 0: no texture. A released texture leaves its stage untextured.
+    uint32_t SetTexture(uint32_t nStage, uint32_t hTexture);
+    uint32_t GetTexture(uint32_t nStage, uint32_t& hTexture) const;
     uint32_t SetStreamSource(uint32_t nStream, uint32_t hBuffer, uint32_t nStride);
     // A shader handle, or a vertex format word for the fixed-function path.
     uint32_t SetVertexShader(uint32_t hShader);
@@ -84,6 +90,8 @@ private:
     GlRenderStates m_GlStates;
     VertexBuffers m_Buffers;
     ShaderSlots m_Shaders;
+    TextureStore m_Textures;
+    uint32_t m_hTextures[TEXTURE_STAGE_COUNT] = {};
     FixedFunction m_FixedFunction;
     VertexLayout m_FormatLayout;
     uint32_t m_hVertexShader = 0;

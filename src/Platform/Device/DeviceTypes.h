@@ -57,6 +57,8 @@ constexpr uint32_t CULL_CCW = 0x901;
 constexpr uint32_t CMP_LESS_EQUAL = 0x203;
 constexpr uint32_t BLEND_ZERO = 0;
 constexpr uint32_t BLEND_ONE = 1;
+constexpr uint32_t BLEND_SRC_ALPHA = 0x302;
+constexpr uint32_t BLEND_INV_SRC_ALPHA = 0x303;
 constexpr uint32_t BLEND_OP_ADD = 0x8006;
 
 constexpr uint32_t TEXTURE_STAGE_COUNT = 4;

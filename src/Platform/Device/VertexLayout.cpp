@@ -76,7 +76,7 @@ bool LayoutFromFormat(uint32_t nFormat, VertexLayout& layout, std::string& sErro
     constexpr VertexElementType TEXCOORD_TYPES[4] = {VertexElementType::FLOAT2, VertexElementType::FLOAT3,
                                                      VertexElementType::FLOAT4, VertexElementType::FLOAT1};
     for (uint32_t i = 0; i < nTexCount; ++i)
-        Append(layout, 7 + i, TEXCOORD_TYPES[(nFormat >> (16 + 2 * i)) & 3]);
+        Append(layout, REGISTER_TEXCOORD0 + i, TEXCOORD_TYPES[(nFormat >> (16 + 2 * i)) & 3]);
     return true;
 }
 

@@ -6,13 +6,17 @@ namespace Platform {
 
 namespace {
 FILE* g_pLogFile = nullptr;
-}
+DebugOutputHook g_pHook = nullptr;
+} // namespace
 
 void DebugOutput(const char* pText)
 {
     if (pText == nullptr)
         return;
-    std::fputs(pText, stderr);
+    if (g_pHook != nullptr)
+        g_pHook(pText);
+    else
+        std::fputs(pText, stderr);
     if (g_pLogFile != nullptr) {
         std::fputs(pText, g_pLogFile);
         std::fflush(g_pLogFile);
@@ -32,6 +36,13 @@ void DebugOutputCloseLog()
         std::fclose(g_pLogFile);
         g_pLogFile = nullptr;
     }
+}
+
+DebugOutputHook SetDebugOutputHook(DebugOutputHook pHook)
+{
+    DebugOutputHook pPrevious = g_pHook;
+    g_pHook = pHook;
+    return pPrevious;
 }
 
 } // namespace Platform

@@ -9,4 +9,11 @@ void DebugOutput(const char* pText);
 bool DebugOutputOpenLog(const char* pHostPath);
 void DebugOutputCloseLog();
 
+// Receives the output in place of stderr, for a tool that keeps stderr for its own lines.
+using DebugOutputHook = void (*)(const char* pText);
+
+// Installs the hook (nullptr removes it) and answers the previous one. The log file is written
+// either way.
+DebugOutputHook SetDebugOutputHook(DebugOutputHook pHook);
+
 } // namespace Platform

@@ -1,6 +1,8 @@
 #pragma once
 // Instance contexts: each instance carries a context number (0 to 31) that groups it for loading
 // and unloading, and a context mask selects instances by it: bit n selects context n.
+#include "TAV/Core/ScopedValue.h"
+
 #include <cstdint>
 
 class TInstance;
@@ -19,3 +21,9 @@ uint8_t GetCurrentContext();
 constexpr bool ContextInMask(TContextMask nMask, uint8_t nContext) { return ((nMask >> (nContext & 31)) & 1) != 0; }
 
 bool MatchesContextMask(TContextMask nMask, const TInstance* pInstance);
+
+// Makes a context current for the life of a scope, so that the instances created meanwhile take it.
+class TScopedContext : public TScopedValue<uint8_t> {
+public:
+    explicit TScopedContext(uint8_t nContext) : TScopedValue(g_nCurrentContext, nContext) {}
+};

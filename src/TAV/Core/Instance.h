@@ -47,7 +47,9 @@ public:
     // concrete class returns itself) open the table.
     IGeneric* QueryInterface(uint32_t nClassId) override;
     // Gives an instance without an id a new unnamed one and tells the instance hooks; overrides
-    // call it first. The flag is the caller's: the package reader passes true.
+    // call it first. The flag is the caller's: the package reader passes true. It may run more
+    // than once on one instance (a full package load that takes over a live instance initialises
+    // it again): an override that links the instance into a list must not link it twice.
     virtual void Initialize(bool bPropertiesRead);
     virtual bool IsGlobal() const;
     // Overrides recompute what they derive from their properties after an edit.

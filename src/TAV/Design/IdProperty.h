@@ -3,6 +3,7 @@
 // "ID:" prefixes (each at most once, in that order): '$' and hexadecimal digits, or a name that
 // the id map knows (in any letter case).
 #include "TAV/Core/InstanceMap.h"
+#include "TAV/Core/ScopedValue.h"
 
 #include <cstdint>
 #include <span>
@@ -16,6 +17,17 @@ bool GetNumericIdMode();
 // find their instances in it alone; while a save sets it, every id written by name is recorded
 // in it, so that the writer can list the names it used.
 extern TInstanceMap* g_pInstanceMap;
+
+// Set the id form and the instance map for the life of a load or a save.
+class TScopedIdFormat : public TScopedValue<bool> {
+public:
+    explicit TScopedIdFormat(bool bNumeric) : TScopedValue(g_bWriteIdsAsNumbers, bNumeric) {}
+};
+
+class TScopedInstanceMap : public TScopedValue<TInstanceMap*> {
+public:
+    explicit TScopedInstanceMap(TInstanceMap* pMap) : TScopedValue(g_pInstanceMap, pMap) {}
+};
 
 char* FormatId(uint32_t nId, std::span<char> buffer, bool bNumeric);
 bool ParseId(const char* pText, uint32_t& rId, const char** ppEnd);

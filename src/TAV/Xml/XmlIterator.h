@@ -20,6 +20,8 @@ public:
     TXmlIterator(const TXmlIterator&) = default;
     TXmlIterator& operator=(const TXmlIterator&) = default;
 
+    // False when there is no scope: the document had no root, or every scope was left.
+    bool HasScope() const { return !m_Scopes.empty(); }
     // The element of the innermost scope; the root right after construction.
     TXmlElement* GetElement() const;
     TXmlNameTable* GetNameMap() const { return m_pNameMap; }

@@ -26,6 +26,13 @@ struct ScreenVertex {
 };
 constexpr uint32_t SCREEN_VERTEX_FORMAT = 0x044; // pre-transformed position, diffuse
 
+struct TexturedVertex {
+    float x, y, z, rhw;
+    uint32_t nColor;
+    float u, v;
+};
+constexpr uint32_t TEXTURED_VERTEX_FORMAT = 0x144; // pre-transformed position, diffuse, one texture set
+
 constexpr uint32_t RED = 0xFFFF0000;
 constexpr uint32_t GREEN = 0xFF00FF00;
 constexpr uint32_t BLACK = 0xFF000000;
@@ -66,6 +73,31 @@ protected:
                                            {fLeft, fBottom, 0.0f, 1.0f, nColor}};
         m_pDevice->SetVertexShader(SCREEN_VERTEX_FORMAT);
         return m_pDevice->DrawVerticesUP(Primitive::TRIANGLE_FAN, 4, aVertices, sizeof(ScreenVertex));
+    }
+
+    // A texture of 2 x 2 texels: red, green above blue, half-transparent white.
+    uint32_t CreateQuarteredTexture()
+    {
+        uint32_t hTexture = INVALID_HANDLE;
+        EXPECT_EQ(RESULT_OK, m_pDevice->Textures().Create(2, 2, hTexture));
+        void* pData = nullptr;
+        uint32_t nPitch = 0;
+        EXPECT_EQ(RESULT_OK, m_pDevice->Textures().Lock(hTexture, pData, nPitch));
+        const uint32_t aTexels[4] = {RED, GREEN, 0xFF0000FF, 0x80FFFFFF};
+        std::memcpy(pData, aTexels, sizeof(aTexels));
+        EXPECT_EQ(RESULT_OK, m_pDevice->Textures().Unlock(hTexture));
+        return hTexture;
+    }
+
+    // The whole texture over a pixel square, or a part of it when the coordinates say so.
+    uint32_t DrawTexturedSquare(float fLeft, float fTop, float fSize, uint32_t nColor, float fMaxUV = 1.0f)
+    {
+        const TexturedVertex aVertices[4] = {{fLeft, fTop, 0, 1, nColor, 0, 0},
+                                             {fLeft + fSize, fTop, 0, 1, nColor, fMaxUV, 0},
+                                             {fLeft + fSize, fTop + fSize, 0, 1, nColor, fMaxUV, fMaxUV},
+                                             {fLeft, fTop + fSize, 0, 1, nColor, 0, fMaxUV}};
+        m_pDevice->SetVertexShader(TEXTURED_VERTEX_FORMAT);
+        return m_pDevice->DrawVerticesUP(Primitive::TRIANGLE_FAN, 4, aVertices, sizeof(TexturedVertex));
     }
 
     std::vector<uint8_t> m_Pixels;
@@ -165,6 +197,68 @@ TEST_F(DeviceDraw, AlphaBlendingMixesWithTheBackBuffer)
     m_pDevice->SetRenderState(RenderState::DEST_BLEND, 0x303); // inverse source alpha
     ASSERT_EQ(RESULT_OK, DrawScreenRectangle(0, 0, 720, 480, 0x80FFFFFF));
     EXPECT_TRUE(PixelNear(At(360, 240), {128, 128, 128, 191})) << At(360, 240);
+}
+
+TEST_F(DeviceDraw, TextureTexelsLandOnTheirPixelsModulatedByTheDiffuse)
+{
+    uint32_t hTexture = CreateQuarteredTexture();
+    ASSERT_EQ(RESULT_OK, m_pDevice->SetTexture(0, hTexture));
+    ASSERT_EQ(RESULT_OK, DrawTexturedSquare(100, 100, 4, 0xFFFFFFFF));
+    ASSERT_EQ(RESULT_OK, DrawTexturedSquare(200, 100, 4, 0xFF808080));
+    ASSERT_EQ(RESULT_OK, DrawTexturedSquare(300, 100, 4, 0xFFFFFFFF, 2.0f));
+    struct TexelCase {
+        uint32_t nX, nY;
+        Pixel expected;
+    };
+    // Each texel covers 2 x 2 pixels, sampled without blending its neighbours; a half-grey
+    // diffuse halves the colour; coordinates beyond 1 repeat the texture, one texel a pixel.
+    const TexelCase aCases[] = {
+        {100, 100, RED_PIXEL},          {101, 101, RED_PIXEL},          {102, 100, GREEN_PIXEL},
+        {103, 101, GREEN_PIXEL},        {100, 102, {0, 0, 255, 255}},   {103, 103, {255, 255, 255, 128}},
+        {104, 100, BLACK_PIXEL},        {100, 104, BLACK_PIXEL},        {200, 100, {128, 0, 0, 255}},
+        {202, 102, {128, 128, 128, 128}}, {300, 100, RED_PIXEL},         {301, 100, GREEN_PIXEL},
+        {302, 100, RED_PIXEL},          {303, 103, {255, 255, 255, 128}},
+    };
+    m_Pixels = DisplayReadBackBuffer();
+    for (const TexelCase& test : aCases) {
+        SCOPED_TRACE(testing::Message() << test.nX << ", " << test.nY);
+        Pixel actual = PixelAt(m_Pixels, DisplayGetWidth(), test.nX, test.nY);
+        EXPECT_TRUE(PixelNear(actual, test.expected)) << actual;
+    }
+    m_pDevice->SetTexture(0, 0);
+    m_pDevice->Textures().Release(hTexture);
+}
+
+TEST_F(DeviceDraw, TexelAlphaBlendsLikeDiffuseAlpha)
+{
+    uint32_t hTexture = CreateQuarteredTexture();
+    m_pDevice->SetTexture(0, hTexture);
+    m_pDevice->SetRenderState(RenderState::ALPHA_BLEND_ENABLE, 1);
+    m_pDevice->SetRenderState(RenderState::SRC_BLEND, 0x302);  // source alpha
+    m_pDevice->SetRenderState(RenderState::DEST_BLEND, 0x303); // inverse source alpha
+    ASSERT_EQ(RESULT_OK, DrawTexturedSquare(100, 100, 2, 0xFFFFFFFF, 0.5f));
+    EXPECT_TRUE(PixelNear(At(100, 100), RED_PIXEL)) << "an opaque texel covers" << At(100, 100);
+    const TexturedVertex aLowerRight[4] = {{200, 200, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f},
+                                           {210, 200, 0, 1, 0xFFFFFFFF, 1, 0.5f},
+                                           {210, 210, 0, 1, 0xFFFFFFFF, 1, 1},
+                                           {200, 210, 0, 1, 0xFFFFFFFF, 0.5f, 1}};
+    ASSERT_EQ(RESULT_OK, m_pDevice->DrawVerticesUP(Primitive::TRIANGLE_FAN, 4, aLowerRight, sizeof(TexturedVertex)));
+    EXPECT_TRUE(PixelNear(At(205, 205), {128, 128, 128, 191})) << At(205, 205);
+    m_pDevice->SetTexture(0, 0);
+    m_pDevice->Textures().Release(hTexture);
+}
+
+TEST_F(DeviceDraw, WithoutTextureOrCoordinatesTheDiffuseAloneColours)
+{
+    uint32_t hTexture = CreateQuarteredTexture();
+    ASSERT_EQ(RESULT_OK, m_pDevice->SetTexture(0, hTexture));
+    ASSERT_EQ(RESULT_OK, DrawScreenRectangle(100, 100, 110, 110, GREEN)) << "a format without texture coordinates";
+    EXPECT_TRUE(PixelNear(At(100, 100), GREEN_PIXEL)) << At(100, 100);
+
+    ASSERT_EQ(RESULT_OK, m_pDevice->Textures().Release(hTexture));
+    ASSERT_EQ(RESULT_OK, DrawTexturedSquare(200, 100, 4, 0xFF0000FF)) << "a released texture";
+    EXPECT_TRUE(PixelNear(At(200, 100), {0, 0, 255, 255})) << At(200, 100);
+    m_pDevice->SetTexture(0, 0);
 }
 
 TEST_F(DeviceDraw, WireframeFillDrawsOnlyTheEdges)

@@ -133,6 +133,48 @@ TEST_F(DeviceStates, VertexBufferHandlesAndTheirRefusals)
     EXPECT_EQ(0u, buffers.Count());
 }
 
+TEST_F(DeviceStates, TextureHandlesStagesAndTheirRefusals)
+{
+    TextureStore& textures = m_pDevice->Textures();
+    uint32_t hTexture = INVALID_HANDLE;
+    ASSERT_EQ(RESULT_OK, textures.Create(16, 8, hTexture));
+    EXPECT_EQ(1u, hTexture & 1) << "texture handles are odd";
+    void* pData = nullptr;
+    uint32_t nPitch = 0;
+    ASSERT_EQ(RESULT_OK, textures.Lock(hTexture, pData, nPitch));
+    EXPECT_EQ(64u, nPitch);
+    EXPECT_EQ(0u, static_cast<const uint32_t*>(pData)[16 * 8 - 1]) << "a new texture is transparent black";
+    EXPECT_EQ(RESULT_OK, textures.Unlock(hTexture));
+    EXPECT_EQ(RESULT_INVALID_ARGUMENT, textures.Unlock(hTexture)) << "not locked";
+
+    struct SizeCase {
+        uint32_t nWidth, nHeight;
+    };
+    const SizeCase aRefusedSizes[] = {{0, 8}, {8, 0}, {TextureStore::MAX_SIZE + 1, 1}, {1, 0xFFFFFFFF}};
+    for (const SizeCase& test : aRefusedSizes) {
+        SCOPED_TRACE(testing::Message() << test.nWidth << " x " << test.nHeight);
+        uint32_t hRefused = 0;
+        EXPECT_EQ(RESULT_INVALID_ARGUMENT, textures.Create(test.nWidth, test.nHeight, hRefused));
+        EXPECT_EQ(INVALID_HANDLE, hRefused);
+    }
+
+    uint32_t hSet = 99;
+    ASSERT_EQ(RESULT_OK, m_pDevice->GetTexture(0, hSet));
+    EXPECT_EQ(0u, hSet) << "stages start untextured";
+    ASSERT_EQ(RESULT_OK, m_pDevice->SetTexture(3, hTexture));
+    ASSERT_EQ(RESULT_OK, m_pDevice->GetTexture(3, hSet));
+    EXPECT_EQ(hTexture, hSet);
+    EXPECT_EQ(RESULT_INVALID_ARGUMENT, m_pDevice->SetTexture(TEXTURE_STAGE_COUNT, hTexture));
+    EXPECT_EQ(RESULT_INVALID_ARGUMENT, m_pDevice->GetTexture(TEXTURE_STAGE_COUNT, hSet));
+    EXPECT_EQ(RESULT_INVALID_ARGUMENT, m_pDevice->SetTexture(0, hTexture + 2)) << "unknown texture";
+    EXPECT_EQ(RESULT_INVALID_ARGUMENT, textures.Lock(hTexture + 2, pData, nPitch));
+    EXPECT_EQ(nullptr, pData);
+
+    EXPECT_EQ(RESULT_OK, textures.Release(hTexture));
+    EXPECT_EQ(RESULT_INVALID_ARGUMENT, textures.Release(hTexture)) << "released twice";
+    EXPECT_EQ(0u, textures.Count());
+}
+
 // The declaration of the shader effects' vertex format 0xE112.
 constexpr uint32_t EFFECT_DECLARATION[] = {0x20000000, 0x40320000, 0x40160003, 0x40220007,
                                            0x4016000B, 0x4016000C, 0xFFFFFFFF};

@@ -1,0 +1,419 @@
+#include "TAV/Xml/XmlArchive.h"
+
+#include "TAV/Core/Assert.h"
+#include "TAV/Core/BoundedFormat.h"
+#include "TAV/Core/DebugPrint.h"
+#include "TAV/Core/DescribeInstance.h"
+#include "TAV/Core/Factory.h"
+#include "TAV/Core/FactoryRegistry.h"
+#include "TAV/Core/FileStream.h"
+#include "TAV/Core/GlobalInstance.h"
+#include "TAV/Core/IdMap.h"
+#include "TAV/Core/Instance.h"
+#include "TAV/Core/InstanceWalks.h"
+#include "TAV/Core/Text.h"
+#include "TAV/Design/BooleanProperty.h"
+#include "TAV/Design/IdProperty.h"
+#include "TAV/Design/UnsignedProperty.h"
+#include "TAV/Xml/XmlDocument.h"
+#include "TAV/Xml/XmlIterator.h"
+#include "TAV/Xml/XmlNameTable.h"
+
+#include <algorithm>
+
+namespace {
+
+// The least number of buckets of the hash maps of a load. A load sizes its maps to what it holds,
+// so that a package of thousands of instances does not walk long chains on every lookup.
+constexpr int MIN_MAP_BUCKETS = 257;
+constexpr size_t ERROR_BUFFER_SIZE = 256;
+constexpr size_t WARNING_BUFFER_SIZE = 512;
+
+// Where the handler says the file's errors come from.
+constexpr const char* ERROR_SOURCE = "XmlArchive";
+constexpr int ERROR_SOURCE_LINE = 580;
+
+// The creation argument of the instances that a load makes.
+constexpr uint32_t LOADED_INSTANCE = 1;
+
+const char* TextOf(const std::string* pText) { return pText != nullptr ? pText->c_str() : ""; }
+
+int BucketsFor(int nEntries) { return std::max(MIN_MAP_BUCKETS, nEntries | 1); }
+
+int CountLiveInstances()
+{
+    int nCount = 0;
+    for (TFactory::TListIterator it(GetFactoryList()); it.Next();)
+        nCount += it.Get()->CountInstances(INSTANCE_LISTS_ALL, ALL_CONTEXTS);
+    return nCount;
+}
+
+} // namespace
+
+TXmlArchive::TXmlArchive() : m_ElementMap(MIN_MAP_BUCKETS) {}
+
+TXmlArchive::~TXmlArchive() = default;
+
+void TXmlArchive::LoadFromFile(const char* pFileName, ELoadMode eMode)
+{
+    TFileStream stream(pFileName, "rb");
+    if (stream.IsOpen())
+        Load(&stream, eMode);
+}
+
+void TXmlArchive::Load(IInputStream* pStream, ELoadMode eMode)
+{
+    if (!TAV_ASSERT(pStream != NULL))
+        return;
+    m_sArchiveName = pStream->GetName();
+    TXmlDocument document;
+    document.Parse(pStream);
+    Load(&document, eMode);
+}
+
+void TXmlArchive::Load(TXmlDocument* pDocument, ELoadMode eMode)
+{
+    if (!TAV_ASSERT(pDocument != NULL))
+        return;
+    TXmlIterator iterator(pDocument);
+    Load(&iterator, eMode);
+}
+
+void TXmlArchive::Load(TXmlIterator* pIterator, ELoadMode eMode)
+{
+    if (!TAV_ASSERT(pIterator != NULL))
+        return;
+    m_eMode = eMode;
+    m_pIterator = pIterator;
+    m_ElementMap.RemoveAll();
+
+    // Without a root there is nothing to read: the load ends here.
+    if (!pIterator->HasScope()) {
+        ArchiveError(this, "Missing root XML element");
+        m_pIterator = nullptr;
+        return;
+    }
+    TXmlElement* pRoot = pIterator->GetElement();
+    if (!IsFileRoot(pRoot))
+        ArchiveError(this, "Not a TAV document/package");
+    const int nElements = pRoot->GetChildCount();
+    m_ElementMap.Init(BucketsFor(nElements));
+
+    TXmlNameTable* pNameTable = pIterator->GetNameMap();
+    TLoadState load{{pNameTable->Intern("ContextMask"), pNameTable->Intern("Partial"), pNameTable->Intern("SearchPaths"),
+                     pNameTable->Intern("Path"), pNameTable->Intern("tavID"), pNameTable->Intern("tavIdName"),
+                     pNameTable->Intern("ID"), pNameTable->Intern("Context"), pNameTable->Intern("Name"),
+                     pNameTable->Intern("Value")},
+                    TInstanceMap(), TInstanceMap(BucketsFor(nElements))};
+    DecideMode(load.m_Names);
+    if (m_eMode == ELoadMode::LOAD_FULL)
+        load.m_nContextMask = ReplaceContexts(load.m_Names);
+
+    load.m_ExistingInstances.Init(BucketsFor(CountLiveInstances() + nElements));
+    CollectInstances(INSTANCE_LISTS_ALL, ALL_CONTEXTS, load.m_ExistingInstances);
+    TScopedInstanceMap scopedInstanceMap(&load.m_ExistingInstances);
+
+    BindNames(load.m_Names);
+    for (TXmlElement* pElement = pIterator->FirstElement(); pElement != nullptr; pElement = pIterator->NextElement()) {
+        pIterator->Enter(pElement);
+        if (pElement->GetName() == load.m_Names.m_pSearchPaths)
+            ReadSearchPaths(load.m_Names);
+        else if (pElement->GetName() != load.m_Names.m_pTavId && pElement->GetName() != load.m_Names.m_pTavIdName)
+            LoadInstanceElement(pElement, load);
+        pIterator->Leave();
+    }
+
+    ForEachInstance(INSTANCE_LISTS_ALL, load.m_nContextMask,
+                    [](TInstance* pInstance, void* pArchive) { static_cast<TXmlArchive*>(pArchive)->ReadInstance(pInstance); },
+                    this);
+    ForEachInstance(INSTANCE_LISTS_ALL, load.m_nContextMask,
+                    [](TInstance* pInstance, void* pArchive) { static_cast<TXmlArchive*>(pArchive)->InitializeInstance(pInstance); },
+                    this);
+    ForEachInstance(INSTANCE_LISTS_ALL, load.m_nContextMask,
+                    [](TInstance* pInstance, void* pArchive) { static_cast<TXmlArchive*>(pArchive)->CheckInstance(pInstance); },
+                    this);
+    m_pIterator = nullptr;
+}
+
+bool TXmlArchive::IsFileRoot(const TXmlElement* pRoot) const
+{
+    const char* pName = pRoot->GetName()->c_str();
+    return EqualsIgnoringCase(pName, "tavPackage") || EqualsIgnoringCase(pName, "tavDocument");
+}
+
+const std::string* TXmlArchive::GetAttributeText(const std::string* pName) const
+{
+    const TXmlAttribute* pAttribute = m_pIterator->GetAttribute(pName);
+    return pAttribute != nullptr ? &pAttribute->GetValue() : nullptr;
+}
+
+void TXmlArchive::DecideMode(const TNames& names)
+{
+    if (m_eMode != ELoadMode::LOAD_AUTO)
+        return;
+    // A text that is no boolean leaves the file full, and is no error.
+    bool bPartial = false;
+    const char* pEnd = nullptr;
+    ParseBoolean(TextOf(GetAttributeText(names.m_pPartial)), bPartial, &pEnd);
+    m_eMode = bPartial ? ELoadMode::LOAD_PARTIAL : ELoadMode::LOAD_FULL;
+}
+
+TContextMask TXmlArchive::ReplaceContexts(const TNames& names)
+{
+    uint32_t nContextMask = 0;
+    const char* pEnd = nullptr;
+    // A mask that does not read destroys nothing, whatever part of it the scan took.
+    if (!ParseUnsigned(TextOf(GetAttributeText(names.m_pContextMask)), nContextMask, &pEnd)) {
+        ArchiveError(this, "Missing ContextMask attribute");
+        nContextMask = 0;
+    }
+    DestroyInstances(nContextMask);
+    CreateGlobalInstances(nContextMask, LOADED_INSTANCE);
+    return nContextMask;
+}
+
+void TXmlArchive::BindNames(const TNames& names)
+{
+    for (TXmlElement* pElement = m_pIterator->FirstChild(names.m_pTavIdName); pElement != nullptr;
+         pElement = m_pIterator->NextChild()) {
+        m_pIterator->Enter(pElement);
+        uint32_t nId = 0;
+        const char* pEnd = nullptr;
+        const char* pName = TextOf(GetAttributeText(names.m_pName));
+        // Id 0 is "NULL", a static name: a value that does not read binds nothing. Nor does an
+        // empty name, which documents could not write back as an id.
+        if (!ParseId(TextOf(GetAttributeText(names.m_pValue)), nId, &pEnd))
+            ArchiveError(this, "Invalid ID attribute value");
+        else if (*pName != '\0')
+            GetIdMap().SetName(nId, pName);
+        m_pIterator->Leave();
+    }
+}
+
+void TXmlArchive::ReadSearchPaths(const TNames& names)
+{
+    for (TXmlElement* pPath = m_pIterator->FirstChild(names.m_pPath); pPath != nullptr; pPath = m_pIterator->NextChild())
+        m_SearchPaths.Add(pPath->GetText());
+}
+
+uint8_t TXmlArchive::ReadContext(const TNames& names)
+{
+    const std::string* pText = GetAttributeText(names.m_pContext);
+    if (pText == nullptr || pText->empty())
+        return GetCurrentContext();
+    uint32_t nContext = 0;
+    const char* pEnd = nullptr;
+    // A context that does not read leaves the element in the current one.
+    if (!ParseUnsigned(pText->c_str(), nContext, &pEnd)) {
+        ArchiveError(this, "Invalid Context attribute value");
+        return GetCurrentContext();
+    }
+    return static_cast<uint8_t>(nContext);
+}
+
+void TXmlArchive::LoadInstanceElement(TXmlElement* pElement, TLoadState& load)
+{
+    const std::string* pIdText = GetAttributeText(load.m_Names.m_pId);
+    if (pIdText == nullptr || pIdText->empty())
+        ArchiveError(this, "Missing ID attribute");
+    uint32_t nId = 0;
+    const char* pEnd = nullptr;
+    if (!ParseId(TextOf(pIdText), nId, &pEnd))
+        ArchiveError(this, "Invalid ID attribute value");
+
+    TScopedContext scopedContext(ReadContext(load.m_Names));
+
+    // Nothing is made for an element without a factory, so nothing of it is read.
+    TFactory* pFactory = FindFactory(pElement->GetName()->c_str());
+    if (pFactory == nullptr) {
+        ArchiveError(this, "Factory '%s' not found", pElement->GetName()->c_str());
+        return;
+    }
+    if (const TInstanceMap::TEntry* pTwin = load.m_CreatedInstances.Find(nId))
+        ArchiveError(this, "Instance %s found twice in same file", DescribeInstance(pTwin->Value));
+
+    TInstance* pInstance = TakeInstance(pFactory, nId, load);
+    if (pInstance == nullptr)
+        return;
+    load.m_CreatedInstances.Set(nId, pInstance);
+    m_ElementMap.Set(pInstance, pElement);
+    // The instance's own context: one taken over may stand outside the file's contexts.
+    load.m_nContextMask |= 1u << (pInstance->GetContext() & 31);
+}
+
+TInstance* TXmlArchive::TakeInstance(TFactory* pFactory, uint32_t nId, TLoadState& load)
+{
+    const TInstanceMap::TEntry* pEntry = load.m_ExistingInstances.Find(nId);
+    TInstance* pFound = pEntry != nullptr ? pEntry->Value : nullptr;
+    if (IsPartial()) {
+        // A copy keeps no id of the file's: Initialize gives it a new unnamed one, and the file's
+        // id stands for it only within this load.
+        if (pFound != nullptr && pFound->IsGlobal())
+            return pFound;
+        TInstance* pInstance = pFactory->CreateInstance(LOADED_INSTANCE);
+        if (pInstance != nullptr)
+            load.m_ExistingInstances.Set(nId, pInstance);
+        return pInstance;
+    }
+    if (pFound != nullptr) {
+        if (!pFound->IsGlobal())
+            ArchiveError(this, "Instance %s already exists, but is not a global", DescribeInstance(pFound));
+        return pFound;
+    }
+    TInstance* pInstance = pFactory->CreateInstance(LOADED_INSTANCE);
+    if (pInstance != nullptr) {
+        load.m_ExistingInstances.Set(nId, pInstance);
+        pInstance->SetId(nId);
+    }
+    return pInstance;
+}
+
+TXmlElement* TXmlArchive::FindElementOf(TInstance* pInstance) const
+{
+    const TMap<TInstance*, TXmlElement*>::TEntry* pEntry = m_ElementMap.Find(pInstance);
+    return pEntry != nullptr ? pEntry->Value : nullptr;
+}
+
+void TXmlArchive::ReadInstance(TInstance* pInstance)
+{
+    TScopedContext scopedContext(pInstance->GetContext());
+    TXmlElement* pElement = FindElementOf(pInstance);
+    if (pElement == nullptr)
+        return;
+    Enter(MAP, pElement);
+    const TXmlAttribute* pFilename = m_pIterator->GetAttribute("Filename");
+    SetFilename(pFilename != nullptr ? pFilename->GetValue() : std::string());
+    pInstance->ReadProperties(this);
+    Leave();
+}
+
+void TXmlArchive::SetFilename(const std::string& sFilename)
+{
+    m_sFilename = sFilename;
+    m_sDefaultSubfolder.clear();
+    m_sDefaultFile.clear();
+    if (m_SearchPaths.GetLength() == 0)
+        return;
+    const size_t nSplit = sFilename.rfind('\\') + 1; // 0 without a '\'
+    m_sDefaultSubfolder = sFilename.substr(0, nSplit);
+    m_sDefaultFile = sFilename.substr(nSplit);
+}
+
+void TXmlArchive::InitializeInstance(TInstance* pInstance)
+{
+    TScopedContext scopedContext(pInstance->GetContext());
+    if (FindElementOf(pInstance) != nullptr)
+        pInstance->Initialize(true);
+}
+
+void TXmlArchive::CheckInstance(TInstance* pInstance)
+{
+    TScopedContext scopedContext(pInstance->GetContext());
+    if (FindElementOf(pInstance) != nullptr)
+        pInstance->Check(this);
+}
+
+TXmlElement* TXmlArchive::FindChild(const char* pName)
+{
+    if (m_pIterator == nullptr || !m_pIterator->HasScope())
+        return nullptr;
+    const std::string* pInterned = m_pIterator->GetNameMap()->Intern(pName);
+    if (m_eLayout.top() != LIST)
+        return m_pIterator->FirstChild(pInterned);
+    // A list is read in order: only the item at the current position can be the next one.
+    TXmlElement* pItem = m_pIterator->CurrentElement();
+    if (pItem == nullptr || pItem->GetName() != pInterned)
+        return nullptr;
+    m_pIterator->NextElement();
+    return pItem;
+}
+
+void TXmlArchive::Enter(ELayout eLayout, TXmlElement* pElement)
+{
+    m_eLayout.push(eLayout);
+    m_pIterator->Enter(pElement);
+}
+
+void TXmlArchive::Leave()
+{
+    m_eLayout.pop();
+    m_pIterator->Leave();
+}
+
+const char* TXmlArchive::ReadValue(const char* pName)
+{
+    TXmlElement* pChild = FindChild(pName);
+    if (pChild == nullptr)
+        return nullptr;
+    m_pIterator->Enter(pChild);
+    const TXmlText* pText = m_pIterator->FirstText();
+    m_pIterator->Leave();
+    return pText != nullptr ? pText->GetString() : nullptr;
+}
+
+bool TXmlArchive::BeginMap(const char* pName)
+{
+    TXmlElement* pChild = FindChild(pName);
+    if (pChild == nullptr)
+        return false;
+    Enter(MAP, pChild);
+    return true;
+}
+
+void TXmlArchive::EndMap()
+{
+    // A list closed as a map is still closed, so that the scopes stay paired.
+    if (!TAV_ASSERT(m_eLayout.top()==MAP) && m_eLayout.empty())
+        return;
+    Leave();
+}
+
+bool TXmlArchive::BeginList(const char* pName)
+{
+    TXmlElement* pChild = FindChild(pName);
+    if (pChild == nullptr)
+        return false;
+    Enter(LIST, pChild);
+    m_pIterator->FirstElement();
+    return true;
+}
+
+void TXmlArchive::EndList()
+{
+    if (!TAV_ASSERT(m_eLayout.top()==LIST) && m_eLayout.empty())
+        return;
+    Leave();
+}
+
+bool TXmlArchive::Error(const char* pFormat, va_list args)
+{
+    char sMessage[ERROR_BUFFER_SIZE];
+    FormatBounded(sMessage, pFormat, args);
+    const int nLine = m_pIterator != nullptr ? static_cast<int>(m_pIterator->GetCurrentLine()) : 0;
+    return AssertFailed(ERROR_SOURCE, ERROR_SOURCE_LINE, "false",
+                        FormatAssertMessage("\n%s (%d): %s", m_sArchiveName.c_str(), nLine, sMessage));
+}
+
+int TXmlArchive::GetSearchPathCount() const { return m_SearchPaths.GetLength(); }
+
+const char* TXmlArchive::GetSearchPath(int i) const { return m_SearchPaths[i].c_str(); }
+
+const char* TXmlArchive::GetFilename() const { return m_sFilename.c_str(); }
+
+const char* TXmlArchive::GetDefaultSubfolder() const
+{
+    return m_SearchPaths.GetLength() > 0 ? m_sDefaultSubfolder.c_str() : nullptr;
+}
+
+const char* TXmlArchive::GetDefaultFile() const { return m_SearchPaths.GetLength() > 0 ? m_sDefaultFile.c_str() : nullptr; }
+
+bool TXmlArchive::IsPartial() const { return m_eMode == ELoadMode::LOAD_PARTIAL; }
+
+void TXmlArchive::Error(TInstance*, const char* pFormat, va_list args) { Error(pFormat, args); }
+
+void TXmlArchive::Warning(TInstance*, const char* pFormat, va_list args)
+{
+    char sMessage[WARNING_BUFFER_SIZE];
+    FormatBounded(sMessage, pFormat, args);
+    DebugPrint("%s", sMessage);
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The package reader: turns an instance package ("tavPackage") or document ("tavDocument") into
+// live instances. It binds the file's names to ids, lets a full load first destroy the contexts
+// that the file replaces, creates one instance per instance element through the factory that
+// bears the element's name, and then runs three passes over the instances of the file, each in
+// factory order: read their properties, initialise them, check them. During the first pass it is
+// the reader through which every instance reads its properties by name; during the third the
+// reporter to which the checks report. Errors in the file go to the assertion handler as
+// "\n<file> (<line>): <message>"; the load carries on after each.
+//
+// A full load that meets an instance which is alive already takes it over: it reads the
+// instance's properties again and initialises it again. Initialize may therefore run more than
+// once on one instance; a class whose initialisation links the instance into a list must not
+// link it twice.
+#include "TAV/Core/ArchiveReader.h"
+#include "TAV/Core/Array.h"
+#include "TAV/Core/Context.h"
+#include "TAV/Core/ErrorReporter.h"
+#include "TAV/Core/InstanceMap.h"
+#include "TAV/Core/Map.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class IInputStream;
+class TFactory;
+class TInstance;
+class TXmlAttribute;
+class TXmlDocument;
+class TXmlElement;
+class TXmlIterator;
+
+enum class ELoadMode : uint32_t {
+    LOAD_AUTO = 0,    // partial when the root says "Partial", else full
+    LOAD_PARTIAL = 1, // adds copies of the file's instances, with new ids
+    LOAD_FULL = 2,    // replaces the contexts of the root's "ContextMask"; instances keep the file's ids
+};
+
+class TXmlArchive : public IArchiveReader, public IErrorReporter {
+public:
+    TXmlArchive();
+    ~TXmlArchive() override;
+    TXmlArchive(const TXmlArchive&) = delete;
+    TXmlArchive& operator=(const TXmlArchive&) = delete;
+
+    // A data file; one that cannot be opened has been reported by its stream and loads nothing.
+    void LoadFromFile(const char* pFileName, ELoadMode eMode);
+    // The stream's name is the file name of the messages. What parsed before an XML error loads.
+    void Load(IInputStream* pStream, ELoadMode eMode);
+    void Load(TXmlDocument* pDocument, ELoadMode eMode);
+    // The iterator stands on the root; the texts handed out stay valid while its document lives.
+    void Load(TXmlIterator* pIterator, ELoadMode eMode);
+
+    const char* ReadValue(const char* pName) override;
+    bool BeginMap(const char* pName) override;
+    void EndMap() override;
+    bool BeginList(const char* pName) override;
+    void EndList() override;
+    bool Error(const char* pFormat, va_list args) override __attribute__((format(printf, 2, 0)));
+    int GetSearchPathCount() const override;
+    const char* GetSearchPath(int i) const override;
+    const char* GetFilename() const override;
+    const char* GetDefaultSubfolder() const override;
+    const char* GetDefaultFile() const override;
+    bool IsPartial() const override;
+
+    // Check failures: errors take the file's road without the instance; warnings only print.
+    void Error(TInstance* pInstance, const char* pFormat, va_list args) override __attribute__((format(printf, 3, 0)));
+    void Warning(TInstance* pInstance, const char* pFormat, va_list args) override __attribute__((format(printf, 3, 0)));
+
+private:
+    // How the element last entered is read: a map by names, a list by position.
+    enum ELayout : uint32_t { MAP = 0, LIST = 1, NONE = 2 };
+
+    // Named like the standard stack; top() of an empty stack is NONE.
+    class TLayoutStack {
+    public:
+        void push(ELayout eLayout) { m_Layouts.push_back(eLayout); }
+        void pop() { m_Layouts.pop_back(); }
+        ELayout top() const { return m_Layouts.empty() ? NONE : m_Layouts.back(); }
+        bool empty() const { return m_Layouts.empty(); }
+
+    private:
+        std::vector<ELayout> m_Layouts;
+    };
+
+    // The names that the reader looks for, interned in the document's name table so that they
+    // compare by address and without regard to letter case.
+    struct TNames {
+        const std::string* m_pContextMask;
+        const std::string* m_pPartial;
+        const std::string* m_pSearchPaths;
+        const std::string* m_pPath;
+        const std::string* m_pTavId;
+        const std::string* m_pTavIdName;
+        const std::string* m_pId;
+        const std::string* m_pContext;
+        const std::string* m_pName;
+        const std::string* m_pValue;
+    };
+
+    // What one load keeps while it runs.
+    struct TLoadState {
+        TNames m_Names;
+        // Every instance alive before the file's elements, then the file's under the file's ids:
+        // the map that references resolve through.
+        TInstanceMap m_ExistingInstances;
+        // File id to the instance taken for that element.
+        TInstanceMap m_CreatedInstances;
+        // The contexts that the passes visit.
+        TContextMask m_nContextMask = 0;
+    };
+
+    bool IsFileRoot(const TXmlElement* pRoot) const;
+    void DecideMode(const TNames& names);
+    TContextMask ReplaceContexts(const TNames& names);
+    void BindNames(const TNames& names);
+    void ReadSearchPaths(const TNames& names);
+    void LoadInstanceElement(TXmlElement* pElement, TLoadState& load);
+    uint8_t ReadContext(const TNames& names);
+    TInstance* TakeInstance(TFactory* pFactory, uint32_t nId, TLoadState& load);
+    const std::string* GetAttributeText(const std::string* pName) const;
+
+    void ReadInstance(TInstance* pInstance);
+    void InitializeInstance(TInstance* pInstance);
+    void CheckInstance(TInstance* pInstance);
+    TXmlElement* FindElementOf(TInstance* pInstance) const;
+    void SetFilename(const std::string& sFilename);
+
+    TXmlElement* FindChild(const char* pName);
+    void Enter(ELayout eLayout, TXmlElement* pElement);
+    void Leave();
+
+    ELoadMode m_eMode = ELoadMode::LOAD_AUTO;
+    std::string m_sArchiveName;
+    TArray<std::string> m_SearchPaths;
+    std::string m_sFilename;
+    std::string m_sDefaultFile;
+    std::string m_sDefaultSubfolder;
+    TXmlIterator* m_pIterator = nullptr;
+    TLayoutStack m_eLayout;
+    // Sized by each load to its elements.
+    TMap<TInstance*, TXmlElement*> m_ElementMap;
+};

@@ -1,0 +1,110 @@
+#include "TAV/Xml/XmlArchiveWriter.h"
+
+#include "Kits/RenderWare/RwString.h"
+#include "TAV/Core/Assert.h"
+#include "TAV/Core/BoundedFormat.h"
+#include "TAV/Core/Factory.h"
+#include "TAV/Core/FileStream.h"
+#include "TAV/Core/FixedString.h"
+#include "TAV/Core/IdMap.h"
+#include "TAV/Core/Instance.h"
+#include "TAV/Core/InstanceWalks.h"
+#include "TAV/Design/IdProperty.h"
+#include "TAV/Xml/XmlWriter.h"
+
+#include <cinttypes>
+
+namespace {
+
+constexpr int TRACKED_ID_BUCKETS = 257;
+
+// The element name and the "ID" and "Context" texts are formatted in turn into one buffer.
+using TElementText = TFixedString<256>;
+
+std::span<char> RoomOf(TElementText& sText) { return {sText.GetString(), TElementText::MAX_LENGTH}; }
+
+// The id's text as the running save writes it: a name that does not fit is cut, with a warning.
+const char* FormatIdText(TElementText& sText, uint32_t nId)
+{
+    const bool bNumeric = GetNumericIdMode();
+    const char* pName = bNumeric ? nullptr : GetIdMap().GetName(nId);
+    FormatId(nId, RoomOf(sText), bNumeric);
+    if (pName != nullptr && rwstrlen(pName) >= TElementText::MAX_LENGTH)
+        WarnTextCut(sText.GetString(), rwstrlen(pName), TElementText::MAX_LENGTH - 1);
+    return sText.GetString();
+}
+
+} // namespace
+
+void TXmlArchiveWriter::SaveToFile(const char* pFileName, EArchiveKind eKind, TContextMask nContextMask,
+                                   TInstanceMap* pSelection)
+{
+    TFileStream stream(pFileName, "wb");
+    if (!stream.IsOpen())
+        return;
+    TXmlWriter writer(&stream);
+    Save(&writer, eKind, nContextMask, pSelection);
+    stream.Close();
+}
+
+void TXmlArchiveWriter::Save(TXmlWriter* pWriter, EArchiveKind eKind, TContextMask nContextMask, TInstanceMap* pSelection)
+{
+    const bool bPackage = eKind == EArchiveKind::ARCHIVE_PACKAGE;
+    TScopedIdFormat scopedIdFormat(bPackage);
+    if (!TAV_ASSERT(pWriter != NULL))
+        return;
+    m_pWriter = pWriter;
+    m_pSelection = pSelection;
+
+    pWriter->WriteRaw("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
+    pWriter->BeginElement(bPackage ? "tavPackage" : "tavDocument");
+
+    // Every id that the save writes by name is recorded here.
+    TInstanceMap mapTrackIdentifiers(TRACKED_ID_BUCKETS);
+    TScopedInstanceMap scopedInstanceMap(&mapTrackIdentifiers);
+
+    TElementText sText;
+    PrintBounded(RoomOf(sText), "0x%08" PRIx32, nContextMask);
+    pWriter->WriteAttribute("ContextMask", sText);
+    if (pSelection != nullptr)
+        pWriter->WriteAttribute("Partial", "true");
+
+    ForEachInstance(INSTANCE_LISTS_ALL, nContextMask,
+                    [](TInstance* pInstance, void* pSaver) { static_cast<TXmlArchiveWriter*>(pSaver)->WriteInstance(pInstance); },
+                    this);
+
+    for (TInstanceMap::TIterator it(&mapTrackIdentifiers); it.Next();) {
+        PrintBounded(RoomOf(sText), "$%08" PRIX32, it.Get()->Key);
+        pWriter->BeginElement("tavIdName");
+        pWriter->WriteAttribute("Name", GetIdMap().GetName(it.Get()->Key));
+        pWriter->WriteAttribute("Value", sText);
+        pWriter->EndElement();
+    }
+    pWriter->EndElement();
+    m_pWriter = nullptr;
+}
+
+void TXmlArchiveWriter::WriteInstance(TInstance* pInstance)
+{
+    if (m_pSelection != nullptr && m_pSelection->Find(pInstance->GetId()) == nullptr)
+        return;
+    const TFactory* pFactory = pInstance->GetInstanceFactory();
+    TElementText sText;
+    PrintBounded(RoomOf(sText), "%s", pFactory != nullptr ? pFactory->GetName() : "NULL");
+    m_pWriter->BeginElement(sText);
+    m_pWriter->WriteAttribute("ID", FormatIdText(sText, pInstance->GetId()));
+    PrintBounded(RoomOf(sText), "%u", static_cast<unsigned>(pInstance->GetContext()));
+    m_pWriter->WriteAttribute("Context", sText);
+    pInstance->WriteProperties(this);
+    m_pWriter->EndElement();
+}
+
+void TXmlArchiveWriter::WriteValue(const char* pName, const char* pText) { m_pWriter->WriteElement(pName, pText); }
+
+void TXmlArchiveWriter::BeginMap(const char* pName) { m_pWriter->BeginElement(pName); }
+
+void TXmlArchiveWriter::EndMap() { m_pWriter->EndElement(); }
+
+void TXmlArchiveWriter::BeginList(const char* pName) { m_pWriter->BeginElement(pName); }
+
+void TXmlArchiveWriter::EndList() { m_pWriter->EndElement(); }

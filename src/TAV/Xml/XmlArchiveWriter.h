@@ -1,0 +1,44 @@
+#pragma once
+// The package writer: saves live instances as an instance document or package. It writes one
+// element per instance of the given contexts (or of a selection of them), in factory order,
+// named after the instance's class with its id and context, and lets each instance write its
+// properties through the writer interface. A document writes ids by the names that the id map
+// has for them and lists every name it used at its end, so that it reads back where the names
+// are not static ones; a package writes every id as a number.
+#include "TAV/Core/ArchiveWriter.h"
+#include "TAV/Core/Context.h"
+#include "TAV/Core/InstanceMap.h"
+
+#include <cstdint>
+
+class TInstance;
+class TXmlWriter;
+
+enum class EArchiveKind : uint32_t {
+    ARCHIVE_DOCUMENT = 0, // root "tavDocument", ids by name
+    ARCHIVE_PACKAGE = 1,  // root "tavPackage", ids as numbers
+};
+
+class TXmlArchiveWriter : public IArchiveWriter {
+public:
+    TXmlArchiveWriter() = default;
+    TXmlArchiveWriter(const TXmlArchiveWriter&) = delete;
+    TXmlArchiveWriter& operator=(const TXmlArchiveWriter&) = delete;
+
+    // A selection writes only the instances whose ids it holds, and marks the file "Partial".
+    // A file that cannot be created has been reported by its stream and gets nothing.
+    void SaveToFile(const char* pFileName, EArchiveKind eKind, TContextMask nContextMask, TInstanceMap* pSelection);
+    void Save(TXmlWriter* pWriter, EArchiveKind eKind, TContextMask nContextMask, TInstanceMap* pSelection);
+    void WriteInstance(TInstance* pInstance);
+
+    void WriteValue(const char* pName, const char* pText) override;
+    void BeginMap(const char* pName) override;
+    void EndMap() override;
+    void BeginList(const char* pName) override;
+    void EndList() override;
+
+private:
+    TInstanceMap* m_pSelection = nullptr;
+    // The text writer of the running save; NULL outside saves.
+    TXmlWriter* m_pWriter = nullptr;
+};

@@ -1,0 +1,133 @@
+// Every error that a package can cause, one small file each, with the line it is reported at and
+// what the reader does after it.
+#include "ArchiveFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ErrorCase {
+    const char* pName;
+    ELoadMode eMode;
+    const char* pText;
+    // "(<line>): <message>"; a "*" at the end compares only what stands before it, for
+    // messages that describe an instance by its address.
+    std::vector<std::string> Reports;
+    // The labels of the records alive afterwards, in factory order.
+    std::vector<std::string> Records;
+};
+
+void ExpectReports(const std::vector<std::string>& reports, const std::vector<std::string>& expected)
+{
+    ASSERT_EQ(reports.size(), expected.size()) << testing::PrintToString(reports);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i].ends_with('*'))
+            EXPECT_TRUE(reports[i].starts_with(expected[i].substr(0, expected[i].size() - 1))) << reports[i];
+        else
+            EXPECT_EQ(reports[i], expected[i]);
+    }
+}
+
+const ErrorCase s_aErrorCases[] = {
+    {"EmptyFile", ELoadMode::LOAD_AUTO, "",
+     {"[parse] no element found at line 1", "[pRoot != NULL] ", "(0): Missing root XML element"}, {}},
+    {"ForeignRoot", ELoadMode::LOAD_AUTO,
+     "<Root Partial='true'>\n<TArchiveRecord ID='$1'><Label>read</Label></TArchiveRecord>\n</Root>",
+     {"(1): Not a TAV document/package"}, {"read"}},
+    {"NoContextMask", ELoadMode::LOAD_AUTO, "<tavPackage>\n<TArchiveRecord ID='$1'><Label>r</Label></TArchiveRecord>\n</tavPackage>",
+     {"(1): Missing ContextMask attribute"}, {"r"}},
+    {"ContextMaskNotANumber", ELoadMode::LOAD_AUTO, "<tavPackage ContextMask='all'/>", {"(1): Missing ContextMask attribute"}, {}},
+    {"FullLoadOfAPartialFile", ELoadMode::LOAD_FULL, "<tavPackage Partial='true'/>", {"(1): Missing ContextMask attribute"}, {}},
+    {"NameValueNotAnId", ELoadMode::LOAD_PARTIAL, "<tavDocument>\n<tavIdName Name='Lost' Value='nonsense'/>\n</tavDocument>",
+     {"(2): Invalid ID attribute value"}, {}},
+    {"IdNotAName", ELoadMode::LOAD_PARTIAL,
+     "<tavDocument>\n<TArchiveRecord ID='Unknown'><Label>r</Label></TArchiveRecord>\n</tavDocument>",
+     {"(2): Invalid ID attribute value"}, {"r"}},
+    {"NoId", ELoadMode::LOAD_PARTIAL, "<tavPackage>\n\n<TArchiveRecord><Label>r</Label></TArchiveRecord>\n</tavPackage>",
+     {"(3): Missing ID attribute", "(3): Invalid ID attribute value"}, {"r"}},
+    {"EmptyId", ELoadMode::LOAD_PARTIAL, "<tavPackage>\n<TArchiveRecord ID=''><Label>r</Label></TArchiveRecord>\n</tavPackage>",
+     {"(2): Missing ID attribute", "(2): Invalid ID attribute value"}, {"r"}},
+    {"ContextNotANumber", ELoadMode::LOAD_PARTIAL,
+     "<tavPackage>\n<TArchiveRecord ID='$1' Context='first'><Label>r</Label></TArchiveRecord>\n</tavPackage>",
+     {"(2): Invalid Context attribute value"}, {"r"}},
+    {"NoFactory", ELoadMode::LOAD_PARTIAL, "<tavPackage>\n<TMissing ID='$1'><Label>r</Label></TMissing>\n</tavPackage>",
+     {"(2): Factory 'TMissing' not found"}, {}},
+    {"IdTwiceInAPartialFile", ELoadMode::LOAD_PARTIAL,
+     "<tavPackage>\n<TArchiveRecord ID='$1'><Label>first</Label></TArchiveRecord>\n"
+     "<TArchiveRecord ID='$1'><Label>second</Label></TArchiveRecord>\n</tavPackage>",
+     {"(3): Instance (id=0x00000000 name='NULL' type=TArchiveRecord addr=0x*"}, {"first", "second"}},
+    {"IdTwiceInAFullFile", ELoadMode::LOAD_FULL,
+     "<tavPackage ContextMask='1'>\n<TArchiveRecord ID='$1'><Label>first</Label></TArchiveRecord>\n"
+     "<TArchiveRecord ID='$1'><Label>second</Label></TArchiveRecord>\n</tavPackage>",
+     {"(3): Instance (id=0x00000001 name='(null)' type=TArchiveRecord addr=0x*",
+      "(3): Instance (id=0x00000001 name='(null)' type=TArchiveRecord addr=0x*"},
+     {"second"}},
+    {"CheckFails", ELoadMode::LOAD_PARTIAL,
+     "<tavPackage>\n<TArchiveRecord ID='$1'><Value>-1</Value></TArchiveRecord>\n<TArchiveRecord ID='$2'/>\n</tavPackage>",
+     {"(3): Condition 'm_nValue >= 0' failed for instance '(id=0x80000001 name='(null)' type=TArchiveRecord*"}, {"", ""}},
+    {"ValueNotANumber", ELoadMode::LOAD_PARTIAL,
+     "<tavPackage>\n<TArchiveRecord ID='$1'>\n<Label>r</Label>\n<Value>many</Value>\n</TArchiveRecord>\n</tavPackage>",
+     {"(4): \"many\" is not a valid property value"}, {"r"}},
+};
+
+class XmlArchiveError : public ArchiveTest, public testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(XmlArchiveError, IsReportedWithItsLineAndTheLoadGoesOn)
+{
+    const ErrorCase& test = GetParam();
+    ExpectReports(Load(test.pText, test.eMode), test.Reports);
+    std::vector<std::string> labels;
+    for (TArchiveRecord* pRecord : Records())
+        labels.push_back(pRecord->m_sLabel.GetString());
+    EXPECT_EQ(labels, test.Records);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMessage, XmlArchiveError, testing::ValuesIn(s_aErrorCases),
+                         [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.pName); });
+
+using XmlArchiveErrors = ArchiveTest;
+
+TEST_F(XmlArchiveErrors, ContextMaskThatDoesNotReadDestroysNothing)
+{
+    for (const char* pMask : {"", "all", "-1", "0x1FFFFFFFF"}) {
+        SCOPED_TRACE(pMask);
+        CreateRecord("survivor");
+        ExpectReports(Load(std::string("<tavPackage ContextMask='") + pMask + "'/>"), {"(1): Missing ContextMask attribute"});
+        ASSERT_EQ(Records().size(), 1u);
+        DestroyInstances(ALL_CONTEXTS);
+    }
+}
+
+TEST_F(XmlArchiveErrors, ContextThatDoesNotReadLeavesTheCurrentOne)
+{
+    TScopedContext scopedContext(4);
+    for (const char* pContext : {"first", "-3", "99999999999"}) {
+        SCOPED_TRACE(pContext);
+        ExpectReports(Load(std::string("<tavPackage Partial='true'><TArchiveRecord ID='$1' Context='") + pContext +
+                           "'/></tavPackage>"),
+                      {"(1): Invalid Context attribute value"});
+        ASSERT_EQ(Records().size(), 1u);
+        EXPECT_EQ(Records()[0]->GetContext(), 4);
+        DestroyInstances(ALL_CONTEXTS);
+    }
+}
+
+TEST_F(XmlArchiveErrors, FullLoadMeetingAnInstanceOfAnotherContextTakesItOver)
+{
+    TArchiveRecord* pOutside = CreateRecord("outside", 0);
+    ASSERT_TRUE(pOutside->SetName("Outside"));
+    ExpectReports(Load("<tavPackage ContextMask='0x2'>\n"
+                       "<TArchiveRecord ID='Outside' Context='1'><Value>5</Value></TArchiveRecord>\n"
+                       "</tavPackage>"),
+                  {"(2): Instance (id=*"});
+    ASSERT_EQ(Records().size(), 1u);
+    // Its own context 0 lies outside the file's mask, and the passes still reach it.
+    EXPECT_EQ(pOutside->GetContext(), 0);
+    EXPECT_EQ(pOutside->m_nValue, 5);
+    EXPECT_EQ(pOutside->m_nInitializations, 2);
+}
+
+} // namespace

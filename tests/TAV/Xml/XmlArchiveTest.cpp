@@ -1,0 +1,476 @@
+#include "ArchiveFixture.h"
+
+#include "TAV/Core/ErrorReporter.h"
+#include "TAV/Core/IdMap.h"
+#include "TAV/Core/Instance.h"
+#include "TAV/Core/StaticId.h"
+
+#include "Support/AssertionCapture.h"
+#include "Support/DataDrive.h"
+#include "Support/DebugOutputCapture.h"
+#include "Support/MemoryStreams.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+using XmlArchive = ArchiveTest;
+
+TEST_F(XmlArchive, RootNameIsMatchedInAnyLetterCaseAndAnyOtherIsReadLikeAPackage)
+{
+    struct RootCase {
+        const char* pRoot;
+        bool bAccepted;
+    };
+    const RootCase cases[] = {
+        {"tavPackage", true}, {"TAVPACKAGE", true}, {"tavdocument", true}, {"TavDocument", true},
+        {"tavPackages", false}, {"Package", false},
+    };
+    for (const RootCase& test : cases) {
+        SCOPED_TRACE(test.pRoot);
+        const std::string sText = std::string("<") + test.pRoot + " ContextMask='1'>\n" +
+                                  "<TArchiveRecord ID='$00000100'><Label>r</Label></TArchiveRecord>\n</" + test.pRoot + ">";
+        const std::vector<std::string> reports = Load(sText);
+        if (test.bAccepted)
+            EXPECT_THAT(reports, IsEmpty());
+        else
+            EXPECT_THAT(reports, ElementsAre("(1): Not a TAV document/package"));
+        ASSERT_EQ(Records().size(), 1u);
+        EXPECT_EQ(Records()[0]->GetId(), 0x100u);
+    }
+}
+
+TEST_F(XmlArchive, PartialDocumentMakesNewCopiesThatReferToEachOther)
+{
+    TArchiveRecord* pAlpha = CreateRecord("old alpha");
+    ASSERT_TRUE(pAlpha->SetName("Alpha"));
+    TArchiveRecord* pBeta = CreateRecord("old beta");
+    const uint32_t nBetaId = pBeta->GetId();
+
+    char sBetaId[16];
+    std::snprintf(sBetaId, sizeof(sBetaId), "$%08X", nBetaId);
+    const std::string sText = std::string("<tavDocument ContextMask='0xffffffff' Partial='true'>\n") +
+                              "<TArchiveRecord ID='Alpha'><Label>new alpha</Label><Other>REF:" + sBetaId + "</Other>" +
+                              "<OnChanged><Delegate><Object>REF:Alpha</Object><Method>TArchiveRecord.OnChanged</Method>" +
+                              "</Delegate><Subscriptions><Event>REF:" + sBetaId + ";TArchiveRecord.ChangedEvent</Event>" +
+                              "</Subscriptions></OnChanged></TArchiveRecord>\n" + "<TArchiveRecord ID='" + sBetaId +
+                              "'><Label>new beta</Label><Other>REF:Alpha</Other></TArchiveRecord>\n</tavDocument>";
+    EXPECT_THAT(Load(sText), IsEmpty());
+
+    ASSERT_EQ(Records().size(), 4u);
+    TArchiveRecord* pNewAlpha = Record("new alpha");
+    TArchiveRecord* pNewBeta = Record("new beta");
+    ASSERT_NE(pNewAlpha, nullptr);
+    ASSERT_NE(pNewBeta, nullptr);
+    for (TArchiveRecord* pCopy : {pNewAlpha, pNewBeta}) {
+        EXPECT_TRUE(TInstance::IsUnnamedId(pCopy->GetId()));
+        EXPECT_EQ(pCopy->GetName(), nullptr);
+    }
+    EXPECT_NE(pNewAlpha->GetId(), pNewBeta->GetId());
+    EXPECT_EQ(pNewAlpha->m_pOther.GetPtr(), pNewBeta);
+    EXPECT_EQ(pNewBeta->m_pOther.GetPtr(), pNewAlpha);
+    // The handler's delegate and subscription name the copies too.
+    pBeta->m_ChangedEvent.Fire(pBeta);
+    pNewBeta->m_ChangedEvent.Fire(pNewBeta);
+    EXPECT_THAT(pNewAlpha->m_Heard, ElementsAre(pNewBeta));
+    EXPECT_THAT(pAlpha->m_Heard, IsEmpty());
+    // The originals keep their ids and are no one's target.
+    EXPECT_EQ(pAlpha->GetId(), GetIdMap().GetId("Alpha"));
+    EXPECT_EQ(pBeta->GetId(), nBetaId);
+}
+
+TEST_F(XmlArchive, ReferenceToAnInstanceThatIsGoneIsNullInAPartialLoadAndAnErrorInAFullOne)
+{
+    const char* pText = "<tavPackage ContextMask='1'>\n"
+                        "<TArchiveRecord ID='$1'>\n"
+                        "<Other>REF:$00000999</Other>\n"
+                        "</TArchiveRecord>\n"
+                        "</tavPackage>";
+    {
+        TestSupport::DebugOutputCapture output;
+        EXPECT_THAT(Load(pText, ELoadMode::LOAD_PARTIAL), IsEmpty());
+        EXPECT_EQ(output.Text(), "WARNING: \"REF:$00000999\" does not exist anymore");
+    }
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(Records()[0]->m_pOther.GetPtr(), nullptr);
+    DestroyInstances(ALL_CONTEXTS);
+
+    EXPECT_THAT(Load(pText, ELoadMode::LOAD_FULL), ElementsAre("(3): \"REF:$00000999\" is not a valid property value"));
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(Records()[0]->m_pOther.GetPtr(), nullptr);
+}
+
+TEST_F(XmlArchive, FullLoadDestroysOnlyTheRootsOfItsContexts)
+{
+    struct MaskCase {
+        const char* pMask;
+    };
+    // The same mask in hexadecimal, in decimal and with leading zeros.
+    const MaskCase cases[] = {{"0x00000002"}, {"2"}, {"002"}};
+    for (const MaskCase& test : cases) {
+        SCOPED_TRACE(test.pMask);
+        TArchiveRecord* pKept = CreateRecord("context 0");
+        ASSERT_TRUE(pKept->SetName("Kept"));
+        CreateRecord("context 1 a", 1);
+        CreateRecord("context 1 b", 1);
+        TDestroyLog destroyed;
+
+        const std::string sText = std::string("<tavPackage ContextMask='") + test.pMask + "'>\n" +
+                                  "<TArchiveRecord ID='$00000200' Context='1'><Label>new</Label><Other>REF:Kept</Other>" +
+                                  "</TArchiveRecord>\n</tavPackage>";
+        EXPECT_THAT(Load(sText), IsEmpty());
+
+        EXPECT_EQ(destroyed.m_aIds.size(), 2u);
+        std::vector<std::string> labels;
+        for (TArchiveRecord* pRecord : Records())
+            labels.push_back(pRecord->m_sLabel.GetString());
+        EXPECT_THAT(labels, ElementsAre("context 0", "new"));
+        EXPECT_EQ(Record("new")->GetContext(), 1);
+        EXPECT_EQ(Record("new")->GetId(), 0x200u);
+        EXPECT_EQ(Record("new")->m_pOther.GetPtr(), pKept);
+        DestroyInstances(ALL_CONTEXTS);
+    }
+}
+
+TEST_F(XmlArchive, InstanceTakesTheCurrentContextUnlessTheElementGivesOne)
+{
+    TScopedContext scopedContext(3);
+    EXPECT_THAT(Load("<tavPackage Partial='true'>\n"
+                     "<TArchiveRecord ID='$1'><Label>current</Label></TArchiveRecord>\n"
+                     "<TArchiveRecord ID='$2' Context='5'><Label>given</Label></TArchiveRecord>\n"
+                     "</tavPackage>"),
+                IsEmpty());
+    EXPECT_EQ(Record("current")->GetContext(), 3);
+    EXPECT_EQ(Record("given")->GetContext(), 5);
+    // Each was read, initialised and checked: the passes covered both contexts.
+    EXPECT_THAT(g_ArchivePasses, ElementsAre("read current", "read given", "init current", "init given",
+                                             "check current", "check given"));
+    EXPECT_EQ(GetCurrentContext(), 3);
+}
+
+TEST_F(XmlArchive, PassesRunClassByClassInFactoryOrder)
+{
+    EXPECT_THAT(Load("<tavPackage ContextMask='1'>\n"
+                     "<TArchiveRecord ID='$1'><Label>record 1</Label></TArchiveRecord>\n"
+                     "<TArchiveOwner ID='$2'><Label>owner</Label></TArchiveOwner>\n"
+                     "<TArchiveRecord ID='$3'><Label>record 2</Label></TArchiveRecord>\n"
+                     "</tavPackage>"),
+                IsEmpty());
+    EXPECT_THAT(g_ArchivePasses,
+                ElementsAre("read owner", "read record 1", "read record 2", "init owner", "init record 1",
+                            "init record 2", "check owner", "check record 1", "check record 2"));
+}
+
+TEST_F(XmlArchive, FullLoadTakingOverAnInstanceReadsAndInitialisesItAgain)
+{
+    TArchiveRecord* pRecord = CreateRecord("before", 1);
+    ASSERT_TRUE(pRecord->SetName("Taken"));
+    const std::vector<std::string> reports =
+        Load("<tavPackage ContextMask='0x1'>\n<TArchiveRecord ID='Taken'><Value>7</Value></TArchiveRecord>\n</tavPackage>");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].starts_with("(2): Instance (id=")) << reports[0];
+    EXPECT_NE(reports[0].find("already exists, but is not a global"), std::string::npos);
+    EXPECT_EQ(pRecord->m_nValue, 7);
+    EXPECT_EQ(pRecord->m_nInitializations, 2);
+    EXPECT_THAT(g_ArchivePasses, ElementsAre("read before", "init before", "check before"));
+}
+
+TEST_F(XmlArchive, ElementWithoutFactoryIsSkippedWhole)
+{
+    const std::vector<std::string> reports = Load("<tavPackage ContextMask='1'>\n"
+                                                  "<TNoSuchClass ID='$1'><Label>lost</Label></TNoSuchClass>\n"
+                                                  "<TArchiveRecord ID='$3'><Label>kept</Label></TArchiveRecord>\n"
+                                                  "</tavPackage>");
+    EXPECT_THAT(reports, ElementsAre("(2): Factory 'TNoSuchClass' not found"));
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_STREQ(Records()[0]->m_sLabel, "kept");
+    EXPECT_THAT(g_ArchivePasses, ElementsAre("read kept", "init kept", "check kept"));
+}
+
+TEST_F(XmlArchive, ElementNameMatchesItsClassInTheLetterCaseOfItsFirstOccurrence)
+{
+    struct SpellingCase {
+        const char* pText;
+        std::vector<std::string> Reports;
+        size_t nRecords;
+    };
+    const SpellingCase cases[] = {
+        // The name table keeps the first spelling, here that of an attribute.
+        {"<tavPackage ContextMask='1' TArchiveRecord='x'>\n<TARCHIVERECORD ID='$1'/>\n</tavPackage>", {}, 1},
+        // Every later spelling of a name is its first one.
+        {"<tavPackage ContextMask='1'>\n<tarchiverecord ID='$1'/>\n<TArchiveRecord ID='$2'/>\n</tavPackage>",
+         {"(2): Factory 'tarchiverecord' not found", "(3): Factory 'tarchiverecord' not found"}, 0},
+    };
+    for (const SpellingCase& test : cases) {
+        SCOPED_TRACE(test.pText);
+        EXPECT_EQ(Load(test.pText), test.Reports);
+        EXPECT_EQ(Records().size(), test.nRecords);
+        DestroyInstances(ALL_CONTEXTS);
+    }
+}
+
+TEST_F(XmlArchive, ValuesReadAsTheFormatSays)
+{
+    EXPECT_THAT(Load("<tavPackage ContextMask='1'>\n"
+                     "<TArchiveRecord id='REF:$0000abcd'>\n"
+                     "  <label>   leading blanks go, trailing stay   </label>\n"
+                     "  <Value> </Value>\n"
+                     "  <Items><Item>1</Item><ITEM>2</ITEM><Other>3</Other><Item>4</Item></Items>\n"
+                     "  <Pair><B>20</B><A>10</A><A>11</A></Pair>\n"
+                     "  <Unknown>ignored</Unknown>\n"
+                     "</TArchiveRecord>\n"
+                     "</tavPackage>"),
+                IsEmpty());
+    ASSERT_EQ(Records().size(), 1u);
+    const TArchiveRecord* pRecord = Records()[0];
+    EXPECT_EQ(pRecord->GetId(), 0xABCDu);
+    EXPECT_STREQ(pRecord->m_sLabel, "leading blanks go, trailing stay   ");
+    // Only blanks: absent, so the value keeps its default.
+    EXPECT_EQ(pRecord->m_nValue, 0);
+    // A list ends at the first element of another name; a map reads the first of a name.
+    EXPECT_THAT(pRecord->m_Items, ElementsAre(1, 2));
+    EXPECT_EQ(pRecord->m_nPairA, 10);
+    EXPECT_EQ(pRecord->m_nPairB, 20);
+    // An element in a list is no member of the record.
+    EXPECT_EQ(pRecord->m_pOther.GetPtr(), nullptr);
+}
+
+TEST_F(XmlArchive, MapsInListsReadInOrder)
+{
+    std::vector<std::string> points;
+    TArchiveRecord::s_fnReadMore = [&points](TArchiveRecord*, IArchiveReader* pReader) {
+        if (!pReader->BeginList("Points"))
+            return;
+        while (pReader->BeginMap("Point")) {
+            const char* pX = pReader->ReadValue("X");
+            const char* pY = pReader->ReadValue("Y");
+            points.push_back(std::string(pX != nullptr ? pX : "-") + "," + (pY != nullptr ? pY : "-"));
+            pReader->EndMap();
+        }
+        pReader->EndList();
+    };
+    EXPECT_THAT(Load("<tavPackage Partial='true'><TArchiveRecord ID='$1'>"
+                     "<Points><Point><Y>2</Y><X>1</X></Point><Point><X>3</X></Point><Other/><Point><X>9</X></Point></Points>"
+                     "<Value>5</Value></TArchiveRecord></tavPackage>"),
+                IsEmpty());
+    EXPECT_THAT(points, ElementsAre("1,2", "3,-"));
+    EXPECT_EQ(Records()[0]->m_nValue, 5);
+}
+
+TEST_F(XmlArchive, ClosingAListAsAMapAssertsAndStillLeavesIt)
+{
+    TArchiveRecord::s_fnReadMore = [](TArchiveRecord* pRecord, IArchiveReader* pReader) {
+        if (pReader->BeginList("Items"))
+            pReader->EndMap();
+        if (pReader->BeginMap("Pair"))
+            pReader->EndList();
+        // Back in the record: its values are found again.
+        const char* pText = pReader->ReadValue("Label");
+        pRecord->m_sModel.Assign(pText != nullptr ? pText : "lost");
+    };
+    EXPECT_THAT(Load("<tavPackage Partial='true'><TArchiveRecord ID='$1'>"
+                     "<Label>record</Label><Items><Item>1</Item></Items><Pair><A>1</A></Pair>"
+                     "</TArchiveRecord></tavPackage>"),
+                ElementsAre("[m_eLayout.top()==MAP] ", "[m_eLayout.top()==LIST] "));
+    EXPECT_STREQ(Records()[0]->m_sModel, "record");
+}
+
+TEST_F(XmlArchive, NamesAreBoundBeforeTheFirstInstanceIsRead)
+{
+    EXPECT_THAT(Load("<tavDocument ContextMask='0x00000001'>\n"
+                     "<TArchiveRecord ID='First'><Label>first</Label><Other>REF:Second</Other></TArchiveRecord>\n"
+                     "<TArchiveRecord ID='Second'><Label>second</Label></TArchiveRecord>\n"
+                     "<tavIdName Name='First' Value='$00001000'></tavIdName>\n"
+                     "<tavIdName Name='Second' Value='$00002000'></tavIdName>\n"
+                     "</tavDocument>"),
+                IsEmpty());
+    EXPECT_EQ(Record("first")->GetId(), 0x1000u);
+    EXPECT_EQ(Record("first")->GetName(), std::string("First"));
+    EXPECT_EQ(Record("first")->m_pOther.GetPtr(), Record("second"));
+}
+
+TEST_F(XmlArchive, NameBindingsLeaveTheIdMapAsItWasWhereTheNameIsTaken)
+{
+    ASSERT_TRUE(GetIdMap().SetName(0x3000, "Taken"));
+    const uint32_t nStaticId = TArchiveRecord::GetClassId();
+    struct BindingCase {
+        std::string sElement;
+        uint32_t nId;
+        const char* pExpectedName;
+        std::vector<std::string> Reports;
+    };
+    const BindingCase cases[] = {
+        // A name that another id has already.
+        {"<tavIdName Name='Taken' Value='$00004000'/>", 0x4000, nullptr, {}},
+        // No name.
+        {"<tavIdName Value='$00005000'/>", 0x5000, nullptr, {}},
+        {"<tavIdName Name='' Value='$00005000'/>", 0x5000, nullptr, {}},
+        // A static id with its own name, in any letter case, as every document repeats it.
+        {"<tavIdName Name='tarchiverecord' Value='REF:TArchiveRecord'/>", nStaticId, "TArchiveRecord", {}},
+        // A static id given another name.
+        {"<tavIdName Name='Other' Value='TArchiveRecord'/>", nStaticId, "TArchiveRecord",
+         {"[stricmp(pEntry->Value.Name, pNewName)==0] Duplicate identifier TArchiveRecord and Other (" +
+          IdText(nStaticId) + ")\n"}},
+    };
+    for (const BindingCase& test : cases) {
+        SCOPED_TRACE(test.sElement);
+        EXPECT_EQ(Load("<tavDocument>\n" + test.sElement + "\n</tavDocument>", ELoadMode::LOAD_PARTIAL), test.Reports);
+        const char* pName = GetIdMap().GetName(test.nId);
+        EXPECT_EQ(pName != nullptr ? std::string(pName) : "(none)", test.pExpectedName != nullptr ? test.pExpectedName : "(none)");
+    }
+    EXPECT_EQ(GetIdMap().GetId("Taken"), 0x3000u);
+}
+
+TEST_F(XmlArchive, FilenameGivesTheDefaultsOnlyWhenThereAreSearchPaths)
+{
+    struct FilenameCase {
+        const char* pSearchPaths;
+        const char* pFilename;
+        bool bHasDefaults;
+        const char* pSubfolder;
+        const char* pFile;
+    };
+    const FilenameCase cases[] = {
+        {"", "Models\\Ship.dff", false, "", ""},
+        {"<SearchPaths><Path>Data\\</Path></SearchPaths>", "Models\\Parts\\Ship", true, "Models\\Parts\\", "Ship"},
+        {"<SearchPaths><Path>Data\\</Path></SearchPaths>", "Ship", true, "", "Ship"},
+        {"<SearchPaths><Path>Data\\</Path></SearchPaths>", nullptr, true, "", ""},
+    };
+    for (const FilenameCase& test : cases) {
+        SCOPED_TRACE(test.pFilename != nullptr ? test.pFilename : "(none)");
+        TestSupport::DataDrive drive;
+        TXmlArchive archive;
+        const std::string sFilename = test.pFilename != nullptr ? std::string(" Filename='") + test.pFilename + "'" : "";
+        TestSupport::MemoryInputStream stream("<tavPackage Partial='1'>" + std::string(test.pSearchPaths) +
+                                              "<TArchiveRecord ID='$1'" + sFilename + "/></tavPackage>");
+        archive.Load(&stream, ELoadMode::LOAD_AUTO);
+        ASSERT_EQ(Records().size(), 1u);
+        TArchiveRecord* pRecord = Records()[0];
+        EXPECT_EQ(pRecord->m_sFilename, test.pFilename != nullptr ? test.pFilename : "");
+        EXPECT_EQ(pRecord->m_bHasDefaults, test.bHasDefaults);
+        EXPECT_EQ(pRecord->m_sDefaultSubfolder, test.pSubfolder);
+        EXPECT_EQ(pRecord->m_sDefaultFile, test.pFile);
+        DestroyInstances(ALL_CONTEXTS);
+    }
+}
+
+TEST_F(XmlArchive, SearchPathsAccumulateInFileOrderAcrossLoads)
+{
+    EXPECT_THAT(Load("<tavPackage Partial='true'>\n"
+                     "<SearchPaths><Path>Data\\A\\</Path><Path>  Data\\<Sub>B</Sub>\\</Path></SearchPaths>\n"
+                     "<searchpaths><PATH>Data\\C\\</PATH></searchpaths>\n"
+                     "</tavPackage>"),
+                IsEmpty());
+    EXPECT_THAT(Load("<tavPackage Partial='true'><SearchPaths><Path>Data\\D\\</Path></SearchPaths></tavPackage>"),
+                IsEmpty());
+    std::vector<std::string> paths;
+    for (int i = 0; i < m_Archive.GetSearchPathCount(); ++i)
+        paths.push_back(m_Archive.GetSearchPath(i));
+    EXPECT_THAT(paths, ElementsAre("Data\\A\\", "Data\\B\\", "Data\\C\\", "Data\\D\\"));
+}
+
+TEST_F(XmlArchive, AssetFilesResolveAlongSearchPathsInsideTheDataDrive)
+{
+    TestSupport::DataDrive drive;
+    drive.WriteFile("Data/Models/Ship.dff", "ship");
+    drive.WriteFile("Data/Models/Hull.dff", "hull");
+    drive.WriteFile("Outside/Models/Ship.dff", "beyond the search path");
+    struct AssetCase {
+        const char* pSearchPath;
+        const char* pElement;
+        const char* pResolved;
+        const char* pReport;
+    };
+    const AssetCase cases[] = {
+        {"Data\\", "<TArchiveRecord ID='$1' Filename='Models\\Ship'/>", "D:\\Data\\Models\\Ship.dff", nullptr},
+        {"Data\\", "<TArchiveRecord ID='$1' Filename='Models\\Ship'><Model>Hull</Model></TArchiveRecord>",
+         "D:\\Data\\Models\\Hull.dff", nullptr},
+        {"Data\\..\\Outside\\", "<TArchiveRecord ID='$1' Filename='Models\\Ship'/>", "",
+         "must not leave the data drive"},
+        {"Data\\", "<TArchiveRecord ID='$1' Filename='..\\..\\Ship'/>", "", "must not leave the data drive"},
+    };
+    for (const AssetCase& test : cases) {
+        SCOPED_TRACE(test.pElement);
+        TXmlArchive archive;
+        TestSupport::MemoryInputStream stream(std::string("<tavPackage Partial='1'><SearchPaths><Path>") + test.pSearchPath +
+                                              "</Path></SearchPaths>" + test.pElement + "</tavPackage>");
+        TestSupport::ExpectAssertions assertions;
+        archive.Load(&stream, ELoadMode::LOAD_AUTO);
+        ASSERT_EQ(Records().size(), 1u);
+        EXPECT_STREQ(Records()[0]->m_sModel, test.pResolved);
+        if (test.pReport != nullptr) {
+            ASSERT_GE(assertions.Count(), 1u);
+            EXPECT_NE(assertions.Captured()[0].sMessage.find(test.pReport), std::string::npos)
+                << assertions.Captured()[0].sMessage;
+        } else {
+            EXPECT_EQ(assertions.Count(), 0u) << assertions.Expressions();
+        }
+        DestroyInstances(ALL_CONTEXTS);
+    }
+}
+
+TEST_F(XmlArchive, ParseErrorKeepsTheElementsBeforeIt)
+{
+    const std::vector<std::string> reports = Load("<tavPackage ContextMask='1'>\n"
+                                                  "<TArchiveRecord ID='$1'><Label>one</Label></TArchiveRecord>\n"
+                                                  "<TArchiveRecord ID='$2'><Label>two</Label></TArchiveRecord>\n"
+                                                  "<TArchiveRecord ID='$3'><Label>three</Label></Broken>\n"
+                                                  "<TArchiveRecord ID='$4'><Label>four</Label></TArchiveRecord>\n"
+                                                  "</tavPackage>");
+    EXPECT_THAT(reports, ElementsAre("[parse] mismatched tag at line 4"));
+    std::vector<std::string> labels;
+    for (TArchiveRecord* pRecord : Records())
+        labels.push_back(pRecord->m_sLabel.GetString());
+    // The third element was cut short: it exists, with what was read of it.
+    EXPECT_THAT(labels, ElementsAre("one", "two", "three"));
+}
+
+TEST_F(XmlArchive, FileErrorsNameTheResolvedFile)
+{
+    TestSupport::DataDrive drive;
+    drive.WriteFile("Data/Bad.xmp", "<tavPackage ContextMask='1'>\n<TUnknown ID='$1'/>\n</tavPackage>\n");
+    TestSupport::ExpectAssertions assertions;
+    m_Archive.LoadFromFile("Data\\Bad.xmp", ELoadMode::LOAD_AUTO);
+    ASSERT_EQ(assertions.Count(), 1u);
+    EXPECT_EQ(assertions.Captured()[0].sExpression, "false");
+    EXPECT_EQ(assertions.Captured()[0].sMessage, "\nD:\\Data\\Bad.xmp (2): Factory 'TUnknown' not found");
+}
+
+TEST_F(XmlArchive, FileThatCannotBeOpenedIsReportedOnceAndLoadsNothing)
+{
+    TestSupport::DataDrive drive;
+    TestSupport::ExpectAssertions assertions;
+    m_Archive.LoadFromFile("Data\\Missing.xmp", ELoadMode::LOAD_AUTO);
+    ASSERT_EQ(assertions.Count(), 1u);
+    EXPECT_EQ(assertions.Captured()[0].sMessage, "Error in stream 'D:\\Data\\Missing.xmp'\nFailed to open file");
+}
+
+TEST_F(XmlArchive, LongMessagesAreCutToTheErrorBufferWithAWarning)
+{
+    const std::string sClass(300, 'T');
+    TestSupport::DebugOutputCapture output;
+    const std::vector<std::string> reports =
+        Load("<tavPackage Partial='true'>\n<" + sClass + " ID='$1'/>\n</tavPackage>");
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string sExpected = "(2): " + ("Factory '" + sClass).substr(0, 255);
+    EXPECT_EQ(reports[0], sExpected);
+    EXPECT_NE(output.Text().find("WARNING: text of 320 characters cut to 255"), std::string::npos) << output.Text();
+}
+
+TEST_F(XmlArchive, CheckWarningsOnlyPrint)
+{
+    TestSupport::DebugOutputCapture output;
+    const std::string sLong(600, 'w');
+    ReportWarning(&m_Archive, nullptr, "%s", sLong.c_str());
+    EXPECT_NE(output.Text().find("WARNING: text of 600 characters cut to 511"), std::string::npos);
+    EXPECT_NE(output.Text().find(sLong.substr(0, 511)), std::string::npos);
+    EXPECT_EQ(output.Text().find(sLong.substr(0, 512)), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+// tavpkg: loads an instance package or document with every class of the program, as the game
+// loads it, and shows what it makes of it.
+//
+//     tavpkg [--drive DIR] load PATH       errors on stderr, the live instances as a document on stdout
+//     tavpkg [--drive DIR] save PATH OUT   errors on stderr, the live instances saved into OUT
+//
+// OUT is a host file: a package when its name ends in ".xmp", else a document. The exit status
+// is 1 when an error was reported, 2 for a wrong command line.
+#include "HostFileStream.h"
+#include "PackageTool.h"
+#include "ToolReport.h"
+
+#include "Kits/RenderWare/RwString.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr int EXIT_ERRORS = 1;
+constexpr int EXIT_USAGE = 2;
+
+int Usage()
+{
+    std::fputs("usage: tavpkg [--drive DIR] load PATH\n"
+               "       tavpkg [--drive DIR] save PATH OUT\n",
+               stderr);
+    return EXIT_USAGE;
+}
+
+EArchiveKind KindOf(std::string_view sFileName)
+{
+    const bool bPackage = sFileName.size() >= 4 && rwstricmp(sFileName.substr(sFileName.size() - 4).data(), ".xmp") == 0;
+    return bPackage ? EArchiveKind::ARCHIVE_PACKAGE : EArchiveKind::ARCHIVE_DOCUMENT;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int iArg = 1;
+    const char* pDriveFolder = "";
+    if (iArg + 1 < argc && std::strcmp(argv[iArg], "--drive") == 0) {
+        pDriveFolder = argv[iArg + 1];
+        iArg += 2;
+    }
+    const int nRest = argc - iArg;
+    const bool bLoad = nRest == 2 && std::strcmp(argv[iArg], "load") == 0;
+    const bool bSave = nRest == 3 && std::strcmp(argv[iArg], "save") == 0;
+    if (!bLoad && !bSave)
+        return Usage();
+
+    InstallToolReport();
+    {
+        TPackageTool tool(pDriveFolder);
+        tool.Load(argv[iArg + 1]);
+        if (bLoad) {
+            THostFileStream output(stdout, "stdout");
+            tool.Save(&output, EArchiveKind::ARCHIVE_DOCUMENT);
+        } else {
+            THostFileStream output(argv[iArg + 2], "wb");
+            if (output.IsOpen())
+                tool.Save(&output, KindOf(argv[iArg + 2]));
+        }
+    }
+    return GetReportedErrorCount() > 0 ? EXIT_ERRORS : 0;
+}
