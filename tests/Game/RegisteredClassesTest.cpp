@@ -16,7 +16,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
 {
     const char* const aClasses[] = {
         // framework
-        "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher",
+        "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher", "TSoundMgr", "TSoundMgrXBox",
         // game
         "TActivityContainer", "TAppState", "TAppStateList", "TClock", "TTimer",
         // test classes

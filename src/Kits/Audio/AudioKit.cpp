@@ -100,6 +100,10 @@ void Close()
     g_Kit.pool.Assign(nullptr, 0);
 }
 
+bool IsRunning() { return g_Kit.mixer.has_value(); }
+
+bool HasMemoryPool() { return g_Kit.pool.HasMemory(); }
+
 Sample* LoadSample(const char* pPath, uint32_t nMode)
 {
     if (!g_Kit.mixer)

@@ -25,8 +25,11 @@ void SetSpeakerMode(int nMode);
 // are reserved. False, and the kit stays stopped, without a pool or a device.
 bool Initialise(int nMixRate, int nChannels, uint32_t nFlags);
 void Update();
-// Stops every voice and releases every sample and stream.
+// Stops every voice, releases every sample and stream, and forgets the pool.
 void Close();
+// Whether Initialise started the kit, and whether it holds a pool, for its owner's checks.
+bool IsRunning();
+bool HasMemoryPool();
 
 // Sound data from Ogg Vorbis files on the data drive; nMode combines EAudioMode values.
 Sample* LoadSample(const char* pPath, uint32_t nMode);

@@ -88,21 +88,29 @@ TEST_F(AudioKitFixture, InitialiseNeedsAPoolAndRunsOnce)
     DebugOutputCapture output;
     EXPECT_FALSE(AudioKit::Initialise(48000, 0, 0));
     EXPECT_NE(std::string::npos, output.Text().find("Audio kit: no memory pool"));
+    EXPECT_FALSE(AudioKit::HasMemoryPool());
 
     std::vector<uint8_t> tiny(256); // too small for the channels
     EXPECT_TRUE(AudioKit::SetMemoryPool(tiny.data(), tiny.size()));
+    EXPECT_TRUE(AudioKit::HasMemoryPool());
     EXPECT_FALSE(AudioKit::Initialise(48000, 0, 0));
     EXPECT_NE(std::string::npos, output.Text().find("the memory pool cannot hold the channels"));
+    EXPECT_FALSE(AudioKit::IsRunning());
 
     AudioKit::SetMemoryPool(pool.data(), pool.size());
     EXPECT_FALSE(AudioKit::Initialise(0, 0, 0));
+    EXPECT_FALSE(AudioKit::IsRunning());
     ASSERT_TRUE(Start());
+    EXPECT_TRUE(AudioKit::IsRunning());
     EXPECT_FALSE(AudioKit::Initialise(48000, 0, 0));
     std::vector<uint8_t> other(1 << 16);
     EXPECT_FALSE(AudioKit::SetMemoryPool(other.data(), other.size()));
+    EXPECT_TRUE(AudioKit::IsRunning());
 
     // Close forgets the pool, which its owner frees next.
     AudioKit::Close();
+    EXPECT_FALSE(AudioKit::IsRunning());
+    EXPECT_FALSE(AudioKit::HasMemoryPool());
     EXPECT_FALSE(AudioKit::Initialise(48000, 0, 0));
 }
 
@@ -169,6 +177,7 @@ TEST_F(AudioKitFixture, WithoutASoundDeviceTheKitStaysSilent)
     DebugOutputCapture output;
     EXPECT_FALSE(Start());
     EXPECT_NE(std::string::npos, output.Text().find("sound is off"));
+    EXPECT_FALSE(AudioKit::IsRunning());
     ExpectEveryCallHarmless();
 }
 

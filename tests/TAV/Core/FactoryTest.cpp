@@ -46,6 +46,8 @@ TEST_F(FactoryTest, EveryLinkedClassHasItsFactory)
     const char* const aClasses[] = {
         // framework
         "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher",
+        // sound
+        "TSoundMgr", "TSoundMgrXBox",
         // test classes
         "TTestThing", "TTestDerivedThing", "TTestActor", "TTestApp", "TTestPooled", "TTestAbstract", "TTestHandlers",
         "TTestGlobal", "TTestEventNode", "TTestEventOther", "TTestValues", "TTestWalkBase", "TTestWalkDerived",

@@ -1,0 +1,33 @@
+#pragma once
+// TSoundMgrXBox: the console's sound manager. It starts the audio kit in a memory pool of its own
+// when it is initialised and closes the kit, then frees the pool, when it is destroyed. When the
+// kit cannot start (no sound device, no pool) the kit says so once and the game runs silent.
+#include "TAV/Sound/SoundMgr.h"
+
+#include <cstdint>
+#include <memory>
+
+class TSoundMgrXBox : public TSoundMgr {
+    TAV_DECLARE_CLASS(TSoundMgrXBox);
+
+public:
+    ~TSoundMgrXBox() override;
+
+    void Initialize(bool bPropertiesRead) override;
+    // Packages carry MemorySize after the base's values.
+    void WriteProperties(IArchiveWriter* pWriter) override;
+    void ReadProperties(IArchiveReader* pReader) override;
+    // Snapshots carry the same values in the same order.
+    void WriteSnapshot(TSnapshot* pSnapshot) override;
+    void ReadSnapshot(TSnapshot* pSnapshot) override;
+
+    // Bytes of the kit's memory pool.
+    int32_t GetMemorySize() const { return m_nMemorySize; }
+
+private:
+    void InitAudioKit();
+    void ShutdownAudioKit();
+
+    int32_t m_nMemorySize = 0x400000;
+    std::unique_ptr<uint8_t[]> m_pBuff;
+};

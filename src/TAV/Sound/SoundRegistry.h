@@ -1,0 +1,26 @@
+#pragma once
+// One of the sound manager's registries: the sound objects of one kind that exist, in the order
+// they registered. The registry does not own them; each object adds itself when it is initialised
+// and removes itself when it is destroyed.
+#include <algorithm>
+#include <span>
+#include <vector>
+
+template <class T>
+class TSoundRegistry {
+public:
+    void Add(T* pEntry) { m_aEntries.push_back(pEntry); }
+
+    // Erases the first equal entry and keeps the order of the rest; an unknown entry changes nothing.
+    void Remove(T* pEntry)
+    {
+        auto it = std::find(m_aEntries.begin(), m_aEntries.end(), pEntry);
+        if (it != m_aEntries.end())
+            m_aEntries.erase(it);
+    }
+
+    std::span<T* const> GetEntries() const { return m_aEntries; }
+
+private:
+    std::vector<T*> m_aEntries;
+};
