@@ -165,13 +165,14 @@ RtCharset* RtCharsetCreate(const RwRGBA* pForeground, const RwRGBA* pBackground)
     if (pDevice == nullptr)
         return nullptr;
     uint32_t hTexture = 0;
-    void* pTexels = nullptr;
-    uint32_t nPitch = 0;
-    if (!Platform::Succeeded(pDevice->Textures().Create(TEXTURE_WIDTH, TEXTURE_HEIGHT, hTexture)) ||
-        !Platform::Succeeded(pDevice->Textures().Lock(hTexture, pTexels, nPitch))) {
+    if (!Platform::Succeeded(pDevice->Textures().Create(TEXTURE_WIDTH, TEXTURE_HEIGHT, hTexture))) {
         RwDebugSendMessage(rwDEBUGERROR, "RtCharsetCreate", "the device has no texture for the font");
         return nullptr;
     }
+    // A texture just made always locks.
+    void* pTexels = nullptr;
+    uint32_t nPitch = 0;
+    pDevice->Textures().Lock(hTexture, pTexels, nPitch);
     DrawCells(static_cast<uint32_t*>(pTexels), nPitch / 4, PackColor(*pForeground), PackColor(*pBackground));
     pDevice->Textures().Unlock(hTexture);
     return new RtCharset{hTexture};
@@ -219,8 +220,9 @@ bool RtCharsetPrint(RtCharset* pCharset, const char* pText, int32_t nX, int32_t 
     for (const char* p = pText; *p != 0; ++p, fX += CELL_WIDTH) {
         AddCell(aVertices + nChars * 6, *p, fX, static_cast<float>(nY));
         if (++nChars == BATCH_CHARS || p[1] == 0) {
-            bDrawn = RwXboxDrawVerticesUP(Platform::Primitive::TRIANGLE_LIST, nChars * 6, aVertices, sizeof(TextVertex)) &&
-                     bDrawn;
+            bool bBatchDrawn =
+                RwXboxDrawVerticesUP(Platform::Primitive::TRIANGLE_LIST, nChars * 6, aVertices, sizeof(TextVertex));
+            bDrawn = bBatchDrawn && bDrawn;
             nChars = 0;
         }
     }

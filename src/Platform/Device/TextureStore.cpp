@@ -43,7 +43,8 @@ uint32_t TextureStore::Release(uint32_t hTexture)
 {
     Texture* pTexture = m_Textures.Find(hTexture);
     if (pTexture == nullptr)
-        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "release of unknown texture 0x%08X", static_cast<unsigned>(hTexture));
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "release of unknown texture 0x%08X",
+                            static_cast<unsigned>(hTexture));
     glDeleteTextures(1, &pTexture->nGlTexture);
     m_Textures.Remove(hTexture);
     return RESULT_OK;

@@ -47,8 +47,8 @@ void TProfilerScope::GetPercentOfParent(TProfilerTiming& timing) const
         return;
     }
     uint64_t nParentTicks = m_pParent->GetInclusiveTicks();
-    timing.m_fPercent = nParentTicks == 0 ? 0.0f
-                                          : static_cast<float>(timing.m_nTicks) * 100.0f / static_cast<float>(nParentTicks);
+    timing.m_fPercent =
+        nParentTicks == 0 ? 0.0f : static_cast<float>(timing.m_nTicks) * 100.0f / static_cast<float>(nParentTicks);
 }
 
 int TProfilerScope::GetPercentOfParent() const

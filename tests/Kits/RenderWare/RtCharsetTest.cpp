@@ -128,8 +128,9 @@ TEST_F(CharsetPrint, LeavesTheCallersStatesTextureAndShadersAsTheyWere)
 
     ASSERT_TRUE(RtCharsetPrint(pCharset, "Z", 0, 0));
     uint32_t nValue = 0;
-    for (auto [nState, nExpected] : {std::pair{RenderState::Z_ENABLE, 1u}, std::pair{RenderState::ALPHA_BLEND_ENABLE, 0u},
-                                     std::pair{RenderState::CULL_MODE, CULL_CW}}) {
+    const std::pair<uint32_t, uint32_t> aKept[] = {
+        {RenderState::Z_ENABLE, 1}, {RenderState::ALPHA_BLEND_ENABLE, 0}, {RenderState::CULL_MODE, CULL_CW}};
+    for (auto [nState, nExpected] : aKept) {
         RwXboxGetCachedRenderState(nState, &nValue);
         EXPECT_EQ(nExpected, nValue) << "cached state " << nState;
         m_pDevice->GetRenderState(nState, nValue);
