@@ -2,9 +2,12 @@
 
 #include "Platform/System/DebugOutput.h"
 
+#include <fcntl.h>
+#include <linux/close_range.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +22,22 @@ namespace {
 constexpr const char* SELF_IMAGE = "/proc/self/exe";
 
 std::vector<std::string> g_Arguments;
+
+// Descriptors survive execv unless marked close-on-exec. The display connection, the sound
+// device and open files of the old run must end with it: the new run opens its own, and a kept
+// display connection would leave the old window on the screen.
+void CloseDescriptorsOnExec()
+{
+    if (close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+    // Kernels before 5.11 lack the flag: mark each open descriptor.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        int nDescriptor = std::atoi(entry.path().filename().c_str());
+        if (nDescriptor > STDERR_FILENO)
+            fcntl(nDescriptor, F_SETFD, fcntl(nDescriptor, F_GETFD) | FD_CLOEXEC);
+    }
+}
 
 } // namespace
 
@@ -47,6 +66,7 @@ void RelaunchImage()
     argv.push_back(nullptr);
     // Nothing buffered may be lost with the old process.
     std::fflush(nullptr);
+    CloseDescriptorsOnExec();
     execv(SELF_IMAGE, argv.data());
     std::string sError = "Relaunch failed: ";
     sError += std::strerror(errno);

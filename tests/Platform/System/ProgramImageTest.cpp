@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -14,7 +15,12 @@ namespace {
 
 constexpr int NOT_REPLACED = 42;
 
-// Runs the relaunch in a child process whose output is dropped; the child's exit status.
+// A descriptor number far above what a starting program opens, so the new run cannot reuse it.
+constexpr int KEPT_DESCRIPTOR = 900;
+constexpr const char* KEPT_DESCRIPTOR_VARIABLE = "RELAUNCH_TEST_DESCRIPTOR";
+
+// Runs the relaunch in a child process whose output is dropped; the child's exit status. The
+// child holds KEPT_DESCRIPTOR open, without close-on-exec, when it relaunches.
 int ExitStatusOfRelaunch(std::span<char* const> arguments)
 {
     pid_t nChild = fork();
@@ -22,6 +28,7 @@ int ExitStatusOfRelaunch(std::span<char* const> arguments)
         int nNull = open("/dev/null", O_WRONLY);
         dup2(nNull, STDOUT_FILENO);
         dup2(nNull, STDERR_FILENO);
+        dup2(nNull, KEPT_DESCRIPTOR);
         Platform::SetLaunchArguments(arguments);
         Platform::RelaunchImage();
         _exit(NOT_REPLACED);
@@ -44,6 +51,24 @@ TEST(Relaunch, RunsTheOwnImageAgainWithTheKeptArguments)
     EXPECT_EQ(0, ExitStatusOfRelaunch(arguments));
     EXPECT_TRUE(std::filesystem::exists(report));
     std::filesystem::remove(report);
+}
+
+// Runs only inside a relaunched test program: the descriptor the old run held is gone.
+TEST(Relaunch, NewRunHoldsNoDescriptorOfTheOldRun)
+{
+    if (std::getenv(KEPT_DESCRIPTOR_VARIABLE) == nullptr)
+        GTEST_SKIP() << "runs inside RelaunchedRunStartsWithoutTheOldRunsDescriptors";
+    EXPECT_EQ(-1, fcntl(KEPT_DESCRIPTOR, F_GETFD));
+}
+
+TEST(Relaunch, RelaunchedRunStartsWithoutTheOldRunsDescriptors)
+{
+    setenv(KEPT_DESCRIPTOR_VARIABLE, "1", 1);
+    std::string sName = "tests_platform";
+    std::string sFilter = "--gtest_filter=Relaunch.NewRunHoldsNoDescriptorOfTheOldRun";
+    std::array<char*, 2> arguments{sName.data(), sFilter.data()};
+    EXPECT_EQ(0, ExitStatusOfRelaunch(arguments));
+    unsetenv(KEPT_DESCRIPTOR_VARIABLE);
 }
 
 TEST(ProgramImage, FolderHoldsTheRunningTestProgram)

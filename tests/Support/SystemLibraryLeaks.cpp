@@ -1,0 +1,20 @@
+// Linked into the programs that open an OpenGL context or a window. Mesa's drivers, and the
+// desktop message bus that SDL joins under X11, keep memory until the process ends, which
+// LeakSanitizer would report. Only leaks with one of these libraries on their stack are
+// suppressed; every other leak is still reported.
+//
+// The drivers are unloaded when the display closes, and a stack into an unloaded library can
+// no longer be named. So these programs keep every shared library loaded: dlclose does nothing.
+extern "C" int dlclose(void*) { return 0; }
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libLLVM\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri\n"
+           "leak:libEGL_mesa\n"
+           "leak:libGLX_mesa\n"
+           "leak:libglapi\n"
+           "leak:libGLdispatch\n"
+           "leak:libdbus-1\n";
+}
