@@ -36,7 +36,7 @@ constexpr int ERROR_SOURCE_LINE = 580;
 // The creation argument of the instances that a load makes.
 constexpr uint32_t LOADED_INSTANCE = 1;
 
-const char* TextOf(const std::string* pText) { return pText != nullptr ? pText->c_str() : ""; }
+const char* TextOf(const std::pmr::string* pText) { return pText != nullptr ? pText->c_str() : ""; }
 
 int BucketsFor(int nEntries) { return std::max(MIN_MAP_BUCKETS, nEntries | 1); }
 
@@ -141,7 +141,7 @@ bool TXmlArchive::IsFileRoot(const TXmlElement* pRoot) const
     return EqualsIgnoringCase(pName, "tavPackage") || EqualsIgnoringCase(pName, "tavDocument");
 }
 
-const std::string* TXmlArchive::GetAttributeText(const std::string* pName) const
+const std::pmr::string* TXmlArchive::GetAttributeText(const std::string* pName) const
 {
     const TXmlAttribute* pAttribute = m_pIterator->GetAttribute(pName);
     return pAttribute != nullptr ? &pAttribute->GetValue() : nullptr;
@@ -198,7 +198,7 @@ void TXmlArchive::ReadSearchPaths(const TNames& names)
 
 uint8_t TXmlArchive::ReadContext(const TNames& names)
 {
-    const std::string* pText = GetAttributeText(names.m_pContext);
+    const std::pmr::string* pText = GetAttributeText(names.m_pContext);
     if (pText == nullptr || pText->empty())
         return GetCurrentContext();
     uint32_t nContext = 0;
@@ -213,7 +213,7 @@ uint8_t TXmlArchive::ReadContext(const TNames& names)
 
 void TXmlArchive::LoadInstanceElement(TXmlElement* pElement, TLoadState& load)
 {
-    const std::string* pIdText = GetAttributeText(load.m_Names.m_pId);
+    const std::pmr::string* pIdText = GetAttributeText(load.m_Names.m_pId);
     if (pIdText == nullptr || pIdText->empty())
         ArchiveError(this, "Missing ID attribute");
     uint32_t nId = 0;
@@ -282,12 +282,12 @@ void TXmlArchive::ReadInstance(TInstance* pInstance)
         return;
     Enter(MAP, pElement);
     const TXmlAttribute* pFilename = m_pIterator->GetAttribute("Filename");
-    SetFilename(pFilename != nullptr ? pFilename->GetValue() : std::string());
+    SetFilename(pFilename != nullptr ? std::string_view(pFilename->GetValue()) : std::string_view());
     pInstance->ReadProperties(this);
     Leave();
 }
 
-void TXmlArchive::SetFilename(const std::string& sFilename)
+void TXmlArchive::SetFilename(std::string_view sFilename)
 {
     m_sFilename = sFilename;
     m_sDefaultSubfolder.clear();

@@ -20,7 +20,9 @@
 #include "TAV/Core/Map.h"
 
 #include <cstdint>
+#include <memory_resource>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class IInputStream;
@@ -120,13 +122,13 @@ private:
     void LoadInstanceElement(TXmlElement* pElement, TLoadState& load);
     uint8_t ReadContext(const TNames& names);
     TInstance* TakeInstance(TFactory* pFactory, uint32_t nId, TLoadState& load);
-    const std::string* GetAttributeText(const std::string* pName) const;
+    const std::pmr::string* GetAttributeText(const std::string* pName) const;
 
     void ReadInstance(TInstance* pInstance);
     void InitializeInstance(TInstance* pInstance);
     void CheckInstance(TInstance* pInstance);
     TXmlElement* FindElementOf(TInstance* pInstance) const;
-    void SetFilename(const std::string& sFilename);
+    void SetFilename(std::string_view sFilename);
 
     TXmlElement* FindChild(const char* pName);
     void Enter(ELayout eLayout, TXmlElement* pElement);

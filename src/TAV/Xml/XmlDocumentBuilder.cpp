@@ -52,21 +52,19 @@ void TXmlDocumentBuilder::OnStartElement(const XML_Char* pszName, const XML_Char
     FlushData();
 
     const uint32_t nLine = GetCurrentLineNumber();
-    std::unique_ptr<TXmlElement> pNew = m_pDocument->CreateElement(m_pDocument->m_NameTable.Intern(pszName), nLine);
-    TXmlElement* pElement = pNew.get();
+    TXmlElement* pElement = m_pDocument->CreateElement(m_pDocument->m_NameTable.Intern(pszName), nLine);
+    // A second root is built in the document's memory like the first but never linked.
     if (m_ElementStack.empty()) {
         if (TAV_ASSERT(m_pDocument->m_pRootElement==NULL))
-            m_pDocument->m_pRootElement = std::move(pNew);
-        else
-            m_pRefusedRoot = std::move(pNew);
+            m_pDocument->m_pRootElement = pElement;
     } else {
-        m_ElementStack.back()->AddChild(std::move(pNew));
+        m_ElementStack.back()->AddChild(pElement);
     }
 
     for (const XML_Char** ppPair = ppAttributes; ppPair[0] != nullptr; ppPair += 2) {
-        std::unique_ptr<TXmlAttribute> pAttribute = m_pDocument->CreateNode(m_pDocument->m_NameTable.Intern(ppPair[0]), nLine);
+        TXmlAttribute* pAttribute = m_pDocument->CreateNode(m_pDocument->m_NameTable.Intern(ppPair[0]), nLine);
         pAttribute->SetValue(ppPair[1]);
-        pElement->AddAttribute(std::move(pAttribute));
+        pElement->AddAttribute(pAttribute);
     }
     m_ElementStack.push_back(pElement);
 }

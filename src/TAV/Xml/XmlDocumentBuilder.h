@@ -2,7 +2,6 @@
 // Fills a document from expat's callbacks while it parses a stream in chunks.
 #include "TAV/Xml/ExpatImpl.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +31,4 @@ private:
     std::string m_sData;
     std::vector<TXmlElement*> m_ElementStack;
     TXmlDocument* m_pDocument;
-    // A root met while the document already has one: kept until the parse ends, never linked.
-    std::unique_ptr<TXmlElement> m_pRefusedRoot;
 };

@@ -360,6 +360,54 @@ TEST(XmlDocument, AnswersGarbageWithOneErrorAndNoCrash)
     }
 }
 
+TEST(XmlElement, AnswersNullForAChildPositionOutsideItsChildren)
+{
+    auto parsed = ParseXml("<Root><A/>text</Root>");
+    const TXmlElement* pRoot = parsed.pDocument->GetRootElement();
+    ASSERT_NE(nullptr, pRoot);
+    ASSERT_EQ(2, pRoot->GetChildCount());
+    for (int iChild : {-1, 2}) {
+        SCOPED_TRACE(iChild);
+        ExpectAssertions expected;
+        EXPECT_EQ(nullptr, pRoot->GetChild(iChild));
+        EXPECT_EQ("iChild >= 0 && iChild < GetChildCount()", expected.Expressions());
+    }
+}
+
+// The document keeps its nodes in blocks of its own memory: texts and attribute values of any
+// length, small and large mixed, must each stay whole and untouched by what is stored after them.
+TEST(XmlDocument, KeepsEveryTextAndValueWholeWhateverItsLength)
+{
+    const size_t lengths[] = {1, 15, 16, 17, 1000, 4096, 70000, 1u << 20, 3};
+    std::vector<std::string> texts;
+    std::string sXml = "<Root>";
+    for (int nRound = 0; nRound < 3; ++nRound) {
+        for (size_t nLength : lengths) {
+            std::string sText(nLength, static_cast<char>('a' + texts.size() % 26));
+            sText.back() = '!';
+            sXml += "<Item Value=\"" + sText + "\">" + sText + "</Item>";
+            texts.push_back(std::move(sText));
+        }
+    }
+    sXml += "</Root>";
+
+    auto parsed = ParseXml(sXml);
+    ASSERT_TRUE(parsed.Errors.empty());
+    TXmlIterator iterator(parsed.pDocument.get());
+    size_t iText = 0;
+    for (TXmlElement* pItem = iterator.FirstChild("Item"); pItem != nullptr; pItem = iterator.NextChild(), ++iText) {
+        SCOPED_TRACE(iText);
+        ASSERT_LT(iText, texts.size());
+        iterator.Enter(pItem);
+        EXPECT_EQ(texts[iText], iterator.GetAttributeValue("Value"));
+        const TXmlText* pText = iterator.FirstText();
+        ASSERT_NE(nullptr, pText);
+        EXPECT_EQ(texts[iText], pText->GetString());
+        iterator.Leave();
+    }
+    EXPECT_EQ(texts.size(), iText);
+}
+
 TEST(XmlDocument, SurvivesDeeplyNestedElements)
 {
     constexpr int DEPTH = 100000;
