@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 namespace {
@@ -89,6 +90,33 @@ TEST(XmlDocument, InternsEveryNameOnceInTheLetterCaseOfItsFirstOccurrence)
         }
         EXPECT_EQ("abc", sFound);
     }
+}
+
+// Callers look names up again and again from the same buffers, whose text changes in between.
+TEST(XmlNameTable, AnswersTheNameOfTheTextNowInABufferUsedBefore)
+{
+    TXmlNameTable names;
+    const std::string* pPath = names.Intern("Path");
+    const std::string* pItem = names.Intern("Item");
+    char sBuffer[16] = "PATH";
+    const std::pair<const char*, const std::string*> steps[] = {
+        {"PATH", pPath}, {"item", pItem}, {"Item", pItem}, {"Path", pPath}, {"pAtH", pPath}, {"Pat", nullptr},
+    };
+    for (const auto& [pText, pExpected] : steps) {
+        SCOPED_TRACE(pText);
+        std::strcpy(sBuffer, pText);
+        const std::string* pFound = names.Intern(sBuffer);
+        if (pExpected != nullptr) {
+            EXPECT_EQ(pExpected, pFound);
+        } else {
+            EXPECT_EQ(pText, *pFound);
+            EXPECT_NE(pPath, pFound);
+        }
+    }
+    std::strcpy(sBuffer, "Other");
+    EXPECT_EQ("Other", *names.Intern(sBuffer));
+    std::strcpy(sBuffer, "PAT");
+    EXPECT_EQ("Pat", *names.Intern(sBuffer));
 }
 
 TEST(XmlDocument, ReadsAttributesByNameInAnyLetterCaseWithEntitiesDecoded)
