@@ -1,15 +1,15 @@
 #pragma once
 // A parsed XML document: the tree of elements and texts under one root, and the table in which
 // every element and attribute name of the document is stored once. Every node, attribute and
-// text lives in the document's own memory, taken in large blocks and released all at once when
-// the document dies: a file of many small nodes costs few heap blocks.
+// text lives in the document's own block memory and goes with it at once: a file of many small
+// nodes costs a few large blocks, not one heap block per node.
+#include "TAV/Core/BlockMemory.h"
 #include "TAV/Xml/XmlAttribute.h"
 #include "TAV/Xml/XmlElement.h"
 #include "TAV/Xml/XmlNameTable.h"
 #include "TAV/Xml/XmlText.h"
 
 #include <cstdint>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 
@@ -41,7 +41,7 @@ private:
     friend class TXmlDocumentBuilder;
 
     // First, so that it is released last.
-    std::pmr::monotonic_buffer_resource m_Memory;
+    TBlockMemory m_Memory;
     TXmlNameTable m_NameTable;
     TXmlElement* m_pRootElement = nullptr;
 };
