@@ -14,11 +14,12 @@ std::mutex g_SpareMutex;
 void* g_pSpareBlocks = nullptr;
 size_t g_nSpareBlocks = 0;
 
-// Offset of the first byte at or after nOffset in the block at pBase that has the alignment.
+// Offset of the first byte at or after nOffset in the block at pBase that has the alignment,
+// a power of two as memory resources are asked for.
 size_t AlignedOffset(const void* pBase, size_t nOffset, size_t nAlignment)
 {
     const uintptr_t nAddress = reinterpret_cast<uintptr_t>(pBase) + nOffset;
-    return nOffset + ((nAlignment - nAddress % nAlignment) % nAlignment);
+    return nOffset + ((0 - nAddress) & (nAlignment - 1));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "TAV/Core/FileStream.h"
 #include "TAV/Xml/XmlDocumentBuilder.h"
 
+#include <new>
+
 // The nodes' destructors never run: everything they hold is in the document's memory, which
 // goes as a whole.
 TXmlElement* TXmlDocument::CreateElement(const std::string* pName, uint32_t nLine)
@@ -18,10 +20,12 @@ TXmlAttribute* TXmlDocument::CreateNode(const std::string* pName, uint32_t /*nLi
 
 TXmlText* TXmlDocument::CreateTextNode(std::string_view sText, uint32_t nLine)
 {
-    auto* pCopy = static_cast<char*>(m_Memory.allocate(sText.size() + 1, 1));
+    // The copy of the text follows the node in the same piece of memory.
+    void* pMemory = m_Memory.allocate(sizeof(TXmlText) + sText.size() + 1, alignof(TXmlText));
+    char* pCopy = static_cast<char*>(pMemory) + sizeof(TXmlText);
     sText.copy(pCopy, sText.size());
     pCopy[sText.size()] = '\0';
-    return std::pmr::polymorphic_allocator<>(&m_Memory).new_object<TXmlText>(std::string_view(pCopy, sText.size()), nLine);
+    return new (pMemory) TXmlText(std::string_view(pCopy, sText.size()), nLine);
 }
 
 void TXmlDocument::LoadFromFile(const char* pFileName)

@@ -85,20 +85,21 @@ void TXmlDocumentBuilder::OnCharacterData(const XML_Char* pText, int nLength)
 {
     if (!TAV_ASSERT(m_pDocument != NULL))
         return;
-    if (nLength > 0)
-        m_sData.append(pText, static_cast<size_t>(nLength));
+    // White space that would lead the collected data is dropped as it comes, so that the
+    // white space between tags, most of the character data, is never copied.
+    int nStart = 0;
+    if (m_sData.empty())
+        while (nStart < nLength && IsWhiteSpace(pText[nStart]))
+            ++nStart;
+    if (nStart < nLength)
+        m_sData.append(pText + nStart, static_cast<size_t>(nLength - nStart));
 }
 
 void TXmlDocumentBuilder::FlushData()
 {
     if (m_sData.empty())
         return;
-    size_t nStart = 0;
-    while (nStart < m_sData.size() && IsWhiteSpace(m_sData[nStart]))
-        ++nStart;
-    if (nStart < m_sData.size() && TAV_ASSERT(!m_ElementStack.empty())) {
-        std::string_view sText(m_sData);
-        m_ElementStack.back()->AddChild(m_pDocument->CreateTextNode(sText.substr(nStart), GetCurrentLineNumber()));
-    }
+    if (TAV_ASSERT(!m_ElementStack.empty()))
+        m_ElementStack.back()->AddChild(m_pDocument->CreateTextNode(m_sData, GetCurrentLineNumber()));
     m_sData.clear();
 }

@@ -23,8 +23,8 @@ protected:
     void OnCharacterData(const XML_Char* pText, int nLength) override;
 
 private:
-    // Turns the character data collected since the last tag into a text node, without its
-    // leading white space; white space alone makes no node.
+    // Turns the character data collected since the last tag, which has no leading white space,
+    // into a text node; white space alone has collected nothing and makes no node.
     void FlushData();
     void ReportError(IInputStream& stream);
 
