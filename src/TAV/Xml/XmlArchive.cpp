@@ -104,7 +104,8 @@ void TXmlArchive::Load(TXmlIterator* pIterator, ELoadMode eMode)
                      pNameTable->Intern("Path"), pNameTable->Intern("tavID"), pNameTable->Intern("tavIdName"),
                      pNameTable->Intern("ID"), pNameTable->Intern("Context"), pNameTable->Intern("Name"),
                      pNameTable->Intern("Value")},
-                    TInstanceMap(), TInstanceMap(BucketsFor(nElements))};
+                    TInstanceMap(), TInstanceMap(BucketsFor(nElements)), 0,
+                    TMap<const std::string*, TFactory*>(MIN_MAP_BUCKETS)};
     DecideMode(load.m_Names);
     if (m_eMode == ELoadMode::LOAD_FULL)
         load.m_nContextMask = ReplaceContexts(load.m_Names);
@@ -224,7 +225,7 @@ void TXmlArchive::LoadInstanceElement(TXmlElement* pElement, TLoadState& load)
     TScopedContext scopedContext(ReadContext(load.m_Names));
 
     // Nothing is made for an element without a factory, so nothing of it is read.
-    TFactory* pFactory = FindFactory(pElement->GetName()->c_str());
+    TFactory* pFactory = FindFactoryOf(pElement, load);
     if (pFactory == nullptr) {
         ArchiveError(this, "Factory '%s' not found", pElement->GetName()->c_str());
         return;
@@ -239,6 +240,18 @@ void TXmlArchive::LoadInstanceElement(TXmlElement* pElement, TLoadState& load)
     m_ElementMap.Set(pInstance, pElement);
     // The instance's own context: one taken over may stand outside the file's contexts.
     load.m_nContextMask |= 1u << (pInstance->GetContext() & 31);
+}
+
+TFactory* TXmlArchive::FindFactoryOf(const TXmlElement* pElement, TLoadState& load)
+{
+    // One interned name stands for one text, so the name's address can stand for the
+    // case-sensitive factory lookup.
+    const std::string* pName = pElement->GetName();
+    if (const auto* pKnown = load.m_Factories.Find(pName))
+        return pKnown->Value;
+    TFactory* pFactory = FindFactory(pName->c_str());
+    load.m_Factories.Set(pName, pFactory);
+    return pFactory;
 }
 
 TInstance* TXmlArchive::TakeInstance(TFactory* pFactory, uint32_t nId, TLoadState& load)

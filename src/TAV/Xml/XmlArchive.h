@@ -112,6 +112,9 @@ private:
         TInstanceMap m_CreatedInstances;
         // The contexts that the passes visit.
         TContextMask m_nContextMask = 0;
+        // The factory of each element name met (NULL for none), found once per name: the
+        // factories do not change while a file loads.
+        TMap<const std::string*, TFactory*> m_Factories;
     };
 
     bool IsFileRoot(const TXmlElement* pRoot) const;
@@ -122,6 +125,7 @@ private:
     void LoadInstanceElement(TXmlElement* pElement, TLoadState& load);
     uint8_t ReadContext(const TNames& names);
     TInstance* TakeInstance(TFactory* pFactory, uint32_t nId, TLoadState& load);
+    static TFactory* FindFactoryOf(const TXmlElement* pElement, TLoadState& load);
     const std::pmr::string* GetAttributeText(const std::string* pName) const;
 
     void ReadInstance(TInstance* pInstance);
