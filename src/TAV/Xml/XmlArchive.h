@@ -20,7 +20,6 @@
 #include "TAV/Core/Map.h"
 
 #include <cstdint>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
