@@ -2,12 +2,12 @@
 
 #include "TAV/Core/Assert.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
 TXmlElement::TXmlElement(const std::string* pName, uint32_t nLine, std::pmr::memory_resource* pMemory)
-    : TXmlNode(EXmlNodeType::XML_NODE_ELEMENT, nLine), m_pName(pName), m_Entities(pMemory), m_AttributeMap(pMemory)
+    : TXmlNode(EXmlNodeType::XML_NODE_ELEMENT, nLine), m_pName(pName), m_ElementIndex(pMemory), m_Entities(pMemory),
+      m_AttributeMap(pMemory)
 {
 }
 
@@ -39,17 +39,11 @@ TXmlNode* TXmlElement::GetChild(int iChild) const
     return m_Entities[static_cast<size_t>(iChild)];
 }
 
-void TXmlElement::AddChild(TXmlNode* pNode) { m_Entities.push_back(pNode); }
-
-int TXmlElement::FindElement(const std::string* pName, int nFrom) const
+void TXmlElement::AddChild(TXmlNode* pNode)
 {
-    const int nCount = GetChildCount();
-    for (int i = std::max(nFrom, 0); i < nCount; ++i) {
-        const TXmlNode* pChild = m_Entities[static_cast<size_t>(i)];
-        if (pChild->GetNodeType() == EXmlNodeType::XML_NODE_ELEMENT && static_cast<const TXmlElement*>(pChild)->GetName() == pName)
-            return i;
-    }
-    return nCount;
+    if (pNode->GetNodeType() == EXmlNodeType::XML_NODE_ELEMENT)
+        m_ElementIndex.emplace(static_cast<TXmlElement*>(pNode)->GetName(), GetChildCount());
+    m_Entities.push_back(pNode);
 }
 
 void TXmlElement::AddAttribute(TXmlAttribute* pAttribute)

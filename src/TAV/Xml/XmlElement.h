@@ -2,10 +2,6 @@
 // An element of a parsed XML tree. It holds its children (elements and texts, in document order)
 // and its attributes, and finds child elements and attributes by interned name. The nodes and the
 // element's own lists live in the memory of the document that made them and die with it.
-//
-// Child elements are found by walking the children and comparing interned names, which are
-// pointers: elements have few children, most are never searched by name, and a walk of all the
-// children of one name costs one pass, so an index would cost more to build than it saves.
 #include "TAV/Xml/XmlAttribute.h"
 #include "TAV/Xml/XmlNode.h"
 
@@ -16,6 +12,9 @@
 
 class TXmlElement : public TXmlNode {
 public:
+    // Child positions by interned name; children of one name keep their document order.
+    using TElementIndex = std::pmr::multimap<const std::string*, int>;
+
     // The element's lists grow in pMemory, which must outlive the element.
     TXmlElement(const std::string* pName, uint32_t nLine, std::pmr::memory_resource* pMemory);
 
@@ -28,9 +27,7 @@ public:
     int GetChildCount() const { return static_cast<int>(m_Entities.size()); }
     // NULL, after an assertion, for a position outside the children.
     TXmlNode* GetChild(int iChild) const;
-    // The position of the first child element at or after nFrom with that interned name; the
-    // child count when there is none.
-    int FindElement(const std::string* pName, int nFrom) const;
+    const TElementIndex& GetElementIndex() const { return m_ElementIndex; }
 
     // Attribute names of one element must differ in more than letter case: a second attribute
     // whose name interns to one already present is refused.
@@ -39,6 +36,7 @@ public:
 
 private:
     const std::string* m_pName;
+    TElementIndex m_ElementIndex;
     std::pmr::vector<TXmlNode*> m_Entities;
     std::pmr::map<const std::string*, TXmlAttribute*> m_AttributeMap;
 };

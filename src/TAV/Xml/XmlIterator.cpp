@@ -57,7 +57,7 @@ TXmlElement* TXmlIterator::GetElement() const
 
 void TXmlIterator::Enter(TXmlElement* pElement)
 {
-    m_Scopes.push_back({pElement, 0, nullptr, 0, pElement->GetLine()});
+    m_Scopes.push_back({pElement, 0, {}, {}, pElement->GetLine()});
 }
 
 void TXmlIterator::Leave()
@@ -136,9 +136,9 @@ TXmlText* TXmlIterator::NextText() { return static_cast<TXmlText*>(SeekAfterCurs
 
 TXmlElement* TXmlIterator::MoveToRangeBegin(TScope& scope)
 {
-    if (!scope.InRange())
+    if (scope.m_RangeBegin == scope.m_RangeEnd)
         return nullptr;
-    scope.m_nCursor = scope.m_nRangeAt;
+    scope.m_nCursor = scope.m_RangeBegin->second;
     TXmlNode* pNode = scope.m_pElement->GetChild(scope.m_nCursor);
     scope.m_nLine = pNode->GetLine();
     return static_cast<TXmlElement*>(pNode);
@@ -149,8 +149,9 @@ TXmlElement* TXmlIterator::FirstChild(const std::string* pName)
     TScope* pScope = Top();
     if (pScope == nullptr)
         return nullptr;
-    pScope->m_pRangeName = pName;
-    pScope->m_nRangeAt = pScope->m_pElement->FindElement(pName, 0);
+    auto range = pScope->m_pElement->GetElementIndex().equal_range(pName);
+    pScope->m_RangeBegin = range.first;
+    pScope->m_RangeEnd = range.second;
     return MoveToRangeBegin(*pScope);
 }
 
@@ -170,8 +171,8 @@ TXmlElement* TXmlIterator::CurrentChild()
 TXmlElement* TXmlIterator::NextChild()
 {
     TScope* pScope = Top();
-    if (pScope == nullptr || !pScope->InRange())
+    if (pScope == nullptr || pScope->m_RangeBegin == pScope->m_RangeEnd)
         return nullptr;
-    pScope->m_nRangeAt = pScope->m_pElement->FindElement(pScope->m_pRangeName, pScope->m_nRangeAt + 1);
+    ++pScope->m_RangeBegin;
     return MoveToRangeBegin(*pScope);
 }

@@ -61,13 +61,9 @@ private:
     struct TScope {
         TXmlElement* m_pElement;
         int m_nCursor;
-        // The named range: its name (NULL for none) and the position of its current child,
-        // the child count once the range is used up.
-        const std::string* m_pRangeName;
-        int m_nRangeAt;
+        TXmlElement::TElementIndex::const_iterator m_RangeBegin;
+        TXmlElement::TElementIndex::const_iterator m_RangeEnd;
         uint32_t m_nLine;
-
-        bool InRange() const { return m_pRangeName != nullptr && m_nRangeAt < m_pElement->GetChildCount(); }
     };
 
     TScope* Top();
