@@ -240,6 +240,7 @@ TEST(XmlIterator, WalksChildrenOfOneNameAndGoesOnAfterTheOneFound)
     EXPECT_EQ("B", *pAfter->GetName());
 
     iterator.FirstChild("A");
+    EXPECT_EQ(pAfter, iterator.NextElement()); // moving the cursor leaves the named walk where it was
     TXmlElement* pSecond = iterator.NextChild();
     ASSERT_NE(nullptr, pSecond);
     EXPECT_NE(pA, pSecond);
