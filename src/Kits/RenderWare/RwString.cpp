@@ -48,9 +48,15 @@ int rwstrcmp(const char* pA, const char* pB) { return std::strcmp(pA, pB); }
 
 int rwstricmp(const char* pA, const char* pB)
 {
+    // Texts compared this way mostly match byte for byte: equal bytes need no folding.
     for (;; ++pA, ++pB) {
+        if (*pA == *pB) {
+            if (*pA == '\0')
+                return 0;
+            continue;
+        }
         int nDiff = FoldCase(*pA) - FoldCase(*pB);
-        if (nDiff != 0 || *pA == '\0')
+        if (nDiff != 0)
             return nDiff;
     }
 }

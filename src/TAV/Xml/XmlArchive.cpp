@@ -36,7 +36,7 @@ constexpr int ERROR_SOURCE_LINE = 580;
 // The creation argument of the instances that a load makes.
 constexpr uint32_t LOADED_INSTANCE = 1;
 
-const char* TextOf(const std::string* pText) { return pText != nullptr ? pText->c_str() : ""; }
+const char* TextOf(const std::pmr::string* pText) { return pText != nullptr ? pText->c_str() : ""; }
 
 int BucketsFor(int nEntries) { return std::max(MIN_MAP_BUCKETS, nEntries | 1); }
 
@@ -104,7 +104,8 @@ void TXmlArchive::Load(TXmlIterator* pIterator, ELoadMode eMode)
                      pNameTable->Intern("Path"), pNameTable->Intern("tavID"), pNameTable->Intern("tavIdName"),
                      pNameTable->Intern("ID"), pNameTable->Intern("Context"), pNameTable->Intern("Name"),
                      pNameTable->Intern("Value")},
-                    TInstanceMap(), TInstanceMap(BucketsFor(nElements))};
+                    TInstanceMap(), TInstanceMap(BucketsFor(nElements)), 0,
+                    TMap<const std::string*, TFactory*>(MIN_MAP_BUCKETS)};
     DecideMode(load.m_Names);
     if (m_eMode == ELoadMode::LOAD_FULL)
         load.m_nContextMask = ReplaceContexts(load.m_Names);
@@ -141,7 +142,7 @@ bool TXmlArchive::IsFileRoot(const TXmlElement* pRoot) const
     return EqualsIgnoringCase(pName, "tavPackage") || EqualsIgnoringCase(pName, "tavDocument");
 }
 
-const std::string* TXmlArchive::GetAttributeText(const std::string* pName) const
+const std::pmr::string* TXmlArchive::GetAttributeText(const std::string* pName) const
 {
     const TXmlAttribute* pAttribute = m_pIterator->GetAttribute(pName);
     return pAttribute != nullptr ? &pAttribute->GetValue() : nullptr;
@@ -198,7 +199,7 @@ void TXmlArchive::ReadSearchPaths(const TNames& names)
 
 uint8_t TXmlArchive::ReadContext(const TNames& names)
 {
-    const std::string* pText = GetAttributeText(names.m_pContext);
+    const std::pmr::string* pText = GetAttributeText(names.m_pContext);
     if (pText == nullptr || pText->empty())
         return GetCurrentContext();
     uint32_t nContext = 0;
@@ -213,7 +214,7 @@ uint8_t TXmlArchive::ReadContext(const TNames& names)
 
 void TXmlArchive::LoadInstanceElement(TXmlElement* pElement, TLoadState& load)
 {
-    const std::string* pIdText = GetAttributeText(load.m_Names.m_pId);
+    const std::pmr::string* pIdText = GetAttributeText(load.m_Names.m_pId);
     if (pIdText == nullptr || pIdText->empty())
         ArchiveError(this, "Missing ID attribute");
     uint32_t nId = 0;
@@ -224,7 +225,7 @@ void TXmlArchive::LoadInstanceElement(TXmlElement* pElement, TLoadState& load)
     TScopedContext scopedContext(ReadContext(load.m_Names));
 
     // Nothing is made for an element without a factory, so nothing of it is read.
-    TFactory* pFactory = FindFactory(pElement->GetName()->c_str());
+    TFactory* pFactory = FindFactoryOf(pElement, load);
     if (pFactory == nullptr) {
         ArchiveError(this, "Factory '%s' not found", pElement->GetName()->c_str());
         return;
@@ -239,6 +240,18 @@ void TXmlArchive::LoadInstanceElement(TXmlElement* pElement, TLoadState& load)
     m_ElementMap.Set(pInstance, pElement);
     // The instance's own context: one taken over may stand outside the file's contexts.
     load.m_nContextMask |= 1u << (pInstance->GetContext() & 31);
+}
+
+TFactory* TXmlArchive::FindFactoryOf(const TXmlElement* pElement, TLoadState& load)
+{
+    // One interned name stands for one text, so the name's address can stand for the
+    // case-sensitive factory lookup.
+    const std::string* pName = pElement->GetName();
+    if (const auto* pKnown = load.m_Factories.Find(pName))
+        return pKnown->Value;
+    TFactory* pFactory = FindFactory(pName->c_str());
+    load.m_Factories.Set(pName, pFactory);
+    return pFactory;
 }
 
 TInstance* TXmlArchive::TakeInstance(TFactory* pFactory, uint32_t nId, TLoadState& load)
@@ -282,12 +295,12 @@ void TXmlArchive::ReadInstance(TInstance* pInstance)
         return;
     Enter(MAP, pElement);
     const TXmlAttribute* pFilename = m_pIterator->GetAttribute("Filename");
-    SetFilename(pFilename != nullptr ? pFilename->GetValue() : std::string());
+    SetFilename(pFilename != nullptr ? std::string_view(pFilename->GetValue()) : std::string_view());
     pInstance->ReadProperties(this);
     Leave();
 }
 
-void TXmlArchive::SetFilename(const std::string& sFilename)
+void TXmlArchive::SetFilename(std::string_view sFilename)
 {
     m_sFilename = sFilename;
     m_sDefaultSubfolder.clear();

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class IInputStream;
@@ -110,6 +111,9 @@ private:
         TInstanceMap m_CreatedInstances;
         // The contexts that the passes visit.
         TContextMask m_nContextMask = 0;
+        // The factory of each element name met (NULL for none), found once per name: the
+        // factories do not change while a file loads.
+        TMap<const std::string*, TFactory*> m_Factories;
     };
 
     bool IsFileRoot(const TXmlElement* pRoot) const;
@@ -120,13 +124,14 @@ private:
     void LoadInstanceElement(TXmlElement* pElement, TLoadState& load);
     uint8_t ReadContext(const TNames& names);
     TInstance* TakeInstance(TFactory* pFactory, uint32_t nId, TLoadState& load);
-    const std::string* GetAttributeText(const std::string* pName) const;
+    static TFactory* FindFactoryOf(const TXmlElement* pElement, TLoadState& load);
+    const std::pmr::string* GetAttributeText(const std::string* pName) const;
 
     void ReadInstance(TInstance* pInstance);
     void InitializeInstance(TInstance* pInstance);
     void CheckInstance(TInstance* pInstance);
     TXmlElement* FindElementOf(TInstance* pInstance) const;
-    void SetFilename(const std::string& sFilename);
+    void SetFilename(std::string_view sFilename);
 
     TXmlElement* FindChild(const char* pName);
     void Enter(ELayout eLayout, TXmlElement* pElement);

@@ -4,19 +4,28 @@
 #include "TAV/Core/FileStream.h"
 #include "TAV/Xml/XmlDocumentBuilder.h"
 
-std::unique_ptr<TXmlElement> TXmlDocument::CreateElement(const std::string* pName, uint32_t nLine)
+#include <new>
+
+// The nodes' destructors never run: everything they hold is in the document's memory, which
+// goes as a whole.
+TXmlElement* TXmlDocument::CreateElement(const std::string* pName, uint32_t nLine)
 {
-    return std::make_unique<TXmlElement>(pName, nLine);
+    return std::pmr::polymorphic_allocator<>(&m_Memory).new_object<TXmlElement>(pName, nLine, &m_Memory);
 }
 
-std::unique_ptr<TXmlAttribute> TXmlDocument::CreateNode(const std::string* pName, uint32_t /*nLine*/)
+TXmlAttribute* TXmlDocument::CreateNode(const std::string* pName, uint32_t /*nLine*/)
 {
-    return std::make_unique<TXmlAttribute>(pName);
+    return std::pmr::polymorphic_allocator<>(&m_Memory).new_object<TXmlAttribute>(pName, &m_Memory);
 }
 
-std::unique_ptr<TXmlText> TXmlDocument::CreateTextNode(std::string_view sText, uint32_t nLine)
+TXmlText* TXmlDocument::CreateTextNode(std::string_view sText, uint32_t nLine)
 {
-    return std::make_unique<TXmlText>(sText, nLine);
+    // The copy of the text follows the node in the same piece of memory.
+    void* pMemory = m_Memory.allocate(sizeof(TXmlText) + sText.size() + 1, alignof(TXmlText));
+    char* pCopy = static_cast<char*>(pMemory) + sizeof(TXmlText);
+    sText.copy(pCopy, sText.size());
+    pCopy[sText.size()] = '\0';
+    return new (pMemory) TXmlText(std::string_view(pCopy, sText.size()), nLine);
 }
 
 void TXmlDocument::LoadFromFile(const char* pFileName)

@@ -52,21 +52,19 @@ void TXmlDocumentBuilder::OnStartElement(const XML_Char* pszName, const XML_Char
     FlushData();
 
     const uint32_t nLine = GetCurrentLineNumber();
-    std::unique_ptr<TXmlElement> pNew = m_pDocument->CreateElement(m_pDocument->m_NameTable.Intern(pszName), nLine);
-    TXmlElement* pElement = pNew.get();
+    TXmlElement* pElement = m_pDocument->CreateElement(m_pDocument->m_NameTable.Intern(pszName), nLine);
+    // A second root is built in the document's memory like the first but never linked.
     if (m_ElementStack.empty()) {
         if (TAV_ASSERT(m_pDocument->m_pRootElement==NULL))
-            m_pDocument->m_pRootElement = std::move(pNew);
-        else
-            m_pRefusedRoot = std::move(pNew);
+            m_pDocument->m_pRootElement = pElement;
     } else {
-        m_ElementStack.back()->AddChild(std::move(pNew));
+        m_ElementStack.back()->AddChild(pElement);
     }
 
     for (const XML_Char** ppPair = ppAttributes; ppPair[0] != nullptr; ppPair += 2) {
-        std::unique_ptr<TXmlAttribute> pAttribute = m_pDocument->CreateNode(m_pDocument->m_NameTable.Intern(ppPair[0]), nLine);
+        TXmlAttribute* pAttribute = m_pDocument->CreateNode(m_pDocument->m_NameTable.Intern(ppPair[0]), nLine);
         pAttribute->SetValue(ppPair[1]);
-        pElement->AddAttribute(std::move(pAttribute));
+        pElement->AddAttribute(pAttribute);
     }
     m_ElementStack.push_back(pElement);
 }
@@ -87,20 +85,21 @@ void TXmlDocumentBuilder::OnCharacterData(const XML_Char* pText, int nLength)
 {
     if (!TAV_ASSERT(m_pDocument != NULL))
         return;
-    if (nLength > 0)
-        m_sData.append(pText, static_cast<size_t>(nLength));
+    // White space that would lead the collected data is dropped as it comes, so that the
+    // white space between tags, most of the character data, is never copied.
+    int nStart = 0;
+    if (m_sData.empty())
+        while (nStart < nLength && IsWhiteSpace(pText[nStart]))
+            ++nStart;
+    if (nStart < nLength)
+        m_sData.append(pText + nStart, static_cast<size_t>(nLength - nStart));
 }
 
 void TXmlDocumentBuilder::FlushData()
 {
     if (m_sData.empty())
         return;
-    size_t nStart = 0;
-    while (nStart < m_sData.size() && IsWhiteSpace(m_sData[nStart]))
-        ++nStart;
-    if (nStart < m_sData.size() && TAV_ASSERT(!m_ElementStack.empty())) {
-        std::string_view sText(m_sData);
-        m_ElementStack.back()->AddChild(m_pDocument->CreateTextNode(sText.substr(nStart), GetCurrentLineNumber()));
-    }
+    if (TAV_ASSERT(!m_ElementStack.empty()))
+        m_ElementStack.back()->AddChild(m_pDocument->CreateTextNode(m_sData, GetCurrentLineNumber()));
     m_sData.clear();
 }

@@ -2,7 +2,6 @@
 // Fills a document from expat's callbacks while it parses a stream in chunks.
 #include "TAV/Xml/ExpatImpl.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,14 +23,12 @@ protected:
     void OnCharacterData(const XML_Char* pText, int nLength) override;
 
 private:
-    // Turns the character data collected since the last tag into a text node, without its
-    // leading white space; white space alone makes no node.
+    // Turns the character data collected since the last tag, which has no leading white space,
+    // into a text node; white space alone has collected nothing and makes no node.
     void FlushData();
     void ReportError(IInputStream& stream);
 
     std::string m_sData;
     std::vector<TXmlElement*> m_ElementStack;
     TXmlDocument* m_pDocument;
-    // A root met while the document already has one: kept until the parse ends, never linked.
-    std::unique_ptr<TXmlElement> m_pRefusedRoot;
 };

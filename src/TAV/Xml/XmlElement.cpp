@@ -5,36 +5,16 @@
 #include <utility>
 #include <vector>
 
-TXmlElement::TXmlElement(const std::string* pName, uint32_t nLine)
-    : TXmlNode(EXmlNodeType::XML_NODE_ELEMENT, nLine), m_pName(pName)
+TXmlElement::TXmlElement(const std::string* pName, uint32_t nLine, std::pmr::memory_resource* pMemory)
+    : TXmlNode(EXmlNodeType::XML_NODE_ELEMENT, nLine), m_pName(pName), m_ElementIndex(pMemory), m_Entities(pMemory),
+      m_AttributeMap(pMemory)
 {
-}
-
-TXmlElement::~TXmlElement()
-{
-    // Deeply nested files must not exhaust the stack: descendants are taken over into one work
-    // list and die childless, so no destructor recurses.
-    std::vector<std::unique_ptr<TXmlNode>> pending;
-    TakeChildren(pending);
-    while (!pending.empty()) {
-        std::unique_ptr<TXmlNode> pNode = std::move(pending.back());
-        pending.pop_back();
-        if (pNode->GetNodeType() == EXmlNodeType::XML_NODE_ELEMENT)
-            static_cast<TXmlElement*>(pNode.get())->TakeChildren(pending);
-    }
-}
-
-void TXmlElement::TakeChildren(std::vector<std::unique_ptr<TXmlNode>>& nodes)
-{
-    for (int i = 0; i < m_Entities.GetLength(); ++i)
-        nodes.push_back(std::move(m_Entities[i]));
-    m_Entities.Clear();
-    m_ElementIndex.clear();
 }
 
 std::string TXmlElement::GetText() const
 {
-    // Walks the subtree with a stack of its own rather than recursing, for the same reason.
+    // Deeply nested files must not exhaust the stack: the subtree is walked with a stack of its
+    // own rather than by recursion.
     std::string sText;
     std::vector<std::pair<const TXmlElement*, int>> path{{this, 0}};
     while (!path.empty()) {
@@ -52,23 +32,30 @@ std::string TXmlElement::GetText() const
     return sText;
 }
 
-void TXmlElement::AddChild(std::unique_ptr<TXmlNode> pNode)
+TXmlNode* TXmlElement::GetChild(int iChild) const
 {
-    if (pNode->GetNodeType() == EXmlNodeType::XML_NODE_ELEMENT)
-        m_ElementIndex.emplace(static_cast<TXmlElement*>(pNode.get())->GetName(), m_Entities.GetLength());
-    m_Entities.Add(std::move(pNode));
+    if (!TAV_ASSERT(iChild >= 0 && iChild < GetChildCount()))
+        return nullptr;
+    return m_Entities[static_cast<size_t>(iChild)];
 }
 
-void TXmlElement::AddAttribute(std::unique_ptr<TXmlAttribute> pAttribute)
+void TXmlElement::AddChild(TXmlNode* pNode)
 {
-    std::unique_ptr<TXmlAttribute>& pSlot = m_AttributeMap[pAttribute->GetName()];
+    if (pNode->GetNodeType() == EXmlNodeType::XML_NODE_ELEMENT)
+        m_ElementIndex.emplace(static_cast<TXmlElement*>(pNode)->GetName(), GetChildCount());
+    m_Entities.push_back(pNode);
+}
+
+void TXmlElement::AddAttribute(TXmlAttribute* pAttribute)
+{
+    TXmlAttribute*& pSlot = m_AttributeMap[pAttribute->GetName()];
     if (!TAV_ASSERT(m_AttributeMap[pAttribute->GetName()] == NULL))
         return;
-    pSlot = std::move(pAttribute);
+    pSlot = pAttribute;
 }
 
 TXmlAttribute* TXmlElement::FindAttribute(const std::string* pName) const
 {
     auto found = m_AttributeMap.find(pName);
-    return found != m_AttributeMap.end() ? found->second.get() : nullptr;
+    return found != m_AttributeMap.end() ? found->second : nullptr;
 }

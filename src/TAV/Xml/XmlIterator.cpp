@@ -11,7 +11,10 @@ namespace {
 constexpr EXmlNodeType ELEMENT = EXmlNodeType::XML_NODE_ELEMENT;
 constexpr EXmlNodeType TEXT = EXmlNodeType::XML_NODE_TEXT;
 
-std::string ValueOf(const TXmlAttribute* pAttribute) { return pAttribute != nullptr ? pAttribute->GetValue() : std::string(); }
+std::string ValueOf(const TXmlAttribute* pAttribute)
+{
+    return pAttribute != nullptr ? std::string(pAttribute->GetValue()) : std::string();
+}
 
 } // namespace
 

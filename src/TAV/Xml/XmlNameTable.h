@@ -4,6 +4,7 @@
 // address and without regard to case. Stored names live as long as the table.
 #include "TAV/Core/Map.h"
 
+#include <cstdint>
 #include <string>
 
 class TXmlNameTable {
@@ -18,7 +19,15 @@ public:
 
 private:
     static constexpr int NAME_BUCKETS = 1999;
+    static constexpr int RECENT_SLOTS = 64;
+
+    // A text looked up lately, by its address, and the stored name it found.
+    struct TRecent {
+        const char* pText = nullptr;
+        const std::string* pName = nullptr;
+    };
 
     // Keyed by the stored text itself.
     TMap<const char*, std::string*> m_Names;
+    TRecent m_Recent[RECENT_SLOTS];
 };

@@ -69,6 +69,9 @@ TEST(RwString, CaseInsensitiveComparisonFoldsOnlyLetters)
     };
     const Case cases[] = {
         {"TApplication", "tapplication", 0},
+        {"TApplication", "TApplication", 0},
+        {"Path", "PathX", -1},
+        {"PATHx", "Path", 1},
         {"Data\\_Packages", "DATA\\_packages", 0},
         {"abc", "ABD", -1},
         {"abc", "AB", 1},

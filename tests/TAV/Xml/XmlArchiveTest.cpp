@@ -17,6 +17,7 @@
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 namespace {
 
@@ -186,11 +187,12 @@ TEST_F(XmlArchive, ElementWithoutFactoryIsSkippedWhole)
     const std::vector<std::string> reports = Load("<tavPackage ContextMask='1'>\n"
                                                   "<TNoSuchClass ID='$1'><Label>lost</Label></TNoSuchClass>\n"
                                                   "<TArchiveRecord ID='$3'><Label>kept</Label></TArchiveRecord>\n"
+                                                  "<TNoSuchClass ID='$4'/>\n"
+                                                  "<TArchiveRecord ID='$5'><Label>also</Label></TArchiveRecord>\n"
                                                   "</tavPackage>");
-    EXPECT_THAT(reports, ElementsAre("(2): Factory 'TNoSuchClass' not found"));
-    ASSERT_EQ(Records().size(), 1u);
-    EXPECT_STREQ(Records()[0]->m_sLabel, "kept");
-    EXPECT_THAT(g_ArchivePasses, ElementsAre("read kept", "init kept", "check kept"));
+    EXPECT_THAT(reports, ElementsAre("(2): Factory 'TNoSuchClass' not found", "(4): Factory 'TNoSuchClass' not found"));
+    ASSERT_EQ(Records().size(), 2u);
+    EXPECT_THAT(g_ArchivePasses, UnorderedElementsAre("read kept", "init kept", "check kept", "read also", "init also", "check also"));
 }
 
 TEST_F(XmlArchive, ElementNameMatchesItsClassInTheLetterCaseOfItsFirstOccurrence)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 namespace {
@@ -89,6 +90,33 @@ TEST(XmlDocument, InternsEveryNameOnceInTheLetterCaseOfItsFirstOccurrence)
         }
         EXPECT_EQ("abc", sFound);
     }
+}
+
+// Callers look names up again and again from the same buffers, whose text changes in between.
+TEST(XmlNameTable, AnswersTheNameOfTheTextNowInABufferUsedBefore)
+{
+    TXmlNameTable names;
+    const std::string* pPath = names.Intern("Path");
+    const std::string* pItem = names.Intern("Item");
+    char sBuffer[16] = "PATH";
+    const std::pair<const char*, const std::string*> steps[] = {
+        {"PATH", pPath}, {"item", pItem}, {"Item", pItem}, {"Path", pPath}, {"pAtH", pPath}, {"Pat", nullptr},
+    };
+    for (const auto& [pText, pExpected] : steps) {
+        SCOPED_TRACE(pText);
+        std::strcpy(sBuffer, pText);
+        const std::string* pFound = names.Intern(sBuffer);
+        if (pExpected != nullptr) {
+            EXPECT_EQ(pExpected, pFound);
+        } else {
+            EXPECT_EQ(pText, *pFound);
+            EXPECT_NE(pPath, pFound);
+        }
+    }
+    std::strcpy(sBuffer, "Other");
+    EXPECT_EQ("Other", *names.Intern(sBuffer));
+    std::strcpy(sBuffer, "PAT");
+    EXPECT_EQ("Pat", *names.Intern(sBuffer));
 }
 
 TEST(XmlDocument, ReadsAttributesByNameInAnyLetterCaseWithEntitiesDecoded)
@@ -212,6 +240,7 @@ TEST(XmlIterator, WalksChildrenOfOneNameAndGoesOnAfterTheOneFound)
     EXPECT_EQ("B", *pAfter->GetName());
 
     iterator.FirstChild("A");
+    EXPECT_EQ(pAfter, iterator.NextElement()); // moving the cursor leaves the named walk where it was
     TXmlElement* pSecond = iterator.NextChild();
     ASSERT_NE(nullptr, pSecond);
     EXPECT_NE(pA, pSecond);
@@ -358,6 +387,54 @@ TEST(XmlDocument, AnswersGarbageWithOneErrorAndNoCrash)
         else
             EXPECT_NE(std::string::npos, parsed.Errors[0].find(" at line ")) << parsed.Errors[0];
     }
+}
+
+TEST(XmlElement, AnswersNullForAChildPositionOutsideItsChildren)
+{
+    auto parsed = ParseXml("<Root><A/>text</Root>");
+    const TXmlElement* pRoot = parsed.pDocument->GetRootElement();
+    ASSERT_NE(nullptr, pRoot);
+    ASSERT_EQ(2, pRoot->GetChildCount());
+    for (int iChild : {-1, 2}) {
+        SCOPED_TRACE(iChild);
+        ExpectAssertions expected;
+        EXPECT_EQ(nullptr, pRoot->GetChild(iChild));
+        EXPECT_EQ("iChild >= 0 && iChild < GetChildCount()", expected.Expressions());
+    }
+}
+
+// The document keeps its nodes in blocks of its own memory: texts and attribute values of any
+// length, small and large mixed, must each stay whole and untouched by what is stored after them.
+TEST(XmlDocument, KeepsEveryTextAndValueWholeWhateverItsLength)
+{
+    const size_t lengths[] = {1, 15, 16, 17, 1000, 4096, 70000, 1u << 20, 3};
+    std::vector<std::string> texts;
+    std::string sXml = "<Root>";
+    for (int nRound = 0; nRound < 3; ++nRound) {
+        for (size_t nLength : lengths) {
+            std::string sText(nLength, static_cast<char>('a' + texts.size() % 26));
+            sText.back() = '!';
+            sXml += "<Item Value=\"" + sText + "\">" + sText + "</Item>";
+            texts.push_back(std::move(sText));
+        }
+    }
+    sXml += "</Root>";
+
+    auto parsed = ParseXml(sXml);
+    ASSERT_TRUE(parsed.Errors.empty());
+    TXmlIterator iterator(parsed.pDocument.get());
+    size_t iText = 0;
+    for (TXmlElement* pItem = iterator.FirstChild("Item"); pItem != nullptr; pItem = iterator.NextChild(), ++iText) {
+        SCOPED_TRACE(iText);
+        ASSERT_LT(iText, texts.size());
+        iterator.Enter(pItem);
+        EXPECT_EQ(texts[iText], iterator.GetAttributeValue("Value"));
+        const TXmlText* pText = iterator.FirstText();
+        ASSERT_NE(nullptr, pText);
+        EXPECT_EQ(texts[iText], pText->GetString());
+        iterator.Leave();
+    }
+    EXPECT_EQ(texts.size(), iText);
 }
 
 TEST(XmlDocument, SurvivesDeeplyNestedElements)
