@@ -1,0 +1,40 @@
+// curvewrite: writes a curve file or a spline file from its text form (see CurveText.h).
+//
+//     curvewrite IN OUT
+//
+// Exit status 1 with "IN: line N: message" on stderr when the text is wrong, 2 for a wrong
+// command line.
+#include "CurveText.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fputs("usage: curvewrite IN OUT\n", stderr);
+        return 2;
+    }
+    std::ifstream input(argv[1], std::ios::binary);
+    if (!input) {
+        std::fprintf(stderr, "%s: cannot be read\n", argv[1]);
+        return 1;
+    }
+    std::ostringstream text;
+    text << input.rdbuf();
+    std::string sBytes;
+    std::string sError;
+    if (!CurveTextToBytes(text.str(), sBytes, sError)) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], sError.c_str());
+        return 1;
+    }
+    std::ofstream output(argv[2], std::ios::binary);
+    output.write(sBytes.data(), static_cast<std::streamsize>(sBytes.size()));
+    if (!output.flush()) {
+        std::fprintf(stderr, "%s: cannot be written\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
