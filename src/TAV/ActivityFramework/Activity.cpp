@@ -3,11 +3,11 @@
 #include "TAV/ActivityFramework/SubActivityWalk.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/DescribeInstance.h"
-#include "TAV/Core/SnapshotValues.h"
-#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 TAV_IMPLEMENT_CLASS_WITH_INTERFACE(TActivity, TInstance, FACTORY_PRIORITY_ACTIVITY, 8, IMessageReceiver);
+TAV_IMPLEMENT_FIELDS(TActivity, TInstance);
 TAV_REGISTER_STATIC_ID(IMessageReceiver);
 
 TAV_PROPERTIES(TActivity) {
@@ -53,54 +53,13 @@ void TActivity::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "IsFinished", m_bIsFinished);
     ExchangeNamedValue(pArchive, "IsActive", m_bIsActive);
-    ExchangeSubActivities(pArchive);
+    ExchangeReferences<TActivity>(pArchive, "SubActivities", "Item", GetSubActivityList(),
+                                  [this](auto*, std::span<TActivity* const> aItems) {
+                                      for (TActivity* pItem : aItems)
+                                          AppendReadSubActivity(pItem);
+                                  });
     ExchangeNamedValue(pArchive, "ParentActivity", m_pParentActivity);
     ExchangeNamedValue(pArchive, "MessageReceiver", m_pMessageReceiver);
-}
-
-void TActivity::WriteProperties(IArchiveWriter* pWriter)
-{
-    TInstance::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TActivity::ReadProperties(IArchiveReader* pReader)
-{
-    TInstance::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-}
-
-void TActivity::ExchangeSubActivities(IArchiveWriter* pWriter)
-{
-    WriteNamedValue(pWriter, "SubActivities", "Item", GetSubActivityList());
-}
-
-void TActivity::ExchangeSubActivities(IArchiveReader* pReader)
-{
-    std::vector<TActivity*> aItems;
-    if (ReadNamedValue(pReader, "SubActivities", "Item", aItems))
-        for (TActivity* pItem : aItems)
-            AppendReadSubActivity(pItem);
-}
-
-void TActivity::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, m_bIsFinished);
-    SnapshotWrite(pSnapshot, m_bIsActive);
-    SnapshotWriteInstances(pSnapshot, GetSubActivityList());
-    SnapshotWrite(pSnapshot, m_pParentActivity);
-    SnapshotWrite(pSnapshot, m_pMessageReceiver);
-}
-
-void TActivity::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::ReadSnapshot(pSnapshot);
-    SnapshotRead(pSnapshot, m_bIsFinished);
-    SnapshotRead(pSnapshot, m_bIsActive);
-    SnapshotReadInstances<TActivity>(pSnapshot, [this](TActivity* pActivity) { AppendReadSubActivity(pActivity); });
-    SnapshotRead(pSnapshot, m_pParentActivity);
-    SnapshotRead(pSnapshot, m_pMessageReceiver);
 }
 
 void TActivity::Update(float fFrameTime)

@@ -21,6 +21,9 @@ class TSubActivityWalk;
 
 class TActivity : public TInstance, public IMessageReceiver {
     TAV_DECLARE_CLASS(TActivity);
+    // "IsFinished", "IsActive", "SubActivities", "ParentActivity", "MessageReceiver". Reading the
+    // children only appends them to the list: their own "ParentActivity" names the parent.
+    TAV_DECLARE_FIELDS();
 
 public:
     TActivity() = default;
@@ -29,12 +32,6 @@ public:
     // it. A list that holds it without being its parent's, or a parent that would close a
     // circle, is reported and let go.
     void Initialize(bool bPropertiesRead) override;
-    // "IsFinished", "IsActive", "SubActivities", "ParentActivity", "MessageReceiver". Reading the
-    // children only appends them to the list: their own "ParentActivity" names the parent.
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
     // Unlinks the children still listed (their parent pointers are left alone) and the activity
     // itself.
     ~TActivity() override;
@@ -96,11 +93,6 @@ private:
     std::vector<TActivity*> GetSubActivityList();
     // Appends a child read from a package or snapshot to the list, as it is.
     void AppendReadSubActivity(TActivity* pActivity);
-
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
-    void ExchangeSubActivities(IArchiveWriter* pWriter);
-    void ExchangeSubActivities(IArchiveReader* pReader);
 
     TNode m_ActivityNode;
     bool m_bIsFinished = false;

@@ -2,14 +2,14 @@
 
 #include "Kits/RenderWare/RwString.h"
 #include "TAV/Core/Assert.h"
-#include "TAV/Core/SnapshotValues.h"
-#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 #include <algorithm>
 #include <span>
 
 TAV_IMPLEMENT_CLASS(TActivitySwitcher, TActivity, FACTORY_PRIORITY_ACTIVITY, 8);
+TAV_IMPLEMENT_FIELDS(TActivitySwitcher, TActivity);
 
 TAV_PROPERTIES(TActivitySwitcher) {
     TAV_PROPERTY(INTEGER, "SelectedActivity", GetSelectedActivity, SetSelectedActivity);
@@ -21,32 +21,6 @@ void TActivitySwitcher::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "SelectedActivity", m_nSelectedActivity);
     ExchangeNamedValue(pArchive, "SelectedMemo", m_sSelectedMemo);
-}
-
-void TActivitySwitcher::WriteProperties(IArchiveWriter* pWriter)
-{
-    TActivity::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TActivitySwitcher::ReadProperties(IArchiveReader* pReader)
-{
-    TActivity::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-}
-
-void TActivitySwitcher::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TActivity::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, m_nSelectedActivity);
-    pSnapshot->WriteString(m_sSelectedMemo);
-}
-
-void TActivitySwitcher::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TActivity::ReadSnapshot(pSnapshot);
-    SnapshotRead(pSnapshot, m_nSelectedActivity);
-    pSnapshot->ReadString(std::span<char>(m_sSelectedMemo.GetString(), decltype(m_sSelectedMemo)::MAX_LENGTH));
 }
 
 void TActivitySwitcher::Update(float fFrameTime)

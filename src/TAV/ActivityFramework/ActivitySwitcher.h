@@ -11,14 +11,11 @@
 
 class TActivitySwitcher : public TActivity {
     TAV_DECLARE_CLASS(TActivitySwitcher);
-
-public:
     // The TActivity part, then "SelectedActivity" and "SelectedMemo". Reading stores both as
     // they are, without selecting.
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
+    TAV_DECLARE_FIELDS();
+
+public:
     // Updates the current activity alone, whether the switcher is active or not.
     void Update(float fFrameTime) override;
 
@@ -47,8 +44,6 @@ public:
     int32_t IndexOfMemo(std::string_view sMemo) const;
 
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
     int32_t GetCount() const { return static_cast<int32_t>(m_ActivityVector.size()); }
 
     int32_t m_nSelectedActivity = 0;

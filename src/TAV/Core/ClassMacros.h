@@ -38,6 +38,75 @@ public:                                                                         
 private:                                                                                           \
     friend class TFactoryOf<TClass>
 
+// TAV_DECLARE_FIELDS(): in the body of a class that stores fields of its own, after
+// TAV_DECLARE_CLASS. The class names its stored fields once, in one member template over the
+// medium, and TAV_IMPLEMENT_FIELDS(TClass, TBase) in its source file (which includes
+// TAV/Design/FieldExchange.h) defines the four overrides that store and restore it
+// (WriteProperties, ReadProperties, WriteSnapshot, ReadSnapshot): each lets the base class
+// exchange its fields first, then runs the list with the package's writer or reader, or with the
+// snapshot being written or read:
+//
+//     class TTimer : public TInstance {
+//         TAV_DECLARE_CLASS(TTimer);
+//         TAV_DECLARE_FIELDS();
+//     ...
+//     TAV_IMPLEMENT_FIELDS(TTimer, TInstance);
+//
+//     template <class TArchive>
+//     void TTimer::ExchangeProperties(TArchive* pArchive)
+//     {
+//         ExchangeNamedValue(pArchive, "Interval", m_fInterval);
+//         ExchangeNamedValue(pArchive, "ElapsedCount", m_nElapsedCount);
+//     }
+//
+// A class whose snapshot holds other fields than its package declares
+// TAV_DECLARE_FIELDS_WITH_SNAPSHOT() and implements TAV_IMPLEMENT_FIELDS_WITH_SNAPSHOT(TClass,
+// TBase): snapshots then run a second list, ExchangeSnapshot, of the same form. Both macros
+// leave the access private.
+#define TAV_DECLARE_FIELDS()                                                                       \
+public:                                                                                            \
+    void WriteProperties(IArchiveWriter* pWriter) override;                                        \
+    void ReadProperties(IArchiveReader* pReader) override;                                         \
+    void WriteSnapshot(TSnapshot* pSnapshot) override;                                             \
+    void ReadSnapshot(TSnapshot* pSnapshot) override;                                              \
+                                                                                                   \
+private:                                                                                           \
+    template <class TArchive>                                                                      \
+    void ExchangeProperties(TArchive* pArchive)
+
+#define TAV_DECLARE_FIELDS_WITH_SNAPSHOT()                                                         \
+    TAV_DECLARE_FIELDS();                                                                          \
+    template <class TArchive>                                                                      \
+    void ExchangeSnapshot(TArchive* pArchive)
+
+#define TAV_IMPLEMENT_FIELDS(TClass, TBase) TAV_IMPLEMENT_FIELD_LISTS(TClass, TBase, ExchangeProperties)
+#define TAV_IMPLEMENT_FIELDS_WITH_SNAPSHOT(TClass, TBase) TAV_IMPLEMENT_FIELD_LISTS(TClass, TBase, ExchangeSnapshot)
+
+#define TAV_IMPLEMENT_FIELD_LISTS(TClass, TBase, SnapshotList)                                     \
+    void TClass::WriteProperties(IArchiveWriter* pWriter)                                          \
+    {                                                                                              \
+        TBase::WriteProperties(pWriter);                                                           \
+        ExchangeProperties(pWriter);                                                               \
+    }                                                                                              \
+    void TClass::ReadProperties(IArchiveReader* pReader)                                           \
+    {                                                                                              \
+        TBase::ReadProperties(pReader);                                                            \
+        ExchangeProperties(pReader);                                                               \
+    }                                                                                              \
+    void TClass::WriteSnapshot(TSnapshot* pSnapshot)                                               \
+    {                                                                                              \
+        TBase::WriteSnapshot(pSnapshot);                                                           \
+        TSnapshotWriting writing{pSnapshot};                                                       \
+        SnapshotList(&writing);                                                                    \
+    }                                                                                              \
+    void TClass::ReadSnapshot(TSnapshot* pSnapshot)                                                \
+    {                                                                                              \
+        TBase::ReadSnapshot(pSnapshot);                                                            \
+        TSnapshotReading reading{pSnapshot};                                                       \
+        SnapshotList(&reading);                                                                    \
+    }                                                                                              \
+    static_assert(std::is_base_of_v<TBase, TClass>, #TClass " must derive from " #TBase)
+
 // TAV_IMPLEMENT_CLASS(TClass, TBase, nPriority, nCount): once, at namespace scope in the class's
 // source file. Defines what TAV_DECLARE_CLASS declared and registers, from a static initialiser,
 // the factory accessor and the class name's static id. The priority is one of FactoryPriority.h;

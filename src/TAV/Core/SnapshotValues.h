@@ -4,9 +4,12 @@
 // registered pointers as cookies, and event handlers as their delegate and subscriptions.
 #include "Kits/RenderWare/RwVector.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/FixedString.h"
 #include "TAV/Core/RawPtr.h"
 #include "TAV/Core/Snapshot.h"
 
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <type_traits>
@@ -46,6 +49,27 @@ template <class T>
 void SnapshotRead(TSnapshot* pSnapshot, TRawPtr<T>& rPointer)
 {
     rPointer.Assign(Cast<T>(pSnapshot->ReadObject()));
+}
+
+// A text as a counted string (TSnapshot::WriteString); one that does not fit reads as empty.
+template <size_t N>
+void SnapshotWrite(TSnapshot* pSnapshot, const TFixedString<N>& sText)
+{
+    pSnapshot->WriteString(sText);
+}
+
+template <size_t N>
+void SnapshotRead(TSnapshot* pSnapshot, TFixedString<N>& sText)
+{
+    pSnapshot->ReadString(std::span<char>(sText.GetString(), N));
+}
+
+// A plain instance pointer: an object of another class reads as NULL.
+template <class T>
+    requires std::derived_from<T, TInstance>
+void SnapshotRead(TSnapshot* pSnapshot, T*& rPointer)
+{
+    rPointer = Cast<T>(pSnapshot->ReadObject());
 }
 
 // A list of references: its length (u32), then each item's cookie. Items are instance pointers

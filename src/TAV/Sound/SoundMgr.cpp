@@ -2,11 +2,11 @@
 
 #include "Kits/Audio/AudioKit.h"
 #include "TAV/Core/Assert.h"
-#include "TAV/Core/SnapshotValues.h"
-#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 TAV_IMPLEMENT_CLASS(TSoundMgr, TInstance, FACTORY_PRIORITY_SOUND_MANAGER, 0);
+TAV_IMPLEMENT_FIELDS(TSoundMgr, TInstance);
 
 TAV_PROPERTIES(TSoundMgr) {
     TAV_PROPERTY(REAL, "MasterVolume", GetMasterVolume, SetMasterVolume);
@@ -23,39 +23,11 @@ void TSoundMgr::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "SoundEnabled", m_bSoundEnabled);
 }
 
-void TSoundMgr::WriteProperties(IArchiveWriter* pWriter)
-{
-    TInstance::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TSoundMgr::ReadProperties(IArchiveReader* pReader)
-{
-    TInstance::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-}
-
 void TSoundMgr::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
     TAV_ASSERT_MSG(m_bInitialised == false, "SoundMgr already initialised");
     m_bInitialised = true;
-}
-
-void TSoundMgr::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, m_fMasterVolume);
-    SnapshotWrite(pSnapshot, m_fMasterPitch);
-    SnapshotWrite(pSnapshot, m_bSoundEnabled);
-}
-
-void TSoundMgr::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::ReadSnapshot(pSnapshot);
-    SnapshotRead(pSnapshot, m_fMasterVolume);
-    SnapshotRead(pSnapshot, m_fMasterPitch);
-    SnapshotRead(pSnapshot, m_bSoundEnabled);
 }
 
 void TSoundMgr::Update(float /*fElapsed*/) { AudioKit::Update(); }

@@ -12,17 +12,13 @@
 
 class TSoundMgr : public TInstance {
     TAV_DECLARE_CLASS(TSoundMgr);
+    // Packages carry MasterVolume, MasterPitch and SoundEnabled. Reading stores them as they
+    // are: nothing is re-applied while a package loads.
+    TAV_DECLARE_FIELDS();
 
 public:
     // A manager is initialised once; a second time asserts.
     void Initialize(bool bPropertiesRead) override;
-    // Packages carry MasterVolume, MasterPitch and SoundEnabled. Reading stores them as they
-    // are: nothing is re-applied while a package loads.
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    // Snapshots carry the same values in the same order.
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
 
     // The kit's per-frame update, whatever the manager's state. The elapsed time is not used.
     virtual void Update(float fElapsed);
@@ -62,9 +58,6 @@ public:
     std::span<TInstance* const> GetListeners() const { return m_Listeners.GetEntries(); }
 
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
-
     float m_fMasterVolume = 1.0f;
     float m_fMasterPitch = 1.0f;
     bool m_bSoundEnabled = false;

@@ -2,13 +2,13 @@
 
 #include "Kits/Audio/AudioKit.h"
 #include "TAV/Core/Assert.h"
-#include "TAV/Core/SnapshotValues.h"
-#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 #include <new>
 
 TAV_IMPLEMENT_CLASS(TSoundMgrXBox, TSoundMgr, FACTORY_PRIORITY_SOUND_MANAGER, 1);
+TAV_IMPLEMENT_FIELDS(TSoundMgrXBox, TSoundMgr);
 
 TAV_PROPERTIES(TSoundMgrXBox) {
     TAV_PROPERTY(INTEGER, "MemorySize", GetMemorySize);
@@ -30,28 +30,10 @@ void TSoundMgrXBox::Initialize(bool bPropertiesRead)
     InitAudioKit();
 }
 
-void TSoundMgrXBox::WriteProperties(IArchiveWriter* pWriter)
+template <class TArchive>
+void TSoundMgrXBox::ExchangeProperties(TArchive* pArchive)
 {
-    TSoundMgr::WriteProperties(pWriter);
-    WriteNamedValue(pWriter, "MemorySize", m_nMemorySize);
-}
-
-void TSoundMgrXBox::ReadProperties(IArchiveReader* pReader)
-{
-    TSoundMgr::ReadProperties(pReader);
-    ReadNamedValue(pReader, "MemorySize", m_nMemorySize);
-}
-
-void TSoundMgrXBox::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TSoundMgr::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, m_nMemorySize);
-}
-
-void TSoundMgrXBox::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TSoundMgr::ReadSnapshot(pSnapshot);
-    SnapshotRead(pSnapshot, m_nMemorySize);
+    ExchangeNamedValue(pArchive, "MemorySize", m_nMemorySize);
 }
 
 void TSoundMgrXBox::InitAudioKit()

@@ -9,17 +9,13 @@
 
 class TSoundMgrXBox : public TSoundMgr {
     TAV_DECLARE_CLASS(TSoundMgrXBox);
+    // Packages carry MemorySize after the base's values.
+    TAV_DECLARE_FIELDS();
 
 public:
     ~TSoundMgrXBox() override;
 
     void Initialize(bool bPropertiesRead) override;
-    // Packages carry MemorySize after the base's values.
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    // Snapshots carry the same values in the same order.
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
 
     // Bytes of the kit's memory pool.
     int32_t GetMemorySize() const { return m_nMemorySize; }

@@ -51,7 +51,7 @@ TEST_F(FactoryTest, EveryLinkedClassHasItsFactory)
         // test classes
         "TTestThing", "TTestDerivedThing", "TTestActor", "TTestApp", "TTestPooled", "TTestAbstract", "TTestHandlers",
         "TTestGlobal", "TTestEventNode", "TTestEventOther", "TTestValues", "TTestWalkBase", "TTestWalkDerived",
-        "TTestWalkSilent", "TTestActivity", "TTestMachineOwner", "TArchiveRecord", "TArchiveOwner",
+        "TTestWalkSilent", "TTestActivity", "TTestMachineOwner", "TArchiveRecord", "TArchiveOwner", "TTwoListRecord",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

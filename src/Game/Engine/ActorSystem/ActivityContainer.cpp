@@ -4,13 +4,13 @@
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
-#include "TAV/Core/SnapshotValues.h"
-#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 #include <algorithm>
 
 TAV_IMPLEMENT_CLASS(TActivityContainer, TActivity, FACTORY_PRIORITY_ACTIVITY, 1);
+TAV_IMPLEMENT_FIELDS(TActivityContainer, TActivity);
 
 TAV_PROPERTIES(TActivityContainer) {
     TAV_PROPERTY(BOOLEAN, "IsUpdatedThisFrame", GetIsUpdatedThisFrame, SetIsUpdatedThisFrame);
@@ -25,60 +25,14 @@ void TActivityContainer::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "IsUpdatedThisFrame", m_bIsUpdatedThisFrame);
     ExchangeNamedValue(pArchive, "DontUpdateThisFrame", m_bDontUpdateThisFrame);
     ExchangeNamedValue(pArchive, "BeingUpdated", m_bBeingUpdated);
-    ExchangeDependencies(pArchive);
-}
-
-void TActivityContainer::WriteProperties(IArchiveWriter* pWriter)
-{
-    TActivity::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TActivityContainer::ReadProperties(IArchiveReader* pReader)
-{
-    TActivity::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-}
-
-void TActivityContainer::ExchangeDependencies(IArchiveWriter* pWriter)
-{
-    pWriter->BeginList("DependencyList");
-    for (const TRawPtr<TActivityContainer>& pDependency : m_DependencyList)
-        WriteNamedValue(pWriter, "Item", pDependency);
-    pWriter->EndList();
-}
-
-void TActivityContainer::ExchangeDependencies(IArchiveReader* pReader)
-{
-    std::vector<TActivityContainer*> aItems;
-    if (!ReadNamedValue(pReader, "DependencyList", "Item", aItems))
-        return;
-    m_DependencyList.clear();
-    for (TActivityContainer* pItem : aItems)
-        if (pItem != nullptr)
-            AddDependency(pItem);
-}
-
-void TActivityContainer::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TActivity::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, m_bIsUpdatedThisFrame);
-    SnapshotWrite(pSnapshot, m_bDontUpdateThisFrame);
-    SnapshotWrite(pSnapshot, m_bBeingUpdated);
-    SnapshotWriteInstances(pSnapshot, m_DependencyList);
-}
-
-void TActivityContainer::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TActivity::ReadSnapshot(pSnapshot);
-    SnapshotRead(pSnapshot, m_bIsUpdatedThisFrame);
-    SnapshotRead(pSnapshot, m_bDontUpdateThisFrame);
-    SnapshotRead(pSnapshot, m_bBeingUpdated);
-    m_DependencyList.clear();
-    SnapshotReadInstances<TActivityContainer>(pSnapshot, [this](TActivityContainer* pDependency) {
-        if (pDependency != nullptr)
-            AddDependency(pDependency);
-    });
+    // A list read replaces the dependencies.
+    ExchangeReferences<TActivityContainer>(pArchive, "DependencyList", "Item", m_DependencyList,
+                                           [this](auto*, std::span<TActivityContainer* const> aItems) {
+                                               m_DependencyList.clear();
+                                               for (TActivityContainer* pItem : aItems)
+                                                   if (pItem != nullptr)
+                                                       AddDependency(pItem);
+                                           });
 }
 
 template <class FOperation>

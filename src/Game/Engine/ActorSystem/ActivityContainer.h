@@ -15,15 +15,12 @@
 
 class TActivityContainer : public TActivity {
     TAV_DECLARE_CLASS(TActivityContainer);
-
-public:
     // The TActivity part, then "IsUpdatedThisFrame", "DontUpdateThisFrame", "BeingUpdated" and
     // "DependencyList". A list read replaces the dependencies, passing over items that name no
     // living container.
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
+    TAV_DECLARE_FIELDS();
+
+public:
     // Marks every child as garbage (children of a container are root instances), then dies.
     void Destroy() override;
     // A container entered again while its update runs reports a cyclic update and returns at
@@ -64,11 +61,6 @@ public:
     void NotifyDescendantRemoved(TActivityContainer* pContainer, TActivity* pActivity);
 
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
-    void ExchangeDependencies(IArchiveWriter* pWriter);
-    void ExchangeDependencies(IArchiveReader* pReader);
-
     // Calls the operation on every child that is a container, in list order.
     template <class FOperation>
     void Broadcast(FOperation fnOperation);

@@ -1,13 +1,13 @@
 #include "Game/Engine/General/AppStateList.h"
 
 #include "TAV/ActivityFramework/Message.h"
-#include "TAV/Core/SnapshotValues.h"
-#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 #include <limits>
 
 TAV_IMPLEMENT_CLASS(TAppStateList, TAppState, FACTORY_PRIORITY_APPLICATION, 1);
+TAV_IMPLEMENT_FIELDS(TAppStateList, TAppState);
 TAV_REGISTER_NAMED_ID(ID_LISTSTATE_Running, "Running.ListState");
 
 TAV_PROPERTIES(TAppStateList) {
@@ -20,33 +20,6 @@ void TAppStateList::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "SubStateList", "Item", m_SubStateList);
     ExchangeNamedValue(pArchive, "SubStateIndex", m_nSubStateIndex);
-}
-
-void TAppStateList::WriteProperties(IArchiveWriter* pWriter)
-{
-    TAppState::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TAppStateList::ReadProperties(IArchiveReader* pReader)
-{
-    TAppState::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-}
-
-void TAppStateList::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TAppState::WriteSnapshot(pSnapshot);
-    SnapshotWriteInstances(pSnapshot, m_SubStateList);
-    SnapshotWrite(pSnapshot, m_nSubStateIndex);
-}
-
-void TAppStateList::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TAppState::ReadSnapshot(pSnapshot);
-    m_SubStateList.clear();
-    SnapshotReadInstances<TAppState>(pSnapshot, [this](TAppState* pEntry) { m_SubStateList.emplace_back(pEntry); });
-    SnapshotRead(pSnapshot, m_nSubStateIndex);
 }
 
 bool TAppStateList::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, const TMessage* pMessage)

@@ -13,6 +13,8 @@ TAV_STATE_ID(LISTSTATE_Running, "Running.ListState");
 
 class TAppStateList : public TAppState {
     TAV_DECLARE_CLASS(TAppStateList);
+    // A package may preset "SubStateIndex": the run then begins with the entry after it.
+    TAV_DECLARE_FIELDS();
 
 public:
     // The entries in running order. They are registered pointers: an entry that dies is NULL, and
@@ -23,16 +25,7 @@ public:
 
     bool HandleStateEvent(TStateMachine* pMachine, TStateMachineInfo* pInfo, const TMessage* pMessage) override;
 
-    // A package may preset "SubStateIndex": the run then begins with the entry after it.
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
-
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
-
     // Moves on to the following entry, or reports the list done after the last.
     void StartNextEntry();
 

@@ -3,11 +3,11 @@
 #include "Game/Engine/General/Timer.h"
 #include "Platform/System/PerformanceCounter.h"
 #include "TAV/Core/DescribeInstance.h"
-#include "TAV/Core/SnapshotValues.h"
-#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 TAV_IMPLEMENT_CLASS(TClock, TInstance, FACTORY_PRIORITY_CLOCK, 1);
+TAV_IMPLEMENT_FIELDS(TClock, TInstance);
 
 TAV_PROPERTIES(TClock) {
     TAV_NODE_LIST_PROPERTY("Timers", GetTimers, TTimer, m_ClockNode);
@@ -63,12 +63,27 @@ void TClock::Reset()
 }
 
 template <class TArchive>
-void TClock::ExchangeValues(TArchive* pArchive)
+void TClock::ExchangeProperties(TArchive* pArchive)
 {
+    ExchangeReferences<TTimer>(pArchive, "Timers", "Item", GetTimerList(),
+                               [this](auto* pReader, std::span<TTimer* const> aTimers) {
+                                   for (TTimer* pTimer : aTimers)
+                                       if (pTimer != nullptr && !TakeTimer(pTimer))
+                                           RefuseReadData(pReader, "Timer %s is already on a clock",
+                                                          DescribeInstance(pTimer));
+                               });
     ExchangeNamedValue(pArchive, "TotalTime", m_fTotalTime);
     ExchangeNamedValue(pArchive, "DeltaTime", m_fDeltaTime);
     ExchangeNamedValue(pArchive, "FrameRate", m_fFrameRate);
     ExchangeNamedValue(pArchive, "FrameCount", m_nFrameCount);
+}
+
+std::vector<TTimer*> TClock::GetTimerList()
+{
+    std::vector<TTimer*> aTimers;
+    for (TTimer::TClockIterator it(m_Timers); it.Next();)
+        aTimers.push_back(it.Get());
+    return aTimers;
 }
 
 bool TClock::TakeTimer(TTimer* pTimer)
@@ -79,50 +94,3 @@ bool TClock::TakeTimer(TTimer* pTimer)
     return true;
 }
 
-void TClock::WriteProperties(IArchiveWriter* pWriter)
-{
-    TInstance::WriteProperties(pWriter);
-    pWriter->BeginList("Timers");
-    for (TTimer::TClockIterator it(m_Timers); it.Next();)
-        WriteNamedValue(pWriter, "Item", it.Get());
-    pWriter->EndList();
-    ExchangeValues(pWriter);
-}
-
-void TClock::ReadProperties(IArchiveReader* pReader)
-{
-    TInstance::ReadProperties(pReader);
-    if (pReader->BeginList("Timers")) {
-        for (TTimer* pTimer = nullptr; ReadListItem(pReader, "Item", pTimer); pTimer = nullptr)
-            if (pTimer != nullptr && !TakeTimer(pTimer))
-                ArchiveError(pReader, "Timer %s is already on a clock", DescribeInstance(pTimer));
-        pReader->EndList();
-    }
-    ExchangeValues(pReader);
-}
-
-void TClock::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, static_cast<uint32_t>(m_Timers.GetCount()));
-    for (TTimer::TClockIterator it(m_Timers); it.Next();)
-        SnapshotWriteInstance(pSnapshot, it.Get());
-    SnapshotWrite(pSnapshot, m_fTotalTime);
-    SnapshotWrite(pSnapshot, m_fDeltaTime);
-    SnapshotWrite(pSnapshot, m_fFrameRate);
-    SnapshotWrite(pSnapshot, m_nFrameCount);
-}
-
-void TClock::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::ReadSnapshot(pSnapshot);
-    SnapshotReadInstances<TTimer>(pSnapshot, [this](TTimer* pTimer) {
-        if (pTimer != nullptr)
-            TAV_ASSERT_MSG(TakeTimer(pTimer),
-                           FormatAssertMessage("Timer %s is already on a clock", DescribeInstance(pTimer)));
-    });
-    SnapshotRead(pSnapshot, m_fTotalTime);
-    SnapshotRead(pSnapshot, m_fDeltaTime);
-    SnapshotRead(pSnapshot, m_fFrameRate);
-    SnapshotRead(pSnapshot, m_nFrameCount);
-}

@@ -8,11 +8,14 @@
 #include "TAV/Core/NodeList.h"
 
 #include <cstdint>
+#include <vector>
 
 class TTimer;
 
 class TClock : public TInstance {
     TAV_DECLARE_CLASS(TClock);
+    // Timers read are added behind those the clock holds, in the order read.
+    TAV_DECLARE_FIELDS();
 
 public:
     TClock();
@@ -27,12 +30,6 @@ public:
     // clock with the time they still had to wait.
     void Reset();
 
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    // Timers read are added behind those the clock holds, in the order read.
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
-
     // The started timers, earliest due first.
     TNodeList& GetTimers() { return m_Timers; }
     float GetTotalTime() const { return m_fTotalTime; }
@@ -45,8 +42,8 @@ public:
 private:
     static constexpr uint32_t kFrameRateFrames = 16;
 
-    template <class TArchive>
-    void ExchangeValues(TArchive* pArchive);
+    // The timers in due order, for storing.
+    std::vector<TTimer*> GetTimerList();
     // Appends a timer read to the timers; false for one that waits on a clock already.
     bool TakeTimer(TTimer* pTimer);
 

@@ -3,8 +3,7 @@
 #include "Game/Engine/General/Clock.h"
 #include "TAV/Core/CookieList.h"
 #include "TAV/Core/FastCast.h"
-#include "TAV/Core/SnapshotValues.h"
-#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 namespace {
@@ -20,6 +19,7 @@ const TFieldEntry s_aTimerFields[] = {
 } // namespace
 
 TAV_IMPLEMENT_CLASS_WITH_TABLES(TTimer, TInstance, FACTORY_PRIORITY_DATA, 8, nullptr, s_aTimerFields);
+TAV_IMPLEMENT_FIELDS(TTimer, TInstance);
 
 TAV_PROPERTIES(TTimer) {
     TAV_PROPERTY(POINTER, "Clock", GetClock);
@@ -70,32 +70,3 @@ void TTimer::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "Schedule", m_fSchedule);
 }
 
-void TTimer::WriteProperties(IArchiveWriter* pWriter)
-{
-    TInstance::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TTimer::ReadProperties(IArchiveReader* pReader)
-{
-    TInstance::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-}
-
-void TTimer::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, m_pClock);
-    SnapshotWrite(pSnapshot, m_fInterval);
-    SnapshotWrite(pSnapshot, m_nElapsedCount);
-    SnapshotWrite(pSnapshot, m_fSchedule);
-}
-
-void TTimer::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::ReadSnapshot(pSnapshot);
-    SnapshotRead(pSnapshot, m_pClock);
-    SnapshotRead(pSnapshot, m_fInterval);
-    SnapshotRead(pSnapshot, m_nElapsedCount);
-    SnapshotRead(pSnapshot, m_fSchedule);
-}

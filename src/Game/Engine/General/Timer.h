@@ -14,6 +14,7 @@ class TClock;
 
 class TTimer : public TInstance {
     TAV_DECLARE_CLASS(TTimer);
+    TAV_DECLARE_FIELDS();
 
 public:
     // NULL when the timer has no clock or its clock died.
@@ -36,10 +37,6 @@ public:
     void Fire();
 
     void CollectCookies(TCookieList* pCookies) override;
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
 
     // Its handlers take the timer that elapsed (signature "MTimerElapsed").
     TEvent<TTimer*> m_ElapsedEvent;
@@ -49,9 +46,6 @@ public:
 
 private:
     friend class TClock;
-
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
 
     TRawPtr<TClock> m_pClock;
     float m_fInterval = 0.1f;

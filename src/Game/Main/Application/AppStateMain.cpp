@@ -3,11 +3,11 @@
 #include "Game/Main/Application/ApplicationIds.h"
 #include "TAV/ActivityFramework/Message.h"
 #include "TAV/Core/ErrorReporter.h"
-#include "TAV/Core/SnapshotValues.h"
-#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 TAV_IMPLEMENT_CLASS(TAppStateMain, TAppState, FACTORY_PRIORITY_APPLICATION, 1);
+TAV_IMPLEMENT_FIELDS(TAppStateMain, TAppState);
 
 TAV_PROPERTIES(TAppStateMain) {
     TAV_PROPERTY(POINTER, "StateGame", GetStateGame, SetStateGame);
@@ -30,34 +30,6 @@ void TAppStateMain::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "StateGame", m_pStateGame);
     ExchangeNamedValue(pArchive, "StateAttractMode", m_pStateAttractMode);
     ExchangeNamedValue(pArchive, "StateEndMode", m_pStateEndMode);
-}
-
-void TAppStateMain::WriteProperties(IArchiveWriter* pWriter)
-{
-    TAppState::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TAppStateMain::ReadProperties(IArchiveReader* pReader)
-{
-    TAppState::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-}
-
-void TAppStateMain::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TAppState::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, m_pStateGame);
-    SnapshotWrite(pSnapshot, m_pStateAttractMode);
-    SnapshotWrite(pSnapshot, m_pStateEndMode);
-}
-
-void TAppStateMain::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TAppState::ReadSnapshot(pSnapshot);
-    SnapshotRead(pSnapshot, m_pStateGame);
-    SnapshotRead(pSnapshot, m_pStateAttractMode);
-    SnapshotRead(pSnapshot, m_pStateEndMode);
 }
 
 bool TAppStateMain::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, const TMessage* pMessage)

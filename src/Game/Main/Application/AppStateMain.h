@@ -7,14 +7,11 @@
 
 class TAppStateMain : public TAppState {
     TAV_DECLARE_CLASS(TAppStateMain);
+    TAV_DECLARE_FIELDS();
 
 public:
     // Reports a missing attract-mode or end-mode state; the game state is not checked.
     void Check(IErrorReporter* pReporter) override;
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
 
     bool HandleStateEvent(TStateMachine* pMachine, TStateMachineInfo* pInfo, const TMessage* pMessage) override;
 
@@ -27,9 +24,6 @@ public:
     void SetStateEndMode(TAppState* pState) { m_pStateEndMode.Assign(pState); }
 
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
-
     TRawPtr<TAppState> m_pStateGame;
     TRawPtr<TAppState> m_pStateAttractMode;
     TRawPtr<TAppState> m_pStateEndMode;

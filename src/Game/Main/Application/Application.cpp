@@ -11,9 +11,8 @@
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/IdMap.h"
 #include "TAV/Core/InstanceWalks.h"
-#include "TAV/Core/SnapshotValues.h"
 #include "TAV/Debugging/DebugDisplay.h"
-#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 #include "TAV/Input/DeviceXboxController.h"
 #include "TAV/Input/InputAxis.h"
@@ -25,6 +24,7 @@
 #include <cstdio>
 
 TAV_IMPLEMENT_CLASS(TApplication, TInstance, FACTORY_PRIORITY_APPLICATION, 1);
+TAV_IMPLEMENT_FIELDS(TApplication, TInstance);
 
 TAV_PROPERTIES(TApplication) {
     TAV_NODE_LIST_PROPERTY("Categories", GetCategories, TCategory, m_CategoryNode);
@@ -92,42 +92,6 @@ void TApplication::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "GameData", m_pGameData);
     ExchangeNamedValue(pArchive, "RequestReset", m_bRequestReset);
     ExchangeNamedValue(pArchive, "WireFrame", m_bWireFrame);
-}
-
-void TApplication::WriteProperties(IArchiveWriter* pWriter)
-{
-    TInstance::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TApplication::ReadProperties(IArchiveReader* pReader)
-{
-    TInstance::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-}
-
-void TApplication::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, m_pSoundMgr);
-    SnapshotWrite(pSnapshot, m_pSceneRoot);
-    SnapshotWrite(pSnapshot, m_pAppStateMain);
-    SnapshotWrite(pSnapshot, m_pCurLevel);
-    SnapshotWrite(pSnapshot, m_pGameData);
-    SnapshotWrite(pSnapshot, m_bRequestReset);
-    SnapshotWrite(pSnapshot, m_bWireFrame);
-}
-
-void TApplication::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::ReadSnapshot(pSnapshot);
-    SnapshotRead(pSnapshot, m_pSoundMgr);
-    SnapshotRead(pSnapshot, m_pSceneRoot);
-    SnapshotRead(pSnapshot, m_pAppStateMain);
-    SnapshotRead(pSnapshot, m_pCurLevel);
-    SnapshotRead(pSnapshot, m_pGameData);
-    SnapshotRead(pSnapshot, m_bRequestReset);
-    SnapshotRead(pSnapshot, m_bWireFrame);
 }
 
 void TApplication::CreateInputMgr()

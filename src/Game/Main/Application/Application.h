@@ -23,6 +23,7 @@ class TProfiler;
 
 class TApplication : public TInstance {
     TAV_DECLARE_CLASS(TApplication);
+    TAV_DECLARE_FIELDS();
 
 public:
     TApplication();
@@ -33,10 +34,6 @@ public:
 
     // Asserts when an application was initialised before.
     void Initialize(bool bPropertiesRead) override;
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
 
     // The main loop. Returns when the top application state is done, or when the session ends
     // it (a closed window, an interrupt, a frame cap), after the debug dumps.
@@ -74,9 +71,6 @@ public:
     uint32_t GetNumInstances() const { return m_nNumInstances; }
 
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
-
     void CreateInputMgr();
     void DestroyInputMgr();
     // One frame of the main loop; false when it was the last.
