@@ -1,7 +1,9 @@
 // Fuzz target of the graphics kit's stream readers: every clump chunk of the input is read,
 // cloned and destroyed, and every string read, on a memory stream. No input may crash or leak.
+// Under libFuzzer, plug-ins of atomics and frames read their data from the extensions too.
 #include "Kits/RenderWare/RpClumpStream.h"
 #include "Kits/RenderWare/RwDebug.h"
+#include "Kits/RenderWare/RwEngine.h"
 #include "Kits/RenderWare/RwStream.h"
 
 #include <cstddef>
@@ -10,6 +12,18 @@
 namespace {
 
 void Quiet(RwDebugType, const char*) {}
+
+constexpr uint32_t SHADER_PLUGIN_ID = 0xACDE00;
+constexpr uint32_t USER_DATA_PLUGIN_ID = 0x11F;
+
+// Reads up to a word of its data chunk, whatever its length says.
+RwStream* ReadWord(RwStream* pStream, int32_t nLength, void* pObject, int32_t nOffset, int32_t)
+{
+    const uint32_t nRead = nLength < 4 ? static_cast<uint32_t>(nLength) : 4;
+    return RwStreamRead(pStream, static_cast<char*>(pObject) + nOffset, nRead) == nRead ? pStream : nullptr;
+}
+
+bool TakeRights(void*, int32_t, int32_t, uint32_t nExtraData) { return nExtraData != 0xDEAD; }
 
 void ReadClumps(RwMemory& memory)
 {
@@ -37,6 +51,17 @@ void ReadStrings(RwMemory& memory)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    RwEngineInit(nullptr, 0, 0);
+    RpAtomicRegisterPlugin(4, SHADER_PLUGIN_ID, nullptr, nullptr, nullptr);
+    RpAtomicRegisterPluginStream(SHADER_PLUGIN_ID, ReadWord, nullptr, nullptr);
+    RpAtomicSetStreamRightsCallBack(SHADER_PLUGIN_ID, TakeRights);
+    RwFrameRegisterPlugin(4, USER_DATA_PLUGIN_ID, nullptr, nullptr, nullptr);
+    RwFrameRegisterPluginStream(USER_DATA_PLUGIN_ID, ReadWord, nullptr, nullptr);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

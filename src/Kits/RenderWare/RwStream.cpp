@@ -201,12 +201,6 @@ bool _rwStreamReadChunkHeader(RwStream* pStream, uint32_t* pType, uint32_t* pLen
     return true;
 }
 
-bool RwStreamReadChunkHeaderInfo(RwStream* pStream, RwChunkHeaderInfo* pInfo)
-{
-    *pInfo = {};
-    return _rwStreamReadChunkHeader(pStream, &pInfo->type, &pInfo->length, &pInfo->version, &pInfo->buildNum);
-}
-
 bool _rwStreamWriteVersionedChunkHeader(RwStream* pStream, uint32_t nType, uint32_t nLength, uint32_t nVersion,
                                         uint32_t nBuild)
 {
@@ -346,17 +340,4 @@ char* _rwStringStreamFindAndRead(char* pBuffer, uint32_t nBufferSize, RwStream* 
         pStream->nPosition += nLength;
         return pBuffer;
     }
-}
-
-uint32_t _rwStringStreamGetSize(const char* pText) { return static_cast<uint32_t>(rwstrlen(pText) + 4) & ~3u; }
-
-bool _rwStringStreamWrite(const char* pText, RwStream* pStream)
-{
-    const uint32_t nTextLength = static_cast<uint32_t>(rwstrlen(pText));
-    const uint32_t nLength = _rwStringStreamGetSize(pText);
-    std::vector<uint8_t> payload(nLength, 0);
-    std::memcpy(payload.data(), pText, nTextLength);
-    return _rwStreamWriteVersionedChunkHeader(pStream, rwID_STRING, nLength, rwLIBRARYCURRENTVERSION,
-                                              rwLIBRARYWRITEBUILD) &&
-           RwStreamWrite(pStream, payload.data(), nLength) != nullptr;
 }

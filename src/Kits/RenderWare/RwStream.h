@@ -72,13 +72,6 @@ constexpr uint32_t RwLibraryStampVersion(uint32_t nStamp)
 }
 constexpr uint32_t RwLibraryStampBuild(uint32_t nStamp) { return (nStamp & 0xFFFF0000) == 0 ? 0 : nStamp & 0xFFFF; }
 
-struct RwChunkHeaderInfo {
-    uint32_t type;
-    uint32_t length;
-    uint32_t version;
-    uint32_t buildNum;
-    bool isComplex; // the kit's field; not used here
-};
 
 // A chunk the stream stands in: its type, where its header begins and where its payload ends.
 struct RwStreamChunk {
@@ -121,7 +114,6 @@ RwStream* RwStreamWriteReal(RwStream* pStream, const float* pReals, uint32_t nLe
 // reason when the header is cut or claims more than the innermost chunk holds.
 bool _rwStreamReadChunkHeader(RwStream* pStream, uint32_t* pType, uint32_t* pLength, uint32_t* pVersion,
                               uint32_t* pBuild);
-bool RwStreamReadChunkHeaderInfo(RwStream* pStream, RwChunkHeaderInfo* pInfo);
 // Stamps version 0x35000, build 0xFFFF.
 bool _rwStreamWriteVersionedChunkHeader(RwStream* pStream, uint32_t nType, uint32_t nLength, uint32_t nVersion,
                                         uint32_t nBuild);
@@ -181,6 +173,3 @@ bool _rwStreamReadStruct(RwStream* pStream, void* pBuffer, uint32_t nSize, uint3
 // Finds the next string or unicode string chunk and reads it into the buffer as 8-bit text,
 // terminated; NULL, with the kit's reason, when none follows or it does not fit the buffer.
 char* _rwStringStreamFindAndRead(char* pBuffer, uint32_t nBufferSize, RwStream* pStream);
-// A string chunk: the text, its zero byte and filler up to (length + 4) rounded down to 4.
-bool _rwStringStreamWrite(const char* pText, RwStream* pStream);
-uint32_t _rwStringStreamGetSize(const char* pText);

@@ -174,7 +174,6 @@ TEST(RwStream, ReadsStringsAndUnicodeStringsIntoTheCallersBuffer)
         writer.Bytes(std::string{c, '\0'}.data(), 2);
     writer.End();
     writer.String(std::string(130, 'x'));
-    EXPECT_EQ(8u, _rwStringStreamGetSize("wall"));
     MemoryStream stream(writer.Data());
 
     char sName[128];
