@@ -12,7 +12,7 @@ enum class EngineState { TERMINATED, INITIALISED, OPENED, STARTED };
 
 struct Engine {
     EngineState eState = EngineState::TERMINATED;
-    RwPluginRegistry plugins;
+    RwPluginRegistry plugins{"the engine"};
     std::vector<std::byte> pluginData;
 };
 
@@ -39,8 +39,9 @@ bool RwEngineInit(const RwMemoryFunctions* pMemoryFunctions, uint32_t /*nInitFla
         RwDebugSendMessage(rwDEBUGERROR, "RwEngineInit", "the kit has no use for memory functions of the caller's");
         return false;
     }
-    g_Engine = Engine{};
+    g_Engine.pluginData.clear();
     g_Engine.eState = EngineState::INITIALISED;
+    _rwPluginRegistryForgetAll();
     _rwPluginRegistrySetOpen(true);
     return true;
 }
@@ -100,7 +101,8 @@ bool RwEngineTerm()
     if (!InState(EngineState::INITIALISED, "RwEngineTerm"))
         return false;
     _rwPluginRegistrySetOpen(false);
-    g_Engine = Engine{};
+    _rwPluginRegistryForgetAll();
+    g_Engine.eState = EngineState::TERMINATED;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Kits/RenderWare/RwMatrix.h"
 
+#include <cmath>
 #include <new>
 
 namespace {
@@ -35,6 +36,18 @@ RwMatrix* RwMatrixSetIdentity(RwMatrix* pMatrix)
     *pMatrix = {};
     pMatrix->right.x = pMatrix->up.y = pMatrix->at.z = 1.0f;
     pMatrix->flags = rwMATRIXTYPEORTHONORMAL | rwMATRIXINTERNALIDENTITY;
+    return pMatrix;
+}
+
+RwMatrix* RwMatrixCopy(RwMatrix* pDst, const RwMatrix* pSrc)
+{
+    *pDst = *pSrc;
+    return pDst;
+}
+
+RwMatrix* RwMatrixUpdate(RwMatrix* pMatrix)
+{
+    pMatrix->flags &= ~(rwMATRIXTYPEORTHONORMAL | rwMATRIXINTERNALIDENTITY);
     return pMatrix;
 }
 
@@ -110,4 +123,33 @@ RwV3d* RwV3dTransformVectors(RwV3d* pOut, const RwV3d* pVectors, int nCount, con
     for (int i = 0; i < nCount; ++i)
         pOut[i] = RotateRow(pVectors[i], *pMatrix);
     return pOut;
+}
+
+RwMatrix* RwMatrixRotate(RwMatrix* pMatrix, const RwV3d* pAxis, float fAngle, RwOpCombineType eCombine)
+{
+    RwV3d axis;
+    RwMatrix rotation;
+    RwMatrixSetIdentity(&rotation);
+    if (RwV3dNormalize(&axis, pAxis) > 0.0f) {
+        constexpr float DEGREES_TO_RADIANS = 3.1415927f / 180.0f;
+        const float c = std::cos(fAngle * DEGREES_TO_RADIANS);
+        const float s = std::sin(fAngle * DEGREES_TO_RADIANS);
+        const float t = 1.0f - c;
+        const float x = axis.x, y = axis.y, z = axis.z;
+        // Rows for row vectors: the image of each axis.
+        rotation.right = {t * x * x + c, t * x * y + s * z, t * x * z - s * y};
+        rotation.up = {t * x * y - s * z, t * y * y + c, t * y * z + s * x};
+        rotation.at = {t * x * z + s * y, t * y * z - s * x, t * z * z + c};
+        rotation.flags = rwMATRIXTYPEORTHONORMAL;
+    }
+    return RwMatrixTransform(pMatrix, &rotation, eCombine);
+}
+
+RwMatrix* RwMatrixTranslate(RwMatrix* pMatrix, const RwV3d* pTranslation, RwOpCombineType eCombine)
+{
+    RwMatrix translation;
+    RwMatrixSetIdentity(&translation);
+    translation.pos = *pTranslation;
+    translation.flags = rwMATRIXTYPEORTHONORMAL;
+    return RwMatrixTransform(pMatrix, &translation, eCombine);
 }

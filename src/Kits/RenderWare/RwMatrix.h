@@ -38,6 +38,13 @@ bool RwMatrixDestroy(RwMatrix* pMatrix);
 
 RwMatrix* RwMatrixSetIdentity(RwMatrix* pMatrix);
 
+// Copies the rows and the type flags.
+RwMatrix* RwMatrixCopy(RwMatrix* pDst, const RwMatrix* pSrc);
+
+// Marks a matrix whose rows the caller changed: it no longer claims to be orthonormal or the
+// identity until RwMatrixOptimize classifies it again.
+RwMatrix* RwMatrixUpdate(RwMatrix* pMatrix);
+
 // pDst = A then B. pDst may be A or B.
 RwMatrix* RwMatrixMultiply(RwMatrix* pDst, const RwMatrix* pA, const RwMatrix* pB);
 
@@ -45,6 +52,11 @@ RwMatrix* RwMatrixMultiply(RwMatrix* pDst, const RwMatrix* pA, const RwMatrix* p
 RwMatrix* RwMatrixInvert(RwMatrix* pDst, const RwMatrix* pSrc);
 
 RwMatrix* RwMatrixTransform(RwMatrix* pMatrix, const RwMatrix* pTransform, RwOpCombineType eCombine);
+
+// Combines a rotation of fAngle degrees about the axis (normalised here; a zero axis turns
+// nothing) with the matrix; positive angles turn anticlockwise looking down the axis.
+RwMatrix* RwMatrixRotate(RwMatrix* pMatrix, const RwV3d* pAxis, float fAngle, RwOpCombineType eCombine);
+RwMatrix* RwMatrixTranslate(RwMatrix* pMatrix, const RwV3d* pTranslation, RwOpCombineType eCombine);
 
 // Points take the translation, vectors (directions) do not. Outputs may be the inputs.
 RwV3d* RwV3dTransformPoint(RwV3d* pOut, const RwV3d* pPoint, const RwMatrix* pMatrix);

@@ -94,7 +94,29 @@ bool Device::Start(std::string& sError)
     glVertexAttrib4f(5, 1.0f, 1.0f, 1.0f, 1.0f);
     glBindFramebuffer(GL_FRAMEBUFFER, DisplayGetBackBuffer());
     m_GlStates.Apply(m_RenderStates);
+    glEnable(GL_SCISSOR_TEST);
+    SetViewport({0, 0, DisplayGetWidth(), DisplayGetHeight(), 0.0f, 1.0f});
     return true;
+}
+
+uint32_t Device::SetViewport(const DeviceViewport& viewport)
+{
+    const uint32_t nWidth = DisplayGetWidth();
+    const uint32_t nHeight = DisplayGetHeight();
+    if (viewport.nX > nWidth || viewport.nWidth > nWidth - viewport.nX || viewport.nY > nHeight ||
+        viewport.nHeight > nHeight - viewport.nY) {
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "the viewport (%u, %u, %u, %u) leaves the %u x %u back buffer",
+                            viewport.nX, viewport.nY, viewport.nWidth, viewport.nHeight, nWidth, nHeight);
+    }
+    m_Viewport = viewport;
+    // OpenGL counts rows from the bottom; the console from the top.
+    const GLint nGlY = static_cast<GLint>(nHeight - viewport.nY - viewport.nHeight);
+    glViewport(static_cast<GLint>(viewport.nX), nGlY, static_cast<GLsizei>(viewport.nWidth),
+               static_cast<GLsizei>(viewport.nHeight));
+    glScissor(static_cast<GLint>(viewport.nX), nGlY, static_cast<GLsizei>(viewport.nWidth),
+              static_cast<GLsizei>(viewport.nHeight));
+    glDepthRange(viewport.fMinZ, viewport.fMaxZ);
+    return RESULT_OK;
 }
 
 Device::~Device()

@@ -21,6 +21,13 @@ struct DeviceMatrix {
     float m[4][4];
 };
 
+// The rectangle of the back buffer that draws and clears reach, in pixels from the top left
+// corner, and the depth range it maps to.
+struct DeviceViewport {
+    uint32_t nX, nY, nWidth, nHeight;
+    float fMinZ, fMaxZ;
+};
+
 class Device {
 public:
     // Needs the open display; nullptr with the reason in sError when it cannot start.
@@ -29,7 +36,11 @@ public:
     Device& operator=(const Device&) = delete;
     ~Device();
 
+    // Clears the viewport's rectangle, as the console's device does.
     void Clear(uint32_t nFlags, uint32_t nColor, float fZ, uint32_t nStencil);
+    // A rectangle that leaves the back buffer is refused.
+    uint32_t SetViewport(const DeviceViewport& viewport);
+    const DeviceViewport& GetViewport() const { return m_Viewport; }
     void Present();
 
     uint32_t SetRenderState(uint32_t nState, uint32_t nValue);
@@ -87,6 +98,7 @@ private:
     RenderStateArray m_RenderStates = DefaultRenderStates();
     uint32_t m_TextureStageStates[TEXTURE_STAGE_COUNT][TEXTURE_STAGE_STATE_COUNT] = {};
     DeviceMatrix m_Transforms[Transform::COUNT];
+    DeviceViewport m_Viewport{};
     GlRenderStates m_GlStates;
     VertexBuffers m_Buffers;
     ShaderSlots m_Shaders;

@@ -1,0 +1,220 @@
+#include "Kits/RenderWare/RwFrame.h"
+
+#include "Kits/RenderWare/RwDebug.h"
+#include "Kits/RenderWare/RwPluginObject.h"
+
+#include <algorithm>
+
+namespace {
+
+RwPluginRegistry g_FrameRegistry("frames", sizeof(RwFrame));
+
+void MarkDirty(RwFrame* pFrame)
+{
+    pFrame->bLTMDirty = true;
+    for (RwFrame* pChild = pFrame->child; pChild != nullptr; pChild = pChild->next)
+        MarkDirty(pChild);
+}
+
+void Unlink(RwFrame* pChild)
+{
+    RwFrame* pParent = pChild->parent;
+    if (pParent == nullptr)
+        return;
+    RwFrame** ppLink = &pParent->child;
+    while (*ppLink != pChild)
+        ppLink = &(*ppLink)->next;
+    *ppLink = pChild->next;
+    pChild->next = nullptr;
+    pChild->parent = nullptr;
+}
+
+void LinkLast(RwFrame* pParent, RwFrame* pChild)
+{
+    RwFrame** ppLink = &pParent->child;
+    while (*ppLink != nullptr)
+        ppLink = &(*ppLink)->next;
+    *ppLink = pChild;
+    pChild->parent = pParent;
+}
+
+void ReleaseObjects(RwFrame* pFrame)
+{
+    for (RwObjectHasFrame* pObject : pFrame->objects)
+        pObject->frame = nullptr;
+    pFrame->objects.clear();
+}
+
+RwFrame* CloneBelow(const RwFrame* pSource, RwFrame* pParent)
+{
+    RwFrame* pCopy = _rwPluginObjectCreate<RwFrame>(g_FrameRegistry);
+    if (pCopy == nullptr)
+        return nullptr;
+    pCopy->modelling = pSource->modelling;
+    if (!_rwPluginRegistryCopyObject(g_FrameRegistry, pCopy, pSource)) {
+        RwFrameDestroy(pCopy);
+        return nullptr;
+    }
+    if (pParent != nullptr)
+        LinkLast(pParent, pCopy);
+    for (const RwFrame* pChild = pSource->child; pChild != nullptr; pChild = pChild->next)
+        if (CloneBelow(pChild, pCopy) == nullptr) {
+            if (pParent == nullptr)
+                RwFrameDestroyHierarchy(pCopy);
+            return nullptr;
+        }
+    return pCopy;
+}
+
+} // namespace
+
+RwFrame* RwFrameCreate()
+{
+    RwFrame* pFrame = _rwPluginObjectCreate<RwFrame>(g_FrameRegistry);
+    if (pFrame == nullptr)
+        return nullptr;
+    RwMatrixSetIdentity(&pFrame->modelling);
+    RwMatrixSetIdentity(&pFrame->ltm);
+    return pFrame;
+}
+
+bool RwFrameDestroy(RwFrame* pFrame)
+{
+    Unlink(pFrame);
+    while (pFrame->child != nullptr) {
+        RwFrame* pChild = pFrame->child;
+        Unlink(pChild);
+        MarkDirty(pChild);
+    }
+    ReleaseObjects(pFrame);
+    _rwPluginObjectDestroy(g_FrameRegistry, pFrame);
+    return true;
+}
+
+bool RwFrameDestroyHierarchy(RwFrame* pFrame)
+{
+    while (pFrame->child != nullptr)
+        RwFrameDestroyHierarchy(pFrame->child);
+    return RwFrameDestroy(pFrame);
+}
+
+RwFrame* RwFrameAddChild(RwFrame* pParent, RwFrame* pChild)
+{
+    for (const RwFrame* pAbove = pParent; pAbove != nullptr; pAbove = pAbove->parent)
+        if (pAbove == pChild) {
+            RwDebugSendMessage(rwDEBUGERROR, "RwFrameAddChild", "a frame cannot hang below itself");
+            return nullptr;
+        }
+    Unlink(pChild);
+    LinkLast(pParent, pChild);
+    MarkDirty(pChild);
+    return pParent;
+}
+
+RwFrame* RwFrameRemoveChild(RwFrame* pChild)
+{
+    Unlink(pChild);
+    MarkDirty(pChild);
+    return pChild;
+}
+
+RwFrame* RwFrameGetParent(const RwFrame* pFrame) { return pFrame->parent; }
+
+RwFrame* RwFrameGetRoot(RwFrame* pFrame)
+{
+    while (pFrame->parent != nullptr)
+        pFrame = pFrame->parent;
+    return pFrame;
+}
+
+RwFrame* RwFrameForAllChildren(RwFrame* pFrame, RwFrameCallBack pCallBack, void* pData)
+{
+    // The callback may unlink the child it is given.
+    for (RwFrame* pChild = pFrame->child; pChild != nullptr;) {
+        RwFrame* pNext = pChild->next;
+        if (pCallBack(pChild, pData) == nullptr)
+            break;
+        pChild = pNext;
+    }
+    return pFrame;
+}
+
+int32_t RwFrameCount(RwFrame* pFrame)
+{
+    int32_t nCount = 1;
+    for (RwFrame* pChild = pFrame->child; pChild != nullptr; pChild = pChild->next)
+        nCount += RwFrameCount(pChild);
+    return nCount;
+}
+
+RwMatrix* RwFrameGetMatrix(RwFrame* pFrame) { return &pFrame->modelling; }
+
+RwMatrix* RwFrameGetLTM(RwFrame* pFrame)
+{
+    if (pFrame->bLTMDirty) {
+        if (pFrame->parent != nullptr)
+            RwMatrixMultiply(&pFrame->ltm, &pFrame->modelling, RwFrameGetLTM(pFrame->parent));
+        else
+            pFrame->ltm = pFrame->modelling;
+        pFrame->bLTMDirty = false;
+    }
+    return &pFrame->ltm;
+}
+
+RwFrame* RwFrameUpdateObjects(RwFrame* pFrame)
+{
+    MarkDirty(pFrame);
+    return pFrame;
+}
+
+RwFrame* RwFrameTransform(RwFrame* pFrame, const RwMatrix* pMatrix, RwOpCombineType eCombine)
+{
+    RwMatrixTransform(&pFrame->modelling, pMatrix, eCombine);
+    return RwFrameUpdateObjects(pFrame);
+}
+
+RwFrame* RwFrameTranslate(RwFrame* pFrame, const RwV3d* pTranslation, RwOpCombineType eCombine)
+{
+    RwMatrixTranslate(&pFrame->modelling, pTranslation, eCombine);
+    return RwFrameUpdateObjects(pFrame);
+}
+
+RwFrame* RwFrameRotate(RwFrame* pFrame, const RwV3d* pAxis, float fAngle, RwOpCombineType eCombine)
+{
+    RwMatrixRotate(&pFrame->modelling, pAxis, fAngle, eCombine);
+    return RwFrameUpdateObjects(pFrame);
+}
+
+RwFrame* RwFrameCloneHierarchy(RwFrame* pRoot) { return CloneBelow(pRoot, nullptr); }
+
+int32_t RwFrameRegisterPlugin(int32_t nSize, uint32_t nPluginID, RwPluginObjectConstructor pConstructor,
+                              RwPluginObjectDestructor pDestructor, RwPluginObjectCopy pCopy)
+{
+    return _rwPluginRegistryAddPlugin(g_FrameRegistry, "RwFrameRegisterPlugin", nSize, nPluginID, pConstructor,
+                                      pDestructor, pCopy);
+}
+
+int32_t RwFrameRegisterPluginStream(uint32_t nPluginID, RwPluginDataChunkReadCallBack pRead,
+                                    RwPluginDataChunkWriteCallBack pWrite, RwPluginDataChunkGetSizeCallBack pGetSize)
+{
+    return _rwPluginRegistryAddPluginStream(g_FrameRegistry, "RwFrameRegisterPluginStream", nPluginID, pRead, pWrite,
+                                            pGetSize);
+}
+
+int32_t RwFrameGetPluginOffset(uint32_t nPluginID)
+{
+    return _rwPluginRegistryGetPluginOffset(g_FrameRegistry, nPluginID);
+}
+
+const RwPluginRegistry& _rwFrameGetPluginRegistry() { return g_FrameRegistry; }
+
+void _rwObjectHasFrameSetFrame(RwObjectHasFrame* pObject, RwFrame* pFrame)
+{
+    if (pObject->frame != nullptr) {
+        std::vector<RwObjectHasFrame*>& objects = pObject->frame->objects;
+        objects.erase(std::remove(objects.begin(), objects.end(), pObject), objects.end());
+    }
+    pObject->frame = pFrame;
+    if (pFrame != nullptr)
+        pFrame->objects.push_back(pObject);
+}

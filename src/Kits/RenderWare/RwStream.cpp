@@ -1,0 +1,343 @@
+#include "Kits/RenderWare/RwStream.h"
+
+#include "Kits/RenderWare/RwDebug.h"
+#include "Kits/RenderWare/RwFile.h"
+#include "Kits/RenderWare/RwString.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+bool IsReading(const RwStream* pStream) { return pStream->accessType == rwSTREAMREAD; }
+
+size_t InnermostEnd(const RwStream* pStream)
+{
+    return pStream->chunks.empty() ? pStream->nSize : pStream->chunks.back().nEnd;
+}
+
+// "chunk 0x10 at offset 24" or "the stream", for messages.
+std::string Innermost(const RwStream* pStream)
+{
+    if (pStream->chunks.empty())
+        return "the stream";
+    char sText[64];
+    rwsprintf(sText, sizeof(sText), "chunk 0x%x at offset %zu", pStream->chunks.back().nType,
+              pStream->chunks.back().nHeaderOffset);
+    return sText;
+}
+
+bool ReadFileWhole(const char* pPath, std::vector<uint8_t>& data)
+{
+    FILE* pFile = rwfopen(pPath, "rb");
+    if (pFile == nullptr)
+        return false;
+    uint8_t aBuffer[65536];
+    size_t nRead;
+    while ((nRead = rwfread(aBuffer, 1, sizeof(aBuffer), pFile)) > 0)
+        data.insert(data.end(), aBuffer, aBuffer + nRead);
+    rwfclose(pFile);
+    return true;
+}
+
+uint32_t ReadU32(const uint8_t* p)
+{
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+} // namespace
+
+RwStream* RwStreamOpen(RwStreamType eType, RwStreamAccessType eAccess, const void* pData)
+{
+    auto* pStream = new (std::nothrow) RwStream{eType, eAccess, {}, {}, nullptr, 0, 0, nullptr, {}, {}, false};
+    if (pStream == nullptr)
+        return nullptr;
+    if (eType == rwSTREAMFILENAME && eAccess == rwSTREAMREAD && pData != nullptr) {
+        pStream->name = static_cast<const char*>(pData);
+        if (ReadFileWhole(pStream->name.c_str(), pStream->ownData)) {
+            pStream->pData = pStream->ownData.data();
+            pStream->nSize = pStream->ownData.size();
+            return pStream;
+        }
+        RwDebugSendMessage(rwDEBUGERROR, "RwStreamOpen", "cannot open \"%s\"", pStream->name.c_str());
+    } else if (eType == rwSTREAMMEMORY && eAccess == rwSTREAMREAD && pData != nullptr) {
+        const auto* pMemory = static_cast<const RwMemory*>(pData);
+        pStream->name = "memory";
+        pStream->pData = pMemory->start;
+        pStream->nSize = pMemory->length;
+        return pStream;
+    } else if (eType == rwSTREAMMEMORY && eAccess == rwSTREAMWRITE && pData != nullptr) {
+        pStream->name = "memory";
+        pStream->pMemoryOut = static_cast<RwMemory*>(const_cast<void*>(pData));
+        return pStream;
+    } else {
+        RwDebugSendMessage(rwDEBUGERROR, "RwStreamOpen", "no stream of type %d with access %d", eType, eAccess);
+    }
+    delete pStream;
+    return nullptr;
+}
+
+bool RwStreamClose(RwStream* pStream, void* /*pData*/)
+{
+    bool bClosed = true;
+    if (pStream->pMemoryOut != nullptr) {
+        const size_t nLength = pStream->ownData.size();
+        auto* pBytes = static_cast<uint8_t*>(std::malloc(std::max<size_t>(nLength, 1)));
+        if (pBytes != nullptr) {
+            std::memcpy(pBytes, pStream->ownData.data(), nLength);
+            *pStream->pMemoryOut = {pBytes, static_cast<uint32_t>(nLength)};
+        } else {
+            *pStream->pMemoryOut = {nullptr, 0};
+            bClosed = false;
+        }
+    }
+    delete pStream;
+    return bClosed;
+}
+
+size_t _rwStreamBytesLeft(const RwStream* pStream)
+{
+    const size_t nEnd = InnermostEnd(pStream);
+    return nEnd > pStream->nPosition ? nEnd - pStream->nPosition : 0;
+}
+
+size_t _rwStreamTell(const RwStream* pStream) { return pStream->nPosition; }
+
+uint32_t RwStreamRead(RwStream* pStream, void* pBuffer, uint32_t nLength)
+{
+    if (!IsReading(pStream))
+        return 0;
+    const size_t nRead = std::min<size_t>(nLength, _rwStreamBytesLeft(pStream));
+    if (nRead > 0)
+        std::memcpy(pBuffer, pStream->pData + pStream->nPosition, nRead);
+    pStream->nPosition += nRead;
+    if (nRead < nLength)
+        RwDebugSendMessage(rwDEBUGERROR, "RwStreamRead", "%u bytes asked at offset %zu, %zu left in %s", nLength,
+                           pStream->nPosition - nRead, nRead, Innermost(pStream).c_str());
+    return static_cast<uint32_t>(nRead);
+}
+
+RwStream* RwStreamSkip(RwStream* pStream, uint32_t nOffset)
+{
+    if (!IsReading(pStream) || nOffset > _rwStreamBytesLeft(pStream)) {
+        RwDebugSendMessage(rwDEBUGERROR, "RwStreamSkip", "cannot skip %u bytes at offset %zu: %zu left in %s", nOffset,
+                           pStream->nPosition, _rwStreamBytesLeft(pStream), Innermost(pStream).c_str());
+        return nullptr;
+    }
+    pStream->nPosition += nOffset;
+    return pStream;
+}
+
+RwStream* RwStreamWrite(RwStream* pStream, const void* pBuffer, uint32_t nLength)
+{
+    if (pStream->accessType != rwSTREAMWRITE)
+        return nullptr;
+    const auto* pBytes = static_cast<const uint8_t*>(pBuffer);
+    pStream->ownData.insert(pStream->ownData.end(), pBytes, pBytes + nLength);
+    pStream->nPosition = pStream->ownData.size();
+    return pStream;
+}
+
+// The console and this machine are both little-endian: the values go as they are in memory.
+RwStream* RwStreamReadInt32(RwStream* pStream, int32_t* pInts, uint32_t nLength)
+{
+    return RwStreamRead(pStream, pInts, nLength) == nLength ? pStream : nullptr;
+}
+
+RwStream* RwStreamReadReal(RwStream* pStream, float* pReals, uint32_t nLength)
+{
+    return RwStreamRead(pStream, pReals, nLength) == nLength ? pStream : nullptr;
+}
+
+RwStream* RwStreamWriteInt32(RwStream* pStream, const int32_t* pInts, uint32_t nLength)
+{
+    return RwStreamWrite(pStream, pInts, nLength);
+}
+
+RwStream* RwStreamWriteReal(RwStream* pStream, const float* pReals, uint32_t nLength)
+{
+    return RwStreamWrite(pStream, pReals, nLength);
+}
+
+bool _rwStreamReadChunkHeader(RwStream* pStream, uint32_t* pType, uint32_t* pLength, uint32_t* pVersion,
+                              uint32_t* pBuild)
+{
+    if (!IsReading(pStream))
+        return false;
+    const size_t nLeft = _rwStreamBytesLeft(pStream);
+    const size_t nOffset = pStream->nPosition;
+    if (nLeft == 0)
+        return false;
+    if (nLeft < rwCHUNKHEADERSIZE) {
+        RwDebugSendMessage(rwDEBUGERROR, "_rwStreamReadChunkHeader",
+                           "a chunk header at offset %zu is cut off: %zu bytes left in %s", nOffset, nLeft,
+                           Innermost(pStream).c_str());
+        return false;
+    }
+    const uint8_t* pHeader = pStream->pData + nOffset;
+    const uint32_t nType = ReadU32(pHeader);
+    const uint32_t nLength = ReadU32(pHeader + 4);
+    const uint32_t nStamp = ReadU32(pHeader + 8);
+    if (nLength > nLeft - rwCHUNKHEADERSIZE) {
+        RwDebugSendMessage(rwDEBUGERROR, "_rwStreamReadChunkHeader",
+                           "chunk 0x%x at offset %zu claims %u bytes, but %s holds only %zu after its header", nType,
+                           nOffset, nLength, Innermost(pStream).c_str(), nLeft - rwCHUNKHEADERSIZE);
+        return false;
+    }
+    pStream->nPosition += rwCHUNKHEADERSIZE;
+    pStream->lastHeader = {nType, nOffset, pStream->nPosition + nLength};
+    pStream->bHeaderValid = true;
+    if (pType != nullptr)
+        *pType = nType;
+    if (pLength != nullptr)
+        *pLength = nLength;
+    if (pVersion != nullptr)
+        *pVersion = RwLibraryStampVersion(nStamp);
+    if (pBuild != nullptr)
+        *pBuild = RwLibraryStampBuild(nStamp);
+    return true;
+}
+
+bool _rwStreamWriteVersionedChunkHeader(RwStream* pStream, uint32_t nType, uint32_t nLength, uint32_t nVersion,
+                                        uint32_t nBuild)
+{
+    const uint32_t aHeader[3] = {nType, nLength, RwLibraryStampPack(nVersion, nBuild)};
+    return RwStreamWrite(pStream, aHeader, sizeof(aHeader)) != nullptr;
+}
+
+bool RwStreamFindChunk(RwStream* pStream, uint32_t nType, uint32_t* pLength, uint32_t* pVersion)
+{
+    uint32_t nFoundType;
+    uint32_t nLength;
+    uint32_t nVersion;
+    for (;;) {
+        if (!_rwStreamReadChunkHeader(pStream, &nFoundType, &nLength, &nVersion, nullptr))
+            return false;
+        if (nFoundType != nType) {
+            // The header was checked against what is left: the skip stays inside.
+            pStream->nPosition += nLength;
+            continue;
+        }
+        if (nVersion < rwLIBRARYBASEVERSION) {
+            RwDebugSendMessage(rwDEBUGERROR, "RwStreamFindChunk",
+                               "Old version 0x%x < rwLIBRARYBASEVERSION 0x%x, and should be converted with an older "
+                               "library",
+                               nVersion, rwLIBRARYBASEVERSION);
+            return false;
+        }
+        if (nVersion > rwLIBRARYCURRENTVERSION) {
+            RwDebugSendMessage(rwDEBUGERROR, "RwStreamFindChunk",
+                               "Version 0x%x is newer than rwLIBRARYCURRENTVERSION 0x%x", nVersion,
+                               rwLIBRARYCURRENTVERSION);
+            return false;
+        }
+        if (nVersion <= 0x33000)
+            RwDebugSendMessage(rwDEBUGMESSAGE, "RwStreamFindChunk",
+                               "Old version 0x%0x < rwLIBRARYCURRENTVERSION 0x%x; content may be sub-optimal", nVersion,
+                               rwLIBRARYCURRENTVERSION);
+        if (pLength != nullptr)
+            *pLength = nLength;
+        if (pVersion != nullptr)
+            *pVersion = nVersion;
+        return true;
+    }
+}
+
+bool _rwStreamEnterChunk(RwStream* pStream)
+{
+    const RwStreamChunk& header = pStream->lastHeader;
+    if (!pStream->bHeaderValid || header.nHeaderOffset + rwCHUNKHEADERSIZE != pStream->nPosition)
+        return false;
+    pStream->chunks.push_back(header);
+    pStream->bHeaderValid = false;
+    return true;
+}
+
+bool _rwStreamLeaveChunk(RwStream* pStream)
+{
+    const size_t nEnd = pStream->chunks.back().nEnd;
+    pStream->chunks.pop_back();
+    if (pStream->nPosition > nEnd)
+        return false;
+    pStream->nPosition = nEnd;
+    return true;
+}
+
+void _rwStreamAbandonChunk(RwStream* pStream) { pStream->chunks.pop_back(); }
+
+bool _rwStreamCountFits(RwStream* pStream, int64_t nCount, uint32_t nItemSize, const char* pWhat)
+{
+    const size_t nLeft = _rwStreamBytesLeft(pStream);
+    if (nCount >= 0 && static_cast<uint64_t>(nCount) * nItemSize <= nLeft)
+        return true;
+    RwDebugSendMessage(rwDEBUGERROR, "_rwStreamCountFits",
+                       "%s %lld at offset %zu: %zu bytes left in %s cannot hold them", pWhat,
+                       static_cast<long long>(nCount), pStream->nPosition, nLeft, Innermost(pStream).c_str());
+    return false;
+}
+
+void _rwStreamReportBadData(const RwStream* pStream, const char* pFunction, const char* pFormat, ...)
+{
+    char sText[256];
+    va_list args;
+    va_start(args, pFormat);
+    rwvsprintf(sText, sizeof(sText), pFormat, args);
+    va_end(args);
+    RwDebugSendMessage(rwDEBUGERROR, pFunction, "%s at offset %zu in %s", sText, pStream->nPosition,
+                       Innermost(pStream).c_str());
+}
+
+bool _rwStreamReadStruct(RwStream* pStream, void* pBuffer, uint32_t nSize, uint32_t* pVersion)
+{
+    uint32_t nLength;
+    if (!RwStreamFindChunk(pStream, rwID_STRUCT, &nLength, pVersion)) {
+        RwDebugSendMessage(rwDEBUGERROR, "_rwStreamReadStruct", "no struct chunk at offset %zu in %s",
+                           pStream->nPosition, Innermost(pStream).c_str());
+        return false;
+    }
+    std::memset(pBuffer, 0, nSize);
+    const uint32_t nRead = std::min(nLength, nSize);
+    // The header was checked: the whole payload is there.
+    RwStreamRead(pStream, pBuffer, nRead);
+    pStream->nPosition += nLength - nRead;
+    return true;
+}
+
+char* _rwStringStreamFindAndRead(char* pBuffer, uint32_t nBufferSize, RwStream* pStream)
+{
+    uint32_t nType;
+    uint32_t nLength;
+    uint32_t nVersion;
+    for (;;) {
+        const size_t nHeaderOffset = pStream->nPosition;
+        if (!_rwStreamReadChunkHeader(pStream, &nType, &nLength, &nVersion, nullptr)) {
+            RwDebugSendMessage(rwDEBUGERROR, "_rwStringStreamFindAndRead", "no string at offset %zu in %s",
+                               nHeaderOffset, Innermost(pStream).c_str());
+            return nullptr;
+        }
+        if (nType != rwID_STRING && nType != rwID_UNICODESTRING) {
+            pStream->nPosition += nLength;
+            continue;
+        }
+        const bool bUnicode = nType == rwID_UNICODESTRING;
+        const uint32_t nCharacters = bUnicode ? nLength / 2 : nLength;
+        if (nVersion < rwLIBRARYBASEVERSION || nVersion > rwLIBRARYCURRENTVERSION || nBufferSize == 0 ||
+            nCharacters > nBufferSize) {
+            RwDebugSendMessage(rwDEBUGERROR, "_rwStringStreamFindAndRead",
+                               "string chunk 0x%x at offset %zu of version 0x%x and %u bytes does not fit a buffer of "
+                               "%u",
+                               nType, nHeaderOffset, nVersion, nLength, nBufferSize);
+            return nullptr;
+        }
+        const uint8_t* pPayload = pStream->pData + pStream->nPosition;
+        for (uint32_t i = 0; i < nCharacters; ++i)
+            pBuffer[i] = static_cast<char>(bUnicode ? pPayload[2 * i] : pPayload[i]);
+        // The payload carries its own zero; a full buffer loses its last character to ours.
+        pBuffer[std::min(nCharacters, nBufferSize - 1)] = '\0';
+        pStream->nPosition += nLength;
+        return pBuffer;
+    }
+}

@@ -1,0 +1,149 @@
+#include "Kits/RenderWare/RwFrame.h"
+
+#include "Kits/RenderWare/RpLight.h"
+#include "Support/MatrixExpectations.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TestSupport::ExpectMatrixNear;
+using TestSupport::ExpectVectorNear;
+using TestSupport::MakeMatrix;
+
+const RwV3d Y_AXIS{0.0f, 1.0f, 0.0f};
+
+// A root, a child and a grandchild, each moved along x.
+class FrameChain : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_pRoot = RwFrameCreate();
+        m_pChild = RwFrameCreate();
+        m_pGrandchild = RwFrameCreate();
+        ASSERT_NE(nullptr, RwFrameAddChild(m_pRoot, m_pChild));
+        ASSERT_NE(nullptr, RwFrameAddChild(m_pChild, m_pGrandchild));
+        for (RwFrame* pFrame : {m_pRoot, m_pChild, m_pGrandchild}) {
+            const RwV3d step{1.0f, 0.0f, 0.0f};
+            RwFrameTranslate(pFrame, &step, rwCOMBINEREPLACE);
+        }
+    }
+
+    void TearDown() override { RwFrameDestroyHierarchy(m_pRoot); }
+
+    RwV3d WorldPosition(RwFrame* pFrame) { return RwFrameGetLTM(pFrame)->pos; }
+
+    RwFrame* m_pRoot = nullptr;
+    RwFrame* m_pChild = nullptr;
+    RwFrame* m_pGrandchild = nullptr;
+};
+
+TEST_F(FrameChain, WorldMatricesFollowTheirParentsWhenAParentMoves)
+{
+    ExpectVectorNear({3, 0, 0}, WorldPosition(m_pGrandchild));
+
+    // The modelling matrix is the frame's own: changed in place, made known by UpdateObjects.
+    RwMatrix* pMatrix = RwFrameGetMatrix(m_pRoot);
+    pMatrix->pos = {0.0f, 5.0f, 0.0f};
+    RwMatrixUpdate(pMatrix);
+    RwFrameUpdateObjects(m_pRoot);
+    ExpectVectorNear({2, 5, 0}, WorldPosition(m_pGrandchild));
+    ExpectVectorNear({1, 5, 0}, WorldPosition(m_pChild));
+
+    // Turning the middle frame swings what hangs below it, not what is above.
+    RwFrameRotate(m_pChild, &Y_AXIS, 90.0f, rwCOMBINEPRECONCAT);
+    ExpectVectorNear({1, 5, -1}, WorldPosition(m_pGrandchild));
+    ExpectVectorNear({0, 5, 0}, WorldPosition(m_pRoot));
+}
+
+TEST_F(FrameChain, MovedSubtreesTakeTheirNewParentsPlacement)
+{
+    RwFrameRemoveChild(m_pChild);
+    EXPECT_EQ(nullptr, RwFrameGetParent(m_pChild));
+    ExpectVectorNear({2, 0, 0}, WorldPosition(m_pGrandchild));
+    EXPECT_EQ(1, RwFrameCount(m_pRoot));
+
+    RwFrame* pOther = RwFrameCreate();
+    const RwV3d far{0.0f, 0.0f, 10.0f};
+    RwFrameTranslate(pOther, &far, rwCOMBINEREPLACE);
+    RwFrameAddChild(pOther, m_pChild);
+    ExpectVectorNear({2, 0, 10}, WorldPosition(m_pGrandchild));
+    EXPECT_EQ(pOther, RwFrameGetRoot(m_pGrandchild));
+
+    // Back under the root, as its last child.
+    RwFrame* pSibling = RwFrameCreate();
+    RwFrameAddChild(m_pRoot, pSibling);
+    RwFrameAddChild(m_pRoot, m_pChild);
+    EXPECT_EQ(pSibling, m_pRoot->child);
+    EXPECT_EQ(m_pChild, pSibling->next);
+    ExpectVectorNear({3, 0, 0}, WorldPosition(m_pGrandchild));
+    RwFrameDestroy(pOther);
+}
+
+TEST_F(FrameChain, AFrameCannotHangBelowItself)
+{
+    EXPECT_EQ(nullptr, RwFrameAddChild(m_pGrandchild, m_pRoot));
+    EXPECT_EQ(nullptr, RwFrameAddChild(m_pChild, m_pChild));
+    EXPECT_EQ(m_pChild, RwFrameGetParent(m_pGrandchild));
+    EXPECT_EQ(nullptr, RwFrameGetParent(m_pRoot));
+}
+
+TEST_F(FrameChain, DestroyingAFrameFreesItsChildrenAndItsObjects)
+{
+    RpLight* pLight = RpLightCreate(rpLIGHTPOINT);
+    RpLightSetFrame(pLight, m_pChild);
+    RwFrameDestroy(m_pChild);
+    EXPECT_EQ(nullptr, RpLightGetFrame(pLight));
+    EXPECT_EQ(nullptr, RwFrameGetParent(m_pGrandchild));
+    EXPECT_EQ(nullptr, m_pRoot->child);
+    ExpectVectorNear({1, 0, 0}, WorldPosition(m_pGrandchild));
+    RwFrameDestroy(m_pGrandchild);
+    RpLightDestroy(pLight);
+}
+
+TEST_F(FrameChain, ClonedHierarchiesAreIndependent)
+{
+    RwFrame* pCopy = RwFrameCloneHierarchy(m_pRoot);
+    ASSERT_NE(nullptr, pCopy);
+    EXPECT_EQ(3, RwFrameCount(pCopy));
+    ExpectVectorNear({3, 0, 0}, WorldPosition(pCopy->child->child));
+    RwFrameTranslate(m_pRoot, &Y_AXIS, rwCOMBINEPOSTCONCAT);
+    ExpectVectorNear({3, 0, 0}, WorldPosition(pCopy->child->child));
+    ExpectVectorNear({3, 1, 0}, WorldPosition(m_pGrandchild));
+    RwFrameDestroyHierarchy(pCopy);
+}
+
+TEST(RwFrame, PostConcatenationAppliesTheTransformAfterTheModellingMatrix)
+{
+    RwFrame* pFrame = RwFrameCreate();
+    const RwV3d step{1.0f, 0.0f, 0.0f};
+    RwFrameTranslate(pFrame, &step, rwCOMBINEREPLACE);
+
+    // Post: first move, then turn about the origin: the position turns too.
+    RwFrameRotate(pFrame, &Y_AXIS, 90.0f, rwCOMBINEPOSTCONCAT);
+    ExpectMatrixNear(MakeMatrix({0, 0, -1}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}), *RwFrameGetLTM(pFrame));
+    // Pre: the turn applies first, in the frame's own space: the position stays.
+    RwFrameRotate(pFrame, &Y_AXIS, -90.0f, rwCOMBINEPRECONCAT);
+    ExpectMatrixNear(MakeMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}), *RwFrameGetLTM(pFrame));
+    RwFrameDestroy(pFrame);
+}
+
+TEST(RwFrame, TypeFlagsOfTheModellingAndWorldMatrices)
+{
+    RwFrame* pParent = RwFrameCreate();
+    RwFrame* pChild = RwFrameCreate();
+    RwFrameAddChild(pParent, pChild);
+    EXPECT_EQ(rwMATRIXTYPEORTHONORMAL | rwMATRIXINTERNALIDENTITY, RwFrameGetMatrix(pChild)->flags);
+    EXPECT_EQ(rwMATRIXTYPEORTHONORMAL | rwMATRIXINTERNALIDENTITY, RwFrameGetLTM(pChild)->flags);
+
+    // A changed matrix claims nothing until it is classified again; its children's world matrices
+    // claim only what both factors claim.
+    RwMatrix* pMatrix = RwFrameGetMatrix(pParent);
+    pMatrix->right = {2.0f, 0.0f, 0.0f};
+    RwMatrixUpdate(pMatrix);
+    RwFrameUpdateObjects(pParent);
+    EXPECT_EQ(0u, RwFrameGetLTM(pChild)->flags & (rwMATRIXTYPEORTHONORMAL | rwMATRIXINTERNALIDENTITY));
+    RwFrameDestroyHierarchy(pParent);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+// assetdump run as a program on model files that the kit stream writer wrote.
+#include "Support/TempDrive.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+namespace {
+
+std::string ReadHostFile(const std::string& sPath)
+{
+    std::ifstream file(sPath, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct ToolRun {
+    int nExitStatus;
+    std::string sOutput;
+    std::string sErrors;
+};
+
+ToolRun RunCommand(const std::string& sCommand, const std::string& sScratch)
+{
+    const std::string sOutput = sScratch + ".out";
+    const std::string sErrors = sScratch + ".err";
+    const int nStatus = std::system((sCommand + " >'" + sOutput + "' 2>'" + sErrors + "'").c_str());
+    ToolRun run{WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1, ReadHostFile(sOutput), ReadHostFile(sErrors)};
+    std::remove(sOutput.c_str());
+    std::remove(sErrors.c_str());
+    return run;
+}
+
+class Assetdump : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_sFolder = m_Drive.HostFolder();
+        ToolRun write = RunCommand(std::string(KITSTREAMWRITE_PATH) + " '" + m_sFolder + "'", m_sFolder);
+        ASSERT_EQ(0, write.nExitStatus) << write.sErrors;
+    }
+
+    ToolRun Dump(const std::string& sFiles)
+    {
+        return RunCommand(std::string(ASSETDUMP_PATH) + " " + sFiles, m_sFolder);
+    }
+
+    TestSupport::TempDrive m_Drive;
+    std::string m_sFolder;
+};
+
+TEST_F(Assetdump, PrintsTheChunkTreeAndWhatTheReadersRead)
+{
+    const std::string sFile = m_sFolder + "/clump.dff";
+    ToolRun run = Dump("'" + sFile + "' '" + m_sFolder + "/clump-0x33000.dff'");
+    EXPECT_EQ(0, run.nExitStatus) << run.sErrors;
+    EXPECT_EQ("", run.sErrors);
+    EXPECT_THAT(run.sOutput, StartsWith(sFile + "\n  0x10 clump  version 0x35000 build 0xffff  1208 bytes at 0\n"
+                                                "    0x1 struct  version 0x35000 build 0xffff  12 bytes at 12\n"
+                                                "    0xe frame list  version 0x35000 build 0xffff  288 bytes at 36\n"));
+    EXPECT_THAT(run.sOutput, HasSubstr("\n        0x8 material list  version 0x35000"));
+    EXPECT_THAT(run.sOutput, HasSubstr("\nclump: 4 frames, 3 atomics, 1 lights, 1 cameras\n"));
+    EXPECT_THAT(run.sOutput, HasSubstr("\nclump: 4 frames, 3 atomics, 0 lights, 0 cameras\n"));
+}
+
+TEST_F(Assetdump, StopsAtTheFirstFaultWithTheFileAndTheReason)
+{
+    const std::string sFile = m_sFolder + "/clump.dff";
+    std::string sData = ReadHostFile(sFile);
+    const std::string sCut = m_sFolder + "/cut.dff";
+    std::ofstream(sCut, std::ios::binary) << sData.substr(0, 1000);
+    ToolRun run = Dump("'" + sCut + "' '" + sFile + "'");
+    EXPECT_EQ(1, run.nExitStatus);
+    EXPECT_EQ(sCut + ": _rwStreamReadChunkHeader: chunk 0x10 at offset 0 claims 1208 bytes, but the stream holds "
+                     "only 988 after its header\n",
+              run.sErrors);
+    EXPECT_THAT(run.sOutput, Not(HasSubstr(sFile + "\n")));
+
+    // A chunk tree that holds, around a clump that does not read.
+    sData[1048 + 12] = 9; // the light's frame index
+    std::ofstream(sCut, std::ios::binary) << sData;
+    run = Dump("'" + sCut + "'");
+    EXPECT_EQ(1, run.nExitStatus);
+    EXPECT_THAT(run.sErrors, StartsWith(sCut + ": RpClumpStreamRead: frame index 9 outside a list of 4"));
+    EXPECT_EQ(1, Dump("'" + m_sFolder + "/none.dff'").nExitStatus);
+}
+
+} // namespace

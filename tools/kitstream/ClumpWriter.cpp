@@ -1,0 +1,228 @@
+#include "ClumpWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr uint32_t GEOMETRY_PRELIT = 0x8;
+constexpr uint32_t GEOMETRY_NORMALS = 0x10;
+constexpr uint32_t GEOMETRY_TEXTURED = 0x4;
+constexpr uint32_t GEOMETRY_TEXTURED2 = 0x80;
+constexpr uint32_t GEOMETRY_NATIVE = 0x1000000;
+
+void ListFrames(RwFrame* pFrame, std::vector<RwFrame*>& frames)
+{
+    frames.push_back(pFrame);
+    for (RwFrame* pChild = pFrame->child; pChild != nullptr; pChild = pChild->next)
+        ListFrames(pChild, frames);
+}
+
+int32_t IndexOf(const std::vector<RwFrame*>& frames, const RwFrame* pFrame)
+{
+    auto it = std::find(frames.begin(), frames.end(), pFrame);
+    return it == frames.end() ? -1 : static_cast<int32_t>(it - frames.begin());
+}
+
+bool WriteFrameList(ChunkWriter& writer, const std::vector<RwFrame*>& frames)
+{
+    writer.Begin(rwID_FRAMELIST);
+    writer.Begin(rwID_STRUCT);
+    writer.Int32(static_cast<int32_t>(frames.size()));
+    for (const RwFrame* pFrame : frames) {
+        const RwMatrix& m = pFrame->modelling;
+        for (const RwV3d* pRow : {&m.right, &m.up, &m.at, &m.pos}) {
+            writer.Real(pRow->x);
+            writer.Real(pRow->y);
+            writer.Real(pRow->z);
+        }
+        writer.Int32(IndexOf(frames, pFrame->parent));
+        writer.UInt32(m.flags);
+    }
+    writer.End();
+    for (const RwFrame* pFrame : frames)
+        if (!writer.Extension(_rwFrameGetPluginRegistry(), pFrame))
+            return false;
+    writer.End();
+    return true;
+}
+
+int32_t TexCoordSets(uint32_t nFlags)
+{
+    const uint32_t nSets = (nFlags >> 16) & 0xFF;
+    if (nSets != 0)
+        return static_cast<int32_t>(nSets);
+    return (nFlags & GEOMETRY_TEXTURED2) ? 2 : (nFlags & GEOMETRY_TEXTURED) ? 1 : 0;
+}
+
+void Zeros(ChunkWriter& writer, size_t nBytes)
+{
+    const std::vector<uint8_t> zeros(nBytes, 0);
+    writer.Bytes(zeros.data(), zeros.size());
+}
+
+void WritePlainMaterial(ChunkWriter& writer)
+{
+    writer.Begin(rwID_MATERIAL);
+    writer.Begin(rwID_STRUCT);
+    writer.Int32(0);           // flags
+    writer.UInt32(0xFFFFFFFF); // white, opaque
+    writer.Int32(0);           // unused
+    writer.Int32(0);           // untextured
+    for (int i = 0; i < 3; ++i)
+        writer.Real(1.0f); // ambient, specular, diffuse
+    writer.End();
+    writer.Begin(rwID_EXTENSION);
+    writer.End();
+    writer.End();
+}
+
+bool WriteAtomic(ChunkWriter& writer, const RpAtomic* pAtomic, int32_t nFrameIndex, int32_t nGeometryIndex,
+                 bool bOwnGeometry)
+{
+    writer.Begin(rwID_ATOMIC);
+    writer.Begin(rwID_STRUCT);
+    writer.Int32(nFrameIndex);
+    writer.Int32(nGeometryIndex);
+    writer.UInt32(pAtomic->flags);
+    writer.Int32(0);
+    writer.End();
+    if (bOwnGeometry && pAtomic->geometry != nullptr)
+        WriteGeometry(writer, pAtomic->geometry);
+    const bool bExtension = writer.Extension(_rpAtomicGetPluginRegistry(), pAtomic);
+    writer.End();
+    return bExtension;
+}
+
+bool WriteFrameIndex(ChunkWriter& writer, const std::vector<RwFrame*>& frames, const RwFrame* pFrame)
+{
+    const int32_t nIndex = IndexOf(frames, pFrame);
+    writer.Begin(rwID_STRUCT);
+    writer.Int32(nIndex);
+    writer.End();
+    return nIndex >= 0;
+}
+
+} // namespace
+
+void WriteGeometry(ChunkWriter& writer, const RpGeometry* pGeometry)
+{
+    const uint32_t nFlags = pGeometry->flags;
+    const size_t nVertices = static_cast<size_t>(pGeometry->numVertices);
+    const bool bNative = (nFlags & GEOMETRY_NATIVE) != 0;
+    writer.Begin(rwID_GEOMETRY);
+    writer.Begin(rwID_STRUCT);
+    writer.UInt32(nFlags);
+    writer.Int32(pGeometry->numTriangles);
+    writer.Int32(pGeometry->numVertices);
+    writer.Int32(std::max(pGeometry->numMorphTargets, 1));
+    if (writer.Version() <= 0x34000)
+        for (int i = 0; i < 3; ++i)
+            writer.Real(1.0f); // surface values, not applied
+    if (!bNative && nVertices > 0) {
+        if (nFlags & GEOMETRY_PRELIT)
+            Zeros(writer, nVertices * 4);
+        Zeros(writer, static_cast<size_t>(TexCoordSets(nFlags)) * nVertices * 8);
+        Zeros(writer, static_cast<size_t>(pGeometry->numTriangles) * 8);
+    }
+    for (int32_t i = 0; i < std::max(pGeometry->numMorphTargets, 1); ++i) {
+        Zeros(writer, 16); // bounding sphere
+        writer.Int32(bNative ? 0 : 1);
+        writer.Int32(!bNative && (nFlags & GEOMETRY_NORMALS) ? 1 : 0);
+        if (!bNative)
+            Zeros(writer, nVertices * 12 * ((nFlags & GEOMETRY_NORMALS) ? 2 : 1));
+    }
+    writer.End();
+    writer.Begin(rwID_MATLIST);
+    writer.Begin(rwID_STRUCT);
+    writer.Int32(1);
+    writer.Int32(-1);
+    writer.End();
+    WritePlainMaterial(writer);
+    writer.End();
+    writer.Extension(_rpGeometryGetPluginRegistry(), pGeometry);
+    writer.End();
+}
+
+bool WriteLight(ChunkWriter& writer, const RpLight* pLight)
+{
+    writer.Begin(rwID_LIGHT);
+    writer.Begin(rwID_STRUCT);
+    writer.Real(pLight->radius);
+    writer.Real(pLight->color.red);
+    writer.Real(pLight->color.green);
+    writer.Real(pLight->color.blue);
+    writer.Real(-std::cos(pLight->coneAngle));
+    writer.UInt32((pLight->flags & 0xFF) | (static_cast<uint32_t>(pLight->type) & 0xFF) << 16);
+    writer.End();
+    const bool bExtension = writer.Extension(_rpLightGetPluginRegistry(), pLight);
+    writer.End();
+    return bExtension;
+}
+
+bool WriteCamera(ChunkWriter& writer, const RwCamera* pCamera)
+{
+    writer.Begin(rwID_CAMERA);
+    writer.Begin(rwID_STRUCT);
+    writer.Real(pCamera->viewWindow.x);
+    writer.Real(pCamera->viewWindow.y);
+    writer.Real(pCamera->viewOffset.x);
+    writer.Real(pCamera->viewOffset.y);
+    writer.Real(pCamera->nearPlane);
+    writer.Real(pCamera->farPlane);
+    writer.Real(pCamera->fogPlane);
+    writer.Int32(pCamera->projection);
+    writer.End();
+    const bool bExtension = writer.Extension(_rwCameraGetPluginRegistry(), pCamera);
+    writer.End();
+    return bExtension;
+}
+
+bool WriteClump(ChunkWriter& writer, const RpClump* pClump, const ClumpWriteOptions& options)
+{
+    if (pClump->frame == nullptr)
+        return false;
+    std::vector<RwFrame*> frames;
+    ListFrames(pClump->frame, frames);
+    std::vector<const RpGeometry*> geometries;
+    if (options.bGeometryList)
+        for (const RpAtomic* pAtomic : pClump->atomics)
+            if (pAtomic->geometry != nullptr &&
+                std::find(geometries.begin(), geometries.end(), pAtomic->geometry) == geometries.end())
+                geometries.push_back(pAtomic->geometry);
+    const bool bLightsAndCameras = writer.Version() > 0x33000;
+
+    writer.Begin(rwID_CLUMP);
+    writer.Begin(rwID_STRUCT);
+    writer.Int32(static_cast<int32_t>(pClump->atomics.size()));
+    if (bLightsAndCameras) {
+        writer.Int32(static_cast<int32_t>(pClump->lights.size()));
+        writer.Int32(static_cast<int32_t>(pClump->cameras.size()));
+    }
+    writer.End();
+    bool bWritten = WriteFrameList(writer, frames);
+    writer.Begin(rwID_GEOMETRYLIST);
+    writer.Begin(rwID_STRUCT);
+    writer.Int32(static_cast<int32_t>(geometries.size()));
+    writer.End();
+    for (const RpGeometry* pGeometry : geometries)
+        WriteGeometry(writer, pGeometry);
+    writer.End();
+    for (const RpAtomic* pAtomic : pClump->atomics) {
+        const auto it = std::find(geometries.begin(), geometries.end(), pAtomic->geometry);
+        const int32_t nGeometryIndex = it == geometries.end() ? 0 : static_cast<int32_t>(it - geometries.begin());
+        const int32_t nFrameIndex = IndexOf(frames, pAtomic->frame);
+        bWritten = nFrameIndex >= 0 && WriteAtomic(writer, pAtomic, nFrameIndex, nGeometryIndex, geometries.empty()) &&
+                   bWritten;
+    }
+    if (bLightsAndCameras) {
+        for (const RpLight* pLight : pClump->lights)
+            bWritten = WriteFrameIndex(writer, frames, pLight->frame) && WriteLight(writer, pLight) && bWritten;
+        for (const RwCamera* pCamera : pClump->cameras)
+            bWritten = WriteFrameIndex(writer, frames, pCamera->frame) && WriteCamera(writer, pCamera) && bWritten;
+    }
+    bWritten = writer.Extension(_rpClumpGetPluginRegistry(), pClump) && bWritten;
+    writer.End();
+    return bWritten;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Writes a kit clump as the clump chunk of a model file: its frame hierarchy as a frame list (the
+// clump's frame first, each frame before its children), its geometries, atomics, lights and
+// cameras, and every object's plug-in data through its kind's registry. The writer's version
+// chooses the layout: at 0x33000 and below the clump counts only atomics and carries no lights or
+// cameras.
+#include "ChunkWriter.h"
+
+#include "Kits/RenderWare/RpClump.h"
+
+struct ClumpWriteOptions {
+    // False: the geometry list stays empty and each atomic carries its own geometry.
+    bool bGeometryList = true;
+};
+
+// False when an object lies outside what the format holds (an atomic, light or camera on a frame
+// outside the clump's hierarchy, a clump without frame) or a plug-in failed to write.
+bool WriteClump(ChunkWriter& writer, const RpClump* pClump, const ClumpWriteOptions& options = {});
+
+// A geometry chunk with the geometry's counts and flags and zeroed vertex data, one plain
+// material for its triangles to name.
+void WriteGeometry(ChunkWriter& writer, const RpGeometry* pGeometry);
+bool WriteLight(ChunkWriter& writer, const RpLight* pLight);
+bool WriteCamera(ChunkWriter& writer, const RwCamera* pCamera);
