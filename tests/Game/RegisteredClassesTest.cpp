@@ -19,7 +19,9 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher", "TSoundMgr", "TSoundMgrXBox",
         // game
         "TActivityContainer", "TAppState", "TAppStateList", "TClock", "TTimer", "TApplication", "TAppStateMain",
-        "TAppStateGame", "TCategory", "TParticleSystem",
+        "TAppStateGame", "TCategory", "TParticleSystem", "TGameData", "TStaticLevelData", "TGameLevelData",
+        "TPlayerProfile", "TPlayerInputSettings", "TPlayerSoundSettings", "TPlayerGameSettings",
+        "TPlayerGraphicsSettings", "TMutationLevel",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory",

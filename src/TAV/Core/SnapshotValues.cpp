@@ -18,6 +18,14 @@ void SnapshotWrite(TSnapshot* pSnapshot, const RwV3d& vValue)
     SnapshotWrite(pSnapshot, vValue.z);
 }
 
+void SnapshotWrite(TSnapshot* pSnapshot, const RwRGBAReal& color)
+{
+    SnapshotWrite(pSnapshot, color.red);
+    SnapshotWrite(pSnapshot, color.green);
+    SnapshotWrite(pSnapshot, color.blue);
+    SnapshotWrite(pSnapshot, color.alpha);
+}
+
 void SnapshotWriteInstance(TSnapshot* pSnapshot, const TInstance* pInstance)
 {
     // A dead target's address must not be converted: it names no object any more.
@@ -53,6 +61,14 @@ void SnapshotRead(TSnapshot* pSnapshot, RwV3d& rValue)
     SnapshotRead(pSnapshot, rValue.x);
     SnapshotRead(pSnapshot, rValue.y);
     SnapshotRead(pSnapshot, rValue.z);
+}
+
+void SnapshotRead(TSnapshot* pSnapshot, RwRGBAReal& rColor)
+{
+    SnapshotRead(pSnapshot, rColor.red);
+    SnapshotRead(pSnapshot, rColor.green);
+    SnapshotRead(pSnapshot, rColor.blue);
+    SnapshotRead(pSnapshot, rColor.alpha);
 }
 
 void SnapshotRead(TSnapshot* pSnapshot, TEventHandler& handler)

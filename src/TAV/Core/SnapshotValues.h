@@ -1,7 +1,8 @@
 #pragma once
 // The values that classes write into snapshots and read back, one SnapshotWrite and one
 // SnapshotRead per value type: words, reals and vectors as raw copies, booleans as one byte,
-// registered pointers as cookies, and event handlers as their delegate and subscriptions.
+// colours as their four reals, fixed strings as strings, registered pointers as cookies, and event handlers as their delegate and subscriptions.
+#include "Kits/RenderWare/RwColor.h"
 #include "Kits/RenderWare/RwVector.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/FixedString.h"
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <type_traits>
 
 class TEventHandler;
@@ -21,6 +23,7 @@ void SnapshotWrite(TSnapshot* pSnapshot, int32_t nValue);
 void SnapshotWrite(TSnapshot* pSnapshot, float fValue);
 void SnapshotWrite(TSnapshot* pSnapshot, bool bValue);
 void SnapshotWrite(TSnapshot* pSnapshot, const RwV3d& vValue);
+void SnapshotWrite(TSnapshot* pSnapshot, const RwRGBAReal& color);
 // The delegate's object and method, then the subscribed events, the oldest first.
 void SnapshotWrite(TSnapshot* pSnapshot, TEventHandler& handler);
 
@@ -30,10 +33,24 @@ void SnapshotRead(TSnapshot* pSnapshot, int32_t& rValue);
 void SnapshotRead(TSnapshot* pSnapshot, float& rValue);
 void SnapshotRead(TSnapshot* pSnapshot, bool& rValue);
 void SnapshotRead(TSnapshot* pSnapshot, RwV3d& rValue);
+void SnapshotRead(TSnapshot* pSnapshot, RwRGBAReal& rColor);
 // Ends the handler's subscriptions, binds its delegate as read and subscribes it to each event
 // read. Events that lie outside a partial snapshot, and any event once the delegate did not bind,
 // are passed over.
 void SnapshotRead(TSnapshot* pSnapshot, TEventHandler& handler);
+
+template <size_t N>
+void SnapshotWrite(TSnapshot* pSnapshot, const TFixedString<N>& sText)
+{
+    pSnapshot->WriteString(sText);
+}
+
+// A stored text longer than the string's room fails the snapshot and leaves the string empty.
+template <size_t N>
+void SnapshotRead(TSnapshot* pSnapshot, TFixedString<N>& rText)
+{
+    pSnapshot->ReadString(std::span<char>(rText.GetString(), N));
+}
 
 // The cookie of the target's instance; an empty pointer, or one whose target died, writes 0.
 void SnapshotWriteInstance(TSnapshot* pSnapshot, const TInstance* pInstance);

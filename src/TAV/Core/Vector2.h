@@ -3,10 +3,29 @@
 #include "Kits/RenderWare/RwVector.h"
 
 #include <cfloat>
+#include <cmath>
 
 struct TVector2 : RwV2d {
     TVector2() = default; // components left unset
     constexpr TVector2(float fX, float fY) : RwV2d{fX, fY} {}
+
+    RwV2d& AsRwV2d() { return *this; }
+    const RwV2d& AsRwV2d() const { return *this; }
+
+    // The vector becomes the source scaled to length 1 and answers the source's length; pass the
+    // vector itself to normalise it in place. A zero source gives the zero vector and 0.
+    float Normalize(const RwV2d& source)
+    {
+        const float fLength = std::sqrt(source.x * source.x + source.y * source.y);
+        if (fLength == 0.0f) {
+            x = y = 0.0f;
+            return 0.0f;
+        }
+        const float fInverse = 1.0f / fLength;
+        x = source.x * fInverse;
+        y = source.y * fInverse;
+        return fLength;
+    }
 
     static const TVector2 Zero;
     static const TVector2 UnitX;

@@ -11,6 +11,11 @@ bool ReportInvalidValue(IArchiveReader* pReader, const char* pText)
     return ArchiveError(pReader, "\"%s\" is not a valid property value", pText);
 }
 
+bool ReportInvalidEnumValue(IArchiveReader* pReader, const char* pText)
+{
+    return ArchiveError(pReader, "\"%s\" is not a valid enumeration value", pText);
+}
+
 bool ReadPointerValue(IArchiveReader* pReader, const char* pName, TInstance*& rInstance, bool bWarnIfGone)
 {
     const char* pText = pReader->ReadValue(pName);

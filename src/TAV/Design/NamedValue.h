@@ -8,14 +8,14 @@
 //     ReadNamedValue(pReader, "TimeScale", m_fTimeScale);
 //
 // The member's type chooses the value type: bool, int32_t (integer), uint32_t (unsigned), float
-// (real; a time is written and read alike), RwV3d or TVector3 (vector), RwRGBAReal (colour),
-// RwMatrix, TFixedString (string), TRawPtr (instance pointer), and a standard sequence of any
+// (real; a time is written and read alike), RwV3d or TVector3 (vector), RwRGBAReal or TColor
+// (colour), RwMatrix or TMatrix, TFixedString (string), TRawPtr (instance pointer), and a standard sequence of any
 // of these or of plain instance pointers (a list of items of one name). Ids, angles, lengths,
 // positions and enumerations wrap the member: AsId, AsAngle, AsLength, AsPosition, AsEnum.
 //
 // Reading answers whether the value was read. A name that the file does not hold leaves the
 // member as it is; a text that does not read is reported through the reader, with the text,
-// and leaves the member too.
+// and leaves the member too (an enumeration's text as not a valid enumeration value).
 //
 // A class that reads what it writes lists its properties once, for both directions, with
 // ExchangeNamedValue in a member template that WriteProperties calls with the writer and
@@ -30,7 +30,9 @@
 #include "TAV/Core/ArchiveReader.h"
 #include "TAV/Core/ArchiveWriter.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/Color.h"
 #include "TAV/Core/FixedString.h"
+#include "TAV/Core/Matrix.h"
 #include "TAV/Core/RawPtr.h"
 #include "TAV/Core/Vector3.h"
 #include "TAV/Design/ValueConversion.h"
@@ -62,6 +64,8 @@ TTypedValue<TValueType<PROPERTY_ENUM>, T> AsEnum(T& rValue, const TEnumTable& ta
 
 // Reports the text as not a valid property value; answers false.
 bool ReportInvalidValue(IArchiveReader* pReader, const char* pText);
+// Reports the text as not a valid enumeration value; answers false.
+bool ReportInvalidEnumValue(IArchiveReader* pReader, const char* pText);
 // The instance that the named value refers to. A text that names no live instance fails and is
 // reported, except in a partial load: there the instance counts as gone and reads as NULL,
 // announced on the debugger output when bWarnIfGone.
@@ -87,8 +91,11 @@ bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TTypedValue<TTyp
         return false;
     typename TType::TValue read{};
     const char* pEnd = nullptr;
-    if (!value.m_Type.Parse(pText, read, &pEnd))
+    if (!value.m_Type.Parse(pText, read, &pEnd)) {
+        if constexpr (TType::TYPE == PROPERTY_ENUM)
+            return ReportInvalidEnumValue(pReader, pText);
         return ReportInvalidValue(pReader, pText);
+    }
     value.m_rValue = FromPropertyValue<T>(read);
     return true;
 }
@@ -111,7 +118,11 @@ struct TNaturalValueType<TVector3> { using Type = TValueType<PROPERTY_VECTOR>; }
 template <>
 struct TNaturalValueType<RwRGBAReal> { using Type = TValueType<PROPERTY_COLOR>; };
 template <>
+struct TNaturalValueType<TColor> { using Type = TValueType<PROPERTY_COLOR>; };
+template <>
 struct TNaturalValueType<RwMatrix> { using Type = TValueType<PROPERTY_MATRIX>; };
+template <>
+struct TNaturalValueType<TMatrix> { using Type = TValueType<PROPERTY_MATRIX>; };
 
 template <class T>
 concept CNaturalValue = requires { typename TNaturalValueType<T>::Type; };

@@ -78,6 +78,11 @@ if(CASE STREQUAL "run")
         fail("the game ended with status ${status}:\n${output}")
     endif()
     expect_text("${output}" "=== END\nDumping all instances...\n")
+    # The application package reads without an error in any of its lines.
+    string(FIND "${output}" "_Application_Xbox.xmp (" position)
+    if(NOT position EQUAL -1)
+        fail("the application package has errors:\n${output}")
+    endif()
     check_factory_dump("${WORK}/drive/Factories.txt" total)
     string(REGEX MATCHALL "Instance = 0x[0-9A-F]+, Factory = T[A-Za-z0-9_]+, ID = \\$[0-9A-F]+, Name = [^\n]*\n" instances
            "${output}")
@@ -94,6 +99,9 @@ if(CASE STREQUAL "run")
         fail("the package tool cannot read Instances.xml (status ${status}):\n${errors}")
     endif()
     expect_text("${document}" "<TApplication ID=\"Dravelin.Application\"")
+    # The game data with the players' profiles, the second player on pad 2.
+    expect_text("${document}" "<TGameData ID=\"GameData.Application\"")
+    expect_text("${document}" "<Device>INPUT_DEVICE_PAD2</Device>")
     check_png("${WORK}/last.png")
 elseif(CASE STREQUAL "no-application")
     file(WRITE "${WORK}/drive/Data/_packages/_Application_Xbox.xmp"

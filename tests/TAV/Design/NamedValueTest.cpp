@@ -148,8 +148,10 @@ TEST_F(NamedValueTest, AValueThatDoesNotReadIsReportedAndLeavesTheMember)
     for (const TInvalidCase& c : s_aInvalid) {
         SCOPED_TRACE(std::string(c.pName) + "=" + c.pText);
         const std::vector<std::string> aErrors = Read(m_pValues, {Value(c.pName, c.pText)});
+        // An enumeration names its own kind of value.
+        const bool bEnum = std::string(c.pName) == "Mode";
         std::string sMessage = "\"";
-        sMessage.append(c.pText).append("\" is not a valid property value");
+        sMessage.append(c.pText).append(bEnum ? "\" is not a valid enumeration value" : "\" is not a valid property value");
         EXPECT_EQ(std::vector<std::string>({sMessage}), aErrors);
         EXPECT_EQ(sBefore, Written(m_pValues));
     }

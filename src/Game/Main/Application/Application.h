@@ -6,6 +6,7 @@
 // application state is done, then writes the debug dumps "D:\Factories.txt" and
 // "D:\Instances.xml".
 #include "Game/Engine/General/FrameTimer.h"
+#include "Game/Main/Actors/GameData.h"
 #include "Game/Main/Application/AppStateMain.h"
 #include "TAV/Core/ClassMacros.h"
 #include "TAV/Core/Instance.h"
@@ -57,8 +58,8 @@ public:
     // The running level, set by the game level when it has loaded.
     TInstance* GetCurLevel() const { return m_pCurLevel.GetPtr(); }
     void SetCurLevel(TInstance* pLevel) { m_pCurLevel.Assign(pLevel); }
-    TInstance* GetGameData() const { return m_pGameData.GetPtr(); }
-    void SetGameData(TInstance* pGameData) { m_pGameData.Assign(pGameData); }
+    TGameData* GetGameData() const { return m_pGameData.GetPtr(); }
+    void SetGameData(TGameData* pGameData) { m_pGameData.Assign(pGameData); }
     // Set, the next frame begins with a reset of the application states and two timer ticks.
     bool GetRequestReset() const { return m_bRequestReset; }
     void SetRequestReset(bool bRequestReset) { m_bRequestReset = bRequestReset; }
@@ -87,7 +88,7 @@ private:
     TRawPtr<TInstance> m_pSceneRoot;
     TRawPtr<TAppStateMain> m_pAppStateMain;
     TRawPtr<TInstance> m_pCurLevel;
-    TRawPtr<TInstance> m_pGameData;
+    TRawPtr<TGameData> m_pGameData;
     bool m_bRequestReset = true;
     std::unique_ptr<TProfiler> m_pProfiler;
     TFrameTimer m_FrameTimer;

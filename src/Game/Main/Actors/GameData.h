@@ -1,0 +1,42 @@
+#pragma once
+// TGameData: the game's lists of levels and players, the application's "GameData": the levels
+// that the game knows, the player profiles that it knows, and the profiles of the current
+// players in player order. Entry 0 of the current profiles is the first player's: its game
+// settings' last level is the level that every game plays, and its developer switches hold for
+// the whole game; entry i gives the pad mapping of the fighter of player i.
+//
+// The lists hold plain pointers to instances of the same package; a package that holds a list
+// replaces its content.
+#include "Game/Main/Actors/PlayerProfile.h"
+#include "Game/Main/Actors/StaticLevelData.h"
+#include "TAV/Core/ClassMacros.h"
+#include "TAV/Core/Instance.h"
+
+#include <vector>
+
+class TGameData : public TInstance {
+    TAV_DECLARE_CLASS(TGameData);
+
+public:
+    std::vector<TStaticLevelData*>& GetLevelList() { return m_LevelList; }
+    std::vector<TPlayerProfile*>& GetPlayerProfileList() { return m_PlayerProfileList; }
+    std::vector<TPlayerProfile*>& GetCurPlayerProfileList() { return m_CurPlayerProfileList; }
+
+    // The level that a game plays: the last level in the game settings of the first current
+    // player. A missing link (no current player, a profile without game settings, settings
+    // without a last level) is reported and answers NULL.
+    TStaticLevelData* GetLevelToPlay();
+
+    void WriteProperties(IArchiveWriter* pWriter) override;
+    void WriteSnapshot(TSnapshot* pSnapshot) override;
+    void ReadProperties(IArchiveReader* pReader) override;
+    void ReadSnapshot(TSnapshot* pSnapshot) override;
+
+private:
+    template <class TArchive>
+    void ExchangeProperties(TArchive* pArchive);
+
+    std::vector<TStaticLevelData*> m_LevelList;
+    std::vector<TPlayerProfile*> m_PlayerProfileList;
+    std::vector<TPlayerProfile*> m_CurPlayerProfileList;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// TGameLevelData: the record that a level's instance package carries: the level's name, its level
+// file for each platform (relative to the data root) and the running game level that it
+// describes. The game loads a level's package when its game level initialises; the record then
+// initialises with the package and must name that level by its "GameLevel".
+//
+// Binding the record to the level (the level's own "GameLevelData") comes with the game level's
+// own class.
+#include "Game/Engine/ActorSystem/ActivityContainer.h"
+#include "TAV/Core/ClassMacros.h"
+#include "TAV/Core/FixedString.h"
+#include "TAV/Core/Instance.h"
+#include "TAV/Core/RawPtr.h"
+
+class TGameLevelData : public TInstance {
+    TAV_DECLARE_CLASS(TGameLevelData);
+
+public:
+    // The level's name; not the instance's own name, which TInstance::GetName answers.
+    const char* GetLevelName() const { return m_sName; }
+    // The personal-computer platform's level file; the game never reads it.
+    const char* GetZelFilenamePC() const { return m_sZelFilenamePC; }
+    // The level file that the game level loads.
+    const char* GetZelFilenameXBox() const { return m_sZelFilenameXBox; }
+    // The game level, reached through the activity-container protocol; NULL when unset or gone.
+    TActivityContainer* GetGameLevel() const { return m_pGameLevel.GetLivePtr(); }
+    void SetGameLevel(TActivityContainer* pGameLevel) { m_pGameLevel.Assign(pGameLevel); }
+
+    // Asserts that the record names its game level.
+    void Initialize(bool bPropertiesRead) override;
+    void WriteProperties(IArchiveWriter* pWriter) override;
+    void WriteSnapshot(TSnapshot* pSnapshot) override;
+    void ReadProperties(IArchiveReader* pReader) override;
+    void ReadSnapshot(TSnapshot* pSnapshot) override;
+
+private:
+    template <class TArchive>
+    void ExchangeProperties(TArchive* pArchive);
+
+    TFixedString<256> m_sName;
+    TFixedString<256> m_sZelFilenamePC;
+    TFixedString<256> m_sZelFilenameXBox;
+    TRawPtr<TActivityContainer> m_pGameLevel;
+};

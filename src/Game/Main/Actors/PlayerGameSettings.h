@@ -1,0 +1,27 @@
+#pragma once
+// TPlayerGameSettings: a player's game settings: the level that the game starts, "LastLevel".
+// The first current player's settings choose the level of every game (see TGameData).
+#include "Game/Main/Actors/StaticLevelData.h"
+#include "TAV/Core/ClassMacros.h"
+#include "TAV/Core/Instance.h"
+#include "TAV/Core/RawPtr.h"
+
+class TPlayerGameSettings : public TInstance {
+    TAV_DECLARE_CLASS(TPlayerGameSettings);
+
+public:
+    // NULL when unset or when the level data is gone.
+    TStaticLevelData* GetLastLevel() const { return m_pLastLevel.GetLivePtr(); }
+    void SetLastLevel(TStaticLevelData* pLastLevel) { m_pLastLevel.Assign(pLastLevel); }
+
+    void WriteProperties(IArchiveWriter* pWriter) override;
+    void WriteSnapshot(TSnapshot* pSnapshot) override;
+    void ReadProperties(IArchiveReader* pReader) override;
+    void ReadSnapshot(TSnapshot* pSnapshot) override;
+
+private:
+    template <class TArchive>
+    void ExchangeProperties(TArchive* pArchive);
+
+    TRawPtr<TStaticLevelData> m_pLastLevel;
+};
