@@ -18,6 +18,8 @@ void SnapshotWrite(TSnapshot* pSnapshot, const RwV3d& vValue)
     SnapshotWrite(pSnapshot, vValue.z);
 }
 
+void SnapshotWrite(TSnapshot* pSnapshot, const RwMatrix& mValue) { pSnapshot->WriteBytes(&mValue, sizeof(mValue)); }
+
 void SnapshotWriteInstance(TSnapshot* pSnapshot, const TInstance* pInstance)
 {
     // A dead target's address must not be converted: it names no object any more.
@@ -54,6 +56,8 @@ void SnapshotRead(TSnapshot* pSnapshot, RwV3d& rValue)
     SnapshotRead(pSnapshot, rValue.y);
     SnapshotRead(pSnapshot, rValue.z);
 }
+
+void SnapshotRead(TSnapshot* pSnapshot, RwMatrix& rValue) { pSnapshot->ReadBytes(&rValue, sizeof(rValue)); }
 
 void SnapshotRead(TSnapshot* pSnapshot, TEventHandler& handler)
 {

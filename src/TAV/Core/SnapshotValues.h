@@ -2,6 +2,7 @@
 // The values that classes write into snapshots and read back, one SnapshotWrite and one
 // SnapshotRead per value type: words, reals and vectors as raw copies, booleans as one byte,
 // registered pointers as cookies, and event handlers as their delegate and subscriptions.
+#include "Kits/RenderWare/RwMatrix.h"
 #include "Kits/RenderWare/RwVector.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/RawPtr.h"
@@ -18,6 +19,8 @@ void SnapshotWrite(TSnapshot* pSnapshot, int32_t nValue);
 void SnapshotWrite(TSnapshot* pSnapshot, float fValue);
 void SnapshotWrite(TSnapshot* pSnapshot, bool bValue);
 void SnapshotWrite(TSnapshot* pSnapshot, const RwV3d& vValue);
+// A copy of the whole matrix, flags and padding words included.
+void SnapshotWrite(TSnapshot* pSnapshot, const RwMatrix& mValue);
 // The delegate's object and method, then the subscribed events, the oldest first.
 void SnapshotWrite(TSnapshot* pSnapshot, TEventHandler& handler);
 
@@ -27,6 +30,7 @@ void SnapshotRead(TSnapshot* pSnapshot, int32_t& rValue);
 void SnapshotRead(TSnapshot* pSnapshot, float& rValue);
 void SnapshotRead(TSnapshot* pSnapshot, bool& rValue);
 void SnapshotRead(TSnapshot* pSnapshot, RwV3d& rValue);
+void SnapshotRead(TSnapshot* pSnapshot, RwMatrix& rValue);
 // Ends the handler's subscriptions, binds its delegate as read and subscribes it to each event
 // read. Events that lie outside a partial snapshot, and any event once the delegate did not bind,
 // are passed over.
