@@ -16,7 +16,8 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
 {
     const char* const aClasses[] = {
         // framework
-        "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher", "TSoundMgr", "TSoundMgrXBox",
+        "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher", "TSoundMgr", "TSoundMgrXBox", "TSoundGroup",
+        "TSoundSample", "TSoundSourceTemplate", "TSoundListener", "TSoundSource",
         // game
         "TActivityContainer", "TAppState", "TAppStateList", "TClock", "TTimer", "TApplication", "TAppStateMain",
         "TAppStateGame", "TCategory", "TParticleSystem", "TGameData", "TStaticLevelData", "TGameLevelData",

@@ -218,4 +218,8 @@ void SetChannelAttributes(int hChannel, const AudioVector* pPosition, const Audi
         g_Kit.mixer->SetChannelPosition(hChannel, pPosition);
 }
 
+bool GetChannel(int hChannel, Channel& rChannel) { return g_Kit.mixer && g_Kit.mixer->CopyChannel(hChannel, rChannel); }
+
+ListenerSelection GetListeners() { return g_Kit.mixer ? g_Kit.mixer->CopyListeners() : ListenerSelection{}; }
+
 } // namespace AudioKit

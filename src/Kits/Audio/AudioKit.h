@@ -5,6 +5,8 @@
 // it could not start) every call is harmless: a play answers -1, a load NULL, getters 0 or false,
 // the rest do nothing. The kit mixes on the sound device's thread; callers take no lock.
 #include "Kits/Audio/AudioTypes.h"
+#include "Kits/Audio/Channel.h"
+#include "Kits/Audio/Panning.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,5 +61,10 @@ void SetListenerAttributes(const AudioVector* pPosition, const AudioVector* pVel
                            float fForwardY, float fForwardZ, float fTopX, float fTopY, float fTopZ);
 // A NULL position keeps the channel's position.
 void SetChannelAttributes(int hChannel, const AudioVector* pPosition, const AudioVector* pVelocity);
+
+// Copies of what the kit holds, for checks: a voice's channel settings (false for a stale handle
+// or a stopped kit), and the listeners with the current selection (the defaults when stopped).
+bool GetChannel(int hChannel, Channel& rChannel);
+ListenerSelection GetListeners();
 
 } // namespace AudioKit

@@ -279,6 +279,21 @@ void Mixer::SetListener(const AudioVector* pPosition, const AudioVector& forward
     listener.top = top;
 }
 
+bool Mixer::CopyChannel(int hChannel, Channel& rChannel) const
+{
+    std::scoped_lock lock(m_Lock);
+    const Channel* pChannel = Find(hChannel);
+    if (pChannel != nullptr)
+        rChannel = *pChannel;
+    return pChannel != nullptr;
+}
+
+ListenerSelection Mixer::CopyListeners() const
+{
+    std::scoped_lock lock(m_Lock);
+    return {m_nSelectedListener, m_nListenerCount, m_Listeners};
+}
+
 void Mixer::Mix(std::span<float> stereo)
 {
     std::scoped_lock streams(m_StreamLock);

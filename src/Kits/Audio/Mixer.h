@@ -62,6 +62,11 @@ public:
     // Sets the selected listener; a NULL position keeps its position.
     void SetListener(const AudioVector* pPosition, const AudioVector& forward, const AudioVector& top);
 
+    // Copies of what the mixer holds, for checks: a voice's channel (false for a stale handle),
+    // and the listeners with the selection.
+    bool CopyChannel(int hChannel, Channel& rChannel) const;
+    ListenerSelection CopyListeners() const;
+
     // Refills the streams and adds every playing voice into the interleaved stereo buffer.
     void Mix(std::span<float> stereo);
 

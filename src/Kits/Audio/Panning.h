@@ -3,6 +3,7 @@
 // its position as heard by the nearest listener.
 #include "Kits/Audio/AudioTypes.h"
 
+#include <array>
 #include <span>
 
 namespace AudioKit {
@@ -17,6 +18,14 @@ struct Listener {
     AudioVector position;
     AudioVector forward{0.0f, 0.0f, 1.0f};
     AudioVector top{0.0f, 1.0f, 0.0f};
+};
+
+// The listeners as the kit holds them, with the one that calls address now.
+struct ListenerSelection {
+    static constexpr int MAX_LISTENERS = 4;
+    int nSelected = 0;
+    int nCount = 1;
+    std::array<Listener, MAX_LISTENERS> listeners{};
 };
 
 // Balance from -1 (left only) through 0 (both sides at full gain) to 1 (right only).

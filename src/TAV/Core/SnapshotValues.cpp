@@ -25,6 +25,7 @@ void SnapshotWrite(TSnapshot* pSnapshot, const RwRGBAReal& color)
     SnapshotWrite(pSnapshot, color.blue);
     SnapshotWrite(pSnapshot, color.alpha);
 }
+void SnapshotWrite(TSnapshot* pSnapshot, const RwMatrix& mValue) { pSnapshot->WriteBytes(&mValue, sizeof(mValue)); }
 
 void SnapshotWriteInstance(TSnapshot* pSnapshot, const TInstance* pInstance)
 {
@@ -70,6 +71,7 @@ void SnapshotRead(TSnapshot* pSnapshot, RwRGBAReal& rColor)
     SnapshotRead(pSnapshot, rColor.blue);
     SnapshotRead(pSnapshot, rColor.alpha);
 }
+void SnapshotRead(TSnapshot* pSnapshot, RwMatrix& rValue) { pSnapshot->ReadBytes(&rValue, sizeof(rValue)); }
 
 void SnapshotRead(TSnapshot* pSnapshot, TEventHandler& handler)
 {

@@ -1,8 +1,10 @@
 #pragma once
 // The values that classes write into snapshots and read back, one SnapshotWrite and one
 // SnapshotRead per value type: words, reals and vectors as raw copies, booleans as one byte,
-// colours as their four reals, fixed strings as strings, registered pointers as cookies, and event handlers as their delegate and subscriptions.
+// colours as their four reals, matrices as a raw copy, fixed strings as strings, registered
+// pointers as cookies, and event handlers as their delegate and subscriptions.
 #include "Kits/RenderWare/RwColor.h"
+#include "Kits/RenderWare/RwMatrix.h"
 #include "Kits/RenderWare/RwVector.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/FixedString.h"
@@ -24,6 +26,8 @@ void SnapshotWrite(TSnapshot* pSnapshot, float fValue);
 void SnapshotWrite(TSnapshot* pSnapshot, bool bValue);
 void SnapshotWrite(TSnapshot* pSnapshot, const RwV3d& vValue);
 void SnapshotWrite(TSnapshot* pSnapshot, const RwRGBAReal& color);
+// A copy of the whole matrix, flags and padding words included.
+void SnapshotWrite(TSnapshot* pSnapshot, const RwMatrix& mValue);
 // The delegate's object and method, then the subscribed events, the oldest first.
 void SnapshotWrite(TSnapshot* pSnapshot, TEventHandler& handler);
 
@@ -34,6 +38,7 @@ void SnapshotRead(TSnapshot* pSnapshot, float& rValue);
 void SnapshotRead(TSnapshot* pSnapshot, bool& rValue);
 void SnapshotRead(TSnapshot* pSnapshot, RwV3d& rValue);
 void SnapshotRead(TSnapshot* pSnapshot, RwRGBAReal& rColor);
+void SnapshotRead(TSnapshot* pSnapshot, RwMatrix& rValue);
 // Ends the handler's subscriptions, binds its delegate as read and subscribes it to each event
 // read. Events that lie outside a partial snapshot, and any event once the delegate did not bind,
 // are passed over.

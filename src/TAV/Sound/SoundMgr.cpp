@@ -4,6 +4,7 @@
 #include "TAV/Core/Assert.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
+#include "TAV/Sound/SoundSource.h"
 
 TAV_IMPLEMENT_CLASS(TSoundMgr, TInstance, FACTORY_PRIORITY_SOUND_MANAGER, 0);
 TAV_IMPLEMENT_FIELDS(TSoundMgr, TInstance);
@@ -32,9 +33,27 @@ void TSoundMgr::Initialize(bool bPropertiesRead)
 
 void TSoundMgr::Update(float /*fElapsed*/) { AudioKit::Update(); }
 
-TInstance* TSoundMgr::GetListener() const
+void TSoundMgr::SetMasterVolume(float fVolume)
 {
-    std::span<TInstance* const> aListeners = m_Listeners.GetEntries();
+    m_fMasterVolume = fVolume;
+    for (TSoundSource* pSource : m_Sources2D.GetEntries())
+        pSource->ApplyVolume();
+    for (TSoundSource* pSource : m_Sources3D.GetEntries())
+        pSource->ApplyVolume();
+}
+
+void TSoundMgr::SetMasterPitch(float fPitch)
+{
+    m_fMasterPitch = fPitch;
+    for (TSoundSource* pSource : m_Sources2D.GetEntries())
+        pSource->ApplyPitch();
+    for (TSoundSource* pSource : m_Sources3D.GetEntries())
+        pSource->ApplyPitch();
+}
+
+TSoundListener* TSoundMgr::GetListener() const
+{
+    std::span<TSoundListener* const> aListeners = m_Listeners.GetEntries();
     if (!TAV_ASSERT_MSG(!aListeners.empty(), "SoundMgr has no listener"))
         return NULL;
     return aListeners.front();

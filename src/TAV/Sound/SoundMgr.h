@@ -10,6 +10,12 @@
 
 #include <span>
 
+class TSoundGroup;
+class TSoundListener;
+class TSoundSample;
+class TSoundSource;
+class TSoundSourceTemplate;
+
 class TSoundMgr : public TInstance {
     TAV_DECLARE_CLASS(TSoundMgr);
     // Packages carry MasterVolume, MasterPitch and SoundEnabled. Reading stores them as they
@@ -25,8 +31,10 @@ public:
 
     float GetMasterVolume() const { return m_fMasterVolume; }
     float GetMasterPitch() const { return m_fMasterPitch; }
-    void SetMasterVolume(float fVolume) { m_fMasterVolume = fVolume; }
-    void SetMasterPitch(float fPitch) { m_fMasterPitch = fPitch; }
+    // Each stores the factor and re-applies it to every source, the 2-D sources first, each list
+    // in registration order; sources without a voice only pick it up at their next Play.
+    void SetMasterVolume(float fVolume);
+    void SetMasterPitch(float fPitch);
     // Kept in packages and snapshots; nothing in the sound system reads it.
     bool GetSoundEnabled() const { return m_bSoundEnabled; }
     bool GetInitialised() const { return m_bInitialised; }
@@ -34,28 +42,28 @@ public:
 
     // The first registered listener: the one the game's sources are heard by. Without one it
     // asserts and answers NULL.
-    TInstance* GetListener() const;
+    TSoundListener* GetListener() const;
 
     // Called by the sound objects themselves as they are initialised and destroyed.
-    void AddGroup(TInstance* pGroup) { m_Groups.Add(pGroup); }
-    void RemoveGroup(TInstance* pGroup) { m_Groups.Remove(pGroup); }
-    void AddSample(TInstance* pSample) { m_Samples.Add(pSample); }
-    void RemoveSample(TInstance* pSample) { m_Samples.Remove(pSample); }
-    void AddSourceTemplate(TInstance* pTemplate) { m_SourceTemplates.Add(pTemplate); }
-    void RemoveSourceTemplate(TInstance* pTemplate) { m_SourceTemplates.Remove(pTemplate); }
-    void AddSource2D(TInstance* pSource) { m_Sources2D.Add(pSource); }
-    void RemoveSource2D(TInstance* pSource) { m_Sources2D.Remove(pSource); }
-    void AddSource3D(TInstance* pSource) { m_Sources3D.Add(pSource); }
-    void RemoveSource3D(TInstance* pSource) { m_Sources3D.Remove(pSource); }
-    void AddListener(TInstance* pListener) { m_Listeners.Add(pListener); }
-    void RemoveListener(TInstance* pListener) { m_Listeners.Remove(pListener); }
+    void AddGroup(TSoundGroup* pGroup) { m_Groups.Add(pGroup); }
+    void RemoveGroup(TSoundGroup* pGroup) { m_Groups.Remove(pGroup); }
+    void AddSample(TSoundSample* pSample) { m_Samples.Add(pSample); }
+    void RemoveSample(TSoundSample* pSample) { m_Samples.Remove(pSample); }
+    void AddSourceTemplate(TSoundSourceTemplate* pTemplate) { m_SourceTemplates.Add(pTemplate); }
+    void RemoveSourceTemplate(TSoundSourceTemplate* pTemplate) { m_SourceTemplates.Remove(pTemplate); }
+    void AddSource2D(TSoundSource* pSource) { m_Sources2D.Add(pSource); }
+    void RemoveSource2D(TSoundSource* pSource) { m_Sources2D.Remove(pSource); }
+    void AddSource3D(TSoundSource* pSource) { m_Sources3D.Add(pSource); }
+    void RemoveSource3D(TSoundSource* pSource) { m_Sources3D.Remove(pSource); }
+    void AddListener(TSoundListener* pListener) { m_Listeners.Add(pListener); }
+    void RemoveListener(TSoundListener* pListener) { m_Listeners.Remove(pListener); }
 
-    std::span<TInstance* const> GetGroups() const { return m_Groups.GetEntries(); }
-    std::span<TInstance* const> GetSamples() const { return m_Samples.GetEntries(); }
-    std::span<TInstance* const> GetSourceTemplates() const { return m_SourceTemplates.GetEntries(); }
-    std::span<TInstance* const> GetSources2D() const { return m_Sources2D.GetEntries(); }
-    std::span<TInstance* const> GetSources3D() const { return m_Sources3D.GetEntries(); }
-    std::span<TInstance* const> GetListeners() const { return m_Listeners.GetEntries(); }
+    std::span<TSoundGroup* const> GetGroups() const { return m_Groups.GetEntries(); }
+    std::span<TSoundSample* const> GetSamples() const { return m_Samples.GetEntries(); }
+    std::span<TSoundSourceTemplate* const> GetSourceTemplates() const { return m_SourceTemplates.GetEntries(); }
+    std::span<TSoundSource* const> GetSources2D() const { return m_Sources2D.GetEntries(); }
+    std::span<TSoundSource* const> GetSources3D() const { return m_Sources3D.GetEntries(); }
+    std::span<TSoundListener* const> GetListeners() const { return m_Listeners.GetEntries(); }
 
 private:
     float m_fMasterVolume = 1.0f;
@@ -63,10 +71,10 @@ private:
     bool m_bSoundEnabled = false;
     bool m_bInitialised = false;
 
-    TSoundRegistry<TInstance> m_Sources2D;
-    TSoundRegistry<TInstance> m_Sources3D;
-    TSoundRegistry<TInstance> m_SourceTemplates;
-    TSoundRegistry<TInstance> m_Groups;
-    TSoundRegistry<TInstance> m_Samples;
-    TSoundRegistry<TInstance> m_Listeners;
+    TSoundRegistry<TSoundSource> m_Sources2D;
+    TSoundRegistry<TSoundSource> m_Sources3D;
+    TSoundRegistry<TSoundSourceTemplate> m_SourceTemplates;
+    TSoundRegistry<TSoundGroup> m_Groups;
+    TSoundRegistry<TSoundSample> m_Samples;
+    TSoundRegistry<TSoundListener> m_Listeners;
 };

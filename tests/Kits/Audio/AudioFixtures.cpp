@@ -5,8 +5,8 @@ namespace AudioTest {
 std::string WriteTone(const TestSupport::TempDrive& drive, const std::string& sName, int nChannels, int nRate,
                       int nFrames)
 {
-    std::vector<int16_t> frames = SineFrames(nChannels, nRate, nFrames, 440.0, 0.5);
-    return drive.WriteFile("Data/Sound/" + sName, EncodeOggVorbis(frames, nChannels, nRate));
+    std::vector<int16_t> frames = SoundTools::SineFrames(nChannels, nRate, nFrames, 440.0, 0.5);
+    return drive.WriteFile("Data/Sound/" + sName, SoundTools::EncodeOggVorbis(frames, nChannels, nRate));
 }
 
 } // namespace AudioTest

@@ -171,6 +171,41 @@ TEST_F(AudioKitFixture, TheChannelCountBoundsTheVoices)
     EXPECT_EQ(-1, AudioKit::PlaySample(2, pShot, true));
 }
 
+// The copies that checks read show what the calls set, and nothing for a stale handle.
+TEST_F(AudioKitFixture, ChannelAndListenerCopiesShowTheSettings)
+{
+    AudioKit::Channel channel;
+    EXPECT_FALSE(AudioKit::GetChannel(0, channel));
+    EXPECT_EQ(1, AudioKit::GetListeners().nCount);
+    ASSERT_TRUE(Start());
+    AudioKit::Sample* pShot = AudioKit::LoadSample("D:\\Data\\Sound\\Shot.ogg", LOOP_3D);
+    int hShot = AudioKit::PlaySample(-1, pShot, true);
+    const AudioVector position{1.0f, 2.0f, 3.0f};
+    AudioKit::SetVolume(hShot, 300);
+    AudioKit::SetPan(hShot, 7);
+    AudioKit::SetPriority(hShot, 4);
+    AudioKit::SetChannelAttributes(hShot, &position, nullptr);
+    ASSERT_TRUE(AudioKit::GetChannel(hShot, channel));
+    EXPECT_EQ(255, channel.nVolume);
+    EXPECT_EQ(7, channel.nPan);
+    EXPECT_EQ(4, channel.nPriority);
+    EXPECT_EQ(22050, channel.nFrequency);
+    EXPECT_TRUE(channel.bPaused);
+    EXPECT_EQ(3.0f, channel.position.z);
+    AudioKit::Stop(hShot);
+    EXPECT_FALSE(AudioKit::GetChannel(hShot, channel));
+
+    AudioKit::SelectListener(2, 3);
+    AudioKit::SetListenerAttributes(&position, nullptr, 1, 0, 0, 0, 0, 1);
+    AudioKit::ListenerSelection listeners = AudioKit::GetListeners();
+    EXPECT_EQ(2, listeners.nSelected);
+    EXPECT_EQ(3, listeners.nCount);
+    EXPECT_EQ(2.0f, listeners.listeners[2].position.y);
+    EXPECT_EQ(1.0f, listeners.listeners[2].forward.x);
+    EXPECT_EQ(1.0f, listeners.listeners[2].top.z);
+    EXPECT_EQ(0.0f, listeners.listeners[0].position.y);
+}
+
 TEST_F(AudioKitFixture, WithoutASoundDeviceTheKitStaysSilent)
 {
     ScopedEnv noDevice("SDL_AUDIODRIVER", "no-such-driver");

@@ -125,8 +125,8 @@ TEST_F(StreamFixture, PlayingAStreamAgainEndsItsEarlierVoice)
 
 TEST_F(StreamFixture, DamagedDataEndsTheStreamWhereItLies)
 {
-    std::vector<int16_t> noise = AudioTest::NoiseFrames(1, 2 * RATE);
-    std::string sFile = AudioTest::EncodeOggVorbis(noise, 1, RATE);
+    std::vector<int16_t> noise = SoundTools::NoiseFrames(1, 2 * RATE);
+    std::string sFile = SoundTools::EncodeOggVorbis(noise, 1, RATE);
     for (size_t i = sFile.size() / 2; i < sFile.size() / 2 + 64; ++i)
         sFile[i] = static_cast<char>(sFile[i] ^ 0x5A);
     drive.WriteFile("Data/Sound/Damaged.ogg", sFile);
@@ -145,7 +145,7 @@ TEST_F(StreamFixture, DamagedDataEndsTheStreamWhereItLies)
 
 TEST_F(StreamFixture, StreamsThatCannotOpenAreRefused)
 {
-    std::string sGood = AudioTest::EncodeOggVorbis(AudioTest::NoiseFrames(1, RATE), 1, RATE);
+    std::string sGood = SoundTools::EncodeOggVorbis(SoundTools::NoiseFrames(1, RATE), 1, RATE);
     drive.WriteFile("Data/Sound/Cut.ogg", sGood.substr(0, sGood.size() * 3 / 4));
     drive.WriteFile("Data/Sound/Junk.ogg", std::string(5000, 'x'));
     AudioTest::WriteTone(drive, "Fine.ogg", 1, RATE, 100);

@@ -44,8 +44,8 @@ TEST(VorbisFile, DecodesWholeFilesIntoThePool)
     OwnedPool owned(1 << 20);
     for (const DecodeCase& test : cases) {
         SCOPED_TRACE(testing::Message() << test.nChannels << " channels, " << test.nRate << " Hz");
-        std::vector<int16_t> original = AudioTest::SineFrames(test.nChannels, test.nRate, test.nFrames, 440.0, 0.5);
-        drive.WriteFile("Data/Sound/Tone.ogg", AudioTest::EncodeOggVorbis(original, test.nChannels, test.nRate));
+        std::vector<int16_t> original = SoundTools::SineFrames(test.nChannels, test.nRate, test.nFrames, 440.0, 0.5);
+        drive.WriteFile("Data/Sound/Tone.ogg", SoundTools::EncodeOggVorbis(original, test.nChannels, test.nRate));
 
         AudioKit::Sample* pSample = AudioKit::DecodeSample(owned.pool, "d:\\data\\sound\\tone.ogg", test.nMode);
         ASSERT_NE(nullptr, pSample);
@@ -120,7 +120,7 @@ const BadFileCase BAD_FILES[] = {
 TEST(VorbisFile, RefusesSpoiledFilesWithTheirReason)
 {
     TempDrive drive;
-    std::string sGood = AudioTest::EncodeOggVorbis(AudioTest::NoiseFrames(1, 44100), 1, 44100);
+    std::string sGood = SoundTools::EncodeOggVorbis(SoundTools::NoiseFrames(1, 44100), 1, 44100);
     OwnedPool owned(1 << 20);
     for (const BadFileCase& test : BAD_FILES) {
         SCOPED_TRACE(test.pName);
@@ -139,9 +139,9 @@ TEST(VorbisFile, RefusesFilesItCannotPlay)
 {
     TempDrive drive;
     std::vector<int16_t> frames(3 * 2000, 100);
-    drive.WriteFile("Data/Sound/Three.ogg", AudioTest::EncodeOggVorbis(frames, 3, 22050));
+    drive.WriteFile("Data/Sound/Three.ogg", SoundTools::EncodeOggVorbis(frames, 3, 22050));
     AudioTest::WriteTone(drive, "Long.ogg", 2, 44100, 44100);
-    drive.WriteFile("Data/Sound/Silent.ogg", AudioTest::EncodeOggVorbis({}, 1, 22050));
+    drive.WriteFile("Data/Sound/Silent.ogg", SoundTools::EncodeOggVorbis({}, 1, 22050));
 
     struct RefusalCase {
         const char* pPath;

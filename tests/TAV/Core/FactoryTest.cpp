@@ -47,7 +47,8 @@ TEST_F(FactoryTest, EveryLinkedClassHasItsFactory)
         // framework
         "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher",
         // sound
-        "TSoundMgr", "TSoundMgrXBox",
+        "TSoundMgr", "TSoundMgrXBox", "TSoundGroup", "TSoundSample", "TSoundSourceTemplate", "TSoundListener",
+        "TSoundSource",
         // test classes
         "TTestThing", "TTestDerivedThing", "TTestActor", "TTestApp", "TTestPooled", "TTestAbstract", "TTestHandlers",
         "TTestGlobal", "TTestEventNode", "TTestEventOther", "TTestValues", "TTestWalkBase", "TTestWalkDerived",

@@ -11,7 +11,14 @@
 #include "TAV/Core/Snapshot.h"
 #include "TAV/Core/TestClasses.h"
 #include "TAV/Design/FactoryNode.h"
+#include "TAV/Sound/SoundGroup.h"
+#include "TAV/Sound/SoundListener.h"
+#include "TAV/Sound/SoundSample.h"
+#include "TAV/Sound/SoundSource.h"
+#include "TAV/Sound/SoundSourceTemplate.h"
 
+#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -170,60 +177,98 @@ TEST_F(SoundMgrTest, MasterFactorsAreStoredAsSet)
 
 // Each registry keeps its entries in the order they were added; removal erases the first equal
 // entry and keeps the order of the rest; an unknown entry and the other registries are untouched.
-TEST_F(SoundMgrTest, RegistriesKeepOrderAndEraseTheFirstEqualEntry)
+template <class T>
+void CheckRegistry(TSoundMgr* pMgr, void (TSoundMgr::*fnAdd)(T*), void (TSoundMgr::*fnRemove)(T*),
+                   std::span<T* const> (TSoundMgr::*fnEntries)() const, std::array<T*, 4> objects)
 {
-    struct Registry {
-        const char* pName;
-        void (TSoundMgr::*fnAdd)(TInstance*);
-        void (TSoundMgr::*fnRemove)(TInstance*);
-        std::span<TInstance* const> (TSoundMgr::*fnEntries)() const;
+    using TEntries = std::vector<T*>;
+    auto entries = [&] {
+        std::span<T* const> aEntries = (pMgr->*fnEntries)();
+        return TEntries(aEntries.begin(), aEntries.end());
     };
-    const Registry aRegistries[] = {
-        {"groups", &TSoundMgr::AddGroup, &TSoundMgr::RemoveGroup, &TSoundMgr::GetGroups},
-        {"samples", &TSoundMgr::AddSample, &TSoundMgr::RemoveSample, &TSoundMgr::GetSamples},
-        {"templates", &TSoundMgr::AddSourceTemplate, &TSoundMgr::RemoveSourceTemplate, &TSoundMgr::GetSourceTemplates},
-        {"2-D sources", &TSoundMgr::AddSource2D, &TSoundMgr::RemoveSource2D, &TSoundMgr::GetSources2D},
-        {"3-D sources", &TSoundMgr::AddSource3D, &TSoundMgr::RemoveSource3D, &TSoundMgr::GetSources3D},
-        {"listeners", &TSoundMgr::AddListener, &TSoundMgr::RemoveListener, &TSoundMgr::GetListeners},
-    };
-    TInstance* pA = Create<TTestThing>();
-    TInstance* pB = Create<TTestThing>();
-    TInstance* pC = Create<TTestThing>();
-    TInstance* pStranger = Create<TTestThing>();
-    using TEntries = std::vector<TInstance*>;
+    auto [pA, pB, pC, pStranger] = objects;
+    for (T* pEntry : {pA, pB, pA, pC})
+        (pMgr->*fnAdd)(pEntry);
+    EXPECT_EQ(entries(), (TEntries{pA, pB, pA, pC}));
 
-    for (const Registry& registry : aRegistries) {
-        SCOPED_TRACE(registry.pName);
-        auto* pMgr = Create<TSoundMgrXBox>();
-        auto entries = [&] {
-            std::span<TInstance* const> aEntries = (pMgr->*registry.fnEntries)();
-            return TEntries(aEntries.begin(), aEntries.end());
-        };
-        for (TInstance* pEntry : {pA, pB, pA, pC})
-            (pMgr->*registry.fnAdd)(pEntry);
-        EXPECT_EQ(entries(), (TEntries{pA, pB, pA, pC}));
+    (pMgr->*fnRemove)(pStranger);
+    EXPECT_EQ(entries(), (TEntries{pA, pB, pA, pC}));
+    (pMgr->*fnRemove)(pA);
+    EXPECT_EQ(entries(), (TEntries{pB, pA, pC}));
+    (pMgr->*fnRemove)(pC);
+    (pMgr->*fnRemove)(pA);
+    EXPECT_EQ(entries(), TEntries{pB});
 
-        (pMgr->*registry.fnRemove)(pStranger);
-        EXPECT_EQ(entries(), (TEntries{pA, pB, pA, pC}));
-        (pMgr->*registry.fnRemove)(pA);
-        EXPECT_EQ(entries(), (TEntries{pB, pA, pC}));
-        (pMgr->*registry.fnRemove)(pC);
-        (pMgr->*registry.fnRemove)(pA);
-        EXPECT_EQ(entries(), TEntries{pB});
+    const size_t nAll = pMgr->GetGroups().size() + pMgr->GetSamples().size() + pMgr->GetSourceTemplates().size() +
+                        pMgr->GetSources2D().size() + pMgr->GetSources3D().size() + pMgr->GetListeners().size();
+    EXPECT_EQ(nAll, 1u);
+    (pMgr->*fnRemove)(pB);
+}
 
-        size_t nOthers = 0;
-        for (const Registry& other : aRegistries)
-            nOthers += (pMgr->*other.fnEntries)().size();
-        EXPECT_EQ(nOthers, 1u);
-        DestroyNow(pMgr);
+class SoundMgrRegistryTest : public SoundMgrTest {
+protected:
+    // Four objects of a class that never register themselves; they die without a manager.
+    template <class T>
+    std::array<T*, 4> Objects()
+    {
+        std::array<T*, 4> objects{};
+        for (T*& pObject : objects) {
+            pObject = Create<T>();
+            m_aObjects.push_back(pObject);
+        }
+        return objects;
+    }
+
+    void TearDown() override
+    {
+        TestSupport::ExpectAssertions expected;
+        for (TInstance* pObject : m_aObjects)
+            DestroyNow(pObject);
+        SoundMgrTest::TearDown();
+    }
+
+    std::vector<TInstance*> m_aObjects;
+};
+
+TEST_F(SoundMgrRegistryTest, RegistriesKeepOrderAndEraseTheFirstEqualEntry)
+{
+    auto* pMgr = Create<TSoundMgrXBox>();
+    {
+        SCOPED_TRACE("groups");
+        CheckRegistry<TSoundGroup>(pMgr, &TSoundMgr::AddGroup, &TSoundMgr::RemoveGroup, &TSoundMgr::GetGroups,
+                                   Objects<TSoundGroup>());
+    }
+    {
+        SCOPED_TRACE("samples");
+        CheckRegistry<TSoundSample>(pMgr, &TSoundMgr::AddSample, &TSoundMgr::RemoveSample, &TSoundMgr::GetSamples,
+                                    Objects<TSoundSample>());
+    }
+    {
+        SCOPED_TRACE("templates");
+        CheckRegistry<TSoundSourceTemplate>(pMgr, &TSoundMgr::AddSourceTemplate, &TSoundMgr::RemoveSourceTemplate,
+                                            &TSoundMgr::GetSourceTemplates, Objects<TSoundSourceTemplate>());
+    }
+    {
+        SCOPED_TRACE("2-D sources");
+        CheckRegistry<TSoundSource>(pMgr, &TSoundMgr::AddSource2D, &TSoundMgr::RemoveSource2D,
+                                    &TSoundMgr::GetSources2D, Objects<TSoundSource>());
+    }
+    {
+        SCOPED_TRACE("3-D sources");
+        CheckRegistry<TSoundSource>(pMgr, &TSoundMgr::AddSource3D, &TSoundMgr::RemoveSource3D,
+                                    &TSoundMgr::GetSources3D, Objects<TSoundSource>());
+    }
+    {
+        SCOPED_TRACE("listeners");
+        CheckRegistry<TSoundListener>(pMgr, &TSoundMgr::AddListener, &TSoundMgr::RemoveListener,
+                                      &TSoundMgr::GetListeners, Objects<TSoundListener>());
     }
 }
 
-TEST_F(SoundMgrTest, TheListenerIsTheFirstRegistered)
+TEST_F(SoundMgrRegistryTest, TheListenerIsTheFirstRegistered)
 {
     auto* pMgr = Create<TSoundMgrXBox>();
-    TInstance* pFirst = Create<TTestThing>();
-    TInstance* pSecond = Create<TTestThing>();
+    auto [pFirst, pSecond, pThird, pFourth] = Objects<TSoundListener>();
     {
         ExpectAssertions expected;
         EXPECT_EQ(pMgr->GetListener(), nullptr);
@@ -236,6 +281,7 @@ TEST_F(SoundMgrTest, TheListenerIsTheFirstRegistered)
     EXPECT_EQ(pMgr->GetListener(), pFirst);
     pMgr->RemoveListener(pFirst);
     EXPECT_EQ(pMgr->GetListener(), pSecond);
+    pMgr->RemoveListener(pSecond);
 }
 
 TEST_F(SoundMgrTest, DeclaredPropertiesShowTheManagersState)

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace AudioTest {
+namespace SoundTools {
 
 namespace {
 
@@ -104,4 +104,4 @@ std::vector<int16_t> NoiseFrames(int nChannels, int nFrames)
     return frames;
 }
 
-} // namespace AudioTest
+} // namespace SoundTools

@@ -1,11 +1,12 @@
 #pragma once
-// Test fixtures for the audio kit: sounds written as Ogg Vorbis files by libvorbisenc.
+// Sound files for the demo data and the tests: frames written as Ogg Vorbis by libvorbisenc.
+// The game only decodes; only the tools and the tests encode.
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-namespace AudioTest {
+namespace SoundTools {
 
 // The bytes of an Ogg Vorbis file holding the interleaved 16-bit frames.
 std::string EncodeOggVorbis(std::span<const int16_t> frames, int nChannels, int nRate);
@@ -16,4 +17,4 @@ std::vector<int16_t> SineFrames(int nChannels, int nRate, int nFrames, double dH
 // Pseudo-random frames, which compress poorly: a file of many pages.
 std::vector<int16_t> NoiseFrames(int nChannels, int nFrames);
 
-} // namespace AudioTest
+} // namespace SoundTools

@@ -1,0 +1,102 @@
+#include "TAV/Sound/SoundListener.h"
+
+#include "Kits/Audio/AudioKit.h"
+#include "TAV/Core/SnapshotValues.h"
+#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/PropertyBlock.h"
+#include "TAV/Sound/KitVector.h"
+#include "TAV/Sound/SoundMgr.h"
+
+TAV_IMPLEMENT_CLASS(TSoundListener, TInstance, FACTORY_PRIORITY_SOUND_LISTENER, 1);
+
+TAV_PROPERTIES(TSoundListener) {
+    TAV_PROPERTY(MATRIX, "Orientation", GetOrientation, SetOrientationProperty);
+    TAV_PROPERTY(VECTOR, "Velocity", GetVelocity, SetVelocityProperty);
+    TAV_PROPERTY(INTEGER, "ListenerIndex", GetListenerIndex, SetListenerIndex);
+    TAV_PROPERTY(POINTER, "SoundMgr", GetSoundMgr);
+}
+
+int32_t TSoundListener::s_nNumListeners = 0;
+
+TSoundListener::TSoundListener() : m_nListenerIndex(s_nNumListeners++) {}
+
+TSoundListener::~TSoundListener()
+{
+    m_nListenerIndex = -1;
+    --s_nNumListeners;
+    if (!TAV_ASSERT(m_pSoundMgr != NULL))
+        return;
+    if (TSoundMgr* pSoundMgr = m_pSoundMgr.Get())
+        pSoundMgr->RemoveListener(this);
+}
+
+void TSoundListener::Initialize(bool bPropertiesRead)
+{
+    TInstance::Initialize(bPropertiesRead);
+    if (!TAV_ASSERT(m_pSoundMgr != NULL))
+        return;
+    if (TSoundMgr* pSoundMgr = m_pSoundMgr.Get())
+        pSoundMgr->AddListener(this);
+}
+
+void TSoundListener::SetOrientation(const RwMatrix* pMatrix)
+{
+    if (!TAV_ASSERT(pMatrix != NULL))
+        return;
+    m_Orientation.Assign(*pMatrix);
+    UpdateAttributes();
+}
+
+void TSoundListener::SetVelocity(const RwV3d* pVelocity)
+{
+    if (!TAV_ASSERT(pVelocity != NULL))
+        return;
+    static_cast<RwV3d&>(m_Velocity) = *pVelocity;
+    UpdateAttributes();
+}
+
+void TSoundListener::UpdateAttributes()
+{
+    AudioKit::SelectListener(m_nListenerIndex, s_nNumListeners);
+    const AudioKit::AudioVector position = ToKitVector(m_Orientation.GetPos());
+    const AudioKit::AudioVector velocity = ToKitVector(m_Velocity);
+    const RwV3d& forward = m_Orientation.GetAt();
+    const RwV3d& top = m_Orientation.GetUp();
+    AudioKit::SetListenerAttributes(&position, &velocity, forward.x, forward.y, forward.z, top.x, top.y, top.z);
+}
+
+template <class TArchive>
+void TSoundListener::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "Orientation", m_Orientation.AsRwMatrix());
+    ExchangeNamedValue(pArchive, "Velocity", m_Velocity);
+    ExchangeNamedValue(pArchive, "SoundMgr", m_pSoundMgr);
+}
+
+void TSoundListener::WriteProperties(IArchiveWriter* pWriter)
+{
+    TInstance::WriteProperties(pWriter);
+    ExchangeProperties(pWriter);
+}
+
+void TSoundListener::ReadProperties(IArchiveReader* pReader)
+{
+    TInstance::ReadProperties(pReader);
+    ExchangeProperties(pReader);
+}
+
+void TSoundListener::WriteSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::WriteSnapshot(pSnapshot);
+    SnapshotWrite(pSnapshot, m_Orientation.AsRwMatrix());
+    SnapshotWrite(pSnapshot, m_Velocity);
+    SnapshotWrite(pSnapshot, m_pSoundMgr);
+}
+
+void TSoundListener::ReadSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::ReadSnapshot(pSnapshot);
+    SnapshotRead(pSnapshot, m_Orientation.AsRwMatrix());
+    SnapshotRead(pSnapshot, m_Velocity);
+    SnapshotRead(pSnapshot, m_pSoundMgr);
+}

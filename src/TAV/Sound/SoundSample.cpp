@@ -1,0 +1,141 @@
+#include "TAV/Sound/SoundSample.h"
+
+#include "TAV/Core/PathResolver.h"
+#include "TAV/Core/SnapshotValues.h"
+#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/PropertyBlock.h"
+#include "TAV/Sound/SoundMgr.h"
+
+TAV_IMPLEMENT_CLASS(TSoundSample, TInstance, FACTORY_PRIORITY_SOUND_SAMPLE, 1);
+
+namespace {
+
+const TEnumEntry s_aPlaybackTypeEntries[] = {
+    {"SOUND_PLAYBACKMODE_NORMAL", SOUND_PLAYBACKMODE_NORMAL},
+    {"SOUND_PLAYBACKMODE_STREAMED", SOUND_PLAYBACKMODE_STREAMED},
+    {nullptr, 0},
+};
+
+const TEnumTable s_PlaybackTypeTable = {"ESoundPlaybackType", 2, s_aPlaybackTypeEntries};
+
+} // namespace
+
+TAV_PROPERTIES(TSoundSample) {
+    TAV_PROPERTY(STRING, "FileName", GetFileName);
+    TAV_PROPERTY(BOOLEAN, "Looping", GetLooping);
+    TAV_PROPERTY(BOOLEAN, "Is3D", Is3D);
+    TAV_ENUM_PROPERTY("PlaybackType", s_PlaybackTypeTable, GetPlaybackType);
+    TAV_PROPERTY(REAL, "MinDistance", GetMinDistance, SetMinDistance);
+    TAV_PROPERTY(REAL, "MaxDistance", GetMaxDistance, SetMaxDistance);
+    TAV_PROPERTY(POINTER, "SoundMgr", GetSoundMgr);
+}
+
+TSoundSample::~TSoundSample()
+{
+    // The handles say how the sound was loaded, whatever the playback type reads now; the
+    // stream's sample goes with the stream.
+    if (m_pStream != nullptr)
+        AudioKit::CloseStream(m_pStream);
+    else if (m_pSample != nullptr)
+        AudioKit::FreeSample(m_pSample);
+    if (TSoundMgr* pMgr = m_pSoundMgr.Get())
+        pMgr->RemoveSample(this);
+}
+
+void TSoundSample::Initialize(bool bPropertiesRead)
+{
+    TInstance::Initialize(bPropertiesRead);
+    Load();
+}
+
+uint32_t TSoundSample::KitMode(bool bLooping, bool bIs3D)
+{
+    return (bLooping ? AudioKit::AUDIO_MODE_LOOP_ON : AudioKit::AUDIO_MODE_LOOP_OFF) |
+           (bIs3D ? AudioKit::AUDIO_MODE_3D : AudioKit::AUDIO_MODE_2D);
+}
+
+void TSoundSample::Load()
+{
+    if (TSoundMgr* pMgr = m_pSoundMgr.Get())
+        pMgr->AddSample(this);
+    const uint32_t nMode = KitMode(m_bLooping, m_bIs3D);
+    // A path that leaves the data drive has been reported by the resolver and resolves to nothing.
+    const char* pPath = GetDataPath(m_sFileName);
+    if (*pPath == '\0')
+        return;
+    if (m_ePlaybackType == SOUND_PLAYBACKMODE_STREAMED) {
+        m_pStream = AudioKit::OpenStream(pPath, nMode);
+        if (m_pStream != nullptr)
+            m_pSample = AudioKit::GetStreamSample(m_pStream);
+    } else {
+        m_pSample = AudioKit::LoadSample(pPath, nMode);
+    }
+    if (m_pSample != nullptr)
+        SendDistances();
+}
+
+void TSoundSample::SendDistances() { AudioKit::SetSampleDistances(m_pSample, m_fMinDistance, m_fMaxDistance); }
+
+void TSoundSample::SetMinDistance(float fDistance)
+{
+    m_fMinDistance = fDistance;
+    if (m_pSample != nullptr)
+        SendDistances();
+}
+
+void TSoundSample::SetMaxDistance(float fDistance)
+{
+    m_fMaxDistance = fDistance;
+    if (m_pSample != nullptr)
+        SendDistances();
+}
+
+template <class TArchive>
+void TSoundSample::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "FileName", m_sFileName);
+    ExchangeNamedValue(pArchive, "Looping", m_bLooping);
+    ExchangeNamedValue(pArchive, "Is3D", m_bIs3D);
+    ExchangeNamedValue(pArchive, "PlaybackType", AsEnum(m_ePlaybackType, s_PlaybackTypeTable));
+    ExchangeNamedValue(pArchive, "MinDistance", m_fMinDistance);
+    ExchangeNamedValue(pArchive, "MaxDistance", m_fMaxDistance);
+    ExchangeNamedValue(pArchive, "SoundMgr", m_pSoundMgr);
+}
+
+void TSoundSample::WriteProperties(IArchiveWriter* pWriter)
+{
+    TInstance::WriteProperties(pWriter);
+    ExchangeProperties(pWriter);
+}
+
+void TSoundSample::ReadProperties(IArchiveReader* pReader)
+{
+    TInstance::ReadProperties(pReader);
+    ExchangeProperties(pReader);
+}
+
+void TSoundSample::WriteSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::WriteSnapshot(pSnapshot);
+    pSnapshot->WriteString(m_sFileName);
+    SnapshotWrite(pSnapshot, m_bLooping);
+    SnapshotWrite(pSnapshot, m_bIs3D);
+    SnapshotWrite(pSnapshot, static_cast<int32_t>(m_ePlaybackType));
+    SnapshotWrite(pSnapshot, m_fMinDistance);
+    SnapshotWrite(pSnapshot, m_fMaxDistance);
+    SnapshotWrite(pSnapshot, m_pSoundMgr);
+}
+
+void TSoundSample::ReadSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::ReadSnapshot(pSnapshot);
+    pSnapshot->ReadString(std::span<char>(m_sFileName.GetString(), decltype(m_sFileName)::MAX_LENGTH));
+    SnapshotRead(pSnapshot, m_bLooping);
+    SnapshotRead(pSnapshot, m_bIs3D);
+    int32_t nPlaybackType = 0;
+    SnapshotRead(pSnapshot, nPlaybackType);
+    m_ePlaybackType = static_cast<ESoundPlaybackType>(nPlaybackType);
+    SnapshotRead(pSnapshot, m_fMinDistance);
+    SnapshotRead(pSnapshot, m_fMaxDistance);
+    SnapshotRead(pSnapshot, m_pSoundMgr);
+}
