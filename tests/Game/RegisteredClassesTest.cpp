@@ -19,7 +19,8 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher", "TSoundMgr", "TSoundMgrXBox",
         // game
         "TActivityContainer", "TAppState", "TAppStateList", "TClock", "TTimer", "TApplication", "TAppStateMain",
-        "TAppStateGame", "TCategory", "TParticleSystem",
+        "TAppStateGame", "TCategory", "TParticleSystem", "TMovie", "TMovieXbox", "TMovieCategory",
+        "TAppStatePlayMovie",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory",
