@@ -107,6 +107,8 @@ void Blit(const VideoTexture* pTexture, const VideoRect& source, const VideoRect
     glBlitNamedFramebuffer(pTexture->nFramebuffer, DisplayGetBackBuffer(), source.nLeft, source.nTop, source.nRight,
                            source.nBottom, destination.nLeft, nHeight - destination.nTop, destination.nRight,
                            nHeight - destination.nBottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Software rendering can leave the blit pending past a later read of the back buffer.
+    glFinish();
 }
 
 } // namespace
