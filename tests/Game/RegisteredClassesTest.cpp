@@ -22,7 +22,8 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TActivityContainer", "TAppState", "TAppStateList", "TClock", "TTimer", "TApplication", "TAppStateMain",
         "TAppStateGame", "TCategory", "TParticleSystem", "TGameData", "TStaticLevelData", "TGameLevelData",
         "TPlayerProfile", "TPlayerInputSettings", "TPlayerSoundSettings", "TPlayerGameSettings",
-        "TPlayerGraphicsSettings", "TMutationLevel",
+        "TPlayerGraphicsSettings", "TMutationLevel", "TMovie", "TMovieXbox", "TMovieCategory",
+        "TAppStatePlayMovie",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory",

@@ -84,6 +84,10 @@ if(CASE STREQUAL "run")
         fail("the application package has errors:\n${output}")
     endif()
     check_factory_dump("${WORK}/drive/Factories.txt" total)
+    # The attract mode opens with the demo movie, which shows at most one picture a frame: after
+    # 120 frames its twelve seconds still play.
+    file(READ "${WORK}/drive/Factories.txt" factories)
+    expect_text("${factories}" "Factory TMovieXbox                       #instances 1")
     string(REGEX MATCHALL "Instance = 0x[0-9A-F]+, Factory = T[A-Za-z0-9_]+, ID = \\$[0-9A-F]+, Name = [^\n]*\n" instances
            "${output}")
     list(LENGTH instances count)

@@ -1,0 +1,136 @@
+#include "Game/Main/Application/AppStatePlayMovie.h"
+
+#include "Game/Main/Application/Application.h"
+#include "TAV/ActivityFramework/Message.h"
+#include "TAV/Core/Garbage.h"
+#include "TAV/Core/SnapshotValues.h"
+#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/PropertyBlock.h"
+#include "TAV/Input/DeviceXboxController.h"
+#include "TAV/Input/InputIds.h"
+
+TAV_IMPLEMENT_CLASS(TAppStatePlayMovie, TAppState, FACTORY_PRIORITY_APPLICATION, 1);
+TAV_REGISTER_NAMED_ID(ID_PLAYMOVIESTATE_Running, "Running.PlayMovieState");
+
+TAV_PROPERTIES(TAppStatePlayMovie) {
+    TAV_PROPERTY(POINTER, "MovieCategory", GetMovieCategory, SetMovieCategory);
+    TAV_PROPERTY(BOOLEAN, "CanClickThrough", GetCanClickThrough, SetCanClickThrough);
+    TAV_PROPERTY(BOOLEAN, "Loop", GetLoop, SetLoop);
+}
+
+template <class TArchive>
+void TAppStatePlayMovie::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "MovieCategory", m_pMovieCategory);
+    ExchangeNamedValue(pArchive, "CanClickThrough", m_bCanClickThrough);
+    ExchangeNamedValue(pArchive, "Loop", m_bLoop);
+}
+
+void TAppStatePlayMovie::WriteProperties(IArchiveWriter* pWriter)
+{
+    TAppState::WriteProperties(pWriter);
+    ExchangeProperties(pWriter);
+}
+
+void TAppStatePlayMovie::ReadProperties(IArchiveReader* pReader)
+{
+    TAppState::ReadProperties(pReader);
+    ExchangeProperties(pReader);
+}
+
+void TAppStatePlayMovie::WriteSnapshot(TSnapshot* pSnapshot)
+{
+    TAppState::WriteSnapshot(pSnapshot);
+    SnapshotWrite(pSnapshot, m_pMovieCategory);
+    SnapshotWrite(pSnapshot, m_bCanClickThrough);
+    SnapshotWrite(pSnapshot, m_bLoop);
+}
+
+void TAppStatePlayMovie::ReadSnapshot(TSnapshot* pSnapshot)
+{
+    TAppState::ReadSnapshot(pSnapshot);
+    SnapshotRead(pSnapshot, m_pMovieCategory);
+    SnapshotRead(pSnapshot, m_bCanClickThrough);
+    SnapshotRead(pSnapshot, m_bLoop);
+}
+
+bool TAppStatePlayMovie::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, const TMessage* pMessage)
+{
+    switch (pInfo->nCurrentState) {
+    case GLOBAL_STATE:
+        if (pMessage->nId != MSG_Entry)
+            return false;
+        pInfo->RequestState(ID_PLAYMOVIESTATE_Running);
+        return true;
+    case ID_PLAYMOVIESTATE_Running:
+        if (pMessage->nId != MSG_Entry)
+            return false;
+        StartMovie();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TAppStatePlayMovie::StartMovie()
+{
+    TMovieCategory* pCategory = m_pMovieCategory.Get();
+    if (pCategory == nullptr)
+        return;
+    TSpawnArgs* pArgs = pCategory->CreateSpawnArgs();
+    m_pMovie.Assign(Cast<TMovie>(pCategory->Spawn(*pArgs)));
+    if (TMovie* pMovie = m_pMovie.Get())
+        pMovie->Play();
+    m_SkipButton.Bind(INPUT_DEVICE_PAD1, PAD_CONTROL_A);
+    m_SkipButton.Bind(INPUT_DEVICE_PAD1, PAD_CONTROL_START);
+    // Twice: a button held as the state starts reads as held before, not as a fresh press.
+    UpdateSkipButton(0.0f);
+    UpdateSkipButton(0.0f);
+    delete pArgs;
+}
+
+void TAppStatePlayMovie::OnBeginFrame(float fFrameTime) { UpdateSkipButton(fFrameTime); }
+
+void TAppStatePlayMovie::UpdateSkipButton(float fFrameTime)
+{
+    TApplication* pApplication = TApplication::GetSingleton();
+    TInputManager* pInputMgr = pApplication != nullptr ? pApplication->GetInputMgr() : nullptr;
+    // Without the application's input there is nothing to read: the button stays as it was.
+    if (TAV_ASSERT(pInputMgr != NULL))
+        m_SkipButton.Update(pInputMgr, fFrameTime);
+}
+
+void TAppStatePlayMovie::Render()
+{
+    TMovie* pMovie = m_pMovie.Get();
+    if (pMovie == nullptr) {
+        // The spawn failed (reported): nothing plays, and the state ends.
+        SetIsDone(true);
+        return;
+    }
+    if (m_bCanClickThrough && m_SkipButton.WasPressed()) {
+        EndMovie();
+        return;
+    }
+    if (pMovie->GetIsPlaying()) {
+        pMovie->Render(NULL, 1.0f, 0, 1.0f);
+        return;
+    }
+    if (m_bLoop) {
+        pMovie->Stop();
+        pMovie->Play();
+        return;
+    }
+    EndMovie();
+}
+
+void TAppStatePlayMovie::EndMovie()
+{
+    TMovie* pMovie = m_pMovie.Get();
+    if (pMovie != nullptr) {
+        pMovie->Stop();
+        m_pMovie.Reset();
+        MarkAsGarbage(pMovie);
+    }
+    SetIsDone(true);
+}

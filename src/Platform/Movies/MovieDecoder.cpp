@@ -1,0 +1,531 @@
+#include "Platform/Movies/MovieDecoder.h"
+
+#include "Platform/Files/Drive.h"
+#include "Platform/System/DebugOutput.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+constexpr AVRational TIME_UNITS{1, 10000000}; // 100 ns
+constexpr size_t IO_BUFFER_SIZE = 32768;
+// Look-ahead while the sound before a picture is sought: beyond these the decoder hands out
+// what it holds rather than read on.
+constexpr size_t MAX_QUEUED_PICTURES = 8;
+constexpr size_t MAX_QUEUED_SOUND_BYTES = 4u << 20;
+// Timestamps further out than this (about 3.5 years) are a damaged file's; they are clamped so
+// that no difference of two overflows.
+constexpr int64_t MAX_TIME = int64_t{1} << 50;
+constexpr uint32_t BYTES_PER_SOUND_FRAME = 4; // 16-bit stereo
+
+// Where the bytes come from: a file of the drive, or memory.
+struct ByteSource {
+    FILE* pFile = nullptr;
+    std::span<const uint8_t> memory;
+    int64_t nPosition = 0;
+};
+
+int ReadBytes(void* pOpaque, uint8_t* pBuffer, int nSize)
+{
+    auto* pSource = static_cast<ByteSource*>(pOpaque);
+    size_t nRead = 0;
+    if (pSource->pFile != nullptr) {
+        nRead = std::fread(pBuffer, 1, static_cast<size_t>(nSize), pSource->pFile);
+    } else {
+        size_t nLeft = pSource->memory.size() - static_cast<size_t>(pSource->nPosition);
+        nRead = std::min(nLeft, static_cast<size_t>(nSize));
+        if (nRead > 0)
+            std::memcpy(pBuffer, pSource->memory.data() + pSource->nPosition, nRead);
+        pSource->nPosition += static_cast<int64_t>(nRead);
+    }
+    return nRead == 0 ? AVERROR_EOF : static_cast<int>(nRead);
+}
+
+int64_t SeekBytes(void* pOpaque, int64_t nOffset, int nWhence)
+{
+    auto* pSource = static_cast<ByteSource*>(pOpaque);
+    int64_t nSize = 0;
+    if (pSource->pFile != nullptr) {
+        long nHere = std::ftell(pSource->pFile);
+        std::fseek(pSource->pFile, 0, SEEK_END);
+        nSize = std::ftell(pSource->pFile);
+        std::fseek(pSource->pFile, nHere, SEEK_SET);
+    } else {
+        nSize = static_cast<int64_t>(pSource->memory.size());
+    }
+    if (nWhence & AVSEEK_SIZE)
+        return nSize;
+    int64_t nTarget = nOffset;
+    if ((nWhence & 3) == SEEK_CUR)
+        nTarget = (pSource->pFile != nullptr ? std::ftell(pSource->pFile) : pSource->nPosition) + nOffset;
+    else if ((nWhence & 3) == SEEK_END)
+        nTarget = nSize + nOffset;
+    if (nTarget < 0 || nTarget > nSize)
+        return -1;
+    if (pSource->pFile != nullptr)
+        return std::fseek(pSource->pFile, static_cast<long>(nTarget), SEEK_SET) == 0 ? nTarget : -1;
+    pSource->nPosition = nTarget;
+    return nTarget;
+}
+
+// A movie reads only its own bytes: a container that names other files or addresses is refused.
+int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+
+std::string ErrorText(int nError)
+{
+    char aText[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(nError, aText, sizeof(aText));
+    return aText;
+}
+
+int64_t ToTime(int64_t nTimestamp, AVRational timeBase)
+{
+    if (nTimestamp == AV_NOPTS_VALUE || timeBase.num <= 0 || timeBase.den <= 0)
+        return AV_NOPTS_VALUE;
+    return std::clamp<int64_t>(av_rescale_q(nTimestamp, timeBase, TIME_UNITS), -MAX_TIME, MAX_TIME);
+}
+
+struct DecodedPicture {
+    AVFrame* pFrame;
+    int64_t nTime;
+};
+
+} // namespace
+
+struct MovieDecoder {
+    std::string sName;
+    ByteSource source;
+    AVIOContext* pIo = nullptr;
+    AVFormatContext* pFormat = nullptr;
+    AVCodecContext* pVideo = nullptr;
+    AVCodecContext* pAudio = nullptr;
+    int nVideoStream = -1;
+    int nAudioStream = -1;
+    SwsContext* pScaler = nullptr;
+    SwrContext* pResampler = nullptr;
+    int nResamplerFormat = -1;
+    int nResamplerRate = 0;
+    AVChannelLayout resamplerLayout{};
+    AVPacket* pPacket = nullptr;
+    AVFrame* pFrame = nullptr;
+
+    MovieVideoInfo videoInfo;
+    WaveFormat audioFormat;
+
+    std::deque<DecodedPicture> pictures;
+    std::vector<uint8_t> sound; // interleaved 16-bit stereo
+    size_t nSoundRead = 0;
+    int64_t nSoundTime = 0;     // time of the first unread sound frame
+    int64_t nOrigin = AV_NOPTS_VALUE;
+    int64_t nLastPictureTime = 0;
+    int64_t nPictureStep = 0;   // expected time between pictures, for pictures without a time
+    bool bEnded = false;        // the demuxer has no more packets and the decoders are drained
+    bool bDamageReported = false;
+
+    ~MovieDecoder();
+    void Report(const std::string& sWhat) const { DebugOutput(("Movie " + sName + ": " + sWhat + "\n").c_str()); }
+    void ReportDamage(const std::string& sWhat);
+
+    bool Open();
+    AVCodecContext* OpenCodec(int nStream, std::string& sError);
+
+    size_t SoundBytes() const { return sound.size() - nSoundRead; }
+    int64_t SoundEndTime() const
+    {
+        return nSoundTime + static_cast<int64_t>(SoundBytes() / BYTES_PER_SOUND_FRAME) * 10000000 /
+                                audioFormat.nSamplesPerSec;
+    }
+    int64_t Relative(int64_t nTime)
+    {
+        if (nOrigin == AV_NOPTS_VALUE)
+            nOrigin = nTime;
+        return nTime - nOrigin;
+    }
+
+    void Fill();
+    void ReadPacket();
+    void Drain(AVCodecContext* pCodec);
+    void TakePicture(AVFrame* pDecoded);
+    void TakeSound(AVFrame* pDecoded);
+    bool PrepareResampler(const AVFrame* pDecoded);
+    uint32_t WritePicture(const MediaPacket& packet);
+    uint32_t WriteSound(const MediaPacket& packet);
+};
+
+MovieDecoder::~MovieDecoder()
+{
+    for (DecodedPicture& picture : pictures)
+        av_frame_free(&picture.pFrame);
+    av_frame_free(&pFrame);
+    av_packet_free(&pPacket);
+    sws_freeContext(pScaler);
+    swr_free(&pResampler);
+    av_channel_layout_uninit(&resamplerLayout);
+    avcodec_free_context(&pVideo);
+    avcodec_free_context(&pAudio);
+    avformat_close_input(&pFormat);
+    if (pIo != nullptr) {
+        av_freep(&pIo->buffer);
+        avio_context_free(&pIo);
+    }
+    if (source.pFile != nullptr)
+        std::fclose(source.pFile);
+}
+
+void MovieDecoder::ReportDamage(const std::string& sWhat)
+{
+    if (bDamageReported)
+        return;
+    bDamageReported = true;
+    Report("damaged data skipped (" + sWhat + ")");
+}
+
+AVCodecContext* MovieDecoder::OpenCodec(int nStream, std::string& sError)
+{
+    const AVCodecParameters* pParameters = pFormat->streams[nStream]->codecpar;
+    const AVCodec* pCodec = avcodec_find_decoder(pParameters->codec_id);
+    if (pCodec == nullptr) {
+        sError = std::string("no decoder for ") + avcodec_get_name(pParameters->codec_id);
+        return nullptr;
+    }
+    AVCodecContext* pContext = avcodec_alloc_context3(pCodec);
+    if (pContext == nullptr) {
+        sError = "out of memory";
+        return nullptr;
+    }
+    pContext->thread_count = 1;
+    int nError = avcodec_parameters_to_context(pContext, pParameters);
+    if (nError >= 0)
+        nError = avcodec_open2(pContext, pCodec, nullptr);
+    if (nError < 0) {
+        sError = std::string("cannot start the ") + pCodec->name + " decoder (" + ErrorText(nError) + ")";
+        avcodec_free_context(&pContext);
+    }
+    return pContext;
+}
+
+bool MovieDecoder::Open()
+{
+    auto* pBuffer = static_cast<uint8_t*>(av_malloc(IO_BUFFER_SIZE));
+    pIo = pBuffer != nullptr ? avio_alloc_context(pBuffer, IO_BUFFER_SIZE, 0, &source, ReadBytes, nullptr, SeekBytes)
+                             : nullptr;
+    pFormat = avformat_alloc_context();
+    pPacket = av_packet_alloc();
+    pFrame = av_frame_alloc();
+    if (pIo == nullptr || pFormat == nullptr || pPacket == nullptr || pFrame == nullptr) {
+        if (pIo == nullptr)
+            av_free(pBuffer);
+        Report("out of memory");
+        return false;
+    }
+    pFormat->pb = pIo;
+    pFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
+    pFormat->io_open = RefuseNestedOpen;
+    int nError = avformat_open_input(&pFormat, "", nullptr, nullptr);
+    if (nError < 0) {
+        Report("not a movie file (" + ErrorText(nError) + ")");
+        return false;
+    }
+    nError = avformat_find_stream_info(pFormat, nullptr);
+    if (nError < 0) {
+        Report("its streams cannot be read (" + ErrorText(nError) + ")");
+        return false;
+    }
+    nVideoStream = av_find_best_stream(pFormat, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (nVideoStream < 0) {
+        Report("has no pictures");
+        return false;
+    }
+    std::string sError;
+    pVideo = OpenCodec(nVideoStream, sError);
+    if (pVideo == nullptr) {
+        Report("its pictures cannot be decoded: " + sError);
+        return false;
+    }
+    if (pVideo->width <= 0 || pVideo->height <= 0 || static_cast<uint32_t>(pVideo->width) > MOVIE_MAX_SIZE ||
+        static_cast<uint32_t>(pVideo->height) > MOVIE_MAX_SIZE) {
+        Report("its picture size " + std::to_string(pVideo->width) + " x " + std::to_string(pVideo->height) +
+               " is not between 1 x 1 and 4096 x 4096");
+        return false;
+    }
+    // Packed 4:2:2 holds two pixels in four bytes: an odd width is widened by one.
+    videoInfo.nWidth = (static_cast<uint32_t>(pVideo->width) + 1) & ~1u;
+    videoInfo.nHeight = static_cast<uint32_t>(pVideo->height);
+    AVStream* pVideoStream = pFormat->streams[nVideoStream];
+    if (pFormat->duration > 0)
+        videoInfo.nDuration = ToTime(pFormat->duration, AVRational{1, AV_TIME_BASE});
+    AVRational rate = pVideoStream->avg_frame_rate.num > 0 ? pVideoStream->avg_frame_rate : pVideoStream->r_frame_rate;
+    nPictureStep = rate.num > 0 && rate.den > 0 ? av_rescale_q(1, av_inv_q(rate), TIME_UNITS) : 400000;
+
+    // A sound that cannot be decoded leaves the movie silent.
+    nAudioStream = av_find_best_stream(pFormat, AVMEDIA_TYPE_AUDIO, -1, nVideoStream, nullptr, 0);
+    if (nAudioStream >= 0) {
+        pAudio = OpenCodec(nAudioStream, sError);
+        if (pAudio == nullptr || pAudio->sample_rate < 8000 || pAudio->sample_rate > 192000) {
+            Report(pAudio == nullptr ? "plays silently: " + sError : "plays silently: its sound rate is not supported");
+            avcodec_free_context(&pAudio);
+            nAudioStream = -1;
+        }
+    }
+    if (pAudio != nullptr) {
+        audioFormat.nSamplesPerSec = static_cast<uint32_t>(pAudio->sample_rate);
+        audioFormat.nAvgBytesPerSec = audioFormat.nSamplesPerSec * BYTES_PER_SOUND_FRAME;
+    }
+    return true;
+}
+
+void MovieDecoder::Fill()
+{
+    while (!bEnded && pictures.size() < MAX_QUEUED_PICTURES) {
+        bool bNeedPicture = pictures.empty();
+        bool bNeedSound = pAudio != nullptr && !pictures.empty() && SoundBytes() < MAX_QUEUED_SOUND_BYTES &&
+                          SoundEndTime() < pictures.front().nTime;
+        if (!bNeedPicture && !bNeedSound)
+            return;
+        ReadPacket();
+    }
+}
+
+void MovieDecoder::ReadPacket()
+{
+    int nError = av_read_frame(pFormat, pPacket);
+    if (nError < 0) {
+        if (nError != AVERROR_EOF)
+            ReportDamage(ErrorText(nError));
+        // The decoders give up the pictures and sound they still hold.
+        for (AVCodecContext* pCodec : {pVideo, pAudio}) {
+            if (pCodec != nullptr && avcodec_send_packet(pCodec, nullptr) >= 0)
+                Drain(pCodec);
+        }
+        bEnded = true;
+        return;
+    }
+    AVCodecContext* pCodec = pPacket->stream_index == nVideoStream   ? pVideo
+                             : pPacket->stream_index == nAudioStream ? pAudio
+                                                                     : nullptr;
+    if (pCodec != nullptr) {
+        nError = avcodec_send_packet(pCodec, pPacket);
+        if (nError < 0 && nError != AVERROR(EAGAIN))
+            ReportDamage(ErrorText(nError));
+        Drain(pCodec);
+    }
+    av_packet_unref(pPacket);
+}
+
+void MovieDecoder::Drain(AVCodecContext* pCodec)
+{
+    for (;;) {
+        int nError = avcodec_receive_frame(pCodec, pFrame);
+        if (nError == AVERROR(EAGAIN) || nError == AVERROR_EOF)
+            return;
+        if (nError < 0) {
+            ReportDamage(ErrorText(nError));
+            return;
+        }
+        if (pCodec == pVideo)
+            TakePicture(pFrame);
+        else
+            TakeSound(pFrame);
+        av_frame_unref(pFrame);
+    }
+}
+
+void MovieDecoder::TakePicture(AVFrame* pDecoded)
+{
+    if (pDecoded->width <= 0 || pDecoded->height <= 0 || static_cast<uint32_t>(pDecoded->width) > MOVIE_MAX_SIZE ||
+        static_cast<uint32_t>(pDecoded->height) > MOVIE_MAX_SIZE || pDecoded->format < 0) {
+        ReportDamage("a picture of a size or layout that cannot be shown");
+        return;
+    }
+    int64_t nTime = ToTime(pDecoded->best_effort_timestamp, pFormat->streams[nVideoStream]->time_base);
+    nTime = nTime == AV_NOPTS_VALUE ? nLastPictureTime + nPictureStep : Relative(nTime);
+    // Pictures never go back in time.
+    nTime = std::clamp<int64_t>(nTime, nLastPictureTime, MAX_TIME);
+    nLastPictureTime = nTime;
+    AVFrame* pKept = av_frame_alloc();
+    if (pKept == nullptr)
+        return;
+    av_frame_move_ref(pKept, pDecoded);
+    pictures.push_back({pKept, nTime});
+}
+
+bool MovieDecoder::PrepareResampler(const AVFrame* pDecoded)
+{
+    if (pResampler != nullptr && nResamplerFormat == pDecoded->format && nResamplerRate == pDecoded->sample_rate &&
+        av_channel_layout_compare(&resamplerLayout, &pDecoded->ch_layout) == 0)
+        return true;
+    swr_free(&pResampler);
+    av_channel_layout_uninit(&resamplerLayout);
+    if (pDecoded->sample_rate <= 0 || av_channel_layout_copy(&resamplerLayout, &pDecoded->ch_layout) < 0)
+        return false;
+    if (resamplerLayout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&resamplerLayout, resamplerLayout.nb_channels);
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    if (swr_alloc_set_opts2(&pResampler, &stereo, AV_SAMPLE_FMT_S16, static_cast<int>(audioFormat.nSamplesPerSec),
+                            &resamplerLayout, static_cast<AVSampleFormat>(pDecoded->format), pDecoded->sample_rate, 0,
+                            nullptr) < 0 ||
+        swr_init(pResampler) < 0) {
+        swr_free(&pResampler);
+        return false;
+    }
+    nResamplerFormat = pDecoded->format;
+    nResamplerRate = pDecoded->sample_rate;
+    return true;
+}
+
+void MovieDecoder::TakeSound(AVFrame* pDecoded)
+{
+    if (pDecoded->nb_samples <= 0 || pDecoded->ch_layout.nb_channels <= 0 || !PrepareResampler(pDecoded)) {
+        ReportDamage("sound in a layout that cannot be played");
+        return;
+    }
+    if (SoundBytes() == 0) {
+        int64_t nTime = ToTime(pDecoded->best_effort_timestamp, pFormat->streams[nAudioStream]->time_base);
+        nSoundTime = nTime == AV_NOPTS_VALUE ? SoundEndTime() : Relative(nTime);
+        sound.clear();
+        nSoundRead = 0;
+    }
+    int nOutFrames = swr_get_out_samples(pResampler, pDecoded->nb_samples);
+    if (nOutFrames <= 0 || SoundBytes() + static_cast<size_t>(nOutFrames) * BYTES_PER_SOUND_FRAME > MAX_QUEUED_SOUND_BYTES * 2)
+        return;
+    size_t nOld = sound.size();
+    sound.resize(nOld + static_cast<size_t>(nOutFrames) * BYTES_PER_SOUND_FRAME);
+    uint8_t* pOut = sound.data() + nOld;
+    int nConverted = swr_convert(pResampler, &pOut, nOutFrames, const_cast<const uint8_t**>(pDecoded->extended_data),
+                                 pDecoded->nb_samples);
+    sound.resize(nOld + static_cast<size_t>(std::max(nConverted, 0)) * BYTES_PER_SOUND_FRAME);
+}
+
+uint32_t MovieDecoder::WritePicture(const MediaPacket& packet)
+{
+    DecodedPicture picture = pictures.front();
+    pictures.pop_front();
+    AVFrame* pSource = picture.pFrame;
+    uint32_t nSize = videoInfo.nWidth * videoInfo.nHeight * 2;
+    uint32_t nResult = MOVIE_OK;
+    if (packet.pBuffer == nullptr || packet.nMaxSize < nSize) {
+        Report("a picture packet is too small for a picture");
+        nResult = MOVIE_FAILED;
+    } else {
+        pScaler = sws_getCachedContext(pScaler, pSource->width, pSource->height,
+                                       static_cast<AVPixelFormat>(pSource->format), static_cast<int>(videoInfo.nWidth),
+                                       static_cast<int>(videoInfo.nHeight), AV_PIX_FMT_YUYV422, SWS_POINT, nullptr,
+                                       nullptr, nullptr);
+        uint8_t* aTarget[4] = {packet.pBuffer, nullptr, nullptr, nullptr};
+        int aPitch[4] = {static_cast<int>(videoInfo.nWidth * 2), 0, 0, 0};
+        if (pScaler == nullptr ||
+            sws_scale(pScaler, pSource->data, pSource->linesize, 0, pSource->height, aTarget, aPitch) <= 0) {
+            ReportDamage("a picture in a layout that cannot be converted");
+        }
+        if (packet.pCompletedSize != nullptr)
+            *packet.pCompletedSize = nSize;
+        if (packet.pTimestamp != nullptr)
+            *packet.pTimestamp = picture.nTime;
+    }
+    if (packet.pStatus != nullptr)
+        *packet.pStatus = PACKET_SUCCESS;
+    av_frame_free(&picture.pFrame);
+    return nResult;
+}
+
+uint32_t MovieDecoder::WriteSound(const MediaPacket& packet)
+{
+    size_t nBytes = std::min<size_t>(SoundBytes(), packet.nMaxSize / BYTES_PER_SOUND_FRAME * BYTES_PER_SOUND_FRAME);
+    if (packet.pBuffer == nullptr || nBytes == 0) {
+        Report("a sound packet is too small for sound");
+        return MOVIE_FAILED;
+    }
+    std::memcpy(packet.pBuffer, sound.data() + nSoundRead, nBytes);
+    if (packet.pCompletedSize != nullptr)
+        *packet.pCompletedSize = static_cast<uint32_t>(nBytes);
+    if (packet.pTimestamp != nullptr)
+        *packet.pTimestamp = nSoundTime;
+    if (packet.pStatus != nullptr)
+        *packet.pStatus = PACKET_SUCCESS;
+    nSoundTime = nSoundTime + static_cast<int64_t>(nBytes / BYTES_PER_SOUND_FRAME) * 10000000 / audioFormat.nSamplesPerSec;
+    nSoundRead += nBytes;
+    if (nSoundRead * 2 > sound.size()) {
+        sound.erase(sound.begin(), sound.begin() + static_cast<ptrdiff_t>(nSoundRead));
+        nSoundRead = 0;
+    }
+    return MOVIE_OK;
+}
+
+namespace {
+
+uint32_t Finish(MovieDecoder* pDecoder, MovieDecoder** ppDecoder)
+{
+    if (!pDecoder->Open()) {
+        delete pDecoder;
+        return MOVIE_FAILED;
+    }
+    *ppDecoder = pDecoder;
+    return MOVIE_OK;
+}
+
+} // namespace
+
+uint32_t MovieDecoderCreate(const char* pDrivePath, MovieDecoder** ppDecoder)
+{
+    if (ppDecoder == nullptr)
+        return MOVIE_FAILED;
+    *ppDecoder = nullptr;
+    auto* pDecoder = new MovieDecoder;
+    pDecoder->sName = pDrivePath != nullptr ? pDrivePath : "(no name)";
+    pDecoder->source.pFile = pDrivePath != nullptr ? OpenDriveFile(pDrivePath, "rb") : nullptr;
+    if (pDecoder->source.pFile == nullptr) {
+        pDecoder->Report("cannot be opened");
+        delete pDecoder;
+        return MOVIE_FAILED;
+    }
+    return Finish(pDecoder, ppDecoder);
+}
+
+uint32_t MovieDecoderCreateFromMemory(std::span<const uint8_t> bytes, const char* pName, MovieDecoder** ppDecoder)
+{
+    if (ppDecoder == nullptr)
+        return MOVIE_FAILED;
+    *ppDecoder = nullptr;
+    auto* pDecoder = new MovieDecoder;
+    pDecoder->sName = pName != nullptr ? pName : "(memory)";
+    pDecoder->source.memory = bytes;
+    return Finish(pDecoder, ppDecoder);
+}
+
+void MovieDecoderRelease(MovieDecoder* pDecoder) { delete pDecoder; }
+
+void MovieDecoderGetVideoInfo(const MovieDecoder* pDecoder, MovieVideoInfo& info) { info = pDecoder->videoInfo; }
+
+void MovieDecoderGetAudioFormat(const MovieDecoder* pDecoder, WaveFormat& format) { format = pDecoder->audioFormat; }
+
+uint32_t MovieDecoderDecode(MovieDecoder* pDecoder, const MediaPacket* pVideo, const MediaPacket* pAudio)
+{
+    for (const MediaPacket* pPacket : {pVideo, pAudio}) {
+        if (pPacket != nullptr && pPacket->pCompletedSize != nullptr)
+            *pPacket->pCompletedSize = 0;
+    }
+    pDecoder->Fill();
+    bool bSound = pDecoder->SoundBytes() >= BYTES_PER_SOUND_FRAME;
+    if (!pDecoder->pictures.empty() && (!bSound || pDecoder->pictures.front().nTime <= pDecoder->nSoundTime))
+        return pVideo != nullptr ? pDecoder->WritePicture(*pVideo) : MOVIE_NEED_PICTURE;
+    if (bSound)
+        return pAudio != nullptr ? pDecoder->WriteSound(*pAudio) : MOVIE_FAILED;
+    return pVideo != nullptr ? MOVIE_END : MOVIE_NEED_PICTURE;
+}
+
+} // namespace Platform

@@ -1,0 +1,47 @@
+#pragma once
+// The movie decoder: reads a movie file of the data drive (WMV, or anything FFmpeg reads) and
+// hands out its pictures, packed 4:2:2 (YUY2: luma 0, U, luma 1, V), and its sound, 16-bit
+// stereo PCM, one packet per step in the order of their times. Times are 100-ns units from the
+// first picture. A damaged file is refused, or ends early, with a line on the debugger output;
+// it never crashes the decoder.
+#include "Platform/Movies/MediaPacket.h"
+
+#include <cstdint>
+#include <span>
+
+namespace Platform {
+
+// Answers of the decoder.
+constexpr uint32_t MOVIE_OK = 0;             // a packet was filled (or more follows)
+constexpr uint32_t MOVIE_END = 1;            // the file has ended; nothing was filled
+constexpr uint32_t MOVIE_NEED_PICTURE = 0x8000000A; // the next item is a picture: offer a picture packet
+constexpr uint32_t MOVIE_FAILED = 0x80004005;       // the file cannot be read as a movie
+
+// The widest and tallest picture the decoder hands out.
+constexpr uint32_t MOVIE_MAX_SIZE = 4096;
+
+struct MovieVideoInfo {
+    uint32_t nWidth = 0;  // even
+    uint32_t nHeight = 0;
+    uint32_t nBitsPerPixel = 16;
+    int64_t nDuration = 0; // 100-ns units, 0 when unknown
+};
+
+struct MovieDecoder;
+
+// Opens a drive path ("D:\Data\x.wmv"); refused paths and files fail.
+uint32_t MovieDecoderCreate(const char* pDrivePath, MovieDecoder** ppDecoder);
+// The same over bytes in memory, which must outlive the decoder; sName names it in messages.
+uint32_t MovieDecoderCreateFromMemory(std::span<const uint8_t> bytes, const char* pName, MovieDecoder** ppDecoder);
+void MovieDecoderRelease(MovieDecoder* pDecoder);
+
+void MovieDecoderGetVideoInfo(const MovieDecoder* pDecoder, MovieVideoInfo& info);
+void MovieDecoderGetAudioFormat(const MovieDecoder* pDecoder, WaveFormat& format);
+
+// One step: fills the next item of the file, a picture into pVideo (width x height x 2 bytes,
+// rows without padding) or sound into pAudio, and answers MOVIE_OK. Without pVideo a picture
+// that comes next is left waiting (MOVIE_NEED_PICTURE); the end of the file is answered only to
+// a step that offers a picture packet, so the last picture is always handed out first.
+uint32_t MovieDecoderDecode(MovieDecoder* pDecoder, const MediaPacket* pVideo, const MediaPacket* pAudio);
+
+} // namespace Platform

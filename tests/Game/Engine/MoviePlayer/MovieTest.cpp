@@ -1,0 +1,151 @@
+#include "MovieFixture.h"
+
+#include "Kits/RenderWare/RwXboxDevice.h"
+#include "Platform/Movies/SoundStream.h"
+#include "Support/AssertionCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TestSupport::ExpectAssertions;
+
+class MoviePlayback : public MovieFixture {};
+
+TEST_F(MoviePlayback, EachSpawnMakesAnXboxMovieOfTheCategoryThatDoesNotPlayYet)
+{
+    TMovieCategory* pCategory = LoadCategory(TestMovies::SolidColours({RED}, 1, 10, 0));
+    ASSERT_NE(nullptr, pCategory);
+    TMovieXbox* pFirst = Spawn(pCategory);
+    TMovieXbox* pSecond = Spawn(pCategory);
+    ASSERT_NE(nullptr, pFirst);
+    ASSERT_NE(nullptr, pSecond);
+    EXPECT_NE(pFirst, pSecond);
+    for (TMovieXbox* pMovie : {pFirst, pSecond}) {
+        EXPECT_EQ(pCategory, pMovie->GetMovieCategory());
+        EXPECT_FALSE(pMovie->GetIsPlaying());
+    }
+    pFirst->Play();
+    EXPECT_TRUE(pFirst->GetIsPlaying());
+    EXPECT_FALSE(pSecond->GetIsPlaying());
+}
+
+TEST_F(MoviePlayback, AMovieIsOnlyMadeAsAPlatformMovie)
+{
+    ExpectAssertions expected;
+    EXPECT_EQ(nullptr, TMovie::GetFactory()->CreateInstance(0));
+    EXPECT_GE(expected.Count(), 1u);
+}
+
+TEST_F(MoviePlayback, TheCategoryReportsAMissingFileAndAMissingName)
+{
+    {
+        ExpectAssertions expected;
+        TMovieCategory* pCategory = LoadCategoryNaming("Data\\none.wmv");
+        ASSERT_NE(nullptr, pCategory);
+        ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
+        EXPECT_EQ("File Data\\none.wmv not found", expected.Captured()[0].sMessage);
+        EXPECT_STREQ("Data\\none.wmv", pCategory->GetFilename());
+    }
+    {
+        ExpectAssertions expected;
+        LoadCategoryNaming("");
+        EXPECT_TRUE(expected.Saw("*pAssetPath != 0 || !bAssertFileExists")) << expected.Expressions();
+    }
+}
+
+// Pictures show one per render once due, from the first render after play; the render that shows
+// the last one finds the end of the file and stops the movie, whose last picture stays.
+TEST_F(MoviePlayback, ShowsEachPictureWhenItIsDueAndStopsItselfAfterTheLast)
+{
+    TMovieXbox* pMovie = Spawn(LoadCategory(TestMovies::SolidColours({RED, GREEN, BLUE}, 1, 10, 22050)));
+    ASSERT_NE(nullptr, pMovie);
+    pMovie->Play();
+    ASSERT_TRUE(pMovie->GetIsPlaying());
+
+    Advance(5.0); // however late the first render comes, it shows the first picture
+    pMovie->Render(NULL, 1.0f, 0, 1.0f);
+    EXPECT_TRUE(Shows(Centre(), RED)) << Centre();
+    Advance(0.05);
+    pMovie->Render(NULL, 1.0f, 0, 1.0f);
+    EXPECT_TRUE(Shows(Centre(), RED)) << "not due yet: " << Centre();
+    Advance(0.05);
+    pMovie->Render(NULL, 1.0f, 0, 1.0f);
+    EXPECT_TRUE(Shows(Centre(), GREEN)) << Centre();
+    EXPECT_TRUE(pMovie->GetIsPlaying());
+
+    // A slow game: one picture per render however much time has passed.
+    Advance(1.0);
+    pMovie->Render(NULL, 1.0f, 0, 1.0f);
+    EXPECT_TRUE(Shows(Centre(), BLUE)) << Centre();
+    EXPECT_FALSE(pMovie->GetIsPlaying()) << "the last picture ends the movie in its render";
+    EXPECT_TRUE(Shows(Centre(), BLUE)) << "and stays on the screen: " << Centre();
+}
+
+TEST_F(MoviePlayback, OpacityDarkensTheLumaAndKeepsTheColour)
+{
+    TMovieXbox* pMovie = Spawn(LoadCategory(TestMovies::SolidColours({WHITE, WHITE, WHITE}, 1, 10, 0)));
+    ASSERT_NE(nullptr, pMovie);
+    pMovie->Play();
+    pMovie->Render(NULL, 1.0f, 0, 1.0f);
+    TestSupport::Pixel full = Centre();
+    Advance(0.1);
+    pMovie->Render(NULL, 0.5f, 0, 1.0f);
+    TestSupport::Pixel half = Centre();
+    Advance(0.1);
+    pMovie->Render(NULL, 0.0f, 0, 1.0f);
+    TestSupport::Pixel none = Centre();
+    EXPECT_TRUE(Shows(full, WHITE)) << full;
+    // Half the luma (about 117 of 235) reads as a mid grey; no luma reads as black.
+    EXPECT_NEAR(118, half.g, 8) << half;
+    EXPECT_NEAR(half.r, half.b, 6) << half;
+    EXPECT_TRUE(TestSupport::PixelNear({0, 0, 0, 255}, none)) << none;
+}
+
+TEST_F(MoviePlayback, PlayAfterStopStartsAgainFromTheBeginning)
+{
+    TMovieXbox* pMovie = Spawn(LoadCategory(TestMovies::SolidColours({RED, GREEN, BLUE}, 1, 10, 22050)));
+    ASSERT_NE(nullptr, pMovie);
+    pMovie->Play();
+    pMovie->Render(NULL, 1.0f, 0, 1.0f);
+    Advance(0.1);
+    pMovie->Render(NULL, 1.0f, 0, 1.0f);
+    ASSERT_TRUE(Shows(Centre(), GREEN)) << Centre();
+    pMovie->Stop();
+    EXPECT_FALSE(pMovie->GetIsPlaying());
+    EXPECT_TRUE(Shows(Centre(), GREEN)) << "the last picture stays: " << Centre();
+    pMovie->Stop(); // nothing while stopped
+
+    pMovie->Play();
+    pMovie->Render(NULL, 1.0f, 0, 1.0f);
+    EXPECT_TRUE(Shows(Centre(), RED)) << Centre();
+}
+
+TEST_F(MoviePlayback, AFileThatIsNoMovieIsReportedAndDoesNotPlay)
+{
+    m_Drive.WriteFile("Data/bad.wmv", std::string(3000, 'x'));
+    TMovieXbox* pMovie = Spawn(LoadCategoryNaming("Data\\bad.wmv"));
+    ASSERT_NE(nullptr, pMovie);
+    {
+        ExpectAssertions expected;
+        pMovie->Play();
+        EXPECT_TRUE(expected.Saw("SUCCEEDED(hr)")) << expected.Expressions();
+    }
+    EXPECT_FALSE(pMovie->GetIsPlaying());
+    pMovie->Stop();
+}
+
+TEST_F(MoviePlayback, RenderingIntoATargetIsRefused)
+{
+    TMovieXbox* pMovie = Spawn(LoadCategory(TestMovies::SolidColours({RED, GREEN}, 1, 10, 0)));
+    ASSERT_NE(nullptr, pMovie);
+    pMovie->Play();
+    int nTarget = 0;
+    ExpectAssertions expected;
+    pMovie->Render(&nTarget, 1.0f, 0, 1.0f);
+    EXPECT_TRUE(expected.Saw("false")) << expected.Expressions();
+    pMovie->Render(NULL, 2.0f, 0, 1.0f);
+    EXPECT_TRUE(expected.Saw("fOpacity <= 1.0")) << expected.Expressions();
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "Game/Main/Application/AppStatePlayMovie.h"
+
+#include "Game/Engine/MoviePlayer/MovieFixture.h"
+#include "Game/Main/Application/Application.h"
+#include "Support/VirtualPad.h"
+#include "TAV/Core/Garbage.h"
+#include "TAV/Input/InputManager.h"
+#include "TAV/Core/Cast.h"
+#include "TAV/Xml/XmlArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using TestSupport::VirtualPad;
+
+constexpr float FRAME = 0.1f;
+
+class PlayMovieState : public MovieFixture {
+protected:
+    // Loads the application with a play-movie state of a three-colour movie, one picture each
+    // at 10 per second; answers the state.
+    TAppStatePlayMovie* LoadState(bool bCanClickThrough, bool bLoop)
+    {
+        TestMovies::Write(TestMovies::SolidColours({RED, GREEN, BLUE}, 1, 10, 22050),
+                          m_Drive.HostFolder() + "/Data/m.wmv");
+        auto Bool = [](bool b) { return std::string(b ? "true" : "false"); };
+        m_Drive.WriteFile("Data/State.xmp",
+                          "<tavPackage ContextMask='1'>\n"
+                          "<TApplication ID='$00000001'></TApplication>\n"
+                          "<TMovieCategory ID='$00000002'><Filename>Data\\m.wmv</Filename></TMovieCategory>\n"
+                          "<TAppStatePlayMovie ID='$00000003'><MovieCategory>REF:$00000002</MovieCategory>"
+                          "<CanClickThrough>" + Bool(bCanClickThrough) + "</CanClickThrough><Loop>" + Bool(bLoop) +
+                              "</Loop></TAppStatePlayMovie>\n"
+                              "</tavPackage>\n");
+        TXmlArchive archive;
+        archive.LoadFromFile("Data\\State.xmp", ELoadMode::LOAD_AUTO);
+        return Cast<TAppStatePlayMovie>(TInstance::FindInstance(3));
+    }
+
+    // One frame of the main loop as the state sees it, then FRAME seconds pass.
+    void RunFrame(TAppStatePlayMovie* pState)
+    {
+        TApplication::GetSingleton()->GetInputMgr()->Update(FRAME);
+        pState->BeginFrame(FRAME);
+        pState->Update(FRAME);
+        pState->EndFrame(FRAME);
+        pState->RenderActive();
+        Advance(FRAME);
+    }
+
+    // True when the movie was given to the garbage: the next collection destroys it.
+    static bool DiesAsGarbage(TMovie* pMovie)
+    {
+        uint32_t nId = pMovie->GetId();
+        TDestroyLog log;
+        TerminateGarbage();
+        return std::find(log.m_aIds.begin(), log.m_aIds.end(), nId) != log.m_aIds.end();
+    }
+};
+
+TEST_F(PlayMovieState, PlaysItsMovieToTheEndAndIsDoneAtTheNextRender)
+{
+    TAppStatePlayMovie* pState = LoadState(true, false);
+    ASSERT_NE(nullptr, pState);
+    EXPECT_TRUE(pState->GetCanClickThrough());
+    EXPECT_FALSE(pState->GetLoop());
+    pState->Start();
+    TMovie* pMovie = pState->GetMovie();
+    ASSERT_NE(nullptr, pMovie);
+    EXPECT_TRUE(pMovie->GetIsPlaying());
+
+    for (TestMovies::Colour colour : {RED, GREEN, BLUE}) {
+        RunFrame(pState);
+        EXPECT_TRUE(Shows(Centre(), colour)) << Centre();
+        EXPECT_FALSE(pState->GetIsDone());
+    }
+    EXPECT_FALSE(pMovie->GetIsPlaying()) << "the last picture stopped the movie";
+    RunFrame(pState);
+    EXPECT_TRUE(pState->GetIsDone());
+    EXPECT_EQ(nullptr, pState->GetMovie());
+    EXPECT_TRUE(DiesAsGarbage(pMovie));
+}
+
+// A button held as the state starts is no press; a fresh press of START (or A) skips in the
+// frame in which it happens.
+TEST_F(PlayMovieState, AFreshPressSkipsAndAHeldButtonDoesNot)
+{
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Plugged());
+    TAppStatePlayMovie* pState = LoadState(true, false);
+    ASSERT_NE(nullptr, pState);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_A, true);
+    TApplication::GetSingleton()->GetInputMgr()->Update(0);
+    pState->Start();
+    TMovie* pMovie = pState->GetMovie();
+    RunFrame(pState);
+    EXPECT_FALSE(pState->GetIsDone()) << "A was held from the start";
+
+    pad.SetButton(SDL_CONTROLLER_BUTTON_START, true);
+    RunFrame(pState);
+    EXPECT_FALSE(pState->GetIsDone()) << "START while A is held is no new press";
+
+    pad.SetButton(SDL_CONTROLLER_BUTTON_A, false);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_START, false);
+    RunFrame(pState);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_START, true);
+    RunFrame(pState);
+    EXPECT_TRUE(pState->GetIsDone());
+    EXPECT_FALSE(pMovie->GetIsPlaying());
+    EXPECT_TRUE(DiesAsGarbage(pMovie));
+}
+
+// Looping without click-through the state never ends: the movie starts again after its last
+// picture, and presses are read but ignored.
+TEST_F(PlayMovieState, ALoopStartsTheMovieAgainAndWithoutClickThroughPressesAreIgnored)
+{
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Plugged());
+    TAppStatePlayMovie* pState = LoadState(false, true);
+    ASSERT_NE(nullptr, pState);
+    pState->Start();
+    TMovie* pMovie = pState->GetMovie();
+    for (int i = 0; i < 3; ++i)
+        RunFrame(pState);
+    EXPECT_FALSE(pMovie->GetIsPlaying());
+    pad.SetButton(SDL_CONTROLLER_BUTTON_A, true);
+    RunFrame(pState); // finds the movie stopped and plays it again
+    EXPECT_TRUE(pMovie->GetIsPlaying());
+    RunFrame(pState);
+    EXPECT_TRUE(Shows(Centre(), RED)) << Centre();
+    EXPECT_FALSE(pState->GetIsDone());
+    EXPECT_EQ(pMovie, pState->GetMovie());
+}
+
+} // namespace

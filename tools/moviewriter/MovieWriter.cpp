@@ -1,0 +1,281 @@
+#include "MovieWriter.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+namespace MovieWriter {
+
+namespace {
+
+std::string ErrorText(int nError)
+{
+    char aText[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(nError, aText, sizeof(aText));
+    return aText;
+}
+
+bool ReadColour(std::istringstream& in, uint8_t aColour[3])
+{
+    for (int i = 0; i < 3; ++i) {
+        int nValue = -1;
+        if (!(in >> nValue) || nValue < 0 || nValue > 255)
+            return false;
+        aColour[i] = static_cast<uint8_t>(nValue);
+    }
+    return true;
+}
+
+// Everything the encoding holds, freed as one.
+struct Encoding {
+    AVFormatContext* pOutput = nullptr;
+    AVCodecContext* pVideo = nullptr;
+    AVCodecContext* pAudio = nullptr;
+    AVStream* pVideoStream = nullptr;
+    AVStream* pAudioStream = nullptr;
+    SwsContext* pConverter = nullptr;
+    AVFrame* pPicture = nullptr;
+    AVFrame* pSound = nullptr;
+    AVPacket* pPacket = nullptr;
+    std::vector<uint8_t> rgb;
+
+    ~Encoding()
+    {
+        av_packet_free(&pPacket);
+        av_frame_free(&pPicture);
+        av_frame_free(&pSound);
+        sws_freeContext(pConverter);
+        avcodec_free_context(&pVideo);
+        avcodec_free_context(&pAudio);
+        if (pOutput != nullptr) {
+            avio_closep(&pOutput->pb);
+            avformat_free_context(pOutput);
+        }
+    }
+
+    // Sends a frame (NULL: the end) and writes the packets it gives.
+    bool Encode(AVCodecContext* pCodec, AVStream* pStream, AVFrame* pFrame, std::string& sError)
+    {
+        int nError = avcodec_send_frame(pCodec, pFrame);
+        while (nError >= 0) {
+            nError = avcodec_receive_packet(pCodec, pPacket);
+            if (nError == AVERROR(EAGAIN) || nError == AVERROR_EOF)
+                return true;
+            if (nError < 0)
+                break;
+            av_packet_rescale_ts(pPacket, pCodec->time_base, pStream->time_base);
+            pPacket->stream_index = pStream->index;
+            nError = av_interleaved_write_frame(pOutput, pPacket);
+        }
+        sError = std::string("cannot encode: ") + ErrorText(nError);
+        return false;
+    }
+};
+
+AVCodecContext* OpenEncoder(const char* pName, std::string& sError)
+{
+    const AVCodec* pCodec = avcodec_find_encoder_by_name(pName);
+    AVCodecContext* pContext = pCodec != nullptr ? avcodec_alloc_context3(pCodec) : nullptr;
+    if (pContext == nullptr)
+        sError = std::string("no ") + pName + " encoder";
+    return pContext;
+}
+
+void DrawPicture(const Movie& movie, const Scene& scene, double fProgress, std::vector<uint8_t>& rgb)
+{
+    uint32_t nBarWidth = std::max<uint32_t>(movie.nWidth / 8, 2);
+    auto nBarLeft = static_cast<uint32_t>(fProgress * (movie.nWidth - nBarWidth));
+    for (uint32_t y = 0; y < movie.nHeight; ++y) {
+        for (uint32_t x = 0; x < movie.nWidth; ++x) {
+            const uint8_t* pColour = x >= nBarLeft && x < nBarLeft + nBarWidth ? scene.aBar : scene.aBackground;
+            uint8_t* pOut = &rgb[(static_cast<size_t>(y) * movie.nWidth + x) * 3];
+            pOut[0] = pColour[0];
+            pOut[1] = pColour[1];
+            pOut[2] = pColour[2];
+        }
+    }
+}
+
+} // namespace
+
+bool ParseMovie(std::string_view sText, Movie& movie, std::string& sError)
+{
+    movie = Movie{};
+    std::istringstream lines{std::string(sText)};
+    std::string sLine;
+    for (int nLine = 1; std::getline(lines, sLine); ++nLine) {
+        sLine = sLine.substr(0, sLine.find('#'));
+        std::istringstream in(sLine);
+        std::string sWord;
+        if (!(in >> sWord))
+            continue;
+        bool bRead = false;
+        if (sWord == "size") {
+            bRead = in >> movie.nWidth >> movie.nHeight && movie.nWidth % 2 == 0 && movie.nWidth >= 16 &&
+                    movie.nHeight >= 16 && movie.nWidth <= 1920 && movie.nHeight <= 1080;
+        } else if (sWord == "rate") {
+            bRead = in >> movie.nFramesPerSecond && movie.nFramesPerSecond >= 1 && movie.nFramesPerSecond <= 60;
+        } else if (sWord == "sound") {
+            bRead = in >> movie.nSampleRate && (movie.nSampleRate == 0 || movie.nSampleRate == 22050 ||
+                                                movie.nSampleRate == 44100 || movie.nSampleRate == 48000);
+        } else if (sWord == "scene") {
+            Scene scene;
+            bRead = in >> scene.fSeconds && scene.fSeconds > 0 && scene.fSeconds <= 60 &&
+                    ReadColour(in, scene.aBackground) && ReadColour(in, scene.aBar) && in >> scene.fToneHz &&
+                    scene.fToneHz >= 0 && scene.fToneHz < 20000;
+            movie.scenes.push_back(scene);
+        } else {
+            sError = "line " + std::to_string(nLine) + ": unknown word \"" + sWord + "\"";
+            return false;
+        }
+        std::string sRest;
+        if (!bRead || in >> sRest) {
+            sError = "line " + std::to_string(nLine) + ": \"" + sWord + "\" does not read: " + sLine;
+            return false;
+        }
+    }
+    if (movie.scenes.empty()) {
+        sError = "the movie has no scene";
+        return false;
+    }
+    return true;
+}
+
+bool WriteMovie(const Movie& movie, const std::string& sHostPath, std::string& sError)
+{
+    Encoding encoding;
+    int nError = avformat_alloc_output_context2(&encoding.pOutput, nullptr, "asf", sHostPath.c_str());
+    if (nError < 0) {
+        sError = "no ASF writer: " + ErrorText(nError);
+        return false;
+    }
+    AVRational pictureTime{1, static_cast<int>(movie.nFramesPerSecond)};
+
+    encoding.pVideo = OpenEncoder("wmv2", sError);
+    if (encoding.pVideo == nullptr)
+        return false;
+    AVCodecContext* pVideo = encoding.pVideo;
+    pVideo->width = static_cast<int>(movie.nWidth);
+    pVideo->height = static_cast<int>(movie.nHeight);
+    pVideo->time_base = pictureTime;
+    pVideo->framerate = av_inv_q(pictureTime);
+    pVideo->pix_fmt = AV_PIX_FMT_YUV420P;
+    pVideo->gop_size = static_cast<int>(movie.nFramesPerSecond);
+    pVideo->thread_count = 1;
+    // A fixed fine quantiser keeps the colours near those asked for.
+    pVideo->flags |= AV_CODEC_FLAG_QSCALE;
+    pVideo->global_quality = FF_QP2LAMBDA * 2;
+    if (encoding.pOutput->oformat->flags & AVFMT_GLOBALHEADER)
+        pVideo->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if ((nError = avcodec_open2(pVideo, pVideo->codec, nullptr)) < 0) {
+        sError = "cannot start the picture encoder: " + ErrorText(nError);
+        return false;
+    }
+    encoding.pVideoStream = avformat_new_stream(encoding.pOutput, nullptr);
+    avcodec_parameters_from_context(encoding.pVideoStream->codecpar, pVideo);
+    encoding.pVideoStream->time_base = pictureTime;
+
+    AVCodecContext* pAudio = nullptr;
+    if (movie.nSampleRate != 0) {
+        encoding.pAudio = OpenEncoder("wmav2", sError);
+        if (encoding.pAudio == nullptr)
+            return false;
+        pAudio = encoding.pAudio;
+        pAudio->sample_rate = static_cast<int>(movie.nSampleRate);
+        pAudio->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        pAudio->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
+        pAudio->bit_rate = 128000;
+        pAudio->time_base = AVRational{1, pAudio->sample_rate};
+        if (encoding.pOutput->oformat->flags & AVFMT_GLOBALHEADER)
+            pAudio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if ((nError = avcodec_open2(pAudio, pAudio->codec, nullptr)) < 0) {
+            sError = "cannot start the sound encoder: " + ErrorText(nError);
+            return false;
+        }
+        encoding.pAudioStream = avformat_new_stream(encoding.pOutput, nullptr);
+        avcodec_parameters_from_context(encoding.pAudioStream->codecpar, pAudio);
+        encoding.pAudioStream->time_base = pAudio->time_base;
+    }
+
+    if ((nError = avio_open(&encoding.pOutput->pb, sHostPath.c_str(), AVIO_FLAG_WRITE)) < 0) {
+        sError = "cannot create " + sHostPath + ": " + ErrorText(nError);
+        return false;
+    }
+    if ((nError = avformat_write_header(encoding.pOutput, nullptr)) < 0) {
+        sError = "cannot write the header: " + ErrorText(nError);
+        return false;
+    }
+
+    encoding.pPacket = av_packet_alloc();
+    encoding.pPicture = av_frame_alloc();
+    encoding.pPicture->format = pVideo->pix_fmt;
+    encoding.pPicture->width = pVideo->width;
+    encoding.pPicture->height = pVideo->height;
+    av_frame_get_buffer(encoding.pPicture, 0);
+    encoding.pConverter = sws_getContext(pVideo->width, pVideo->height, AV_PIX_FMT_RGB24, pVideo->width,
+                                         pVideo->height, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
+    encoding.rgb.resize(static_cast<size_t>(movie.nWidth) * movie.nHeight * 3);
+    if (pAudio != nullptr) {
+        encoding.pSound = av_frame_alloc();
+        encoding.pSound->format = pAudio->sample_fmt;
+        av_channel_layout_copy(&encoding.pSound->ch_layout, &pAudio->ch_layout);
+        encoding.pSound->sample_rate = pAudio->sample_rate;
+        encoding.pSound->nb_samples = pAudio->frame_size;
+        av_frame_get_buffer(encoding.pSound, 0);
+    }
+
+    int64_t nPicture = 0;
+    int64_t nSample = 0;
+    double fSceneStart = 0;
+    for (const Scene& scene : movie.scenes) {
+        double fSceneEnd = fSceneStart + scene.fSeconds;
+        // Pictures and sound of the scene, in the order of their times.
+        for (;;) {
+            double fPictureTime = static_cast<double>(nPicture) / movie.nFramesPerSecond;
+            double fSoundTime = pAudio != nullptr ? static_cast<double>(nSample) / pAudio->sample_rate : fSceneEnd;
+            if (fPictureTime >= fSceneEnd - 1e-9 && fSoundTime >= fSceneEnd - 1e-9)
+                break;
+            if (fPictureTime < fSceneEnd - 1e-9 && fPictureTime <= fSoundTime) {
+                DrawPicture(movie, scene, (fPictureTime - fSceneStart) / scene.fSeconds, encoding.rgb);
+                av_frame_make_writable(encoding.pPicture);
+                const uint8_t* aSource[1] = {encoding.rgb.data()};
+                int aPitch[1] = {static_cast<int>(movie.nWidth * 3)};
+                sws_scale(encoding.pConverter, aSource, aPitch, 0, pVideo->height, encoding.pPicture->data,
+                          encoding.pPicture->linesize);
+                encoding.pPicture->pts = nPicture++;
+                if (!encoding.Encode(pVideo, encoding.pVideoStream, encoding.pPicture, sError))
+                    return false;
+            } else {
+                av_frame_make_writable(encoding.pSound);
+                for (int i = 0; i < encoding.pSound->nb_samples; ++i) {
+                    double fTime = static_cast<double>(nSample + i) / pAudio->sample_rate;
+                    float fValue = static_cast<float>(0.25 * std::sin(2 * std::numbers::pi * scene.fToneHz * fTime));
+                    reinterpret_cast<float*>(encoding.pSound->data[0])[i] = fValue;
+                    reinterpret_cast<float*>(encoding.pSound->data[1])[i] = fValue;
+                }
+                encoding.pSound->pts = nSample;
+                nSample += encoding.pSound->nb_samples;
+                if (!encoding.Encode(pAudio, encoding.pAudioStream, encoding.pSound, sError))
+                    return false;
+            }
+        }
+        fSceneStart = fSceneEnd;
+    }
+    if (!encoding.Encode(pVideo, encoding.pVideoStream, nullptr, sError) ||
+        (pAudio != nullptr && !encoding.Encode(pAudio, encoding.pAudioStream, nullptr, sError)))
+        return false;
+    if ((nError = av_write_trailer(encoding.pOutput)) < 0) {
+        sError = "cannot finish the file: " + ErrorText(nError);
+        return false;
+    }
+    return true;
+}
+
+} // namespace MovieWriter

@@ -1,0 +1,41 @@
+#pragma once
+// The movie writer: encodes a movie of coloured scenes, each a background with a bar that
+// sweeps across it and a tone, as a WMV file (ASF with WMV8 pictures and WMA sound) through
+// libavcodec. The demo's movies and the tests' come from it; its text form lets a designer
+// describe a movie in a few lines:
+//
+//     size 320 240            width (even) and height
+//     rate 25                 pictures per second
+//     sound 44100             sample rate of the stereo sound; 0: no sound
+//     scene 2.0 16 32 96 240 200 40 440
+//                             seconds, background R G B, bar R G B, tone in Hz (0: silence)
+//
+// "#" starts a comment; a movie has at least one scene.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace MovieWriter {
+
+struct Scene {
+    double fSeconds = 1.0;
+    uint8_t aBackground[3] = {0, 0, 0};
+    uint8_t aBar[3] = {0, 0, 0}; // the bar of the background's colour is not seen
+    double fToneHz = 0;
+};
+
+struct Movie {
+    uint32_t nWidth = 160;
+    uint32_t nHeight = 120;
+    uint32_t nFramesPerSecond = 25;
+    uint32_t nSampleRate = 44100;
+    std::vector<Scene> scenes;
+};
+
+// Reads the text form; false with "line N: what" in sError.
+bool ParseMovie(std::string_view sText, Movie& movie, std::string& sError);
+// Writes the movie to a host path; false with the reason in sError.
+bool WriteMovie(const Movie& movie, const std::string& sHostPath, std::string& sError);
+
+} // namespace MovieWriter
