@@ -1,9 +1,8 @@
 #include "Platform/Display/Display.h"
 
-#include "Platform/Display/KeyPresses.h"
-
 #include "Platform/Display/FrameLimiter.h"
 #include "Platform/Display/Gl.h"
+#include "Platform/Display/KeyPresses.h"
 #include "Platform/Display/PngFile.h"
 
 #include <SDL2/SDL.h>

@@ -10,6 +10,7 @@
 #include "Kits/RenderWare/RwRenderState.h"
 #include "Platform/Display/KeyPresses.h"
 #include "Support/GoldenImage.h"
+#include "Support/KitMessages.h"
 #include "TAV/Core/FactoryRegistry.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceWalks.h"
@@ -21,6 +22,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -182,6 +184,24 @@ TEST_F(DebugMenuHookup, MenuAndDebugShapesOverAFrame)
 
     EXPECT_TRUE(TestSupport::MatchesGoldenImage("Game/Graphics/golden/debug_menu_overlay.png",
                                                 Platform::DisplayReadBackBuffer(), 720, 480));
+}
+
+// Two points make the segment there and back, one point a segment of no length, none nothing.
+TEST_F(DebugMenuHookup, ShortPolygonsDrawOnlyWhatTheirPointsMake)
+{
+    TestSupport::KitMessages messages;
+    GraphicsClear(0xF3, 0xFF000000, 1.0f, 0);
+    SetCamera();
+    const RwV3d aPoints[2] = {{-1.0f, 0.0f, 5.0f}, {1.0f, 0.0f, 5.0f}};
+    DebugDrawPolygon(aPoints, 0);
+    DebugDrawPolygon(aPoints, 1);
+    std::vector<uint8_t> pixels = Platform::DisplayReadBackBuffer();
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        ASSERT_EQ(0, pixels[i]) << "pixel " << i / 4;
+    DebugDrawPolygon(aPoints, 2);
+    pixels = Platform::DisplayReadBackBuffer();
+    EXPECT_EQ(255, pixels[(240 * 720 + 360) * 4]) << "the segment crosses the middle of the screen";
+    EXPECT_EQ(0u, messages.Count());
 }
 
 TEST_F(DebugMenuHookup, ColoursAreScaledAndTruncated)
