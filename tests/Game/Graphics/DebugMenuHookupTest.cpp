@@ -204,6 +204,39 @@ TEST_F(DebugMenuHookup, ShortPolygonsDrawOnlyWhatTheirPointsMake)
     EXPECT_EQ(0u, messages.Count());
 }
 
+// True when a pixel within one of (nX, nY) is lit.
+bool LitNear(const std::vector<uint8_t>& pixels, int nX, int nY)
+{
+    for (int y = nY - 1; y <= nY + 1; ++y)
+        for (int x = nX - 1; x <= nX + 1; ++x)
+            if (pixels[(static_cast<size_t>(y) * 720 + x) * 4] > 128)
+                return true;
+    return false;
+}
+
+// Without an orientation the circle lies in the x-y plane around its centre; an orientation
+// turns it by its transposed rotation, here into the x-z plane, edge-on to the camera.
+TEST_F(DebugMenuHookup, CircleLiesInTheXYPlaneOrTheOrientationsTurnedOne)
+{
+    const RwV3d centre{0.0f, 0.0f, 5.0f};
+    // The top of the unturned circle, (0, 1, 5), lies 1/tan(30 degrees)/5 of the half height up.
+    const int nTop = 240 - static_cast<int>(240.0f / std::tan(0.5236f) / 5.0f);
+    RwMatrix turned{};
+    RwMatrixSetIdentity(&turned);
+    turned.up = {0.0f, 0.0f, 1.0f};
+    turned.at = {0.0f, -1.0f, 0.0f};
+    const RwMatrix* apOrientations[] = {nullptr, &turned};
+    for (const RwMatrix* pOrientation : apOrientations) {
+        SCOPED_TRACE(pOrientation == nullptr ? "no orientation" : "turned");
+        GraphicsClear(0xF3, 0xFF000000, 1.0f, 0);
+        SetCamera();
+        DebugDrawCircle(&centre, 1.0f, pOrientation);
+        std::vector<uint8_t> pixels = Platform::DisplayReadBackBuffer();
+        EXPECT_EQ(pOrientation == nullptr, LitNear(pixels, 360, nTop));
+        EXPECT_EQ(pOrientation != nullptr, LitNear(pixels, 360, 240));
+    }
+}
+
 TEST_F(DebugMenuHookup, ColoursAreScaledAndTruncated)
 {
     const RwRGBAReal color{0.5f, 1.0f, 0.999f, 0.0f};
