@@ -2,10 +2,12 @@
 
 #include "Kits/RenderWare/RwString.h"
 #include "Platform/Files/Drive.h"
+#include "TAV/Core/Cast.h"
 #include "TAV/Core/Instance.h"
 #include "TAV/Core/InstanceMap.h"
 #include "TAV/Core/PathResolver.h"
 #include "TAV/Debugging/DebugMenuStyle.h"
+#include "TAV/Debugging/DocumentDesigner.h"
 #include "TAV/Xml/XmlArchiveWriter.h"
 
 namespace {
@@ -14,8 +16,8 @@ constexpr const char* CHECKOUT_SUFFIX = "_checkout";
 // Room for the suffixes: ".xml" and "_checkout".
 constexpr size_t FILE_NAME_SIZE = 256 - 4 - 9;
 
-// The selection holds the one instance.
-constexpr int SELECTION_BUCKETS = 1;
+// The selection holds the instance and what a document designer adds.
+constexpr int SELECTION_BUCKETS = 17;
 
 bool IsPathCharacter(char c) { return c == '/' || c == '\\' || c == ':'; }
 
@@ -56,6 +58,13 @@ TFixedString<256> TDebugSaveItem::GetSavePath(const char* pName)
     }
     char sPath[256];
     rwsprintf(sPath, sizeof(sPath), "%s.xml", sFileName);
+    return CheckedOut(sPath);
+}
+
+TFixedString<256> TDebugSaveItem::CheckedOut(const char* pPath)
+{
+    char sPath[256];
+    rwstrcpy(sPath, sizeof(sPath) - rwstrlen(CHECKOUT_SUFFIX), pPath);
     if (!Platform::DriveFileWritable(GetDataPath(sPath)))
         rwstrcat(sPath, sizeof(sPath), CHECKOUT_SUFFIX);
     return TFixedString<256>(sPath);
@@ -67,7 +76,11 @@ void TDebugSaveItem::Save()
         return;
     TInstanceMap selection(SELECTION_BUCKETS);
     selection.Set(m_pInstance->GetId(), m_pInstance);
-    TFixedString<256> sPath = GetSavePath(m_pName);
+    auto* pDesigner = Cast<IDocumentDesigner>(m_pInstance);
+    const char* pDocument = pDesigner != nullptr ? pDesigner->GetDocumentFileName() : nullptr;
+    TFixedString<256> sPath = pDocument != nullptr ? CheckedOut(pDocument) : GetSavePath(m_pName);
+    if (pDesigner != nullptr)
+        pDesigner->AddToSelection(&selection);
     TXmlArchiveWriter writer;
     writer.SaveToFile(sPath, EArchiveKind::ARCHIVE_DOCUMENT, ALL_CONTEXTS, &selection);
 }

@@ -52,6 +52,7 @@ TEST_F(FactoryTest, EveryLinkedClassHasItsFactory)
         "TTestThing", "TTestDerivedThing", "TTestActor", "TTestApp", "TTestPooled", "TTestAbstract", "TTestHandlers",
         "TTestGlobal", "TTestEventNode", "TTestEventOther", "TTestValues", "TTestWalkBase", "TTestWalkDerived",
         "TTestWalkSilent", "TTestActivity", "TTestMachineOwner", "TArchiveRecord", "TArchiveOwner",
+        "TTestDocument",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

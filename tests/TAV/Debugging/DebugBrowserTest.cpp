@@ -6,6 +6,8 @@
 #include "TAV/Debugging/DebugCollectionPage.h"
 #include "TAV/Debugging/DebugPropertyItem.h"
 #include "TAV/Debugging/DebugSaveItem.h"
+#include "TAV/Debugging/DocumentDesigner.h"
+#include "TAV/Debugging/MenuProvidingInstance.h"
 #include "TAV/Design/PropertyTestClasses.h"
 
 #include "Support/AssertionCapture.h"
@@ -21,6 +23,39 @@
 #include <vector>
 
 using testing::HasSubstr;
+
+// An instance that brings its own menu entry and names its own document, saved with a companion.
+class TTestDocument : public TInstance, public IDocumentDesigner, public IMenuProvindingInstance {
+    TAV_DECLARE_CLASS(TTestDocument);
+
+public:
+    const char* GetDocumentFileName() override { return "Level1.xml"; }
+    void AddToSelection(TInstanceMap* pSelection) override
+    {
+        if (m_pCompanion != nullptr)
+            pSelection->Set(m_pCompanion->GetId(), m_pCompanion);
+    }
+    TDebugMenuItem* CreateMenuItem() override
+    {
+        auto* pItem = new TDebugMenuPage();
+        pItem->SetLabel("Custom");
+        return pItem;
+    }
+
+    TInstance* m_pCompanion = nullptr;
+};
+
+IGeneric* TTestDocument::QueryInterface(uint32_t nClassId)
+{
+    if (nClassId == GetClassId())
+        return static_cast<IGeneric*>(static_cast<TInstance*>(this));
+    if (nClassId == IDocumentDesigner::GetClassId())
+        return static_cast<IGeneric*>(static_cast<IDocumentDesigner*>(this));
+    if (nClassId == IMenuProvindingInstance::GetClassId())
+        return static_cast<IGeneric*>(static_cast<IMenuProvindingInstance*>(this));
+    return TInstance::QueryInterface(nClassId);
+}
+TAV_IMPLEMENT_CLASS_REGISTRATION(TTestDocument, TInstance, FACTORY_PRIORITY_DATA, 1, nullptr, nullptr);
 
 namespace {
 
@@ -253,6 +288,23 @@ TEST_F(DebugSaveTest, HostileNamesSaveAsPlainFilesInTheDriveFolder)
         ++nEntries;
     }
     EXPECT_EQ(std::size(aCases), nEntries);
+}
+
+TEST_F(DebugSaveTest, InstanceThatDesignsItsDocumentNamesTheFileAndTheCompanions)
+{
+    auto* pDocument = CreateNamed<TTestDocument>("Level1");
+    pDocument->m_pCompanion = m_pValues;
+    TDebugBrowserPage* pPage = AddPage(pDocument, "Page");
+    m_Root.OnPageDown();
+    m_Root.OnRight();
+    ASSERT_STREQ("Custom", pPage->GetItem(0)->GetLabel()) << "the instance's own entry comes first";
+    pPage->OnUp();
+    pPage->OnRight();
+    pPage->OnUp();
+    std::string sSaved = m_Drive.ReadFile("Level1.xml_checkout");
+    EXPECT_THAT(sSaved, HasSubstr("<TTestDocument ID=\"Level1\""));
+    EXPECT_THAT(sSaved, HasSubstr("<TTestValues ID=\"Values\""));
+    EXPECT_FALSE(std::filesystem::exists(Host("Page.xml_checkout")));
 }
 
 TEST_F(DebugBrowserTest, PageGoesWhenItsInstanceDies)
