@@ -1,10 +1,17 @@
 #include "Game/Graphics/DebugDisplay.h"
 
 #include "Game/Engine/General/FrameTimer.h"
+#include "Game/Graphics/DebugDraw.h"
 #include "Kits/RenderWare/RtCharset.h"
 #include "Kits/RenderWare/RwRenderState.h"
 #include "Kits/RenderWare/RwString.h"
+#include "Platform/Display/KeyPresses.h"
+#include "TAV/Core/Assert.h"
+#include "TAV/Debugging/DebugBrowserPage.h"
 #include "TAV/Debugging/DebugDisplay.h"
+#include "TAV/Debugging/DebugInstanceLabel.h"
+#include "TAV/Debugging/DebugMenu.h"
+#include "TAV/Debugging/DebugMenuStyle.h"
 
 #include <cstdarg>
 
@@ -15,33 +22,56 @@ constexpr size_t PRINTF_SIZE = 520;
 
 constexpr int32_t DISPLAY_X = 350;
 constexpr int32_t DISPLAY_Y = 10;
+constexpr int32_t MENU_X = 54;
+constexpr int32_t MENU_Y = 10;
+// The menu's pages show at most 2 x 11 + 1 rows around their selection.
+constexpr int MENU_HALF_ROWS = 11;
 
 RtCharset* g_pDebugCharset = nullptr;
 TDebugDisplay* g_pDebugDisplay = nullptr;
+TDebugMenu* g_pDebugMenu = nullptr;
 // The frame timer's frames per second, truncated; the display watches it as "FPS".
 int32_t g_nFrameRate = 0;
 
 void* Switch(bool bOn) { return reinterpret_cast<void*>(static_cast<uintptr_t>(bOn ? 1 : 0)); }
+
+// The keyboard's arrow keys reach the menu as the level's d-pad does.
+void OnKeyPress(uint32_t nVirtualKey)
+{
+    const TDebugKeyMessage message{0, DEBUG_KEY_DOWN, nVirtualKey};
+    DebugMenuHandleKey(&message);
+}
 
 } // namespace
 
 void DebugDisplayOpen()
 {
     RtCharsetOpen();
-    const RwRGBA foreground{255, 255, 255, 255};
-    const RwRGBA background{0, 0, 0, 255};
+    DebugResetColors();
+    const RwRGBA foreground = DebugGetTextColor();
+    const RwRGBA background = DebugGetTextBackgroundColor();
     g_pDebugCharset = RtCharsetCreate(&foreground, &background);
     g_pDebugDisplay = new TDebugDisplay();
     g_pDebugDisplay->Open();
     g_pDebugDisplay->AddWatch("FPS", &g_nFrameRate);
+    g_nDebugMenuHalfRows = MENU_HALF_ROWS;
+    g_pDebugMenu = new TDebugMenu();
+    g_pDebugMenu->Open();
+    Platform::SetKeyPressHandler(&OnKeyPress);
 }
 
 void DebugDisplayClose()
 {
+    Platform::SetKeyPressHandler(nullptr);
     if (g_pDebugDisplay != nullptr) {
         g_pDebugDisplay->Close();
         delete g_pDebugDisplay;
         g_pDebugDisplay = nullptr;
+    }
+    if (g_pDebugMenu != nullptr) {
+        g_pDebugMenu->Close();
+        delete g_pDebugMenu;
+        g_pDebugMenu = nullptr;
     }
     if (g_pDebugCharset != nullptr) {
         RtCharsetDestroy(g_pDebugCharset);
@@ -58,7 +88,40 @@ void DebugDisplayRender(const TFrameTimer* pFrameTimer, uint8_t bShow)
     RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, Switch(true));
     if (bShow != 0 && g_pDebugDisplay != nullptr)
         g_pDebugDisplay->Draw(DISPLAY_X, DISPLAY_Y);
+    if (g_pDebugMenu != nullptr)
+        g_pDebugMenu->Draw(MENU_X, MENU_Y, true, UINT32_MAX);
 }
+
+void DebugMenuHandleKey(const TDebugKeyMessage* pMessage)
+{
+    if (pMessage == nullptr || pMessage->nMessage != DEBUG_KEY_DOWN || g_pDebugMenu == nullptr)
+        return;
+    switch (pMessage->nKey) {
+    case DEBUG_KEY_LEFT: g_pDebugMenu->OnLeft(); break;
+    case DEBUG_KEY_UP: g_pDebugMenu->OnUp(); break;
+    case DEBUG_KEY_RIGHT: g_pDebugMenu->OnRight(); break;
+    case DEBUG_KEY_DOWN_ARROW: g_pDebugMenu->OnDown(); break;
+    default: break;
+    }
+}
+
+TDebugBrowserPage* DebugMenuAddInstance(TInstance* pInstance, const char* pName)
+{
+    if (!TAV_ASSERT(pInstance != NULL) || g_pDebugMenu == nullptr)
+        return nullptr;
+    char sLabel[TDebugMenuItem::LABEL_SIZE];
+    if (pName == nullptr) {
+        FormatDebugInstanceLabel(pInstance, sLabel);
+        pName = sLabel;
+    }
+    auto* pPage = new TDebugBrowserPage(pInstance);
+    pPage->Open();
+    pPage->SetLabel(pName);
+    g_pDebugMenu->AddItem(pPage);
+    return pPage;
+}
+
+TDebugMenu* DebugGetMenu() { return g_pDebugMenu; }
 
 void DebugPrintf(int nX, int nY, const char* pFormat, ...)
 {

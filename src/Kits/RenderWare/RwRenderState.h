@@ -1,14 +1,29 @@
 #pragma once
 // The kit's render states by its own numbers, over the console driver's render-state cache. The
-// value travels in the pointer word: the switches take FALSE (0) or TRUE (1). The kit knows the
-// states below; any other is refused with the kit's reason.
+// value travels in the pointer word: the switches take FALSE (0) or TRUE (1), the modes their
+// numbers below. The kit knows the states below; any other is refused with the kit's reason.
 #include <cstdint>
 
 enum RwRenderState {
+    rwRENDERSTATETEXTURERASTER = 1, // the raster of the first texture stage; the kit has no
+                                    // rasters yet, so only NULL (untextured) is taken
     rwRENDERSTATEZTESTENABLE = 6,
     rwRENDERSTATEZWRITEENABLE = 8,
+    rwRENDERSTATESHADEMODE = 7, // the device shades only Gouraud
+    rwRENDERSTATECULLMODE = 20,
+};
+
+enum RwShadeMode {
+    rwSHADEMODEGOURAUD = 2,
+};
+
+enum RwCullMode {
+    rwCULLMODECULLNONE = 1,
+    rwCULLMODECULLBACK = 2, // back faces are the clockwise ones, as the level draws them
+    rwCULLMODECULLFRONT = 3,
 };
 
 bool RwRenderStateSet(RwRenderState eState, void* pValue);
-// Writes the state's value where pValue points: an int32_t for the switches.
+// Writes the state's value where pValue points: an int32_t for the switches and modes, a
+// pointer for the raster.
 bool RwRenderStateGet(RwRenderState eState, void* pValue);

@@ -2,6 +2,7 @@
 
 #include "Platform/Display/FrameLimiter.h"
 #include "Platform/Display/Gl.h"
+#include "Platform/Display/KeyPresses.h"
 #include "Platform/Display/PngFile.h"
 
 #include <SDL2/SDL.h>
@@ -187,6 +188,8 @@ bool DisplayPollEvents()
             g_Display.bCloseRequested = true;
         else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
             g_Display.bCloseRequested = true;
+        else if (event.type == SDL_KEYDOWN)
+            DispatchKeyPress(event.key.keysym.sym);
     }
     return !g_Display.bCloseRequested;
 }

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -131,6 +132,18 @@ bool DriveFileExists(const char* pPath)
     }
     struct stat info{};
     return stat(sHostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool DriveFileWritable(const char* pPath)
+{
+    std::string sHostPath;
+    std::string sError;
+    if (pPath == nullptr || !MapDrivePath(pPath, sHostPath, sError)) {
+        ReportRefusal(pPath != nullptr ? pPath : "(null)", sError);
+        return false;
+    }
+    struct stat info{};
+    return stat(sHostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(sHostPath.c_str(), W_OK) == 0;
 }
 
 } // namespace Platform

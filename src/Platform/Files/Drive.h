@@ -18,5 +18,7 @@ bool MapDrivePath(std::string_view sPath, std::string& sHostPath, std::string& s
 // Open and test files by drive path; a refused path prints its reason on the debugger output.
 FILE* OpenDriveFile(const char* pPath, const char* pMode);
 bool DriveFileExists(const char* pPath);
+// True when the file exists and may be written.
+bool DriveFileWritable(const char* pPath);
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #include "Platform/System/Session.h"
 
 #include "Platform/Display/Display.h"
+#include "Platform/Display/KeyPresses.h"
 #include "Platform/System/DebugOutput.h"
 #include "Platform/System/PerformanceCounter.h"
 
@@ -68,6 +69,10 @@ void SessionStop()
 
 bool SessionFrameEnd()
 {
+    for (const ScriptedKey& key : g_Session.settings.keys) {
+        if (key.nFrame == g_Session.nFrames + 1)
+            QueueKeyPress(key.nVirtualKey);
+    }
     if (DisplayIsOpen() && !DisplayPollEvents())
         EndSession(SessionEnd::WINDOW_CLOSED);
     if (g_bInterrupted != 0)

@@ -4,6 +4,7 @@
 // a screenshot of the last frame, and whether a game that ends by itself starts again.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -14,11 +15,18 @@ enum class SessionEnd {
     FRAME_CAP,     // the frame cap was reached
 };
 
+// A key pressed by a script at the end of a frame (frames count from 1).
+struct ScriptedKey {
+    uint32_t nFrame;
+    uint32_t nVirtualKey; // Platform/Display/KeyPresses.h
+};
+
 struct SessionSettings {
     uint32_t nFrameCap = 0;      // frames the session runs at most; 0: no cap
     double fFixedStep = 0;       // seconds the performance counter moves per frame; 0: real time
     std::string sScreenshotPath; // host path of a PNG of the last frame; empty: none
     bool bRelaunch = true;       // a game that ends by itself starts again
+    std::vector<ScriptedKey> keys; // pressed as window keys, for scripts and tests
 };
 
 // Applies the settings and catches SIGINT; a second SIGINT ends the process at once. With a
@@ -27,8 +35,9 @@ void SessionStart(const SessionSettings& settings);
 // Lets go of the counter and of SIGINT.
 void SessionStop();
 
-// Once per frame, after the frame was shown: handles the window's events, moves the fixed-step
-// counter and counts the frame. False when the session ends with this frame.
+// Once per frame, after the frame was shown: presses the frame's scripted keys, handles the
+// window's events, moves the fixed-step counter and counts the frame. False when the session
+// ends with this frame.
 bool SessionFrameEnd();
 SessionEnd GetSessionEnd();
 

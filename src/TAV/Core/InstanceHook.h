@@ -11,7 +11,7 @@ class TInstance;
 class TInstanceHook {
 public:
     explicit TInstanceHook(int32_t nPriority) : m_Node(nPriority) {}
-    virtual ~TInstanceHook() = default;
+    virtual ~TInstanceHook() { Unregister(); }
     TInstanceHook(const TInstanceHook&) = delete;
     TInstanceHook& operator=(const TInstanceHook&) = delete;
 
@@ -19,15 +19,14 @@ public:
     virtual void OnDestroy(TInstance* pInstance) = 0;
 
     void Register();
-    // A hook may unregister itself from its own OnDestroy.
+    // Any hook may unregister, and die, while the hooks are being called: from its own
+    // OnDestroy, or from another's, or from the calls for an instance that a hook destroys.
     void Unregister();
 
 private:
-    friend void CallInitializeHooks(TInstance* pInstance);
-    friend void CallDestroyHooks(TInstance* pInstance);
+    friend class THookWalk;
 
     TPriorityNode m_Node;
-    using TIterator = TNodeList::TIterator<TInstanceHook, &TInstanceHook::m_Node>;
 };
 
 TNodeList& GetInstanceHooks();

@@ -1,5 +1,5 @@
 # Runs the game program as a user would and checks what it leaves behind. Called by ctest with
-#   -DCASE=run|no-application|help|bad-option -DDRAVELIN=<program> -DTAVPKG=<package tool>
+#   -DCASE=run|no-application|help|bad-option|debug-menu -DDRAVELIN=<program> -DTAVPKG=<package tool>
 #   -DDRIVE=<built drive folder> -DWORK=<scratch folder>
 # The run works on a copy of the drive folder, so the build's own stays as built.
 cmake_minimum_required(VERSION 3.25)
@@ -107,6 +107,32 @@ if(CASE STREQUAL "run")
     expect_text("${document}" "<TGameData ID=\"GameData.Application\"")
     expect_text("${document}" "<Device>INPUT_DEVICE_PAD2</Device>")
     check_png("${WORK}/last.png")
+elseif(CASE STREQUAL "debug-menu")
+    # With the arrow keys: into the "Application" page, up to its last entry "Save Object", into
+    # it, and Up saves. A writable "Application.xml" takes the document; a missing one leaves it
+    # in "Application.xml_checkout".
+    foreach(existing IN ITEMS yes no)
+        file(REMOVE_RECURSE "${WORK}/drive")
+        file(COPY "${DRIVE}/Data" DESTINATION "${WORK}/drive")
+        set(saved "${WORK}/drive/Application.xml_checkout")
+        if(existing)
+            file(WRITE "${WORK}/drive/Application.xml" "")
+            set(saved "${WORK}/drive/Application.xml")
+        endif()
+        run_game(status output --headless --frames 30 --no-relaunch --drive "${WORK}/drive"
+                 --keys 1:right,2:up,3:right,4:up)
+        if(NOT status EQUAL 0)
+            fail("the game ended with status ${status}:\n${output}")
+        endif()
+        if(NOT EXISTS "${saved}")
+            fail("the debug menu saved no ${saved}:\n${output}")
+        endif()
+        file(READ "${saved}" document)
+        expect_text("${document}" "<TApplication ID=\"Dravelin.Application\"")
+        if(existing AND EXISTS "${WORK}/drive/Application.xml_checkout")
+            fail("a writable Application.xml was saved beside itself")
+        endif()
+    endforeach()
 elseif(CASE STREQUAL "no-application")
     file(WRITE "${WORK}/drive/Data/_packages/_Application_Xbox.xmp"
          "<tavPackage ContextMask='1'>\n"

@@ -37,12 +37,12 @@ TEST_F(KitRenderStates, UnknownStatesAreRefused)
 {
     TestSupport::KitMessages messages;
     int32_t nRead = -1;
-    EXPECT_FALSE(RwRenderStateSet(static_cast<RwRenderState>(7), Switch(2)));
+    EXPECT_FALSE(RwRenderStateSet(static_cast<RwRenderState>(9), Switch(2)));
     EXPECT_FALSE(RwRenderStateGet(static_cast<RwRenderState>(99), &nRead));
     EXPECT_FALSE(RwRenderStateGet(rwRENDERSTATEZTESTENABLE, nullptr));
     EXPECT_EQ(-1, nRead);
     ASSERT_EQ(2u, messages.Count());
-    EXPECT_EQ("RwRenderStateSet: unknown render state 7", messages.Text(0));
+    EXPECT_EQ("RwRenderStateSet: unknown render state 9", messages.Text(0));
     EXPECT_EQ("RwRenderStateGet: unknown render state 99", messages.Text(1));
 }
 

@@ -53,6 +53,7 @@ TEST_F(FactoryTest, EveryLinkedClassHasItsFactory)
         "TTestThing", "TTestDerivedThing", "TTestActor", "TTestApp", "TTestPooled", "TTestAbstract", "TTestHandlers",
         "TTestGlobal", "TTestEventNode", "TTestEventOther", "TTestValues", "TTestWalkBase", "TTestWalkDerived",
         "TTestWalkSilent", "TTestActivity", "TTestMachineOwner", "TArchiveRecord", "TArchiveOwner", "TTwoListRecord",
+        "TTestDocument",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,34 @@ TEST_F(InstanceTest, HooksRunByPriorityAndMayLeaveFromOnDestroy)
     Create<TTestThing>()->Destroy();
     EXPECT_EQ(log, (std::vector<std::string>{"init high", "init leaving", "init low", "destroy high", "destroy leaving",
                                              "destroy low", "destroy high", "destroy low"}));
+}
+
+// Deletes another hook from its OnDestroy: the walk that was about to call that hook goes on
+// with the one after it.
+class TDeletingHook final : public TInstanceHook {
+public:
+    TDeletingHook(int32_t nPriority, std::unique_ptr<TRecordingHook>& pVictim)
+        : TInstanceHook(nPriority), m_pVictim(pVictim)
+    {
+        Register();
+    }
+    void OnInitialize(TInstance*) override {}
+    void OnDestroy(TInstance*) override { m_pVictim.reset(); }
+
+private:
+    std::unique_ptr<TRecordingHook>& m_pVictim;
+};
+
+TEST_F(InstanceTest, HookWalkGoesOnWhenTheNextHookDies)
+{
+    std::vector<std::string> log;
+    TRecordingHook low(1, "low", log);
+    auto pMiddle = std::make_unique<TRecordingHook>(5, "middle", log);
+    TDeletingHook deleting(9, pMiddle);
+
+    Create<TTestThing>()->Destroy();
+    EXPECT_EQ(nullptr, pMiddle);
+    EXPECT_EQ(log, (std::vector<std::string>{"destroy low"}));
 }
 
 // --- referrers ------------------------------------------------------------------------------

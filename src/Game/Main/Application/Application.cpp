@@ -79,7 +79,7 @@ void TApplication::Initialize(bool bPropertiesRead)
     m_nNumInstances = 0;
     // The display reads the count as a 32-bit integer at every draw.
     if (TDebugDisplay* pDisplay = TDebugDisplay::Get())
-        pDisplay->AddWatch("TavInstances", reinterpret_cast<const int*>(&m_nNumInstances));
+        pDisplay->AddWatch("TAVInstances", reinterpret_cast<const int*>(&m_nNumInstances));
 }
 
 template <class TArchive>

@@ -1,5 +1,6 @@
 #include "Game/Main/Application/GameMain.h"
 
+#include "Game/Graphics/DebugDisplay.h"
 #include "Game/Graphics/Graphics.h"
 #include "Game/Main/Application/Application.h"
 #include "Game/Main/Application/ApplicationIds.h"
@@ -64,6 +65,7 @@ int GameMain()
     // Without an application there is nothing to run: the program shuts down and fails.
     const bool bHasApplication = TAV_ASSERT(g_pTheApp != NULL);
     if (bHasApplication) {
+        DebugMenuAddInstance(g_pTheApp, "Application");
         g_pTheApp->Run();
         Platform::SessionSaveScreenshot();
         // Comes back only when the game may not or cannot start again.

@@ -1,6 +1,7 @@
 #include "Game/Main/Linux/LaunchOptions.h"
 
 #include "Platform/Display/Display.h"
+#include "Platform/Display/KeyPresses.h"
 #include "Platform/Files/Drive.h"
 #include "Platform/System/ProgramImage.h"
 
@@ -10,10 +11,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
-enum class EOption { DRIVE, HEADLESS, FRAMES, FIXED_STEP, SCREENSHOT, NO_RELAUNCH, ASSERT, HELP };
+enum class EOption { DRIVE, HEADLESS, FRAMES, FIXED_STEP, SCREENSHOT, NO_RELAUNCH, ASSERT, KEYS, HELP };
 
 struct TOptionSpec {
     std::string_view sName;
@@ -30,6 +33,7 @@ constexpr TOptionSpec OPTIONS[] = {
     {"--screenshot", "DRAVELIN_SCREENSHOT", true, EOption::SCREENSHOT},
     {"--no-relaunch", "DRAVELIN_NO_RELAUNCH", false, EOption::NO_RELAUNCH},
     {"--assert", "DRAVELIN_ASSERT", true, EOption::ASSERT},
+    {"--keys", "DRAVELIN_KEYS", true, EOption::KEYS},
     {"--help", nullptr, false, EOption::HELP},
 };
 
@@ -64,6 +68,40 @@ bool ReadNumber(std::string_view sValue, T& rValue)
     const char* pEnd = sValue.data() + sValue.size();
     auto [pStop, error] = std::from_chars(sValue.data(), pEnd, rValue);
     return error == std::errc() && pStop == pEnd;
+}
+
+constexpr std::pair<const char*, uint32_t> KEY_NAMES[] = {
+    {"left", Platform::VIRTUAL_KEY_LEFT},
+    {"up", Platform::VIRTUAL_KEY_UP},
+    {"right", Platform::VIRTUAL_KEY_RIGHT},
+    {"down", Platform::VIRTUAL_KEY_DOWN},
+};
+
+// "FRAME:KEY" pairs separated by commas.
+bool ReadKeyScript(std::string_view sValue, std::vector<Platform::ScriptedKey>& keys)
+{
+    keys.clear();
+    for (bool bMore = !sValue.empty(); bMore;) {
+        size_t nComma = sValue.find(',');
+        std::string_view sPress = sValue.substr(0, nComma);
+        bMore = nComma != std::string_view::npos;
+        if (bMore)
+            sValue.remove_prefix(nComma + 1);
+        size_t nColon = sPress.find(':');
+        if (nColon == std::string_view::npos)
+            return false;
+        Platform::ScriptedKey key{};
+        if (!ReadNumber(sPress.substr(0, nColon), key.nFrame) || key.nFrame == 0)
+            return false;
+        std::string_view sKey = sPress.substr(nColon + 1);
+        for (const auto& [pName, nVirtualKey] : KEY_NAMES)
+            if (Is(sKey, pName))
+                key.nVirtualKey = nVirtualKey;
+        if (key.nVirtualKey == 0)
+            return false;
+        keys.push_back(key);
+    }
+    return !keys.empty();
 }
 
 // Stores the value; false with the expected form in sExpected when it does not read.
@@ -109,6 +147,9 @@ bool SetOption(EOption eOption, std::string_view sValue, TLaunchOptions& options
         else
             return false;
         return true;
+    case EOption::KEYS:
+        pExpected = "FRAME:KEY pairs separated by commas, with the keys left, up, right or down";
+        return ReadKeyScript(sValue, options.session.keys);
     case EOption::HELP:
         options.bHelp = true;
         return true;
@@ -169,10 +210,11 @@ const char* GetLaunchUsage()
            "  --screenshot FILE.png    save the last frame as a PNG file\n"
            "  --no-relaunch            end when the game ends instead of starting it again\n"
            "  --assert=continue|abort  carry on after a failed assertion (default) or stop\n"
+           "  --keys FRAME:KEY,...     press arrow keys (left, up, right, down) at the ends of those frames\n"
            "  --help                   show this text\n"
            "Each option may also come from the environment: DRAVELIN_DRIVE, DRAVELIN_HEADLESS,\n"
-           "DRAVELIN_FRAMES, DRAVELIN_FIXED_STEP, DRAVELIN_SCREENSHOT, DRAVELIN_NO_RELAUNCH and\n"
-           "DRAVELIN_ASSERT; the command line wins. Switches read 1, true or yes there.\n"
+           "DRAVELIN_FRAMES, DRAVELIN_FIXED_STEP, DRAVELIN_SCREENSHOT, DRAVELIN_NO_RELAUNCH,\n"
+           "DRAVELIN_ASSERT and DRAVELIN_KEYS; the command line wins. Switches read 1, true or yes there.\n"
            "A frame cap, a closed window or Ctrl-C end the program; a game that ends by itself starts again.\n";
 }
 

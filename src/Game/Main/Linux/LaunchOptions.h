@@ -10,6 +10,7 @@
 //   --screenshot FILE.png  DRAVELIN_SCREENSHOT   save the last frame
 //   --no-relaunch          DRAVELIN_NO_RELAUNCH  end when the game ends instead of starting again
 //   --assert=continue|abort DRAVELIN_ASSERT      what a failed assertion does
+//   --keys FRAME:KEY,...   DRAVELIN_KEYS         arrow keys pressed at the ends of those frames
 //   --help
 //
 // An option with a value takes it as the next argument or after '='. Switches read "1", "true"

@@ -135,12 +135,12 @@ TEST_F(GameLevelLoopTest, InstanceWatchShowsTheCountOfTheLastFrame)
     ASSERT_NE(nullptr, pDisplay);
     const TDebugWatch* pWatch = nullptr;
     for (int i = 0; i < pDisplay->GetWatchCount(); ++i)
-        if (std::strcmp(pDisplay->GetWatch(i).m_pName, "TavInstances") == 0)
+        if (std::strcmp(pDisplay->GetWatch(i).m_pName, "TAVInstances") == 0)
             pWatch = &pDisplay->GetWatch(i);
     ASSERT_NE(nullptr, pWatch);
     char sLine[64];
     FormatDebugWatch(*pWatch, sLine);
-    EXPECT_EQ("TavInstances: " + std::to_string(m_pApplication->GetNumInstances()), sLine);
+    EXPECT_EQ("TAVInstances: " + std::to_string(m_pApplication->GetNumInstances()), sLine);
 }
 
 class WireFrameTest : public OpenGraphics, public testing::WithParamInterface<bool> {};

@@ -143,4 +143,24 @@ TEST(LaunchOptions, HelpIsAskedFor)
     EXPECT_NE(std::string::npos, std::string(GetLaunchUsage()).find("--no-relaunch"));
 }
 
+// A key script: arrow keys by name at the ends of frames; anything else is refused whole.
+TEST(LaunchOptions, KeyScriptNamesFramesAndArrowKeys)
+{
+    TLaunchOptions options;
+    std::string sError;
+    ASSERT_TRUE(Parse({"--keys", "1:right,2:Up,2:left,10:down"}, options, sError)) << sError;
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {{1, 0x27}, {2, 0x26}, {2, 0x25}, {10, 0x28}};
+    ASSERT_EQ(expected.size(), options.session.keys.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(expected[i].first, options.session.keys[i].nFrame);
+        EXPECT_EQ(expected[i].second, options.session.keys[i].nVirtualKey);
+    }
+    for (const char* pBad : {"", "right", "0:right", "1:enter", "1:right,", "x:up", "1:up,2"}) {
+        SCOPED_TRACE(pBad);
+        TLaunchOptions bad;
+        EXPECT_FALSE(Parse({"--keys", pBad}, bad, sError));
+        EXPECT_NE(std::string::npos, sError.find("is not FRAME:KEY pairs")) << sError;
+    }
+}
+
 } // namespace

@@ -1,0 +1,257 @@
+// The debug menu as the graphics layer runs it: created with the overlay, driven by key records
+// and the keyboard's arrow keys, given pages by DebugMenuAddInstance, and drawn with the debug
+// shapes over a frame.
+#include "Game/Graphics/DebugDisplay.h"
+
+#include "Game/Engine/General/AppStateList.h"
+#include "Game/Engine/Scene/AABB.h"
+#include "Game/Graphics/DebugDraw.h"
+#include "Game/Graphics/OpenGraphics.h"
+#include "Kits/RenderWare/RwRenderState.h"
+#include "Platform/Display/KeyPresses.h"
+#include "Support/GoldenImage.h"
+#include "Support/KitMessages.h"
+#include "TAV/Core/FactoryRegistry.h"
+#include "TAV/Core/Garbage.h"
+#include "TAV/Core/InstanceWalks.h"
+#include "TAV/Debugging/DebugBrowserPage.h"
+#include "TAV/Debugging/DebugMenu.h"
+#include "TAV/Debugging/DebugMenuStyle.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DebugMenuHookup : public OpenGraphics {
+protected:
+    void SetUp() override
+    {
+        OpenGraphics::SetUp();
+        g_nLastUniqueId = 0;
+        CreateAllFactories();
+    }
+
+    void TearDown() override
+    {
+        DestroyInstances(ALL_CONTEXTS);
+        TerminateAllFactories();
+        OpenGraphics::TearDown();
+    }
+
+    static TDebugMenu* Menu() { return DebugGetMenu(); }
+
+    static void Send(uint32_t nMessage, uint32_t nKey)
+    {
+        const TDebugKeyMessage message{0xDEADBEEF, nMessage, nKey};
+        DebugMenuHandleKey(&message);
+    }
+
+    template <class T>
+    static T* CreateNamed(const char* pName)
+    {
+        auto* pInstance = static_cast<T*>(T::GetFactory()->CreateInstance(0));
+        if (pName != nullptr)
+            pInstance->SetName(pName);
+        return pInstance;
+    }
+};
+
+TEST_F(DebugMenuHookup, OpenCreatesTheRootWithAHalfWindowOfElevenAndCloseDeletesIt)
+{
+    ASSERT_NE(nullptr, Menu());
+    EXPECT_STREQ("Root", Menu()->GetLabel());
+    EXPECT_EQ(11, g_nDebugMenuHalfRows);
+    GraphicsClose();
+    EXPECT_EQ(nullptr, Menu());
+    EXPECT_EQ(nullptr, DebugMenuAddInstance(CreateNamed<TAppStateList>("Late"), nullptr)) << "no menu, no page";
+    GraphicsOpen();
+}
+
+TEST_F(DebugMenuHookup, PagesAreNamedAsGivenOrAfterTheInstance)
+{
+    TAppStateList* pNamed = CreateNamed<TAppStateList>("Named.Thing");
+    TAppStateList* pUnnamed = CreateNamed<TAppStateList>(nullptr);
+    pUnnamed->Initialize(false);
+    EXPECT_STREQ("Given", DebugMenuAddInstance(pNamed, "Given")->GetLabel());
+    EXPECT_STREQ("Named.Thing", DebugMenuAddInstance(pNamed, nullptr)->GetLabel());
+    char sExpected[64];
+    std::snprintf(sExpected, sizeof(sExpected), "TAppStateList $%08X", pUnnamed->GetId());
+    EXPECT_STREQ(sExpected, DebugMenuAddInstance(pUnnamed, nullptr)->GetLabel());
+    ASSERT_EQ(3u, Menu()->GetItemCount());
+    EXPECT_EQ(Menu(), Menu()->GetItem(0)->GetParent());
+}
+
+TEST_F(DebugMenuHookup, KeyRecordsOfTheFourArrowsMoveTheMenuAndOthersDoNothing)
+{
+    TAppStateList* pThing = CreateNamed<TAppStateList>("Thing");
+    TDebugBrowserPage* pFirst = DebugMenuAddInstance(pThing, "First");
+    DebugMenuAddInstance(pThing, "Second");
+
+    // Other messages, and other keys, change nothing.
+    for (auto [nMessage, nKey] : {std::pair{0x101u, 0x27u}, std::pair{0x100u, 0x24u}, std::pair{0x100u, 0x29u},
+                                  std::pair{0x100u, 0x0Du}}) {
+        Send(nMessage, nKey);
+        EXPECT_EQ(0u, Menu()->GetSelection());
+        EXPECT_FALSE(pFirst->IsExpanded());
+    }
+    Send(0x100, 0x28);
+    EXPECT_EQ(1u, Menu()->GetSelection()) << "down";
+    Send(0x100, 0x26);
+    EXPECT_EQ(0u, Menu()->GetSelection()) << "up";
+    Send(0x100, 0x27);
+    EXPECT_TRUE(pFirst->IsExpanded()) << "right";
+    Send(0x100, 0x25);
+    EXPECT_FALSE(pFirst->IsExpanded()) << "left";
+}
+
+TEST_F(DebugMenuHookup, ArrowKeysOfTheKeyboardReachTheMenu)
+{
+    TAppStateList* pThing = CreateNamed<TAppStateList>("Thing");
+    TDebugBrowserPage* pPage = DebugMenuAddInstance(pThing, "Thing");
+    Platform::DispatchKeyPress(SDLK_RIGHT);
+    EXPECT_TRUE(pPage->IsExpanded());
+    Platform::DispatchKeyPress(SDLK_a);
+    Platform::DispatchKeyPress(SDLK_LEFT);
+    EXPECT_FALSE(pPage->IsExpanded());
+    ASSERT_TRUE(Platform::QueueKeyPress(Platform::VIRTUAL_KEY_RIGHT));
+    Platform::DisplayPollEvents();
+    EXPECT_TRUE(pPage->IsExpanded()) << "a queued press is handled at the next poll";
+}
+
+TEST_F(DebugMenuHookup, PageOfADeadInstanceLeavesTheMenu)
+{
+    TAppStateList* pThing = CreateNamed<TAppStateList>("Thing");
+    DebugMenuAddInstance(pThing, "Thing");
+    Send(0x100, 0x27);
+    MarkAsGarbage(pThing);
+    TerminateGarbage();
+    EXPECT_EQ(0u, Menu()->GetItemCount());
+    DebugDisplayRender(nullptr, 0);
+}
+
+// A camera at the origin looking down +z, 60 degrees wide, as a scene camera would set it.
+void SetCamera()
+{
+    Platform::DeviceMatrix view{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    const float fNear = 0.1f;
+    const float fFar = 100.0f;
+    const float fYScale = 1.0f / std::tan(0.5236f);
+    const float fXScale = fYScale * 480.0f / 720.0f;
+    const float fQ = fFar / (fFar - fNear);
+    Platform::DeviceMatrix projection{
+        {{fXScale, 0, 0, 0}, {0, fYScale, 0, 0}, {0, 0, fQ, 1}, {0, 0, -fQ * fNear, 0}}};
+    GraphicsSetTransform(Platform::Transform::VIEW, &view);
+    GraphicsSetTransform(Platform::Transform::PROJECTION, &projection);
+}
+
+// The menu entered two levels deep over a frame with a box, a circle turned by an orientation,
+// an ellipse, a triangle outline and a line in two colours.
+TEST_F(DebugMenuHookup, MenuAndDebugShapesOverAFrame)
+{
+    TAppStateList* pThing = CreateNamed<TAppStateList>("Thing");
+    DebugMenuAddInstance(pThing, "Application");
+    DebugMenuAddInstance(pThing, nullptr);
+    Send(0x100, 0x27);
+
+    GraphicsClear(0xF3, 0xFF203040, 1.0f, 0);
+    SetCamera();
+    const TAABB box({-1.5f, -1.0f, 6.0f}, {-0.5f, 0.0f, 7.0f});
+    DebugDrawBox(&box);
+    const RwRGBAReal yellow{1.0f, 1.0f, 0.0f, 1.0f};
+    DebugSetTextColor(&yellow);
+    const RwV3d centre{1.0f, 0.5f, 6.0f};
+    RwMatrix tilt{};
+    RwMatrixSetIdentity(&tilt);
+    tilt.up = {0.0f, 0.6f, 0.8f};
+    tilt.at = {0.0f, -0.8f, 0.6f};
+    DebugDrawCircle(&centre, 0.8f, &tilt);
+    const RwV3d ellipseCentre{0.0f, -1.2f, 5.0f};
+    DebugDrawEllipse(&ellipseCentre, 1.0f, 0.3f, nullptr);
+    const RwRGBAReal cyan{0.0f, 1.0f, 1.0f, 1.0f};
+    DebugSetTextColor(&cyan);
+    const RwV3d triangle[3] = {{-2.0f, 1.0f, 8.0f}, {-1.0f, 2.0f, 8.0f}, {0.0f, 1.0f, 8.0f}};
+    DebugDrawPolygon(triangle, 3);
+    const RwV3d from{2.0f, -2.0f, 5.0f};
+    const RwV3d to{3.0f, 2.0f, 9.0f};
+    DebugDrawLine(&from, &to);
+    DebugPrintf(400, 440, "DebugPrintf %d", 42);
+    // The text display shows the frame rate of earlier tests: it stays hidden here.
+    DebugDisplayRender(nullptr, 0);
+
+    EXPECT_TRUE(TestSupport::MatchesGoldenImage("Game/Graphics/golden/debug_menu_overlay.png",
+                                                Platform::DisplayReadBackBuffer(), 720, 480));
+}
+
+// Two points make the segment there and back, one point a segment of no length, none nothing.
+TEST_F(DebugMenuHookup, ShortPolygonsDrawOnlyWhatTheirPointsMake)
+{
+    TestSupport::KitMessages messages;
+    GraphicsClear(0xF3, 0xFF000000, 1.0f, 0);
+    SetCamera();
+    const RwV3d aPoints[2] = {{-1.0f, 0.0f, 5.0f}, {1.0f, 0.0f, 5.0f}};
+    DebugDrawPolygon(aPoints, 0);
+    DebugDrawPolygon(aPoints, 1);
+    std::vector<uint8_t> pixels = Platform::DisplayReadBackBuffer();
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        ASSERT_EQ(0, pixels[i]) << "pixel " << i / 4;
+    DebugDrawPolygon(aPoints, 2);
+    pixels = Platform::DisplayReadBackBuffer();
+    EXPECT_EQ(255, pixels[(240 * 720 + 360) * 4]) << "the segment crosses the middle of the screen";
+    EXPECT_EQ(0u, messages.Count());
+}
+
+// True when a pixel within one of (nX, nY) is lit.
+bool LitNear(const std::vector<uint8_t>& pixels, int nX, int nY)
+{
+    for (int y = nY - 1; y <= nY + 1; ++y)
+        for (int x = nX - 1; x <= nX + 1; ++x)
+            if (pixels[(static_cast<size_t>(y) * 720 + x) * 4] > 128)
+                return true;
+    return false;
+}
+
+// Without an orientation the circle lies in the x-y plane around its centre; an orientation
+// turns it by its transposed rotation, here into the x-z plane, edge-on to the camera.
+TEST_F(DebugMenuHookup, CircleLiesInTheXYPlaneOrTheOrientationsTurnedOne)
+{
+    const RwV3d centre{0.0f, 0.0f, 5.0f};
+    // The top of the unturned circle, (0, 1, 5), lies 1/tan(30 degrees)/5 of the half height up.
+    const int nTop = 240 - static_cast<int>(240.0f / std::tan(0.5236f) / 5.0f);
+    RwMatrix turned{};
+    RwMatrixSetIdentity(&turned);
+    turned.up = {0.0f, 0.0f, 1.0f};
+    turned.at = {0.0f, -1.0f, 0.0f};
+    const RwMatrix* apOrientations[] = {nullptr, &turned};
+    for (const RwMatrix* pOrientation : apOrientations) {
+        SCOPED_TRACE(pOrientation == nullptr ? "no orientation" : "turned");
+        GraphicsClear(0xF3, 0xFF000000, 1.0f, 0);
+        SetCamera();
+        DebugDrawCircle(&centre, 1.0f, pOrientation);
+        std::vector<uint8_t> pixels = Platform::DisplayReadBackBuffer();
+        EXPECT_EQ(pOrientation == nullptr, LitNear(pixels, 360, nTop));
+        EXPECT_EQ(pOrientation != nullptr, LitNear(pixels, 360, 240));
+    }
+}
+
+TEST_F(DebugMenuHookup, ColoursAreScaledAndTruncated)
+{
+    const RwRGBAReal color{0.5f, 1.0f, 0.999f, 0.0f};
+    DebugSetTextColor(&color);
+    RwRGBA foreground = DebugGetTextColor();
+    EXPECT_EQ(127, foreground.red);
+    EXPECT_EQ(255, foreground.green);
+    EXPECT_EQ(254, foreground.blue);
+    EXPECT_EQ(0, foreground.alpha);
+    DebugSetTextBackgroundColor(&color);
+    EXPECT_EQ(127, DebugGetTextBackgroundColor().red);
+    GraphicsClose();
+    GraphicsOpen();
+    EXPECT_EQ(255, DebugGetTextColor().blue) << "white again when the overlay opens";
+    EXPECT_EQ(0, DebugGetTextBackgroundColor().red);
+}
+
+} // namespace
