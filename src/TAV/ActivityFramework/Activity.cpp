@@ -54,9 +54,9 @@ void TActivity::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "IsFinished", m_bIsFinished);
     ExchangeNamedValue(pArchive, "IsActive", m_bIsActive);
     ExchangeReferences<TActivity>(pArchive, "SubActivities", "Item", GetSubActivityList(),
-                                  [this](auto*, std::span<TActivity* const> aItems) {
+                                  [this](auto* pReader, std::span<TActivity* const> aItems) {
                                       for (TActivity* pItem : aItems)
-                                          AppendReadSubActivity(pItem);
+                                          TakeReadSubActivity(pReader, pItem);
                                   });
     ExchangeNamedValue(pArchive, "ParentActivity", m_pParentActivity);
     ExchangeNamedValue(pArchive, "MessageReceiver", m_pMessageReceiver);
@@ -195,6 +195,32 @@ std::vector<TActivity*> TActivity::GetSubActivityList()
     for (TSubActivityWalk walk(this); TActivity* pActivity = walk.Next();)
         aChildren.push_back(pActivity);
     return aChildren;
+}
+
+template <class TReader>
+void TActivity::TakeReadSubActivity(TReader* pReader, TActivity* pActivity)
+{
+    // A package's tree is checked at Initialize, which a failed restore never reaches: a
+    // snapshot's list refuses at once what would make the lists run in a circle. Parent pointers
+    // may not be read yet, so the lists themselves are searched.
+    if constexpr (std::is_same_v<TReader, TSnapshotReading>) {
+        if (pActivity != nullptr && pActivity->ListsBelow(this)) {
+            RefuseReadData(pReader, "Activity %s lists %s, which is itself or above it", DescribeInstance(this),
+                           DescribeInstance(pActivity));
+            return;
+        }
+    }
+    AppendReadSubActivity(pActivity);
+}
+
+bool TActivity::ListsBelow(const TActivity* pActivity)
+{
+    if (pActivity == this)
+        return true;
+    for (TActivity* pChild : GetSubActivityList())
+        if (pChild->ListsBelow(pActivity))
+            return true;
+    return false;
 }
 
 void TActivity::AppendReadSubActivity(TActivity* pActivity)

@@ -93,6 +93,12 @@ private:
     std::vector<TActivity*> GetSubActivityList();
     // Appends a child read from a package or snapshot to the list, as it is.
     void AppendReadSubActivity(TActivity* pActivity);
+    // Whether the activity is this one or in its lists, at any depth. Lists that a read fills
+    // are checked as they are filled and so never run in a circle.
+    bool ListsBelow(const TActivity* pActivity);
+    // As AppendReadSubActivity, for a child read from a package or snapshot.
+    template <class TReader>
+    void TakeReadSubActivity(TReader* pReader, TActivity* pActivity);
 
     TNode m_ActivityNode;
     bool m_bIsFinished = false;

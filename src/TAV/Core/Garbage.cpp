@@ -25,8 +25,7 @@ void TerminateGarbage()
     ++g_nTerminateGarbageDepth;
     while (!g_GarbageList.IsEmpty()) {
         TNode* pNode = g_GarbageList.GetFirst();
-        pNode->Unlink();
-        fast_cast<TInstance>(pNode, -OffsetOfMember(&TInstance::m_GarbageNode))->Destroy();
+        fast_cast<TInstance>(pNode, -OffsetOfMember(&TInstance::m_GarbageNode))->DestroyAsGarbage();
     }
     --g_nTerminateGarbageDepth;
 }

@@ -14,6 +14,9 @@
 #include "TAV/Core/InstanceWalks.h"
 #include "TAV/Core/SmartPtr.h"
 
+#include <algorithm>
+#include <vector>
+
 uint32_t g_nLastUniqueId = 0;
 
 namespace {
@@ -136,7 +139,7 @@ void TInstance::QueueAsGarbage()
                                                               DescribeInstance(this))))
         return;
     if (g_nTerminateGarbageDepth > 0) {
-        Destroy();
+        DestroyAsGarbage();
         return;
     }
     if (m_GarbageNode.IsLinked())
@@ -145,6 +148,18 @@ void TInstance::QueueAsGarbage()
     if (!TAV_ASSERT(m_MemoryNode.IsLinked()))
         return;
     g_GarbageList.PushBack(&m_GarbageNode);
+}
+
+void TInstance::DestroyAsGarbage()
+{
+    // The instances whose destruction runs, innermost last.
+    static std::vector<const TInstance*> s_aDying;
+    m_GarbageNode.UnlinkIfLinked();
+    if (std::find(s_aDying.begin(), s_aDying.end(), this) != s_aDying.end())
+        return;
+    s_aDying.push_back(this);
+    Destroy();
+    s_aDying.pop_back();
 }
 
 void TInstance::WarnStillReferenced(const TSmartPtrBase* pPointer) const

@@ -105,6 +105,9 @@ private:
     friend void TerminateGarbage();
 
     void QueueAsGarbage();
+    // Destroys the instance unless its destruction runs already: a tear-down that reaches the
+    // instance again through a cycle of lists (a container among its own children) ends there.
+    void DestroyAsGarbage();
     // Reports a registered pointer that outlives its target.
     void WarnStillReferenced(const TSmartPtrBase* pPointer) const;
 
