@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize);
+extern "C" int VorbisFileFuzzOneInput(const uint8_t* pData, size_t nSize);
 
 namespace {
 
 int Feed(const std::string& sBytes)
 {
-    return LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(sBytes.data()), sBytes.size());
+    return VorbisFileFuzzOneInput(reinterpret_cast<const uint8_t*>(sBytes.data()), sBytes.size());
 }
 
 TEST(VorbisFileFuzz, SoundFilesAndDamagedCopiesAreReadSafely)

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize);
+extern "C" int KitStreamFuzzOneInput(const uint8_t* pData, size_t nSize);
 
 namespace {
 
@@ -27,13 +27,13 @@ TEST(KitStreamFuzz, SeedsAndDamagedSeedsReadWithoutHarm)
 {
     const std::vector<std::vector<uint8_t>> seeds = Seeds();
     for (const std::vector<uint8_t>& seed : seeds)
-        EXPECT_EQ(0, LLVMFuzzerTestOneInput(seed.data(), seed.size()));
+        EXPECT_EQ(0, KitStreamFuzzOneInput(seed.data(), seed.size()));
     std::vector<uint8_t> damaged = seeds.back();
     for (size_t i = 0; i < damaged.size(); ++i)
         for (uint8_t nValue : {uint8_t{0x00}, uint8_t{0x7F}, uint8_t{0xFF}}) {
             const uint8_t nKept = damaged[i];
             damaged[i] = nValue;
-            LLVMFuzzerTestOneInput(damaged.data(), damaged.size());
+            KitStreamFuzzOneInput(damaged.data(), damaged.size());
             damaged[i] = nKept;
         }
 }
