@@ -39,6 +39,7 @@ void SnapshotRead(TSnapshot* pSnapshot, RwRGBAReal& rColor);
 // are passed over.
 void SnapshotRead(TSnapshot* pSnapshot, TEventHandler& handler);
 
+// A text as a counted string (TSnapshot::WriteString).
 template <size_t N>
 void SnapshotWrite(TSnapshot* pSnapshot, const TFixedString<N>& sText)
 {
@@ -66,19 +67,6 @@ template <class T>
 void SnapshotRead(TSnapshot* pSnapshot, TRawPtr<T>& rPointer)
 {
     rPointer.Assign(Cast<T>(pSnapshot->ReadObject()));
-}
-
-// A text as a counted string (TSnapshot::WriteString); one that does not fit reads as empty.
-template <size_t N>
-void SnapshotWrite(TSnapshot* pSnapshot, const TFixedString<N>& sText)
-{
-    pSnapshot->WriteString(sText);
-}
-
-template <size_t N>
-void SnapshotRead(TSnapshot* pSnapshot, TFixedString<N>& sText)
-{
-    pSnapshot->ReadString(std::span<char>(sText.GetString(), N));
 }
 
 // A plain instance pointer: an object of another class reads as NULL.
