@@ -16,6 +16,7 @@
 
 class TGameData : public TInstance {
     TAV_DECLARE_CLASS(TGameData);
+    TAV_DECLARE_FIELDS();
 
 public:
     std::vector<TStaticLevelData*>& GetLevelList() { return m_LevelList; }
@@ -27,15 +28,7 @@ public:
     // without a last level) is reported and answers NULL.
     TStaticLevelData* GetLevelToPlay();
 
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
-
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
-
     std::vector<TStaticLevelData*> m_LevelList;
     std::vector<TPlayerProfile*> m_PlayerProfileList;
     std::vector<TPlayerProfile*> m_CurPlayerProfileList;

@@ -14,6 +14,7 @@
 
 class TGameLevelData : public TInstance {
     TAV_DECLARE_CLASS(TGameLevelData);
+    TAV_DECLARE_FIELDS();
 
 public:
     // The level's name; not the instance's own name, which TInstance::GetName answers.
@@ -28,15 +29,8 @@ public:
 
     // Asserts that the record names its game level.
     void Initialize(bool bPropertiesRead) override;
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
 
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
-
     TFixedString<256> m_sName;
     TFixedString<256> m_sZelFilenamePC;
     TFixedString<256> m_sZelFilenameXBox;

@@ -1,8 +1,7 @@
 #include "Game/Main/Actors/MutationLevel.h"
 
 #include "TAV/Core/DebugPrint.h"
-#include "TAV/Core/SnapshotValues.h"
-#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 #include <algorithm>
@@ -33,19 +32,37 @@ int32_t Lowered(int32_t nPoints, int nLevel)
     return static_cast<int32_t>(std::max<int64_t>(int64_t{nPoints} - 2 * int64_t{nLevel} - 2, 0));
 }
 
+// A point count, written as it stands.
+template <class TWriting>
+void ExchangePoints(TWriting* pWriting, const char* pName, int32_t& rPoints)
+{
+    ExchangeNamedValue(pWriting, pName, rPoints);
+}
+
 // A count read from a package that is negative is reported with the file and line, and the
 // count stays as it was before the read.
-void KeepCountInRange(IArchiveReader* pReader, int32_t& rPoints, int32_t nPrevious)
+void ExchangePoints(IArchiveReader* pReader, const char* pName, int32_t& rPoints)
 {
+    const int32_t nPrevious = rPoints;
+    ExchangeNamedValue(pReader, pName, rPoints);
     if (rPoints >= 0)
         return;
     ArchiveError(pReader, "\"%d\" is not a valid property value", static_cast<int>(rPoints));
     rPoints = nPrevious;
 }
 
+// A snapshot never holds a negative count unless it is damaged.
+void ExchangePoints(TSnapshotReading* pReading, const char* pName, int32_t& rPoints)
+{
+    ExchangeNamedValue(pReading, pName, rPoints);
+    if (!TAV_ASSERT(rPoints >= 0))
+        rPoints = 0;
+}
+
 } // namespace
 
 TAV_IMPLEMENT_CLASS(TMutationLevel, TInstance, FACTORY_PRIORITY_DATA, 1);
+TAV_IMPLEMENT_FIELDS(TMutationLevel, TInstance);
 
 TAV_PROPERTIES(TMutationLevel) {
     TAV_PROPERTY(INTEGER, "OrganicPoints", GetOrganicPoints, SetOrganicPoints);
@@ -110,41 +127,6 @@ EMutationType TMutationLevel::GetMutationType() const
 template <class TArchive>
 void TMutationLevel::ExchangeProperties(TArchive* pArchive)
 {
-    ExchangeNamedValue(pArchive, "OrganicPoints", m_nOrganicPoints);
-    ExchangeNamedValue(pArchive, "MechanicPoints", m_nMechanicPoints);
-}
-
-void TMutationLevel::WriteProperties(IArchiveWriter* pWriter)
-{
-    TInstance::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TMutationLevel::ReadProperties(IArchiveReader* pReader)
-{
-    TInstance::ReadProperties(pReader);
-    const int32_t nOrganicPoints = m_nOrganicPoints;
-    const int32_t nMechanicPoints = m_nMechanicPoints;
-    ExchangeProperties(pReader);
-    KeepCountInRange(pReader, m_nOrganicPoints, nOrganicPoints);
-    KeepCountInRange(pReader, m_nMechanicPoints, nMechanicPoints);
-}
-
-void TMutationLevel::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, m_nOrganicPoints);
-    SnapshotWrite(pSnapshot, m_nMechanicPoints);
-}
-
-void TMutationLevel::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::ReadSnapshot(pSnapshot);
-    SnapshotRead(pSnapshot, m_nOrganicPoints);
-    SnapshotRead(pSnapshot, m_nMechanicPoints);
-    // A snapshot never holds a negative count unless it is damaged.
-    if (!TAV_ASSERT(m_nOrganicPoints >= 0))
-        m_nOrganicPoints = 0;
-    if (!TAV_ASSERT(m_nMechanicPoints >= 0))
-        m_nMechanicPoints = 0;
+    ExchangePoints(pArchive, "OrganicPoints", m_nOrganicPoints);
+    ExchangePoints(pArchive, "MechanicPoints", m_nMechanicPoints);
 }

@@ -23,6 +23,8 @@ enum EMutationType : int32_t {
 
 class TMutationLevel : public TInstance {
     TAV_DECLARE_CLASS(TMutationLevel);
+    // Packages and snapshots hold the two point counts only.
+    TAV_DECLARE_FIELDS();
 
 public:
     // The level of a count of points: floor(sqrt(2 * points + 0.25) - 0.5) in single precision.
@@ -48,16 +50,7 @@ public:
     float GetNormalizedOrganicLevel() const { return NormalizeLevel(GetOrganicLevel()); }
     float GetNormalizedMechanicLevel() const { return NormalizeLevel(GetMechanicLevel()); }
 
-    // Packages and snapshots hold the two point counts only.
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
-
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
-
     int32_t m_nOrganicPoints = 0;
     int32_t m_nMechanicPoints = 0;
 };

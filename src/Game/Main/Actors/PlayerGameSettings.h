@@ -8,20 +8,13 @@
 
 class TPlayerGameSettings : public TInstance {
     TAV_DECLARE_CLASS(TPlayerGameSettings);
+    TAV_DECLARE_FIELDS();
 
 public:
     // NULL when unset or when the level data is gone.
     TStaticLevelData* GetLastLevel() const { return m_pLastLevel.GetLivePtr(); }
     void SetLastLevel(TStaticLevelData* pLastLevel) { m_pLastLevel.Assign(pLastLevel); }
 
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
-
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
-
     TRawPtr<TStaticLevelData> m_pLastLevel;
 };

@@ -6,19 +6,12 @@
 
 class TPlayerGraphicsSettings : public TInstance {
     TAV_DECLARE_CLASS(TPlayerGraphicsSettings);
+    TAV_DECLARE_FIELDS();
 
 public:
     float GetGamma() const { return m_fGamma; }
     void SetGamma(float fGamma) { m_fGamma = fGamma; }
 
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
-
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
-
     float m_fGamma = 0.75f;
 };

@@ -1,7 +1,6 @@
 #include "Game/Main/Actors/PlayerInputSettings.h"
 
-#include "TAV/Core/SnapshotValues.h"
-#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 namespace {
@@ -37,6 +36,7 @@ const TEnumTable s_InputControlTable = {"EInputControl", 8, s_aInputControlEntri
 } // namespace
 
 TAV_IMPLEMENT_CLASS(TPlayerInputSettings, TInstance, FACTORY_PRIORITY_DATA, 1);
+TAV_IMPLEMENT_FIELDS(TPlayerInputSettings, TInstance);
 
 TAV_PROPERTIES(TPlayerInputSettings) {
     TAV_ENUM_PROPERTY("Device", s_InputDeviceTable, GetDevice);
@@ -58,40 +58,4 @@ void TPlayerInputSettings::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "AimY", AsEnum(m_nAimY, s_InputControlTable));
     ExchangeNamedValue(pArchive, "ActivateSecWeapon", AsEnum(m_nActivateSecWeapon, s_InputControlTable));
     ExchangeNamedValue(pArchive, "UseSecWeapon", AsEnum(m_nUseSecWeapon, s_InputControlTable));
-}
-
-void TPlayerInputSettings::WriteProperties(IArchiveWriter* pWriter)
-{
-    TInstance::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TPlayerInputSettings::ReadProperties(IArchiveReader* pReader)
-{
-    TInstance::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-}
-
-void TPlayerInputSettings::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, m_nDevice);
-    SnapshotWrite(pSnapshot, m_nMoveX);
-    SnapshotWrite(pSnapshot, m_nMoveY);
-    SnapshotWrite(pSnapshot, m_nAimX);
-    SnapshotWrite(pSnapshot, m_nAimY);
-    SnapshotWrite(pSnapshot, m_nActivateSecWeapon);
-    SnapshotWrite(pSnapshot, m_nUseSecWeapon);
-}
-
-void TPlayerInputSettings::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::ReadSnapshot(pSnapshot);
-    SnapshotRead(pSnapshot, m_nDevice);
-    SnapshotRead(pSnapshot, m_nMoveX);
-    SnapshotRead(pSnapshot, m_nMoveY);
-    SnapshotRead(pSnapshot, m_nAimX);
-    SnapshotRead(pSnapshot, m_nAimY);
-    SnapshotRead(pSnapshot, m_nActivateSecWeapon);
-    SnapshotRead(pSnapshot, m_nUseSecWeapon);
 }

@@ -14,6 +14,7 @@
 
 class TPlayerInputSettings : public TInstance {
     TAV_DECLARE_CLASS(TPlayerInputSettings);
+    TAV_DECLARE_FIELDS();
 
 public:
     EInputDevice GetDevice() const { return static_cast<EInputDevice>(m_nDevice); }
@@ -24,15 +25,7 @@ public:
     EInputControl GetActivateSecWeapon() const { return static_cast<EInputControl>(m_nActivateSecWeapon); }
     EInputControl GetUseSecWeapon() const { return static_cast<EInputControl>(m_nUseSecWeapon); }
 
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
-
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
-
     int32_t m_nDevice = INPUT_DEVICE_INVALID;
     int32_t m_nMoveX = INPUT_CONTROL_INVALID;
     int32_t m_nMoveY = INPUT_CONTROL_INVALID;

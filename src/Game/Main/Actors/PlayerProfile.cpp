@@ -1,10 +1,10 @@
 #include "Game/Main/Actors/PlayerProfile.h"
 
-#include "TAV/Core/SnapshotValues.h"
-#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 TAV_IMPLEMENT_CLASS(TPlayerProfile, TInstance, FACTORY_PRIORITY_DATA, 1);
+TAV_IMPLEMENT_FIELDS(TPlayerProfile, TInstance);
 
 TAV_PROPERTIES(TPlayerProfile) {
     TAV_PROPERTY(STRING, "Name", GetProfileName, SetProfileName);
@@ -26,40 +26,4 @@ void TPlayerProfile::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "GraphicsSettings", m_pGraphicsSettings);
     ExchangeNamedValue(pArchive, "DebugDrawSplines", m_bDebugDrawSplines);
     ExchangeNamedValue(pArchive, "TurnOffWaves", m_bTurnOffWaves);
-}
-
-void TPlayerProfile::WriteProperties(IArchiveWriter* pWriter)
-{
-    TInstance::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TPlayerProfile::ReadProperties(IArchiveReader* pReader)
-{
-    TInstance::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-}
-
-void TPlayerProfile::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, m_sName);
-    SnapshotWrite(pSnapshot, m_pInputSettings);
-    SnapshotWrite(pSnapshot, m_pSoundSettings);
-    SnapshotWrite(pSnapshot, m_pGameSettings);
-    SnapshotWrite(pSnapshot, m_pGraphicsSettings);
-    SnapshotWrite(pSnapshot, m_bDebugDrawSplines);
-    SnapshotWrite(pSnapshot, m_bTurnOffWaves);
-}
-
-void TPlayerProfile::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::ReadSnapshot(pSnapshot);
-    SnapshotRead(pSnapshot, m_sName);
-    SnapshotRead(pSnapshot, m_pInputSettings);
-    SnapshotRead(pSnapshot, m_pSoundSettings);
-    SnapshotRead(pSnapshot, m_pGameSettings);
-    SnapshotRead(pSnapshot, m_pGraphicsSettings);
-    SnapshotRead(pSnapshot, m_bDebugDrawSplines);
-    SnapshotRead(pSnapshot, m_bTurnOffWaves);
 }

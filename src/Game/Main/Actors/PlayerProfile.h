@@ -18,6 +18,7 @@
 
 class TPlayerProfile : public TInstance {
     TAV_DECLARE_CLASS(TPlayerProfile);
+    TAV_DECLARE_FIELDS();
 
 public:
     // The profile's name; not the instance's own name, which TInstance::GetName answers.
@@ -36,15 +37,7 @@ public:
     bool GetTurnOffWaves() const { return m_bTurnOffWaves; }
     void SetTurnOffWaves(bool bTurnOffWaves) { m_bTurnOffWaves = bTurnOffWaves; }
 
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
-
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
-
     TFixedString<256> m_sName;
     TRawPtr<TPlayerInputSettings> m_pInputSettings;
     TRawPtr<TPlayerSoundSettings> m_pSoundSettings;

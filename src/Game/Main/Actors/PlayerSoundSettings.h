@@ -6,6 +6,7 @@
 
 class TPlayerSoundSettings : public TInstance {
     TAV_DECLARE_CLASS(TPlayerSoundSettings);
+    TAV_DECLARE_FIELDS();
 
 public:
     bool GetMusicEnabled() const { return m_bMusicEnabled; }
@@ -17,15 +18,7 @@ public:
     float GetSfxVolume() const { return m_fSfxVolume; }
     void SetSfxVolume(float fSfxVolume) { m_fSfxVolume = fSfxVolume; }
 
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
-
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
-
     bool m_bMusicEnabled = true;
     float m_fMusicVolume = 1.0f;
     bool m_bSfxEnabled = true;

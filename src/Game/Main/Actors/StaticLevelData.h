@@ -8,18 +8,11 @@
 
 class TStaticLevelData : public TInstance {
     TAV_DECLARE_CLASS(TStaticLevelData);
+    TAV_DECLARE_FIELDS();
 
 public:
     const char* GetFilename() const { return m_sFilename; }
 
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
-
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
-
     TFixedString<256> m_sFilename;
 };
