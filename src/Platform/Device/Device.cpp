@@ -259,9 +259,11 @@ uint32_t Device::PrepareDraw(uint32_t nPrimitive, uint32_t nStride, DrawSetup& s
     GLenum eMode;
     if (!GlPrimitive(nPrimitive, eMode))
         return DeviceRefuse(RESULT_INVALID_ARGUMENT, "unknown primitive kind %u", static_cast<unsigned>(nPrimitive));
+    setup.nMode = eMode;
     if ((m_hVertexShader & 1) != 0)
-        return DeviceRefuse(RESULT_NOT_IMPLEMENTED, "vertex shader 0x%08X: only vertex formats can be drawn",
-                            static_cast<unsigned>(m_hVertexShader));
+        return PrepareShaderDraw(nStride, setup);
+    if (m_hPixelShader != 0)
+        return DeviceRefuse(RESULT_NOT_IMPLEMENTED, "a pixel shader draws behind a vertex shader only");
     std::string sError;
     if (!LayoutFromFormat(m_hVertexShader, m_FormatLayout, sError))
         return DeviceRefuse(RESULT_INVALID_ARGUMENT, "%s", sError.c_str());
@@ -269,7 +271,6 @@ uint32_t Device::PrepareDraw(uint32_t nPrimitive, uint32_t nStride, DrawSetup& s
         return DeviceRefuse(RESULT_INVALID_ARGUMENT, "stride %u is shorter than the vertex (%u bytes)",
                             static_cast<unsigned>(nStride), static_cast<unsigned>(m_FormatLayout.nVertexSize));
     setup.pLayout = &m_FormatLayout;
-    setup.nMode = eMode;
     DeviceMatrix worldViewProjection =
         Multiply(Multiply(m_Transforms[Transform::WORLD], m_Transforms[Transform::VIEW]),
                  m_Transforms[Transform::PROJECTION]);
@@ -279,6 +280,35 @@ uint32_t Device::PrepareDraw(uint32_t nPrimitive, uint32_t nStride, DrawSetup& s
     uint32_t nGlTexture = bTextured ? pTexture->nGlTexture : 0;
     m_FixedFunction.Use(&worldViewProjection.m[0][0], m_FormatLayout.bPretransformed,
                         DisplayGetWidth(), DisplayGetHeight(), nGlTexture);
+    m_GlStates.Apply(m_RenderStates);
+    return RESULT_OK;
+}
+
+uint32_t Device::PrepareShaderDraw(uint32_t nStride, DrawSetup& setup)
+{
+    const VertexShader* pShader = m_Shaders.FindVertexShader(m_hVertexShader);
+    if (pShader == nullptr)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "vertex shader 0x%08X is gone",
+                            static_cast<unsigned>(m_hVertexShader));
+    if (nStride < pShader->layout.nVertexSize)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "stride %u is shorter than the vertex (%u bytes)",
+                            static_cast<unsigned>(nStride), static_cast<unsigned>(pShader->layout.nVertexSize));
+    std::string sError;
+    const LinkedShaders* pLinked = m_Shaders.Link(m_hVertexShader, m_hPixelShader, sError);
+    if (pLinked == nullptr)
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "the shaders do not link: %s", sError.c_str());
+    glUseProgram(pLinked->nProgram);
+    glProgramUniform4fv(pLinked->nProgram, pLinked->nVertexConstants, VERTEX_SHADER_CONSTANT_COUNT,
+                        m_Shaders.GetVertexShaderConstant(0).data());
+    glProgramUniform4fv(pLinked->nProgram, pLinked->nPixelConstants, PIXEL_SHADER_CONSTANT_COUNT,
+                        m_Shaders.GetPixelShaderConstant(0).data());
+    // Each stage's texture at the binding of its number; a stage without one samples nothing.
+    for (uint32_t nStage = 0; nStage < TEXTURE_STAGE_COUNT; ++nStage) {
+        const Texture* pTexture = m_Textures.Find(m_hTextures[nStage]);
+        glBindTextureUnit(nStage, pTexture != nullptr ? pTexture->nGlTexture : 0);
+    }
+    glProgramUniform1i(pLinked->nProgram, pLinked->nTextured, m_Textures.Find(m_hTextures[0]) != nullptr ? 1 : 0);
+    setup.pLayout = &pShader->layout;
     m_GlStates.Apply(m_RenderStates);
     return RESULT_OK;
 }

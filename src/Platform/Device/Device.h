@@ -1,8 +1,9 @@
 #pragma once
 // The console's Direct3D 8-like device over OpenGL: clears and presents the display's back
 // buffer, keeps render states, texture-stage states and transforms by the console's numbers,
-// and draws from vertex buffers or from the caller's memory, through a vertex shader or, for a
-// vertex format word, through the fixed-function path, textured by the first stage's texture.
+// and draws from vertex buffers or from the caller's memory, through a vertex shader (with a
+// pixel shader, or stage 0's texture on the diffuse colour) or, for a vertex format word,
+// through the fixed-function path, textured by the first stage's texture.
 // Calls answer the device's result codes;
 // a refused call says why on the debugger output.
 #include "Platform/Device/FixedFunction.h"
@@ -81,6 +82,8 @@ private:
     };
     // Checks the draw's primitive kind and vertex layout and readies the program and states.
     uint32_t PrepareDraw(uint32_t nPrimitive, uint32_t nStride, DrawSetup& setup);
+    // The same for a draw through the current vertex and pixel shaders.
+    uint32_t PrepareShaderDraw(uint32_t nStride, DrawSetup& setup);
     // Vertices from the stream source or from the caller's memory.
     struct DrawCall {
         uint32_t nPrimitive;

@@ -17,7 +17,9 @@ std::string ShaderLog(GLuint nShader)
     return log.data();
 }
 
-GLuint Compile(GLenum eKind, const char* pSource, std::string& sError)
+} // namespace
+
+uint32_t CompileGlShader(uint32_t eKind, const char* pSource, std::string& sError)
 {
     GLuint nShader = glCreateShader(eKind);
     glShaderSource(nShader, 1, &pSource, nullptr);
@@ -32,24 +34,30 @@ GLuint Compile(GLenum eKind, const char* pSource, std::string& sError)
     return nShader;
 }
 
-} // namespace
-
 uint32_t BuildGlProgram(const char* pVertexSource, const char* pFragmentSource, std::string& sError)
 {
-    GLuint nVertex = Compile(GL_VERTEX_SHADER, pVertexSource, sError);
+    GLuint nVertex = CompileGlShader(GL_VERTEX_SHADER, pVertexSource, sError);
     if (nVertex == 0)
         return 0;
-    GLuint nFragment = Compile(GL_FRAGMENT_SHADER, pFragmentSource, sError);
+    GLuint nFragment = CompileGlShader(GL_FRAGMENT_SHADER, pFragmentSource, sError);
     if (nFragment == 0) {
         glDeleteShader(nVertex);
         return 0;
     }
-    GLuint nProgram = glCreateProgram();
-    glAttachShader(nProgram, nVertex);
-    glAttachShader(nProgram, nFragment);
-    glLinkProgram(nProgram);
+    GLuint nProgram = LinkGlProgram(nVertex, nFragment, sError);
     glDeleteShader(nVertex);
     glDeleteShader(nFragment);
+    return nProgram;
+}
+
+uint32_t LinkGlProgram(uint32_t nVertexShader, uint32_t nFragmentShader, std::string& sError)
+{
+    GLuint nProgram = glCreateProgram();
+    glAttachShader(nProgram, nVertexShader);
+    glAttachShader(nProgram, nFragmentShader);
+    glLinkProgram(nProgram);
+    glDetachShader(nProgram, nVertexShader);
+    glDetachShader(nProgram, nFragmentShader);
     GLint nLinked = GL_FALSE;
     glGetProgramiv(nProgram, GL_LINK_STATUS, &nLinked);
     if (nLinked != GL_TRUE) {

@@ -1,10 +1,13 @@
 #include "Game/Graphics/Graphics.h"
 
 #include "Game/Graphics/OpenGraphics.h"
+#include "Platform/ShaderAssembler/ShaderAssembler.h"
 #include "Support/AssertionCapture.h"
 #include "Support/TestDisplay.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -164,12 +167,21 @@ TEST_F(GraphicsDevice, TransformsReadBack)
 }
 
 constexpr uint32_t DECLARATION[] = {0x20000000, 0x40320000, 0x40220007, 0xFFFFFFFF};
-constexpr uint32_t CODE[] = {1, 0x12345678};
+// Assembled "vs.1.1 / mov oPos, v0" and "ps.1.1 / mov r0, v0".
+std::vector<uint32_t> Assemble(const char* pText)
+{
+    std::vector<uint32_t> code;
+    std::string sError;
+    EXPECT_TRUE(Platform::AssembleShader("test", pText, 1, code, sError)) << sError;
+    return code;
+}
 
 TEST_F(GraphicsDevice, ShadersDeleteToZeroAndRefusedOnesAreInvalid)
 {
-    uint32_t hVS = GraphicsCreateVertexShader(CODE, DECLARATION);
-    uint32_t hPS = GraphicsCreatePixelShader(CODE);
+    const std::vector<uint32_t> vertexCode = Assemble("vs.1.1\nmov oPos, v0");
+    const std::vector<uint32_t> pixelCode = Assemble("ps.1.1\nmov r0, v0");
+    uint32_t hVS = GraphicsCreateVertexShader(vertexCode.data(), DECLARATION);
+    uint32_t hPS = GraphicsCreatePixelShader(pixelCode.data());
     ASSERT_TRUE(IS_VALID_HANDLE(hVS));
     ASSERT_TRUE(IS_VALID_HANDLE(hPS));
     EXPECT_NE(0u, hVS);
@@ -193,7 +205,7 @@ TEST_F(GraphicsDevice, ShadersDeleteToZeroAndRefusedOnesAreInvalid)
     EXPECT_EQ(INVALID_HANDLE, hRefused);
     EXPECT_EQ(INVALID_HANDLE, GraphicsCreatePixelShader(aNoCode));
     const uint32_t aUnterminated[40] = {0x20000000};
-    EXPECT_EQ(INVALID_HANDLE, GraphicsCreateVertexShader(CODE, aUnterminated));
+    EXPECT_EQ(INVALID_HANDLE, GraphicsCreateVertexShader(vertexCode.data(), aUnterminated));
     EXPECT_EQ(3u, assertions.Count());
     EXPECT_TRUE(assertions.Saw("SUCCEEDED(hr)"));
     GraphicsDeleteVertexShader(hRefused);

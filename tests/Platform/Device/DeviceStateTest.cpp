@@ -1,8 +1,12 @@
 #include "Platform/Device/Device.h"
 
 #include "Platform/Device/DeviceFixture.h"
+#include "Platform/ShaderAssembler/ShaderAssembler.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -178,7 +182,17 @@ TEST_F(DeviceStates, TextureHandlesStagesAndTheirRefusals)
 // The declaration of the shader effects' vertex format 0xE112.
 constexpr uint32_t EFFECT_DECLARATION[] = {0x20000000, 0x40320000, 0x40160003, 0x40220007,
                                            0x4016000B, 0x4016000C, 0xFFFFFFFF};
-constexpr uint32_t SHADER_CODE[] = {2, 0x12345678, 0x9ABCDEF0};
+// Assembled code of a vertex shader and a pixel shader.
+std::vector<uint32_t> Assemble(const char* pText)
+{
+    std::vector<uint32_t> code;
+    std::string sError;
+    EXPECT_TRUE(AssembleShader("test", pText, 1, code, sError)) << sError;
+    return code;
+}
+const std::vector<uint32_t> VERTEX_CODE = Assemble("vs.1.1\nmov oPos, v0\nmov oT0, v7");
+const std::vector<uint32_t> PIXEL_CODE = Assemble("ps.1.1\nmov r0, v0");
+const uint32_t* const SHADER_CODE = VERTEX_CODE.data();
 
 TEST_F(DeviceStates, ShadersGetOddHandlesAndKeepTheirLayout)
 {
@@ -188,10 +202,10 @@ TEST_F(DeviceStates, ShadersGetOddHandlesAndKeepTheirLayout)
     EXPECT_EQ(1u, hVertexShader & 1);
     const VertexShader* pShader = shaders.FindVertexShader(hVertexShader);
     ASSERT_NE(nullptr, pShader);
-    EXPECT_EQ(2u, pShader->code.size());
+    EXPECT_EQ(VERTEX_CODE.size() - 1, pShader->code.size());
     EXPECT_EQ(32u, pShader->layout.nVertexSize);
     uint32_t hPixelShader = 0;
-    ASSERT_EQ(RESULT_OK, shaders.CreatePixelShader(SHADER_CODE, hPixelShader));
+    ASSERT_EQ(RESULT_OK, shaders.CreatePixelShader(PIXEL_CODE.data(), hPixelShader));
 
     EXPECT_EQ(RESULT_OK, m_pDevice->SetVertexShader(hVertexShader));
     EXPECT_EQ(RESULT_OK, m_pDevice->SetPixelShader(hPixelShader));
@@ -248,15 +262,28 @@ TEST_F(DeviceStates, ShaderConstantsStayInsideTheirRegisters)
     EXPECT_EQ(RESULT_INVALID_ARGUMENT, shaders.SetPixelShaderConstant(PIXEL_SHADER_CONSTANT_COUNT, aFour, 1));
 }
 
-TEST_F(DeviceStates, ProgrammableShadersCannotDrawYet)
+TEST_F(DeviceStates, CodeOfTheWrongKindOrNoAssemblyIsRefused)
+{
+    ShaderSlots& shaders = m_pDevice->Shaders();
+    uint32_t hShader = 0;
+    EXPECT_EQ(RESULT_INVALID_ARGUMENT, shaders.CreateVertexShader(EFFECT_DECLARATION, PIXEL_CODE.data(), hShader));
+    EXPECT_EQ(INVALID_HANDLE, hShader);
+    EXPECT_EQ(RESULT_INVALID_ARGUMENT, shaders.CreatePixelShader(VERTEX_CODE.data(), hShader));
+    const uint32_t aGarbage[] = {2, 0x12345678, 0x9ABCDEF0};
+    EXPECT_EQ(RESULT_INVALID_ARGUMENT, shaders.CreateVertexShader(EFFECT_DECLARATION, aGarbage, hShader));
+    EXPECT_EQ(RESULT_INVALID_ARGUMENT, shaders.CreatePixelShader(aGarbage, hShader));
+}
+
+TEST_F(DeviceStates, APixelShaderDoesNotDrawBehindTheFixedFunctionPath)
 {
     uint32_t hShader = 0;
-    ASSERT_EQ(RESULT_OK, m_pDevice->Shaders().CreateVertexShader(EFFECT_DECLARATION, SHADER_CODE, hShader));
-    m_pDevice->SetVertexShader(hShader);
-    const float aVertices[33] = {};
-    EXPECT_EQ(RESULT_NOT_IMPLEMENTED, m_pDevice->DrawVerticesUP(Primitive::TRIANGLE_LIST, 3, aVertices, 44));
-    m_pDevice->SetVertexShader(0);
-    m_pDevice->Shaders().DeleteVertexShader(hShader);
+    ASSERT_EQ(RESULT_OK, m_pDevice->Shaders().CreatePixelShader(PIXEL_CODE.data(), hShader));
+    m_pDevice->SetPixelShader(hShader);
+    m_pDevice->SetVertexShader(0x042);
+    const float aVertices[12] = {};
+    EXPECT_EQ(RESULT_NOT_IMPLEMENTED, m_pDevice->DrawVerticesUP(Primitive::TRIANGLE_LIST, 3, aVertices, 16));
+    m_pDevice->SetPixelShader(0);
+    m_pDevice->Shaders().DeletePixelShader(hShader);
 }
 
 } // namespace
