@@ -28,20 +28,19 @@ std::optional<uint32_t> FindCookie(const std::vector<uint8_t>& aBytes, const TIn
 
 namespace Fuzz {
 
-bool RelistAndCut(std::vector<uint8_t>& aBytes, const TInstance* pParent, const TInstance* pChild,
-                  const TInstance* pInstead)
+bool RelistAndCut(std::vector<uint8_t>& aBytes, const TInstance* pGrandparent, const TInstance* pParent,
+                  const TInstance* pChild, const TInstance* pInstead)
 {
-    const std::optional<uint32_t> nParent = FindCookie(aBytes, pParent);
+    const std::optional<uint32_t> nGrandparent = pGrandparent != nullptr ? FindCookie(aBytes, pGrandparent) : 0u;
     const std::optional<uint32_t> nChild = FindCookie(aBytes, pChild);
     const std::optional<uint32_t> nInstead = FindCookie(aBytes, pInstead);
-    if (!nParent || !nChild || !nInstead)
+    if (!nGrandparent || !FindCookie(aBytes, pParent) || !nChild || !nInstead)
         return false;
     // An activity's state: finished and active flags, the count of children and their cookies,
-    // then its own parent's cookie. The child's own state names the parent there instead, and its
-    // factory-table record follows its cookie with its id.
+    // then its own parent's cookie (0 for none). Matching all three words keeps other records
+    // that happen to hold a 1 and the child's cookie out of it.
     for (size_t i = 0; i + 12 <= aBytes.size(); ++i) {
-        if (WordAt(aBytes, i) != 1 || WordAt(aBytes, i + 4) != *nChild || WordAt(aBytes, i + 8) == *nParent ||
-            WordAt(aBytes, i + 8) == pChild->GetId())
+        if (WordAt(aBytes, i) != 1 || WordAt(aBytes, i + 4) != *nChild || WordAt(aBytes, i + 8) != *nGrandparent)
             continue;
         std::memcpy(aBytes.data() + i + 4, &*nInstead, sizeof(uint32_t));
         // Every list is read before the restore meets the end.

@@ -9,11 +9,11 @@ class TInstance;
 
 namespace Fuzz {
 
-// The bytes of a snapshot, in which pParent lists pChild as its only child, made into one in
-// which pParent lists pInstead (itself, or one above it) and which lacks its last word. The
-// instances have named ids.
+// The bytes of a snapshot, in which pParent (whose own parent is pGrandparent, or NULL) lists
+// pChild as its only child, made into one in which pParent lists pInstead (itself, or one above
+// it) and which lacks its last word. The instances have named ids.
 // False when the snapshot does not hold such a list.
-bool RelistAndCut(std::vector<uint8_t>& aBytes, const TInstance* pParent, const TInstance* pChild,
-                  const TInstance* pInstead);
+bool RelistAndCut(std::vector<uint8_t>& aBytes, const TInstance* pGrandparent, const TInstance* pParent,
+                  const TInstance* pChild, const TInstance* pInstead);
 
 } // namespace Fuzz

@@ -45,8 +45,8 @@ bool WriteCycleSeed(const std::filesystem::path& path, bool bRing)
     if (!writer.Save(ALL_CONTEXTS, nullptr))
         return false;
     aBuffer.resize(writer.GetSize());
-    const bool bDamaged = bRing ? Fuzz::RelistAndCut(aBuffer, pMiddle, pLeaf, pTop)
-                                : Fuzz::RelistAndCut(aBuffer, pTop, pMiddle, pTop);
+    const bool bDamaged = bRing ? Fuzz::RelistAndCut(aBuffer, pTop, pMiddle, pLeaf, pTop)
+                                : Fuzz::RelistAndCut(aBuffer, nullptr, pTop, pMiddle, pTop);
     return bDamaged && WriteSeed(path, aBuffer.data(), aBuffer.size());
 }
 

@@ -13,6 +13,7 @@ class TInputChannel {
 public:
     // Appends a binding; the same pair bound twice counts twice.
     void Bind(uint32_t nDevice, uint32_t nControl);
+    int GetBindingCount() const { return m_Controls.GetLength(); }
     // fTime: the frame's elapsed time in seconds.
     virtual void Update(TInputManager* pManager, float fTime) = 0;
 
@@ -29,7 +30,6 @@ protected:
     TInputChannel() = default;
     ~TInputChannel() = default;
 
-    int GetBindingCount() const { return m_Controls.GetLength(); }
     // The reading of binding i: 0 when its device index holds no device.
     float ReadBinding(TInputManager* pManager, int i) const;
     // The auto-repeat step after each update.

@@ -478,7 +478,13 @@ TEST_F(SnapshotTest, CorruptSnapshotsFailCleanly)
         {"unknown class", [&](TBytes& b) { b[nClassName] = 'X'; }, "pFactory != NULL"},
         {"class name longer than a string may be", [&](TBytes& b) { PutWord(b, nClassName - 4, 5000); },
          "nLength <= MAX_STRING_LENGTH && nLength < text.size()"},
-        {"class name longer than the snapshot", [&](TBytes& b) { PutWord(b, nClassName - 4, 1000); }, "nSize <= nLeft"},
+        {"class name longer than the snapshot",
+         [&](TBytes& b) {
+             // Cut first: how much follows the name grows with the classes the program links.
+             b.resize(nClassName + 100);
+             PutWord(b, nClassName - 4, 1000);
+         },
+         "nSize <= nLeft"},
         {"partial flag without a table", [&](TBytes& b) { b.resize(5); }, "nSize <= nLeft"},
         {"more external objects than the reader has", [&](TBytes& b) { PutWord(b, 5, 0xFFFFFFFF); },
          "numObjects == m_aExternalRefableObjects.GetLength()"},

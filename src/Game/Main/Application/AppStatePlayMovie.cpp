@@ -81,8 +81,11 @@ void TAppStatePlayMovie::StartMovie()
     m_pMovie.Assign(Cast<TMovie>(pCategory->Spawn(*pArgs)));
     if (TMovie* pMovie = m_pMovie.Get())
         pMovie->Play();
-    m_SkipButton.Bind(INPUT_DEVICE_PAD1, PAD_CONTROL_A);
-    m_SkipButton.Bind(INPUT_DEVICE_PAD1, PAD_CONTROL_START);
+    // A state started again keeps the bindings of its first start.
+    if (m_SkipButton.GetBindingCount() == 0) {
+        m_SkipButton.Bind(INPUT_DEVICE_PAD1, PAD_CONTROL_A);
+        m_SkipButton.Bind(INPUT_DEVICE_PAD1, PAD_CONTROL_START);
+    }
     // Twice: a button held as the state starts reads as held before, not as a fresh press.
     UpdateSkipButton(0.0f);
     UpdateSkipButton(0.0f);

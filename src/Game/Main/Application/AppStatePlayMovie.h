@@ -25,6 +25,8 @@ public:
     void SetLoop(bool bLoop) { m_bLoop = bLoop; }
     // The movie of the current run; NULL before the start and once done.
     TMovie* GetMovie() const { return m_pMovie.GetLivePtr(); }
+    // A or START on pad 1, bound at the first start.
+    const TInputButton& GetSkipButton() const { return m_SkipButton; }
 
     bool HandleStateEvent(TStateMachine* pMachine, TStateMachineInfo* pInfo, const TMessage* pMessage) override;
     void Render() override;

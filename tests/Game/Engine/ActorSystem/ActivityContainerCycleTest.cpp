@@ -46,9 +46,9 @@ TEST_P(ContainerCycleTest, RestoreRefusesTheItemFailsAndLeavesNothing)
     ASSERT_TRUE(writer.Save(ALL_CONTEXTS, GetParam().bPartial ? &selection : nullptr));
     buffer.resize(writer.GetSize());
     if (GetParam().bRing)
-        ASSERT_TRUE(Fuzz::RelistAndCut(buffer, pMiddle, pLeaf, pTop));
+        ASSERT_TRUE(Fuzz::RelistAndCut(buffer, pTop, pMiddle, pLeaf, pTop));
     else
-        ASSERT_TRUE(Fuzz::RelistAndCut(buffer, pTop, pMiddle, pTop));
+        ASSERT_TRUE(Fuzz::RelistAndCut(buffer, nullptr, pTop, pMiddle, pTop));
 
     const int nBefore = TTestContainer::GetFactory()->CountInstances(INSTANCE_LISTS_ALL, ALL_CONTEXTS);
     ExpectAssertions expected;

@@ -85,6 +85,18 @@ TEST_F(PlayMovieState, PlaysItsMovieToTheEndAndIsDoneAtTheNextRender)
     EXPECT_TRUE(DiesAsGarbage(pMovie));
 }
 
+TEST_F(PlayMovieState, AStateStartedAgainKeepsTheBindingsOfItsFirstStart)
+{
+    TAppStatePlayMovie* pState = LoadState(true, false);
+    ASSERT_NE(nullptr, pState);
+    pState->Start();
+    for (int i = 0; i < 5 && !pState->GetIsDone(); ++i)
+        RunFrame(pState);
+    ASSERT_TRUE(pState->GetIsDone());
+    pState->Start();
+    EXPECT_EQ(2, pState->GetSkipButton().GetBindingCount()) << "A and START, once each";
+}
+
 // A button held as the state starts is no press; a fresh press of START (or A) skips in the
 // frame in which it happens.
 TEST_F(PlayMovieState, AFreshPressSkipsAndAHeldButtonDoesNot)
