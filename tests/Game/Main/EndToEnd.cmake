@@ -107,6 +107,19 @@ if(CASE STREQUAL "run")
     expect_text("${document}" "<TGameData ID=\"GameData.Application\"")
     expect_text("${document}" "<Device>INPUT_DEVICE_PAD2</Device>")
     check_png("${WORK}/last.png")
+    # The screenshot shows the movie: most of it is the field of one of its three scenes (a bar
+    # sweeps across the field; encoding shifts colours a little).
+    set(shown 0)
+    foreach(field IN ITEMS "16;24;72" "72;16;24" "16;56;24")
+        execute_process(COMMAND ${COLOUR_SHARE} "${WORK}/last.png" ${field} 24 OUTPUT_VARIABLE share
+                        OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(share GREATER shown)
+            set(shown ${share})
+        endif()
+    endforeach()
+    if(shown LESS 50)
+        fail("the screenshot does not show the attract movie: at most ${shown}% of it is a scene's field")
+    endif()
 elseif(CASE STREQUAL "debug-menu")
     # With the arrow keys: into the "Application" page, up to its last entry "Save Object", into
     # it, and Up saves. A writable "Application.xml" takes the document; a missing one leaves it
