@@ -1,12 +1,15 @@
 #include "Kits/RenderWare/RwTexDictionaryStream.h"
 
 #include "ChunkWriter.h"
+#include "ClumpWriter.h"
 #include "Kits/RenderWare/KitStreamFixtures.h"
 #include "Support/KitMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize);
 
 namespace {
 
@@ -154,6 +157,38 @@ TEST_F(PluginsOpen, BadDictionariesAreRefused)
     }
     KitMessages messages;
     EXPECT_EQ(nullptr, ReadDictionary(WriteDictionary({good}, 4, 1000))) << "a count past the chunk";
+}
+
+// A dictionary followed by a geometry whose material names one of its textures, as the fuzz
+// target reads them: whole, then with every byte damaged in turn. None may crash or leak.
+TEST(KitStreamFuzz, DictionariesAndGeometriesReadWithoutHarm)
+{
+    ASSERT_TRUE(RwEngineInit(nullptr, 0, 0));
+    NativeSource source;
+    source.pixels.assign(16, 0x40);
+    std::vector<uint8_t> data = WriteDictionary({source});
+    RpGeometry* pGeometry = RpGeometryCreate(3, 1, rpGEOMETRYTEXTURED);
+    RpMaterial* pMaterial = RpMaterialCreate();
+    RwTexture* pTexture = RwTextureCreate(nullptr);
+    RwTextureSetName(pTexture, "grass");
+    RpMaterialSetTexture(pMaterial, pTexture);
+    _rpMaterialListAppendMaterial(&pGeometry->matList, pMaterial);
+    pGeometry->triangles[0] = {{0, 1, 2}, 0};
+    ChunkWriter writer;
+    WriteGeometry(writer, pGeometry);
+    RwTextureDestroy(pTexture);
+    RpMaterialDestroy(pMaterial);
+    RpGeometryDestroy(pGeometry);
+    data.insert(data.end(), writer.Data().begin(), writer.Data().end());
+    EXPECT_EQ(0, LLVMFuzzerTestOneInput(data.data(), data.size()));
+    for (size_t i = 0; i < data.size(); ++i)
+        for (uint8_t nValue : {uint8_t{0x00}, uint8_t{0x7F}, uint8_t{0xFF}}) {
+            const uint8_t nKept = data[i];
+            data[i] = nValue;
+            LLVMFuzzerTestOneInput(data.data(), data.size());
+            data[i] = nKept;
+        }
+    RwEngineTerm();
 }
 
 } // namespace
