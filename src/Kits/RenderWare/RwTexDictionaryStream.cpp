@@ -1,6 +1,7 @@
 #include "Kits/RenderWare/RwTexDictionaryStream.h"
 
 #include "Kits/RenderWare/RwDebug.h"
+#include "Kits/RenderWare/RwDxtDecode.h"
 #include "Kits/RenderWare/RwPluginStream.h"
 #include "Kits/RenderWare/RwStream.h"
 
@@ -108,6 +109,14 @@ RwImage* DecodeLevel0(const RasterBlock& block, const std::vector<uint8_t>& pale
     const uint32_t nWidth = block.nWidth;
     const uint32_t nHeight = block.nHeight;
     const uint32_t nPixelFormat = (block.nFormat >> 8) & 0xF;
+    if (block.nCompression != 0) {
+        if (pixels.size() < _rwDxtLevelSize(block.nCompression, nWidth, nHeight))
+            return nullptr;
+        RwImage* pImage = RwImageCreate(static_cast<int32_t>(nWidth), static_cast<int32_t>(nHeight), 32);
+        if (pImage != nullptr)
+            _rwDxtDecode(block.nCompression, pixels.data(), nWidth, nHeight, pImage->pixels.data());
+        return pImage;
+    }
     const bool bPalette = (block.nFormat & FORMAT_PAL8) != 0;
     const uint32_t nBytes = bPalette ? 1 : PixelBytes(nPixelFormat);
     if (pixels.size() < static_cast<size_t>(nWidth) * nHeight * nBytes)
@@ -169,8 +178,9 @@ RwTexture* ReadNativeStruct(RwStream* pStream)
         return nullptr;
     }
     const uint32_t nPixelFormat = (block.nFormat >> 8) & 0xF;
-    if (block.nCube != 0 || block.nCompression != 0 || (block.nFormat & FORMAT_PAL4) != 0 ||
-        ((block.nFormat & FORMAT_PAL8) == 0 && PixelBytes(nPixelFormat) == 0)) {
+    const bool bKnownCompression = _rwDxtLevelSize(block.nCompression, 4, 4) != 0;
+    if (block.nCube != 0 || (block.nCompression != 0 && !bKnownCompression) || (block.nFormat & FORMAT_PAL4) != 0 ||
+        (block.nCompression == 0 && (block.nFormat & FORMAT_PAL8) == 0 && PixelBytes(nPixelFormat) == 0)) {
         _rwStreamReportBadData(pStream, "_rwXboxNativeTextureStreamRead",
                                "texture \"%.32s\": format 0x%x, compression %u, cube %u is not read on this platform",
                                header.name, block.nFormat, block.nCompression, block.nCube);

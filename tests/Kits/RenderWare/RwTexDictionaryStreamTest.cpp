@@ -120,6 +120,32 @@ TEST_F(PluginsOpen, ADictionaryReadsItsTexturesWithNamesAndPixels)
     RwTexDictionaryDestroy(pDict);
 }
 
+TEST_F(PluginsOpen, BlockCompressedTexturesAreDecoded)
+{
+    NativeSource dxt1;
+    dxt1.sName = "dxt1";
+    dxt1.nWidth = 4;
+    dxt1.nHeight = 4;
+    dxt1.nCompression = 0x0C;
+    // Red and blue end points; texel 1 takes the second, the others the first.
+    dxt1.pixels = {0x00, 0xF8, 0x1F, 0x00, 0x04, 0x00, 0x00, 0x00};
+    NativeSource dxt5 = dxt1;
+    dxt5.sName = "dxt5";
+    dxt5.nCompression = 0x0F;
+    // Alpha end points 255 and 0; texel 0 takes the second.
+    const std::vector<uint8_t> alpha = {255, 0, 0x01, 0, 0, 0, 0, 0};
+    dxt5.pixels.insert(dxt5.pixels.begin(), alpha.begin(), alpha.end());
+    RwTexDictionary* pDict = ReadDictionary(WriteDictionary({dxt1, dxt5}));
+    ASSERT_NE(nullptr, pDict);
+    const std::vector<uint8_t>& first = RwTexDictionaryFindNamedTexture(pDict, "dxt1")->image->pixels;
+    EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}), std::vector<uint8_t>(first.begin(), first.begin() + 8));
+    const std::vector<uint8_t>& second = RwTexDictionaryFindNamedTexture(pDict, "dxt5")->image->pixels;
+    EXPECT_EQ(0, second[3]);
+    EXPECT_EQ(255, second[7]);
+    EXPECT_EQ(255, second[0]);
+    RwTexDictionaryDestroy(pDict);
+}
+
 TEST_F(PluginsOpen, ADictionaryStructOfTwoBytesHoldsTheCount)
 {
     NativeSource source;
@@ -146,6 +172,11 @@ TEST_F(PluginsOpen, BadDictionariesAreRefused)
         {"fewer pixel bytes than the size needs", [](NativeSource& s) { s.pixels.resize(8); }},
         {"a pixel format without entry", [](NativeSource& s) { s.nFormat = 0x700; }},
         {"a cube texture", [](NativeSource& s) { s.nCube = 1; }},
+        {"an unknown compression", [](NativeSource& s) { s.nCompression = 0x2; }},
+        {"a cut compressed level", [](NativeSource& s) {
+             s.nCompression = 0x0F;
+             s.pixels.resize(8);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
