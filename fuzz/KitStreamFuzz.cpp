@@ -1,10 +1,12 @@
 // Fuzz target of the graphics kit's stream readers: every clump chunk of the input is read,
-// cloned and destroyed, and every string read, on a memory stream. No input may crash or leak.
+// cloned and destroyed, every top-level texture dictionary and geometry read, and every string
+// read, on a memory stream. No input may crash or leak.
 // Under libFuzzer, plug-ins of atomics and frames read their data from the extensions too.
 #include "Kits/RenderWare/RpClumpStream.h"
 #include "Kits/RenderWare/RwDebug.h"
 #include "Kits/RenderWare/RwEngine.h"
 #include "Kits/RenderWare/RwStream.h"
+#include "Kits/RenderWare/RwTexDictionaryStream.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +42,35 @@ void ReadClumps(RwMemory& memory)
         RwStreamClose(pStream, nullptr);
 }
 
+// Every top-level texture dictionary and geometry of the input, read and destroyed; a dictionary
+// becomes current meanwhile, so that the geometries' textures are looked up in it.
+void ReadDictionariesAndGeometries(RwMemory& memory)
+{
+    RwStream* pStream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMREAD, &memory);
+    RwTexDictionary* pDict = nullptr;
+    uint32_t nType;
+    uint32_t nLength;
+    while (pStream != nullptr && _rwStreamReadChunkHeader(pStream, &nType, &nLength, nullptr, nullptr)) {
+        if (nType == rwID_TEXDICTIONARY && pDict == nullptr) {
+            pDict = RwTexDictionaryStreamRead(pStream);
+            if (pDict == nullptr)
+                break;
+            RwTexDictionarySetCurrent(pDict);
+        } else if (nType == rwID_GEOMETRY) {
+            RpGeometry* pGeometry = RpGeometryStreamRead(pStream);
+            if (pGeometry == nullptr)
+                break;
+            RpGeometryDestroy(pGeometry);
+        } else if (RwStreamSkip(pStream, nLength) == nullptr) {
+            break;
+        }
+    }
+    if (pDict != nullptr)
+        RwTexDictionaryDestroy(pDict);
+    if (pStream != nullptr)
+        RwStreamClose(pStream, nullptr);
+}
+
 void ReadStrings(RwMemory& memory)
 {
     RwStream* pStream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMREAD, &memory);
@@ -70,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     RwDebugHandler pPrevious = RwDebugSetHandler(Quiet);
     RwMemory memory{const_cast<uint8_t*>(pData), static_cast<uint32_t>(nSize)};
     ReadClumps(memory);
+    ReadDictionariesAndGeometries(memory);
     ReadStrings(memory);
     RwDebugSetHandler(pPrevious);
     return 0;

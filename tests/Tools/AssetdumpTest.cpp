@@ -70,8 +70,12 @@ TEST_F(Assetdump, PrintsTheChunkTreeAndWhatTheReadersRead)
                                                 "    0x1 struct  version 0x35000 build 0xffff  12 bytes at 12\n"
                                                 "    0xe frame list  version 0x35000 build 0xffff  288 bytes at 36\n"));
     EXPECT_THAT(run.sOutput, HasSubstr("\n        0x8 material list  version 0x35000"));
-    EXPECT_THAT(run.sOutput, HasSubstr("\nclump: 4 frames, 3 atomics, 1 lights, 1 cameras\n"));
-    EXPECT_THAT(run.sOutput, HasSubstr("\nclump: 4 frames, 3 atomics, 0 lights, 0 cameras\n"));
+    const std::string sGeometries = "; geometry 0: 3 vertices, 1 triangles, 1 morph targets, 1 texture-coordinate sets, "
+                                    "1 materials; material 0 colour 255 128 64 255; geometry 1: 4 vertices, "
+                                    "2 triangles, 1 morph targets, 0 texture-coordinate sets, 1 materials; "
+                                    "material 0 colour 255 128 64 255\n";
+    EXPECT_THAT(run.sOutput, HasSubstr("\nclump: 4 frames, 3 atomics, 1 lights, 1 cameras" + sGeometries));
+    EXPECT_THAT(run.sOutput, HasSubstr("\nclump: 4 frames, 3 atomics, 0 lights, 0 cameras" + sGeometries));
 }
 
 TEST_F(Assetdump, StopsAtTheFirstFaultWithTheFileAndTheReason)

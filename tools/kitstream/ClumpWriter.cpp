@@ -6,12 +6,6 @@
 
 namespace {
 
-constexpr uint32_t GEOMETRY_PRELIT = 0x8;
-constexpr uint32_t GEOMETRY_NORMALS = 0x10;
-constexpr uint32_t GEOMETRY_TEXTURED = 0x4;
-constexpr uint32_t GEOMETRY_TEXTURED2 = 0x80;
-constexpr uint32_t GEOMETRY_NATIVE = 0x1000000;
-
 void ListFrames(RwFrame* pFrame, std::vector<RwFrame*>& frames)
 {
     frames.push_back(pFrame);
@@ -48,33 +42,62 @@ bool WriteFrameList(ChunkWriter& writer, const std::vector<RwFrame*>& frames)
     return true;
 }
 
-int32_t TexCoordSets(uint32_t nFlags)
+template <class T>
+void WriteArray(ChunkWriter& writer, const std::vector<T>& items)
 {
-    const uint32_t nSets = (nFlags >> 16) & 0xFF;
-    if (nSets != 0)
-        return static_cast<int32_t>(nSets);
-    return (nFlags & GEOMETRY_TEXTURED2) ? 2 : (nFlags & GEOMETRY_TEXTURED) ? 1 : 0;
+    writer.Bytes(items.data(), items.size() * sizeof(T));
 }
 
-void Zeros(ChunkWriter& writer, size_t nBytes)
+void WriteTexture(ChunkWriter& writer, const RwTexture* pTexture)
 {
-    const std::vector<uint8_t> zeros(nBytes, 0);
-    writer.Bytes(zeros.data(), zeros.size());
+    writer.Begin(rwID_TEXTURE);
+    writer.Begin(rwID_STRUCT);
+    writer.UInt32(pTexture->filterAddressing);
+    writer.End();
+    writer.String(pTexture->name);
+    writer.String(pTexture->mask);
+    writer.Extension(_rwTextureGetPluginRegistry(), pTexture);
+    writer.End();
 }
 
-void WritePlainMaterial(ChunkWriter& writer)
+void WriteMaterial(ChunkWriter& writer, const RpMaterial* pMaterial)
 {
     writer.Begin(rwID_MATERIAL);
     writer.Begin(rwID_STRUCT);
-    writer.Int32(0);           // flags
-    writer.UInt32(0xFFFFFFFF); // white, opaque
-    writer.Int32(0);           // unused
-    writer.Int32(0);           // untextured
-    for (int i = 0; i < 3; ++i)
-        writer.Real(1.0f); // ambient, specular, diffuse
+    writer.Int32(0); // flags
+    writer.Bytes(&pMaterial->color, sizeof(pMaterial->color));
+    writer.Int32(0); // unused
+    writer.Int32(pMaterial->texture != nullptr ? 1 : 0);
+    writer.Real(pMaterial->surfaceProps.ambient);
+    writer.Real(pMaterial->surfaceProps.specular);
+    writer.Real(pMaterial->surfaceProps.diffuse);
     writer.End();
-    writer.Begin(rwID_EXTENSION);
+    if (pMaterial->texture != nullptr)
+        WriteTexture(writer, pMaterial->texture);
+    writer.Extension(_rpMaterialGetPluginRegistry(), pMaterial);
     writer.End();
+}
+
+// Entries whose material an earlier entry holds name that entry.
+void WriteMaterialList(ChunkWriter& writer, const RpMaterialList& list)
+{
+    const std::vector<RpMaterial*>& materials = list.materials;
+    std::vector<int32_t> entries;
+    for (size_t i = 0; i < materials.size(); ++i) {
+        const auto it = std::find(materials.begin(), materials.begin() + static_cast<std::ptrdiff_t>(i), materials[i]);
+        entries.push_back(it == materials.begin() + static_cast<std::ptrdiff_t>(i)
+                              ? -1
+                              : static_cast<int32_t>(it - materials.begin()));
+    }
+    writer.Begin(rwID_MATLIST);
+    writer.Begin(rwID_STRUCT);
+    writer.Int32(static_cast<int32_t>(entries.size()));
+    for (int32_t nEntry : entries)
+        writer.Int32(nEntry);
+    writer.End();
+    for (size_t i = 0; i < materials.size(); ++i)
+        if (entries[i] < 0)
+            WriteMaterial(writer, materials[i]);
     writer.End();
 }
 
@@ -109,38 +132,36 @@ bool WriteFrameIndex(ChunkWriter& writer, const std::vector<RwFrame*>& frames, c
 void WriteGeometry(ChunkWriter& writer, const RpGeometry* pGeometry)
 {
     const uint32_t nFlags = pGeometry->flags;
-    const size_t nVertices = static_cast<size_t>(pGeometry->numVertices);
-    const bool bNative = (nFlags & GEOMETRY_NATIVE) != 0;
+    const bool bNative = (nFlags & rpGEOMETRYNATIVE) != 0;
     writer.Begin(rwID_GEOMETRY);
     writer.Begin(rwID_STRUCT);
     writer.UInt32(nFlags);
     writer.Int32(pGeometry->numTriangles);
     writer.Int32(pGeometry->numVertices);
-    writer.Int32(std::max(pGeometry->numMorphTargets, 1));
+    writer.Int32(static_cast<int32_t>(pGeometry->morphTargets.size()));
     if (writer.Version() <= 0x34000)
         for (int i = 0; i < 3; ++i)
             writer.Real(1.0f); // surface values, not applied
-    if (!bNative && nVertices > 0) {
-        if (nFlags & GEOMETRY_PRELIT)
-            Zeros(writer, nVertices * 4);
-        Zeros(writer, static_cast<size_t>(TexCoordSets(nFlags)) * nVertices * 8);
-        Zeros(writer, static_cast<size_t>(pGeometry->numTriangles) * 8);
+    if (!bNative && pGeometry->numVertices > 0) {
+        WriteArray(writer, pGeometry->preLitLum);
+        for (const std::vector<RwTexCoords>& set : pGeometry->texCoords)
+            WriteArray(writer, set);
+        for (const RpTriangle& triangle : pGeometry->triangles) {
+            // Vertex 1, vertex 0, material, vertex 2.
+            const uint16_t words[4] = {triangle.vertIndex[1], triangle.vertIndex[0], triangle.matIndex,
+                                       triangle.vertIndex[2]};
+            writer.Bytes(words, sizeof(words));
+        }
     }
-    for (int32_t i = 0; i < std::max(pGeometry->numMorphTargets, 1); ++i) {
-        Zeros(writer, 16); // bounding sphere
-        writer.Int32(bNative ? 0 : 1);
-        writer.Int32(!bNative && (nFlags & GEOMETRY_NORMALS) ? 1 : 0);
-        if (!bNative)
-            Zeros(writer, nVertices * 12 * ((nFlags & GEOMETRY_NORMALS) ? 2 : 1));
+    for (const RpMorphTarget& target : pGeometry->morphTargets) {
+        writer.Bytes(&target.boundingSphere, sizeof(target.boundingSphere));
+        writer.Int32(target.verts.empty() ? 0 : 1);
+        writer.Int32(target.normals.empty() ? 0 : 1);
+        WriteArray(writer, target.verts);
+        WriteArray(writer, target.normals);
     }
     writer.End();
-    writer.Begin(rwID_MATLIST);
-    writer.Begin(rwID_STRUCT);
-    writer.Int32(1);
-    writer.Int32(-1);
-    writer.End();
-    WritePlainMaterial(writer);
-    writer.End();
+    WriteMaterialList(writer, pGeometry->matList);
     writer.Extension(_rpGeometryGetPluginRegistry(), pGeometry);
     writer.End();
 }

@@ -17,8 +17,8 @@ struct ClumpWriteOptions {
 // outside the clump's hierarchy, a clump without frame) or a plug-in failed to write.
 bool WriteClump(ChunkWriter& writer, const RpClump* pClump, const ClumpWriteOptions& options = {});
 
-// A geometry chunk with the geometry's counts and flags and zeroed vertex data, one plain
-// material for its triangles to name.
+// A geometry chunk with the geometry's vertex data, triangles, morph targets and material list
+// (entries that repeat a material reuse the earlier entry), textures by name and mask.
 void WriteGeometry(ChunkWriter& writer, const RpGeometry* pGeometry);
 bool WriteLight(ChunkWriter& writer, const RpLight* pLight);
 bool WriteCamera(ChunkWriter& writer, const RwCamera* pCamera);

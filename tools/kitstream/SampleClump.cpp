@@ -26,6 +26,29 @@ RpAtomic* AddAtomic(RpClump* pClump, RwFrame* pFrame, RpGeometry* pGeometry)
     return pAtomic;
 }
 
+// Vertices on a fan around the origin, each triangle of the material.
+void FillGeometry(RpGeometry* pGeometry, RpMaterial* pMaterial)
+{
+    _rpMaterialListAppendMaterial(&pGeometry->matList, pMaterial);
+    const int32_t nVertices = pGeometry->numVertices;
+    for (int32_t i = 0; i < nVertices; ++i) {
+        const float fX = static_cast<float>(i % 2);
+        const float fZ = static_cast<float>(i / 2);
+        pGeometry->morphTargets[0].verts[static_cast<size_t>(i)] = {fX, 0.0f, fZ};
+        if (!pGeometry->morphTargets[0].normals.empty())
+            pGeometry->morphTargets[0].normals[static_cast<size_t>(i)] = {0.0f, 1.0f, 0.0f};
+        for (std::vector<RwTexCoords>& set : pGeometry->texCoords)
+            set[static_cast<size_t>(i)] = {fX, fZ};
+        if (!pGeometry->preLitLum.empty())
+            pGeometry->preLitLum[static_cast<size_t>(i)] = {200, 100, static_cast<uint8_t>(i * 50), 255};
+    }
+    for (size_t i = 0; i < pGeometry->triangles.size(); ++i) {
+        const auto nFirst = static_cast<uint16_t>(i);
+        pGeometry->triangles[i] = {{nFirst, static_cast<uint16_t>(nFirst + 1), static_cast<uint16_t>(nFirst + 2)}, 0};
+    }
+    pGeometry->morphTargets[0].boundingSphere = {{0.5f, 0.0f, 0.5f}, 1.5f};
+}
+
 } // namespace
 
 RpClump* CreateSampleClump()
@@ -41,13 +64,20 @@ RpClump* CreateSampleClump()
 
     RpGeometry* pShared = RpGeometryCreate(3, 1, 0x4 | 0x10);
     RpGeometry* pOwn = RpGeometryCreate(4, 2, 0x8);
-    if (pShared != nullptr && pOwn != nullptr) {
+    RpMaterial* pMaterial = RpMaterialCreate();
+    if (pShared != nullptr && pOwn != nullptr && pMaterial != nullptr) {
+        pMaterial->color = {255, 128, 64, 255};
+        pMaterial->surfaceProps = {0.5f, 0.25f, 0.75f};
+        FillGeometry(pShared, pMaterial);
+        FillGeometry(pOwn, pMaterial);
         AddAtomic(pClump, pLeft, pShared);
         AddAtomic(pClump, pRight, pShared);
         RpAtomic* pAtomic = AddAtomic(pClump, pTip, pOwn);
         if (pAtomic != nullptr)
             RpAtomicSetFlags(pAtomic, rpATOMICRENDER);
     }
+    if (pMaterial != nullptr)
+        RpMaterialDestroy(pMaterial);
     if (pShared != nullptr)
         RpGeometryDestroy(pShared);
     if (pOwn != nullptr)

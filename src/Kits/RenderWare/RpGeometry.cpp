@@ -2,7 +2,6 @@
 
 #include "Kits/RenderWare/RwDebug.h"
 #include "Kits/RenderWare/RwPluginObject.h"
-#include "Kits/RenderWare/RwStream.h"
 
 namespace {
 
@@ -10,15 +9,15 @@ RwPluginRegistry g_GeometryRegistry("geometries", sizeof(RpGeometry));
 
 constexpr int32_t MAX_VERTICES = 65535;
 
-// The fixed head of a geometry's struct.
-struct GeometryHeader {
-    int32_t nFlags;
-    int32_t nNumTriangles;
-    int32_t nNumVertices;
-    int32_t nNumMorphTargets;
-};
-
 } // namespace
+
+int32_t RpGeometryTexCoordSetsOfFlags(uint32_t nFormat)
+{
+    const uint32_t nSets = (nFormat >> 16) & 0xFF;
+    if (nSets != 0)
+        return static_cast<int32_t>(nSets);
+    return (nFormat & rpGEOMETRYTEXTURED2) ? 2 : (nFormat & rpGEOMETRYTEXTURED) ? 1 : 0;
+}
 
 RpGeometry* RpGeometryCreate(int32_t nNumVertices, int32_t nNumTriangles, uint32_t nFormat)
 {
@@ -27,19 +26,35 @@ RpGeometry* RpGeometryCreate(int32_t nNumVertices, int32_t nNumTriangles, uint32
                            nNumVertices, nNumTriangles);
         return nullptr;
     }
+    const int32_t nSets = RpGeometryTexCoordSetsOfFlags(nFormat);
+    if (nSets > rwMAXTEXTURECOORDS) {
+        RwDebugSendMessage(rwDEBUGERROR, "RpGeometryCreate", "numTexCoordSets <= rwMAXTEXTURECOORDS: %d sets",
+                           nSets);
+        return nullptr;
+    }
     RpGeometry* pGeometry = _rwPluginObjectCreate<RpGeometry>(g_GeometryRegistry);
     if (pGeometry == nullptr)
         return nullptr;
+    const bool bNative = (nFormat & rpGEOMETRYNATIVE) != 0;
+    const size_t nVertices = bNative ? 0 : static_cast<size_t>(nNumVertices);
     pGeometry->flags = nFormat;
     pGeometry->numVertices = nNumVertices;
     pGeometry->numTriangles = nNumTriangles;
+    pGeometry->numTexCoordSets = nSets;
+    if (nFormat & rpGEOMETRYPRELIT)
+        pGeometry->preLitLum.resize(nVertices);
+    pGeometry->texCoords.assign(static_cast<size_t>(nSets), std::vector<RwTexCoords>(nVertices));
+    pGeometry->triangles.resize(bNative ? 0 : static_cast<size_t>(nNumTriangles));
+    RpGeometryAddMorphTarget(pGeometry);
     return pGeometry;
 }
 
 bool RpGeometryDestroy(RpGeometry* pGeometry)
 {
-    if (--pGeometry->refCount == 0)
-        _rwPluginObjectDestroy(g_GeometryRegistry, pGeometry);
+    if (--pGeometry->refCount > 0)
+        return true;
+    _rpMaterialListDeinitialize(&pGeometry->matList);
+    _rwPluginObjectDestroy(g_GeometryRegistry, pGeometry);
     return true;
 }
 
@@ -49,36 +64,37 @@ RpGeometry* RpGeometryAddRef(RpGeometry* pGeometry)
     return pGeometry;
 }
 
+int32_t RpGeometryAddMorphTarget(RpGeometry* pGeometry)
+{
+    RpMorphTarget& target = pGeometry->morphTargets.emplace_back();
+    if ((pGeometry->flags & rpGEOMETRYNATIVE) == 0) {
+        target.verts.resize(static_cast<size_t>(pGeometry->numVertices));
+        if (pGeometry->flags & rpGEOMETRYNORMALS)
+            target.normals.resize(static_cast<size_t>(pGeometry->numVertices));
+    }
+    pGeometry->numMorphTargets = static_cast<int32_t>(pGeometry->morphTargets.size());
+    return pGeometry->numMorphTargets - 1;
+}
+
 int32_t RpGeometryGetNumVertices(const RpGeometry* pGeometry) { return pGeometry->numVertices; }
 
 int32_t RpGeometryGetNumTriangles(const RpGeometry* pGeometry) { return pGeometry->numTriangles; }
 
 int32_t RpGeometryGetNumMorphTargets(const RpGeometry* pGeometry) { return pGeometry->numMorphTargets; }
 
-uint32_t RpGeometryGetFlags(const RpGeometry* pGeometry) { return pGeometry->flags; }
-
-RpGeometry* RpGeometryStreamRead(RwStream* pStream)
+int32_t RpGeometryGetNumMaterials(const RpGeometry* pGeometry)
 {
-    RwStreamChunkScope chunk(pStream);
-    GeometryHeader header;
-    uint32_t nLength;
-    RpGeometry* pGeometry = nullptr;
-    if (!RwStreamFindChunk(pStream, rwID_STRUCT, &nLength, nullptr)) {
-        _rwStreamReportBadData(pStream, "RpGeometryStreamRead", "no geometry struct");
-    } else if (nLength < sizeof(header) || RwStreamRead(pStream, &header, sizeof(header)) != sizeof(header)) {
-        _rwStreamReportBadData(pStream, "RpGeometryStreamRead", "a geometry struct of %u bytes", nLength);
-    } else if (header.nNumMorphTargets < 1) {
-        _rwStreamReportBadData(pStream, "RpGeometryStreamRead", "%d morph targets", header.nNumMorphTargets);
-    } else {
-        pGeometry = RpGeometryCreate(header.nNumVertices, header.nNumTriangles, static_cast<uint32_t>(header.nFlags));
-        if (pGeometry != nullptr)
-            pGeometry->numMorphTargets = header.nNumMorphTargets;
-    }
-    // The rest of the geometry chunk (vertex data, materials, extension) is passed over whole.
-    if (pGeometry != nullptr)
-        chunk.Leave();
-    return pGeometry;
+    return static_cast<int32_t>(pGeometry->matList.materials.size());
 }
+
+RpMaterial* RpGeometryGetMaterial(const RpGeometry* pGeometry, int32_t nIndex)
+{
+    if (nIndex < 0 || nIndex >= RpGeometryGetNumMaterials(pGeometry))
+        return nullptr;
+    return pGeometry->matList.materials[static_cast<size_t>(nIndex)];
+}
+
+uint32_t RpGeometryGetFlags(const RpGeometry* pGeometry) { return pGeometry->flags; }
 
 int32_t RpGeometryRegisterPlugin(int32_t nSize, uint32_t nPluginID, RwPluginObjectConstructor pConstructor,
                                  RwPluginObjectDestructor pDestructor, RwPluginObjectCopy pCopy)

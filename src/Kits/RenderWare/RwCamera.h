@@ -29,11 +29,6 @@ enum RwFrustumTestResult : int32_t {
     rwSPHEREINSIDE = 2,
 };
 
-struct RwSphere {
-    RwV3d center;
-    float radius;
-};
-
 struct RwCamera : RwObjectHasFrame {
     RwCameraProjection projection = rwPERSPECTIVE;
     RwV2d viewWindow{1.0f, 1.0f};

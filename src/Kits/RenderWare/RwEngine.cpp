@@ -1,5 +1,6 @@
 #include "Kits/RenderWare/RwEngine.h"
 
+#include "Kits/RenderWare/RpGeometry.h"
 #include "Kits/RenderWare/RwDebug.h"
 #include "Kits/RenderWare/RwXboxDevice.h"
 #include "Kits/RenderWare/RwXboxRenderState.h"
@@ -43,7 +44,7 @@ bool RwEngineInit(const RwMemoryFunctions* pMemoryFunctions, uint32_t /*nInitFla
     g_Engine.eState = EngineState::INITIALISED;
     _rwPluginRegistryForgetAll();
     _rwPluginRegistrySetOpen(true);
-    return true;
+    return _rpGeometryRegisterKitPlugins();
 }
 
 bool RwEngineOpen(const RwEngineOpenParams* pParams)

@@ -1,5 +1,5 @@
 #pragma once
-// The kit's 2-D and 3-D vectors and the functions of the vector family. Results go to an output
+// The kit's 2-D and 3-D vectors, spheres and the functions of the vector family. Results go to an output
 // vector that may be one of the inputs.
 
 struct RwV2d {
@@ -11,6 +11,12 @@ struct RwV3d {
     float x;
     float y;
     float z;
+};
+
+// A bounding sphere: its centre and radius.
+struct RwSphere {
+    RwV3d center;
+    float radius;
 };
 
 void RwV3dAdd(RwV3d* pOut, const RwV3d* pA, const RwV3d* pB);

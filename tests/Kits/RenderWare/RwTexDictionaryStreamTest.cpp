@@ -1,0 +1,225 @@
+#include "Kits/RenderWare/RwTexDictionaryStream.h"
+
+#include "ChunkWriter.h"
+#include "ClumpWriter.h"
+#include "Kits/RenderWare/KitStreamFixtures.h"
+#include "Support/KitMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize);
+
+namespace {
+
+using TestSupport::KitMessages;
+
+struct NativeSource {
+    uint32_t nPlatform = 5;
+    std::string sName = "grass";
+    uint32_t nFormat = 0x500; // 8888
+    uint8_t nRasterType = 4;
+    uint8_t nCompression = 0;
+    uint16_t nCube = 0;
+    uint16_t nWidth = 2;
+    uint16_t nHeight = 2;
+    std::vector<uint8_t> palette;
+    std::vector<uint8_t> pixels;
+};
+
+void WriteNative(ChunkWriter& writer, const NativeSource& source)
+{
+    writer.Begin(rwID_TEXTURENATIVE);
+    writer.Begin(rwID_STRUCT);
+    writer.UInt32(source.nPlatform);
+    writer.UInt32(0x1102);
+    char name[32] = {};
+    std::strncpy(name, source.sName.c_str(), sizeof(name) - 1);
+    const char mask[32] = {};
+    writer.Bytes(name, sizeof(name));
+    writer.Bytes(mask, sizeof(mask));
+    writer.UInt32(source.nFormat);
+    const uint16_t words[4] = {0, source.nCube, source.nWidth, source.nHeight};
+    writer.Bytes(words, sizeof(words));
+    const uint8_t bytes[4] = {32, 1, source.nRasterType, source.nCompression};
+    writer.Bytes(bytes, sizeof(bytes));
+    writer.UInt32(static_cast<uint32_t>(source.pixels.size()));
+    writer.Bytes(source.palette.data(), source.palette.size());
+    writer.Bytes(source.pixels.data(), source.pixels.size());
+    writer.End();
+    writer.Begin(rwID_EXTENSION);
+    writer.End();
+    writer.End();
+}
+
+std::vector<uint8_t> WriteDictionary(const std::vector<NativeSource>& textures, uint32_t nStructBytes = 4,
+                                     uint32_t nCount = 0xFFFFFFFF)
+{
+    ChunkWriter writer;
+    writer.Begin(rwID_TEXDICTIONARY);
+    writer.Begin(rwID_STRUCT);
+    const uint32_t nWord = nCount == 0xFFFFFFFF ? static_cast<uint32_t>(textures.size()) : nCount;
+    writer.Bytes(&nWord, nStructBytes);
+    writer.End();
+    for (const NativeSource& source : textures)
+        WriteNative(writer, source);
+    writer.Begin(rwID_EXTENSION);
+    writer.End();
+    writer.End();
+    return writer.Data();
+}
+
+RwTexDictionary* ReadDictionary(const std::vector<uint8_t>& data)
+{
+    MemoryStream stream(data);
+    if (!RwStreamFindChunk(stream, rwID_TEXDICTIONARY, nullptr, nullptr))
+        return nullptr;
+    return RwTexDictionaryStreamRead(stream);
+}
+
+// Pixel (x, y) of a 2 x 2 swizzled image lies at x + 2y as well; a 4 x 2 one shows the interleave.
+std::vector<uint8_t> Bgra(std::initializer_list<uint32_t> argb)
+{
+    std::vector<uint8_t> bytes;
+    for (uint32_t n : argb)
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(n >> (8 * i)));
+    return bytes;
+}
+
+TEST_F(PluginsOpen, ADictionaryReadsItsTexturesWithNamesAndPixels)
+{
+    NativeSource swizzled;
+    swizzled.nWidth = 4;
+    // Swizzled order of a 4 x 2 image: (0,0) (1,0) (0,1) (1,1) (2,0) (3,0) (2,1) (3,1).
+    swizzled.pixels = Bgra({0xFF000000, 0xFF000001, 0xFF000010, 0xFF000011, 0xFF000002, 0xFF000003, 0xFF000012,
+                            0xFF000013});
+    NativeSource palettised;
+    palettised.sName = "sky";
+    palettised.nFormat = 0x2500;
+    palettised.nRasterType = 0;
+    palettised.palette.assign(1024, 0);
+    palettised.palette[4 * 7] = 90;
+    palettised.pixels = {7, 0, 0, 7};
+    RwTexDictionary* pDict = ReadDictionary(WriteDictionary({swizzled, palettised}));
+    ASSERT_NE(nullptr, pDict);
+    ASSERT_EQ(2u, pDict->textures.size());
+    RwTexture* pGrass = RwTexDictionaryFindNamedTexture(pDict, "grass");
+    ASSERT_NE(nullptr, pGrass);
+    ASSERT_NE(nullptr, pGrass->image);
+    EXPECT_EQ(0x1102u, pGrass->filterAddressing);
+    const std::vector<uint8_t>& rgba = pGrass->image->pixels;
+    const int32_t nStride = pGrass->image->stride;
+    EXPECT_EQ(0x13, rgba[static_cast<size_t>(nStride) + 3 * 4 + 2]); // (3, 1), blue
+    EXPECT_EQ(0x02, rgba[2 * 4 + 2]);                                  // (2, 0)
+    RwTexture* pSky = RwTexDictionaryFindNamedTexture(pDict, "sky");
+    ASSERT_NE(nullptr, pSky);
+    EXPECT_EQ(90, pSky->image->pixels[0]);
+    EXPECT_EQ(1, pGrass->refCount);
+    RwTexDictionaryDestroy(pDict);
+}
+
+TEST_F(PluginsOpen, BlockCompressedTexturesAreDecoded)
+{
+    NativeSource dxt1;
+    dxt1.sName = "dxt1";
+    dxt1.nWidth = 4;
+    dxt1.nHeight = 4;
+    dxt1.nCompression = 0x0C;
+    // Red and blue end points; texel 1 takes the second, the others the first.
+    dxt1.pixels = {0x00, 0xF8, 0x1F, 0x00, 0x04, 0x00, 0x00, 0x00};
+    NativeSource dxt5 = dxt1;
+    dxt5.sName = "dxt5";
+    dxt5.nCompression = 0x0F;
+    // Alpha end points 255 and 0; texel 0 takes the second.
+    const std::vector<uint8_t> alpha = {255, 0, 0x01, 0, 0, 0, 0, 0};
+    dxt5.pixels.insert(dxt5.pixels.begin(), alpha.begin(), alpha.end());
+    RwTexDictionary* pDict = ReadDictionary(WriteDictionary({dxt1, dxt5}));
+    ASSERT_NE(nullptr, pDict);
+    const std::vector<uint8_t>& first = RwTexDictionaryFindNamedTexture(pDict, "dxt1")->image->pixels;
+    EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}), std::vector<uint8_t>(first.begin(), first.begin() + 8));
+    const std::vector<uint8_t>& second = RwTexDictionaryFindNamedTexture(pDict, "dxt5")->image->pixels;
+    EXPECT_EQ(0, second[3]);
+    EXPECT_EQ(255, second[7]);
+    EXPECT_EQ(255, second[0]);
+    RwTexDictionaryDestroy(pDict);
+}
+
+TEST_F(PluginsOpen, ADictionaryStructOfTwoBytesHoldsTheCount)
+{
+    NativeSource source;
+    source.pixels.assign(16, 0);
+    RwTexDictionary* pDict = ReadDictionary(WriteDictionary({source, source, source}, 2));
+    ASSERT_NE(nullptr, pDict);
+    EXPECT_EQ(3u, pDict->textures.size());
+    RwTexDictionaryDestroy(pDict);
+    pDict = ReadDictionary(WriteDictionary({}));
+    ASSERT_NE(nullptr, pDict);
+    EXPECT_TRUE(pDict->textures.empty());
+    RwTexDictionaryDestroy(pDict);
+}
+
+TEST_F(PluginsOpen, BadDictionariesAreRefused)
+{
+    NativeSource good;
+    good.pixels.assign(16, 0);
+    const struct {
+        const char* pName;
+        void (*pDamage)(NativeSource&);
+    } cases[] = {
+        {"another platform", [](NativeSource& s) { s.nPlatform = 8; }},
+        {"fewer pixel bytes than the size needs", [](NativeSource& s) { s.pixels.resize(8); }},
+        {"a pixel format without entry", [](NativeSource& s) { s.nFormat = 0x700; }},
+        {"a cube texture", [](NativeSource& s) { s.nCube = 1; }},
+        {"an unknown compression", [](NativeSource& s) { s.nCompression = 0x2; }},
+        {"a cut compressed level", [](NativeSource& s) {
+             s.nCompression = 0x0F;
+             s.pixels.resize(8);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        NativeSource source = good;
+        c.pDamage(source);
+        KitMessages messages;
+        EXPECT_EQ(nullptr, ReadDictionary(WriteDictionary({good, source})));
+        EXPECT_GE(messages.Count(), 1u);
+    }
+    KitMessages messages;
+    EXPECT_EQ(nullptr, ReadDictionary(WriteDictionary({good}, 4, 1000))) << "a count past the chunk";
+}
+
+// A dictionary followed by a geometry whose material names one of its textures, as the fuzz
+// target reads them: whole, then with every byte damaged in turn. None may crash or leak.
+TEST(KitStreamFuzz, DictionariesAndGeometriesReadWithoutHarm)
+{
+    ASSERT_TRUE(RwEngineInit(nullptr, 0, 0));
+    NativeSource source;
+    source.pixels.assign(16, 0x40);
+    std::vector<uint8_t> data = WriteDictionary({source});
+    RpGeometry* pGeometry = RpGeometryCreate(3, 1, rpGEOMETRYTEXTURED);
+    RpMaterial* pMaterial = RpMaterialCreate();
+    RwTexture* pTexture = RwTextureCreate(nullptr);
+    RwTextureSetName(pTexture, "grass");
+    RpMaterialSetTexture(pMaterial, pTexture);
+    _rpMaterialListAppendMaterial(&pGeometry->matList, pMaterial);
+    pGeometry->triangles[0] = {{0, 1, 2}, 0};
+    ChunkWriter writer;
+    WriteGeometry(writer, pGeometry);
+    RwTextureDestroy(pTexture);
+    RpMaterialDestroy(pMaterial);
+    RpGeometryDestroy(pGeometry);
+    data.insert(data.end(), writer.Data().begin(), writer.Data().end());
+    EXPECT_EQ(0, LLVMFuzzerTestOneInput(data.data(), data.size()));
+    for (size_t i = 0; i < data.size(); ++i)
+        for (uint8_t nValue : {uint8_t{0x00}, uint8_t{0x7F}, uint8_t{0xFF}}) {
+            const uint8_t nKept = data[i];
+            data[i] = nValue;
+            LLVMFuzzerTestOneInput(data.data(), data.size());
+            data[i] = nKept;
+        }
+    RwEngineTerm();
+}
+
+} // namespace
