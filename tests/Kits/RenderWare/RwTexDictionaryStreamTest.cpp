@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize);
+extern "C" int KitStreamFuzzOneInput(const uint8_t* pData, size_t nSize);
 
 namespace {
 
@@ -211,12 +211,12 @@ TEST(KitStreamFuzz, DictionariesAndGeometriesReadWithoutHarm)
     RpMaterialDestroy(pMaterial);
     RpGeometryDestroy(pGeometry);
     data.insert(data.end(), writer.Data().begin(), writer.Data().end());
-    EXPECT_EQ(0, LLVMFuzzerTestOneInput(data.data(), data.size()));
+    EXPECT_EQ(0, KitStreamFuzzOneInput(data.data(), data.size()));
     for (size_t i = 0; i < data.size(); ++i)
         for (uint8_t nValue : {uint8_t{0x00}, uint8_t{0x7F}, uint8_t{0xFF}}) {
             const uint8_t nKept = data[i];
             data[i] = nValue;
-            LLVMFuzzerTestOneInput(data.data(), data.size());
+            KitStreamFuzzOneInput(data.data(), data.size());
             data[i] = nKept;
         }
     RwEngineTerm();
