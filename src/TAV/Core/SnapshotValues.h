@@ -74,6 +74,23 @@ void SnapshotRead(TSnapshot* pSnapshot, TRawPtr<T>& rPointer)
     rPointer.Assign(Cast<T>(pSnapshot->ReadObject()));
 }
 
+// An enumeration as its underlying word.
+template <class E>
+    requires std::is_enum_v<E>
+void SnapshotWrite(TSnapshot* pSnapshot, E eValue)
+{
+    SnapshotWrite(pSnapshot, static_cast<std::underlying_type_t<E>>(eValue));
+}
+
+template <class E>
+    requires std::is_enum_v<E>
+void SnapshotRead(TSnapshot* pSnapshot, E& rValue)
+{
+    std::underlying_type_t<E> nValue{};
+    SnapshotRead(pSnapshot, nValue);
+    rValue = static_cast<E>(nValue);
+}
+
 // A plain instance pointer: an object of another class reads as NULL.
 template <class T>
     requires std::derived_from<T, TInstance>

@@ -1,6 +1,7 @@
 #include "TAV/Sound/SoundGroup.h"
 
 #include "TAV/Core/SnapshotValues.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/NamedValue.h"
 #include "TAV/Design/PropertyBlock.h"
 #include "TAV/Sound/SoundMgr.h"
@@ -25,35 +26,11 @@ void TSoundGroup::Initialize(bool bPropertiesRead)
         pMgr->AddGroup(this);
 }
 
+TAV_IMPLEMENT_FIELDS(TSoundGroup, TInstance);
+
 template <class TArchive>
 void TSoundGroup::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "Volume", m_fVolume);
     ExchangeNamedValue(pArchive, "SoundMgr", m_pSoundMgr);
-}
-
-void TSoundGroup::WriteProperties(IArchiveWriter* pWriter)
-{
-    TInstance::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TSoundGroup::ReadProperties(IArchiveReader* pReader)
-{
-    TInstance::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-}
-
-void TSoundGroup::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, m_fVolume);
-    SnapshotWrite(pSnapshot, m_pSoundMgr);
-}
-
-void TSoundGroup::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::ReadSnapshot(pSnapshot);
-    SnapshotRead(pSnapshot, m_fVolume);
-    SnapshotRead(pSnapshot, m_pSoundMgr);
 }

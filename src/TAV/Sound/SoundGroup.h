@@ -11,6 +11,7 @@
 
 class TSoundGroup : public TInstance {
     TAV_DECLARE_CLASS(TSoundGroup);
+    TAV_DECLARE_FIELDS();
 
 public:
     // Leaves the manager's groups.
@@ -19,18 +20,12 @@ public:
     // Joins the manager's groups.
     void Initialize(bool bPropertiesRead) override;
     // Packages and snapshots carry Volume and SoundMgr; reading only stores them.
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
 
     float GetVolume() const { return m_fVolume; }
     void SetVolume(float fVolume) { m_fVolume = fVolume; }
     TSoundMgr* GetSoundMgr() const { return m_pSoundMgr.GetLivePtr(); }
 
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
 
     float m_fVolume = 0.0f;
     TRawPtr<TSoundMgr> m_pSoundMgr;

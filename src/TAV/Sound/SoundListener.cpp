@@ -2,6 +2,7 @@
 
 #include "Kits/Audio/AudioKit.h"
 #include "TAV/Core/SnapshotValues.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/NamedValue.h"
 #include "TAV/Design/PropertyBlock.h"
 #include "TAV/Sound/KitVector.h"
@@ -65,38 +66,12 @@ void TSoundListener::UpdateAttributes()
     AudioKit::SetListenerAttributes(&position, &velocity, forward.x, forward.y, forward.z, top.x, top.y, top.z);
 }
 
+TAV_IMPLEMENT_FIELDS(TSoundListener, TInstance);
+
 template <class TArchive>
 void TSoundListener::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "Orientation", m_Orientation.AsRwMatrix());
     ExchangeNamedValue(pArchive, "Velocity", m_Velocity);
     ExchangeNamedValue(pArchive, "SoundMgr", m_pSoundMgr);
-}
-
-void TSoundListener::WriteProperties(IArchiveWriter* pWriter)
-{
-    TInstance::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TSoundListener::ReadProperties(IArchiveReader* pReader)
-{
-    TInstance::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-}
-
-void TSoundListener::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, m_Orientation.AsRwMatrix());
-    SnapshotWrite(pSnapshot, m_Velocity);
-    SnapshotWrite(pSnapshot, m_pSoundMgr);
-}
-
-void TSoundListener::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::ReadSnapshot(pSnapshot);
-    SnapshotRead(pSnapshot, m_Orientation.AsRwMatrix());
-    SnapshotRead(pSnapshot, m_Velocity);
-    SnapshotRead(pSnapshot, m_pSoundMgr);
 }

@@ -16,6 +16,7 @@
 
 class TSoundListener : public TInstance {
     TAV_DECLARE_CLASS(TSoundListener);
+    TAV_DECLARE_FIELDS();
 
 public:
     // Takes the number of listeners as its index and counts itself.
@@ -26,10 +27,6 @@ public:
     // Joins the manager's listeners.
     void Initialize(bool bPropertiesRead) override;
     // Packages and snapshots carry Orientation, Velocity and SoundMgr; reading only stores them.
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
 
     // The ear's frame: position row, at row forward, up row top. Setting it tells the kit.
     const TMatrix& GetOrientation() const { return m_Orientation; }
@@ -48,8 +45,6 @@ public:
     static int32_t GetNumListeners() { return s_nNumListeners; }
 
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
 
     // Selects this listener in the kit and sends its position, velocity and directions, in the
     // engine's coordinates.

@@ -2,6 +2,7 @@
 
 #include "TAV/Core/PathResolver.h"
 #include "TAV/Core/SnapshotValues.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/NamedValue.h"
 #include "TAV/Design/PropertyBlock.h"
 #include "TAV/Sound/SoundMgr.h"
@@ -90,6 +91,8 @@ void TSoundSample::SetMaxDistance(float fDistance)
         SendDistances();
 }
 
+TAV_IMPLEMENT_FIELDS(TSoundSample, TInstance);
+
 template <class TArchive>
 void TSoundSample::ExchangeProperties(TArchive* pArchive)
 {
@@ -100,42 +103,4 @@ void TSoundSample::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "MinDistance", m_fMinDistance);
     ExchangeNamedValue(pArchive, "MaxDistance", m_fMaxDistance);
     ExchangeNamedValue(pArchive, "SoundMgr", m_pSoundMgr);
-}
-
-void TSoundSample::WriteProperties(IArchiveWriter* pWriter)
-{
-    TInstance::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TSoundSample::ReadProperties(IArchiveReader* pReader)
-{
-    TInstance::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-}
-
-void TSoundSample::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::WriteSnapshot(pSnapshot);
-    pSnapshot->WriteString(m_sFileName);
-    SnapshotWrite(pSnapshot, m_bLooping);
-    SnapshotWrite(pSnapshot, m_bIs3D);
-    SnapshotWrite(pSnapshot, static_cast<int32_t>(m_ePlaybackType));
-    SnapshotWrite(pSnapshot, m_fMinDistance);
-    SnapshotWrite(pSnapshot, m_fMaxDistance);
-    SnapshotWrite(pSnapshot, m_pSoundMgr);
-}
-
-void TSoundSample::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::ReadSnapshot(pSnapshot);
-    pSnapshot->ReadString(std::span<char>(m_sFileName.GetString(), decltype(m_sFileName)::MAX_LENGTH));
-    SnapshotRead(pSnapshot, m_bLooping);
-    SnapshotRead(pSnapshot, m_bIs3D);
-    int32_t nPlaybackType = 0;
-    SnapshotRead(pSnapshot, nPlaybackType);
-    m_ePlaybackType = static_cast<ESoundPlaybackType>(nPlaybackType);
-    SnapshotRead(pSnapshot, m_fMinDistance);
-    SnapshotRead(pSnapshot, m_fMaxDistance);
-    SnapshotRead(pSnapshot, m_pSoundMgr);
 }

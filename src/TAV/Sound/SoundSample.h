@@ -21,6 +21,7 @@ enum ESoundPlaybackType : int32_t {
 
 class TSoundSample : public TInstance {
     TAV_DECLARE_CLASS(TSoundSample);
+    TAV_DECLARE_FIELDS();
 
 public:
     // Releases the kit's sound data and leaves the manager's samples.
@@ -30,10 +31,6 @@ public:
     void Initialize(bool bPropertiesRead) override;
     // Packages and snapshots carry the seven properties; reading only stores them, so a file, loop,
     // placement or playback type read after the load changes nothing until the next load.
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
 
     const char* GetFileName() const { return m_sFileName; }
     bool GetLooping() const { return m_bLooping; }
@@ -55,8 +52,6 @@ public:
     static uint32_t KitMode(bool bLooping, bool bIs3D);
 
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
 
     // Runs once, at initialisation: registers the sample and hands its file to the kit.
     void Load();

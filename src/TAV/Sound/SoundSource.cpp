@@ -2,6 +2,7 @@
 
 #include "Kits/Audio/AudioKit.h"
 #include "TAV/Core/SnapshotValues.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/NamedValue.h"
 #include "TAV/Design/PropertyBlock.h"
 #include "TAV/Sound/KitVector.h"
@@ -201,6 +202,8 @@ void TSoundSource::SendAttributes(const RwV3d* pPosition, const RwV3d* pVelocity
                                    pVelocity != nullptr ? &velocity : nullptr);
 }
 
+TAV_IMPLEMENT_FIELDS(TSoundSource, TInstance);
+
 template <class TArchive>
 void TSoundSource::ExchangeProperties(TArchive* pArchive)
 {
@@ -212,42 +215,4 @@ void TSoundSource::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "SoundMgr", m_pSoundMgr);
     ExchangeNamedValue(pArchive, "SSTemplate", m_pSSTemplate);
     ExchangeNamedValue(pArchive, "Listener", m_pListener);
-}
-
-void TSoundSource::WriteProperties(IArchiveWriter* pWriter)
-{
-    TInstance::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TSoundSource::ReadProperties(IArchiveReader* pReader)
-{
-    TInstance::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-}
-
-void TSoundSource::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, m_fVolume);
-    SnapshotWrite(pSnapshot, m_fPitch);
-    SnapshotWrite(pSnapshot, m_fPanning2D);
-    SnapshotWrite(pSnapshot, m_Position);
-    SnapshotWrite(pSnapshot, m_Velocity);
-    SnapshotWrite(pSnapshot, m_pSoundMgr);
-    SnapshotWrite(pSnapshot, m_pSSTemplate);
-    SnapshotWrite(pSnapshot, m_pListener);
-}
-
-void TSoundSource::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::ReadSnapshot(pSnapshot);
-    SnapshotRead(pSnapshot, m_fVolume);
-    SnapshotRead(pSnapshot, m_fPitch);
-    SnapshotRead(pSnapshot, m_fPanning2D);
-    SnapshotRead(pSnapshot, m_Position);
-    SnapshotRead(pSnapshot, m_Velocity);
-    SnapshotRead(pSnapshot, m_pSoundMgr);
-    SnapshotRead(pSnapshot, m_pSSTemplate);
-    SnapshotRead(pSnapshot, m_pListener);
 }

@@ -17,6 +17,7 @@
 
 class TSoundSource : public TInstance {
     TAV_DECLARE_CLASS(TSoundSource);
+    TAV_DECLARE_FIELDS();
 
 public:
     // Leaves the manager's sources. The voice plays on.
@@ -27,10 +28,6 @@ public:
     void Initialize(bool bPropertiesRead) override;
     // Packages and snapshots carry Volume, Pitch, Panning2D, Position, Velocity, SoundMgr,
     // SSTemplate and Listener; reading only stores them and sends nothing to the kit.
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
 
     // Set by whoever makes the source, before it is initialised.
     void SetSSTemplate(TSoundSourceTemplate* pTemplate) { m_pSSTemplate.Assign(pTemplate); }
@@ -75,8 +72,6 @@ public:
     static int KitPan(float fPanning);
 
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
 
     bool HoldsChannel() const { return m_nChannelHandle != -1; }
     TSoundSample* TemplateSample() const;

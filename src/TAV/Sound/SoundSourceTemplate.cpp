@@ -3,6 +3,7 @@
 #include "TAV/Core/DebugPrint.h"
 #include "TAV/Core/DescribeInstance.h"
 #include "TAV/Core/SnapshotValues.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/NamedValue.h"
 #include "TAV/Design/PropertyBlock.h"
 #include "TAV/Sound/SoundGroup.h"
@@ -53,6 +54,8 @@ float TSoundSourceTemplate::GetGroupVolume() const
     return fVolume;
 }
 
+TAV_IMPLEMENT_FIELDS(TSoundSourceTemplate, TInstance);
+
 template <class TArchive>
 void TSoundSourceTemplate::ExchangeProperties(TArchive* pArchive)
 {
@@ -62,39 +65,4 @@ void TSoundSourceTemplate::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "SoundMgr", m_pSoundMgr);
     ExchangeNamedValue(pArchive, "Sample", m_pSample);
     ExchangeNamedValue(pArchive, "SoundGroupList", "Group", m_SoundGroupList);
-}
-
-void TSoundSourceTemplate::WriteProperties(IArchiveWriter* pWriter)
-{
-    TInstance::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TSoundSourceTemplate::ReadProperties(IArchiveReader* pReader)
-{
-    TInstance::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-}
-
-void TSoundSourceTemplate::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, m_fVolume);
-    SnapshotWrite(pSnapshot, m_bReverbEnabled);
-    SnapshotWrite(pSnapshot, m_nPriority);
-    SnapshotWrite(pSnapshot, m_pSoundMgr);
-    SnapshotWrite(pSnapshot, m_pSample);
-    SnapshotWriteInstances(pSnapshot, m_SoundGroupList);
-}
-
-void TSoundSourceTemplate::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::ReadSnapshot(pSnapshot);
-    SnapshotRead(pSnapshot, m_fVolume);
-    SnapshotRead(pSnapshot, m_bReverbEnabled);
-    SnapshotRead(pSnapshot, m_nPriority);
-    SnapshotRead(pSnapshot, m_pSoundMgr);
-    SnapshotRead(pSnapshot, m_pSample);
-    m_SoundGroupList.clear();
-    SnapshotReadInstances<TSoundGroup>(pSnapshot, [this](TSoundGroup* pGroup) { m_SoundGroupList.emplace_back(pGroup); });
 }

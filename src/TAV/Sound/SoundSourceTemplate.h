@@ -16,6 +16,7 @@
 
 class TSoundSourceTemplate : public TInstance {
     TAV_DECLARE_CLASS(TSoundSourceTemplate);
+    TAV_DECLARE_FIELDS();
 
 public:
     // Leaves the manager's templates.
@@ -26,10 +27,6 @@ public:
     void Initialize(bool bPropertiesRead) override;
     // Packages and snapshots carry the six properties; reading only stores them. A package that
     // holds "SoundGroupList" replaces the list; one without it leaves the list as it was.
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
 
     float GetVolume() const { return m_fVolume; }
     // Voices already playing keep their volume until it is applied again.
@@ -46,8 +43,6 @@ public:
     float GetGroupVolume() const;
 
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
 
     float m_fVolume = 1.0f;
     bool m_bReverbEnabled = false;

@@ -13,6 +13,7 @@ class TMovieCategory;
 
 class TMovie : public TInstance {
     TAV_DECLARE_CLASS(TMovie);
+    TAV_DECLARE_FIELDS();
 
 public:
     TMovieCategory* GetMovieCategory() const { return m_pMovieCategory.GetPtr(); }
@@ -28,16 +29,10 @@ public:
     // Ends a playback, leaving its last picture on the screen; nothing while not playing.
     virtual void Stop() = 0;
 
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
 
 protected:
     TRawPtr<TMovieCategory> m_pMovieCategory;
     bool m_bIsPlaying = false;
 
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
 };

@@ -4,6 +4,7 @@
 #include "TAV/ActivityFramework/Message.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/SnapshotValues.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/NamedValue.h"
 #include "TAV/Design/PropertyBlock.h"
 #include "TAV/Input/DeviceXboxController.h"
@@ -18,40 +19,14 @@ TAV_PROPERTIES(TAppStatePlayMovie) {
     TAV_PROPERTY(BOOLEAN, "Loop", GetLoop, SetLoop);
 }
 
+TAV_IMPLEMENT_FIELDS(TAppStatePlayMovie, TAppState);
+
 template <class TArchive>
 void TAppStatePlayMovie::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "MovieCategory", m_pMovieCategory);
     ExchangeNamedValue(pArchive, "CanClickThrough", m_bCanClickThrough);
     ExchangeNamedValue(pArchive, "Loop", m_bLoop);
-}
-
-void TAppStatePlayMovie::WriteProperties(IArchiveWriter* pWriter)
-{
-    TAppState::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TAppStatePlayMovie::ReadProperties(IArchiveReader* pReader)
-{
-    TAppState::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-}
-
-void TAppStatePlayMovie::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TAppState::WriteSnapshot(pSnapshot);
-    SnapshotWrite(pSnapshot, m_pMovieCategory);
-    SnapshotWrite(pSnapshot, m_bCanClickThrough);
-    SnapshotWrite(pSnapshot, m_bLoop);
-}
-
-void TAppStatePlayMovie::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TAppState::ReadSnapshot(pSnapshot);
-    SnapshotRead(pSnapshot, m_pMovieCategory);
-    SnapshotRead(pSnapshot, m_bCanClickThrough);
-    SnapshotRead(pSnapshot, m_bLoop);
 }
 
 bool TAppStatePlayMovie::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, const TMessage* pMessage)

@@ -15,6 +15,7 @@ TAV_STATE_ID(PLAYMOVIESTATE_Running, "Running.PlayMovieState");
 
 class TAppStatePlayMovie : public TAppState {
     TAV_DECLARE_CLASS(TAppStatePlayMovie);
+    TAV_DECLARE_FIELDS();
 
 public:
     TMovieCategory* GetMovieCategory() const { return m_pMovieCategory.GetPtr(); }
@@ -34,14 +35,8 @@ public:
     void OnBeginFrame(float fFrameTime) override;
     void OnEndFrame(float) override {}
 
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
 
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
 
     // Spawns and plays the movie and binds the skip button.
     void StartMovie();
