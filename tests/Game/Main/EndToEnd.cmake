@@ -94,13 +94,11 @@ if(CASE STREQUAL "run")
     if(NOT count EQUAL total)
         fail("${count} instance lines after \"Dumping all instances...\", the factory dump counts ${total}:\n${output}")
     endif()
-    # The document reads back: no error names a line of it. (The state machines in it complain
-    # as they start without the handler their owners bind in code; that is their own report.)
+    # The document reads back with no error and no assertion.
     execute_process(COMMAND ${TAVPKG} --drive "${WORK}/drive" load Instances.xml
                     RESULT_VARIABLE status OUTPUT_VARIABLE document ERROR_VARIABLE errors)
-    string(FIND "${errors}" "Instances.xml (" position)
-    if(NOT position EQUAL -1 OR NOT status MATCHES "^[01]$")
-        fail("the package tool cannot read Instances.xml (status ${status}):\n${errors}")
+    if(NOT status EQUAL 0 OR errors MATCHES "Instances.xml \\(|Assertion")
+        fail("the package tool does not read Instances.xml cleanly (status ${status}):\n${errors}")
     endif()
     expect_text("${document}" "<TApplication ID=\"Dravelin.Application\"")
     # The game data with the players' profiles, the second player on pad 2.

@@ -54,6 +54,29 @@ TEST_F(MoviePlayback, TheCategoryReportsAMissingFileAndAMissingName)
     }
 }
 
+// Only the category's spawn hands a movie its devices: a movie read from a package or snapshot is
+// initialised quietly and reported when it is played.
+TEST_F(MoviePlayback, AMovieReadWithoutDevicesIsReportedWhenPlayed)
+{
+    TMovieCategory* pCategory = LoadCategory(TestMovies::SolidColours({RED}, 1, 10, 0));
+    auto* pMovie = Create<TMovieXbox>();
+    pMovie->SetMovieCategory(pCategory);
+    pMovie->Initialize(true);
+    {
+        ExpectAssertions expected;
+        pMovie->Play();
+        EXPECT_EQ(expected.Expressions(), "m_pd3dDevice; m_pDSound");
+    }
+    EXPECT_FALSE(pMovie->GetIsPlaying());
+    // Told once.
+    pMovie->Play();
+    EXPECT_FALSE(pMovie->GetIsPlaying());
+
+    ExpectAssertions expected;
+    Create<TMovieXbox>()->Initialize(false);
+    EXPECT_EQ(expected.Expressions(), "m_pd3dDevice; m_pDSound");
+}
+
 // Pictures show one per render once due, from the first render after play; the render that shows
 // the last one finds the end of the file and stops the movie, whose last picture stays.
 TEST_F(MoviePlayback, ShowsEachPictureWhenItIsDueAndStopsItselfAfterTheLast)
