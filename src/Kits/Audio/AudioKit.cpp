@@ -67,11 +67,12 @@ bool Initialise(int nMixRate, int nChannels, uint32_t /*nFlags*/)
         return false;
     }
     std::uninitialized_value_construct_n(pChannels, nCount);
-    LookForDspImage();
     if (!g_Kit.output.Open(nMixRate, [](std::span<float> stereo) { g_Kit.mixer->Mix(stereo); })) {
         g_Kit.pool.Free(pChannels);
         return false;
     }
+    // Effects matter only to sound that plays.
+    LookForDspImage();
     g_Kit.mixer.emplace(std::span(pChannels, nCount), g_Kit.output.Rate());
     g_Kit.output.Start();
     return true;

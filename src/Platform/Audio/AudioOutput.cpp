@@ -1,11 +1,13 @@
 #include "Platform/Audio/AudioOutput.h"
 
 #include "Platform/Audio/PcmConvert.h"
+#include "Platform/Audio/SoundHardware.h"
 #include "Platform/System/DebugOutput.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -25,6 +27,15 @@ bool IsPlayableRate(int nRate, int nPreferredRate)
     return nRate == nPreferredRate || nRate == 48000 || nRate == 44100;
 }
 
+// The game's sound and each movie's sound open an output of their own: that the system has
+// nothing to play sound on is told once.
+std::atomic<bool> g_bNoSoundDeviceTold{false};
+
+void SoundIsOff(const std::string& sReason)
+{
+    DebugOutput(("Audio output: " + sReason + "; sound is off\n").c_str());
+}
+
 } // namespace
 
 AudioOutput::~AudioOutput() { Close(); }
@@ -34,8 +45,15 @@ bool AudioOutput::Open(int nPreferredRate, MixCallback fnMix)
     Close();
     if (nPreferredRate <= 0 || !fnMix)
         return false;
+    // Left to choose, the library tries each of its drivers, and with nothing to play on each one
+    // prints its own failure. A driver chosen in SDL_AUDIODRIVER is always tried.
+    if (SDL_getenv("SDL_AUDIODRIVER") == nullptr && !HasSoundOutput(SystemSoundPlaces())) {
+        if (!g_bNoSoundDeviceTold.exchange(true))
+            SoundIsOff("no sound device");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        DebugOutput((std::string("Audio output: no sound device (") + SDL_GetError() + "); sound is off\n").c_str());
+        SoundIsOff(std::string("no sound device (") + SDL_GetError() + ")");
         return false;
     }
 
@@ -58,7 +76,7 @@ bool AudioOutput::Open(int nPreferredRate, MixCallback fnMix)
         m_nDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     }
     if (m_nDevice == 0) {
-        DebugOutput((std::string("Audio output: cannot open a sound device (") + SDL_GetError() + "); sound is off\n").c_str());
+        SoundIsOff(std::string("cannot open a sound device (") + SDL_GetError() + ")");
         m_fnMix = nullptr;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

@@ -21,7 +21,9 @@ public:
 
     // Opens the device paused, asking for nPreferredRate Hz. The device plays 32-bit float or
     // 16-bit stereo at 48 kHz or 44.1 kHz when it has its own preference. False, with a line on
-    // the debugger output, when no device can be opened.
+    // the debugger output, when no device can be opened. Without SDL_AUDIODRIVER, a system with
+    // nothing to play sound on (SoundHardware.h) is not offered to the library at all, and its
+    // line is told once per program.
     bool Open(int nPreferredRate, MixCallback fnMix);
     // The callback starts being called.
     void Start();

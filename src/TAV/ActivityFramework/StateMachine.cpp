@@ -22,11 +22,23 @@ TStateMachine* TStateMachine::Create() { return static_cast<TStateMachine*>(GetF
 void TStateMachine::Initialize(bool bPropertiesRead)
 {
     TActivity::Initialize(bPropertiesRead);
+    // Only code binds a handler, and the owner may do so after this. A dumped machine that a tool
+    // reloads never runs, and so is never reported.
+    if (bPropertiesRead && !HasHandler()) {
+        m_bStartPending = true;
+        return;
+    }
     Start(bPropertiesRead);
+}
+
+bool TStateMachine::HasHandler() const
+{
+    return m_StateMachineInfo.pProcessStateMachine != nullptr || m_StateMachineInfo.pInClassProcessStateMachine != nullptr;
 }
 
 void TStateMachine::Start(bool)
 {
+    m_bStartPending = false;
     TAV_ASSERT((m_StateMachineInfo.pProcessStateMachine != NULL) ||
                (m_StateMachineInfo.pInClassProcessStateMachine != NULL));
     DeliverMessage(MSG_Entry, GetReceiverInterface(), GetReceiverInterface());
@@ -37,7 +49,10 @@ void TStateMachine::Restart()
     m_StateMachineInfo.nCurrentState = GLOBAL_STATE;
     m_StateMachineInfo.nNextState = GLOBAL_STATE;
     m_StateMachineInfo.bChangeState = false;
-    DeliverMessage(MSG_Entry, GetReceiverInterface(), GetReceiverInterface());
+    if (m_bStartPending)
+        Start(false);
+    else
+        DeliverMessage(MSG_Entry, GetReceiverInterface(), GetReceiverInterface());
 }
 
 void TStateMachine::Update(float fFrameTime)
@@ -48,6 +63,8 @@ void TStateMachine::Update(float fFrameTime)
 
 bool TStateMachine::HandleMessage(const TMessage& message)
 {
+    if (m_bStartPending)
+        Start(false);
     if (!ProcessStateMachine(message))
         return TActivity::HandleMessage(message);
     SwitchStates();

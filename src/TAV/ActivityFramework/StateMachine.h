@@ -4,7 +4,9 @@
 // from then on every update is a MSG_Update in the current state, and a switch requested while
 // a message is handled is performed right after it: MSG_Exit in the old state, MSG_Entry in the
 // new one, as long as handlers keep requesting switches. Messages the handler does not answer
-// go on to the machine's sub-activities. The state is not saved with the machine.
+// go on to the machine's sub-activities. The state is not saved with the machine, nor is its
+// handler: only code binds one. So a machine read from a package or snapshot without one waits to
+// start until it first runs, by which time its owner may have bound its handler.
 #include "TAV/ActivityFramework/Activity.h"
 #include "TAV/ActivityFramework/StateMachineInfo.h"
 
@@ -30,16 +32,19 @@ public:
         m_StateMachineInfo.pInClassProcessStateMachine = static_cast<TInClassStateMachineHandler>(pHandler);
     }
 
-    // Attaches the machine to a parent set beforehand, then starts it.
+    // Attaches the machine to a parent set beforehand, then starts it; a machine read without a
+    // handler starts at its first message instead.
     void Initialize(bool bPropertiesRead) override;
-    // Delivers MSG_Entry in the current state; the flag is not used.
+    // Reports a missing handler, then delivers MSG_Entry in the current state; the flag is not used.
     void Start(bool bPropertiesRead);
-    // Back to GLOBAL_STATE with nothing pending, entered again; the state left gets no exit.
+    // Back to GLOBAL_STATE with nothing pending, entered again; the state left gets no exit. A
+    // machine whose start waits is started.
     void Restart();
 
     // A MSG_Update to itself, carrying the frame time. The sub-activities are not updated, and
     // the machine runs whether it is active or not.
     void Update(float fFrameTime) override;
+    // Starts a machine whose start waits first.
     bool HandleMessage(const TMessage& message) override;
     // One call of the handler; false without one.
     bool ProcessStateMachine(const TMessage& message);
@@ -50,5 +55,8 @@ private:
     // Exit and entry straight to the handler while a switch is pending, bounded.
     void SwitchStates();
 
+    bool HasHandler() const;
+
     TStateMachineInfo m_StateMachineInfo;
+    bool m_bStartPending = false;
 };

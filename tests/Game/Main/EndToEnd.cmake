@@ -1,5 +1,5 @@
 # Runs the game program as a user would and checks what it leaves behind. Called by ctest with
-#   -DCASE=run|no-application|help|bad-option|debug-menu -DDRAVELIN=<program> -DTAVPKG=<package tool>
+#   -DCASE=run|no-sound|no-application|help|bad-option|debug-menu -DDRAVELIN=<program> -DTAVPKG=<package tool>
 #   -DDRIVE=<built drive folder> -DWORK=<scratch folder>
 # The run works on a copy of the drive folder, so the build's own stays as built.
 cmake_minimum_required(VERSION 3.25)
@@ -94,13 +94,11 @@ if(CASE STREQUAL "run")
     if(NOT count EQUAL total)
         fail("${count} instance lines after \"Dumping all instances...\", the factory dump counts ${total}:\n${output}")
     endif()
-    # The document reads back: no error names a line of it. (The state machines in it complain
-    # as they start without the handler their owners bind in code; that is their own report.)
+    # The document reads back with no error and no assertion.
     execute_process(COMMAND ${TAVPKG} --drive "${WORK}/drive" load Instances.xml
                     RESULT_VARIABLE status OUTPUT_VARIABLE document ERROR_VARIABLE errors)
-    string(FIND "${errors}" "Instances.xml (" position)
-    if(NOT position EQUAL -1 OR NOT status MATCHES "^[01]$")
-        fail("the package tool cannot read Instances.xml (status ${status}):\n${errors}")
+    if(NOT status EQUAL 0 OR errors MATCHES "Instances.xml \\(|Assertion")
+        fail("the package tool does not read Instances.xml cleanly (status ${status}):\n${errors}")
     endif()
     expect_text("${document}" "<TApplication ID=\"Dravelin.Application\"")
     # The game data with the players' profiles, the second player on pad 2.
@@ -144,6 +142,32 @@ elseif(CASE STREQUAL "debug-menu")
         expect_text("${document}" "<TApplication ID=\"Dravelin.Application\"")
         if(existing AND EXISTS "${WORK}/drive/Application.xml_checkout")
             fail("a writable Application.xml was saved beside itself")
+        endif()
+    endforeach()
+elseif(CASE STREQUAL "no-sound")
+    # Run with nothing to play sound on, the game says so once, and the sound library's drivers
+    # do not speak. Only a machine without a sound card or system sound server can show it.
+    set(cards "")
+    if(EXISTS /proc/asound/cards)
+        file(READ /proc/asound/cards cards)
+    endif()
+    if("\n${cards}" MATCHES "\n *[0-9]" OR EXISTS /dev/dsp OR EXISTS /run/pulse/native)
+        message("SKIPPED: this machine has sound")
+        return()
+    endif()
+    file(COPY "${DRIVE}/Data" DESTINATION "${WORK}/drive")
+    run_game(status output --headless --frames 30 --no-relaunch --drive "${WORK}/drive")
+    if(NOT status EQUAL 0)
+        fail("the game ended with status ${status}:\n${output}")
+    endif()
+    string(REGEX MATCHALL "[^\n]*sound is off[^\n]*\n" lines "${output}")
+    if(NOT lines STREQUAL "Audio output: no sound device; sound is off\n")
+        fail("not one line that sound is off:\n${output}")
+    endif()
+    foreach(chatter IN ITEMS "ALSA" "DSP image" "Audio output: cannot")
+        string(FIND "${output}" "${chatter}" position)
+        if(NOT position EQUAL -1)
+            fail("\"${chatter}\" in the output of a start without sound:\n${output}")
         endif()
     endforeach()
 elseif(CASE STREQUAL "no-application")

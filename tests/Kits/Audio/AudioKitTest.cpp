@@ -212,6 +212,8 @@ TEST_F(AudioKitFixture, WithoutASoundDeviceTheKitStaysSilent)
     DebugOutputCapture output;
     EXPECT_FALSE(Start());
     EXPECT_NE(std::string::npos, output.Text().find("sound is off"));
+    // The missing DSP image is no news while nothing plays.
+    EXPECT_EQ(std::string::npos, output.Text().find("DSP image")) << output.Text();
     EXPECT_FALSE(AudioKit::IsRunning());
     ExpectEveryCallHarmless();
 }

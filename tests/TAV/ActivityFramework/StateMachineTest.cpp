@@ -251,6 +251,72 @@ TEST_F(StateMachineTest, StartWithoutHandlerIsReportedAndOffersTheEntryOn)
     EXPECT_EQ(TakeLog(), "K got 1");
 }
 
+// A machine read from a package or snapshot has no handler of its own: its owner binds one in
+// code, before or after the machine is initialised, or never. It starts when it first runs.
+enum class Binding { BEFORE_INITIALIZE, AFTER_INITIALIZE, NEVER };
+
+struct ReadMachineCase {
+    const char* pWhat;
+    Binding binding;
+    Step firstRun;
+    const char* pLogAtInitialize;
+    const char* pLogAtFirstRun;
+};
+
+const ReadMachineCase s_aReadMachineCases[] = {
+    {"bound before it is read starts at once", Binding::BEFORE_INITIALIZE, Step::UPDATE,
+     "O entry GLOBAL, O exit GLOBAL, O entry A", "O update A"},
+    {"bound later starts at its first update", Binding::AFTER_INITIALIZE, Step::UPDATE, "",
+     "O entry GLOBAL, O exit GLOBAL, O entry A, O update A"},
+    {"bound later starts at its first message", Binding::AFTER_INITIALIZE, Step::MESSAGE_9, "",
+     "O entry GLOBAL, O exit GLOBAL, O entry A, O msg9 A"},
+    {"bound later starts once when restarted", Binding::AFTER_INITIALIZE, Step::RESTART, "",
+     "O entry GLOBAL, O exit GLOBAL, O entry A"},
+    {"never bound offers its entry, then the update, on", Binding::NEVER, Step::UPDATE, "", "K got 1, K got 3"},
+    {"never bound offers its entry once when restarted", Binding::NEVER, Step::RESTART, "", "K got 1"},
+};
+
+void PrintTo(const ReadMachineCase& test, std::ostream* pStream) { *pStream << test.pWhat; }
+
+class StateMachineReadTest : public StateMachineTest, public testing::WithParamInterface<ReadMachineCase> {};
+
+TEST_P(StateMachineReadTest, StartsWhenItFirstRunsAndReportsAMissingHandlerThen)
+{
+    const ReadMachineCase& test = GetParam();
+    TStateMachine* pMachine = Bind({{GLOBAL_STATE, MSG_Entry, true, A}, {A, MSG_Update, true, {}}, {A, 9, true, {}}});
+    TStateMachineInfo& info = pMachine->GetStateMachineInfo();
+    if (test.binding != Binding::BEFORE_INITIALIZE)
+        info = TStateMachineInfo{};
+    TTestActivity* pChild = Make("K");
+    pChild->m_nHandledId = 9;
+    pMachine->AddSubActivity(pChild);
+    TakeLog();
+
+    pMachine->Initialize(true);
+    EXPECT_EQ(TakeLog(), test.pLogAtInitialize);
+    if (test.binding == Binding::AFTER_INITIALIZE)
+        pMachine->SetInClassProcessStateMachine(m_pOwner, &TTestMachineOwner::HandleStateEvent);
+    {
+        ExpectAssertions expect;
+        switch (test.firstRun) {
+        case Step::UPDATE: pMachine->Update(0.25f); break;
+        case Step::MESSAGE_9: DeliverMessage(9, nullptr, pMachine->GetReceiverInterface()); break;
+        case Step::RESTART: pMachine->Restart(); break;
+        case Step::START: break;
+        }
+        EXPECT_EQ(expect.Expressions(), test.binding == Binding::NEVER
+                                            ? "(m_StateMachineInfo.pProcessStateMachine != NULL) || "
+                                              "(m_StateMachineInfo.pInClassProcessStateMachine != NULL)"
+                                            : "");
+    }
+    EXPECT_EQ(TakeLog(), test.pLogAtFirstRun);
+    // Started once: the next update runs in the state reached.
+    pMachine->Update(0.25f);
+    EXPECT_EQ(TakeLog(), test.binding == Binding::NEVER ? "K got 3" : "O update A");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bindings, StateMachineReadTest, testing::ValuesIn(s_aReadMachineCases));
+
 TEST_F(StateMachineTest, EndlessSwitchingIsReportedAndStopped)
 {
     // Every entry asks for the other state.

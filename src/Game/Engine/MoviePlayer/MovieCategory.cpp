@@ -5,11 +5,13 @@
 #include "Platform/Movies/SoundStream.h"
 #include "TAV/Core/AssetPath.h"
 #include "TAV/Core/ErrorReporter.h"
-#include "TAV/Core/SnapshotValues.h"
-#include "TAV/Design/NamedValue.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
+#include <type_traits>
+
 TAV_IMPLEMENT_CLASS(TMovieCategory, TCategory, FACTORY_PRIORITY_CONTROLLER, 1);
+TAV_IMPLEMENT_FIELDS(TMovieCategory, TCategory);
 
 TAV_PROPERTIES(TMovieCategory) {
     TAV_PROPERTY(STRING, "Filename", GetFilename);
@@ -26,32 +28,11 @@ template <class TArchive>
 void TMovieCategory::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "Filename", m_sFilename);
-}
-
-void TMovieCategory::WriteProperties(IArchiveWriter* pWriter)
-{
-    TCategory::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TMovieCategory::ReadProperties(IArchiveReader* pReader)
-{
-    TCategory::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-    // Movies are looked for by their name alone: no extension, default file or subfolder.
-    ResolveAssetPath(pReader, m_sFilename.GetString(), decltype(m_sFilename)::MAX_LENGTH, nullptr, "", "", true);
-}
-
-void TMovieCategory::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TCategory::WriteSnapshot(pSnapshot);
-    pSnapshot->WriteString(m_sFilename);
-}
-
-void TMovieCategory::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TCategory::ReadSnapshot(pSnapshot);
-    pSnapshot->ReadString(std::span<char>(m_sFilename.GetString(), decltype(m_sFilename)::MAX_LENGTH));
+    // A package names the movie; the category keeps the full path of the file found, which is
+    // what it writes and what snapshots hold. Movies are looked for by their name alone: no
+    // extension, default file or subfolder.
+    if constexpr (std::is_same_v<TArchive, IArchiveReader>)
+        ResolveAssetPath(pArchive, m_sFilename.GetString(), decltype(m_sFilename)::MAX_LENGTH, nullptr, "", "", true);
 }
 
 TSpawnArgs* TMovieCategory::CreateSpawnArgs() { return new TMovieSpawnArgs; }

@@ -12,16 +12,13 @@ class TMovieSpawnArgs : public TSpawnArgs {};
 
 class TMovieCategory : public TCategory {
     TAV_DECLARE_CLASS(TMovieCategory);
+    TAV_DECLARE_FIELDS();
 
 public:
     // The file name text; never NULL.
     const char* GetFilename() const { return m_sFilename.GetString(); }
 
     void Check(IErrorReporter* pReporter) override;
-    void WriteProperties(IArchiveWriter* pWriter) override;
-    void WriteSnapshot(TSnapshot* pSnapshot) override;
-    void ReadProperties(IArchiveReader* pReader) override;
-    void ReadSnapshot(TSnapshot* pSnapshot) override;
 
     // A new TMovieSpawnArgs on the heap; the caller deletes it after the spawn.
     TSpawnArgs* CreateSpawnArgs() override;
@@ -30,8 +27,5 @@ public:
     void InitializeInstance(TSpawnArgs& args) override;
 
 private:
-    template <class TArchive>
-    void ExchangeProperties(TArchive* pArchive);
-
     TFixedString<256> m_sFilename;
 };

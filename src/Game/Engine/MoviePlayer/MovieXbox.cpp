@@ -41,18 +41,30 @@ TMovieXbox::~TMovieXbox()
 void TMovieXbox::Initialize(bool bPropertiesRead)
 {
     TMovie::Initialize(bPropertiesRead);
-    TAV_ASSERT(m_pd3dDevice);
-    TAV_ASSERT(m_pDSound);
+    // A dumped movie that a tool reloads never plays, and so is never reported.
+    if (bPropertiesRead)
+        m_bDeviceCheckPending = true;
+    else
+        CheckDevices();
     if (m_pbSampleData == nullptr)
         m_pbSampleData = new uint8_t[SAMPLE_DATA_SIZE];
     TAV_ASSERT(m_pbSampleData);
     std::memset(m_dwPacketStatus, 0, sizeof(m_dwPacketStatus));
 }
 
+void TMovieXbox::CheckDevices()
+{
+    m_bDeviceCheckPending = false;
+    TAV_ASSERT(m_pd3dDevice);
+    TAV_ASSERT(m_pDSound);
+}
+
 void TMovieXbox::Play()
 {
     if (!TAV_ASSERT(m_bIsPlaying == false))
         return;
+    if (m_bDeviceCheckPending)
+        CheckDevices();
     TMovieCategory* pCategory = m_pMovieCategory.Get();
     // Without its category, sound device or sample memory (each reported already) a movie cannot play.
     if (pCategory == nullptr || m_pDSound == nullptr || m_pbSampleData == nullptr)

@@ -29,7 +29,8 @@ public:
 
     ~TMovieXbox() override;
 
-    // Needs the display device and the sound device that the category handed over.
+    // Needs the display device and the sound device that the category handed over. Only a spawn
+    // hands them over: a movie read from a package or snapshot has them checked when it plays.
     void Initialize(bool bPropertiesRead) override;
 
     // Only a NULL target: this platform shows movies on the overlay alone.
@@ -51,6 +52,8 @@ private:
     bool DecodeFrame();
     bool FindFreeAudioPacket(uint32_t& nSlot) const;
     void ReleaseDisplayTextures();
+    // Reports a device that was not handed over.
+    void CheckDevices();
 
     Platform::Device* m_pd3dDevice = nullptr;
     Platform::SoundDevice* m_pDSound = nullptr;
@@ -68,4 +71,5 @@ private:
     uint32_t m_dwPacketStatus[AUDIO_PACKET_COUNT] = {};
     uint8_t* m_pbSampleData = nullptr;
     Platform::VideoRect m_SourceRect = {0, 0, 0, 0};
+    bool m_bDeviceCheckPending = false;
 };

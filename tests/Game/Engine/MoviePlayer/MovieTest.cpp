@@ -3,8 +3,13 @@
 #include "Kits/RenderWare/RwXboxDevice.h"
 #include "Platform/Movies/SoundStream.h"
 #include "Support/AssertionCapture.h"
+#include "TAV/Core/Snapshot.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +57,50 @@ TEST_F(MoviePlayback, TheCategoryReportsAMissingFileAndAMissingName)
         LoadCategoryNaming("");
         EXPECT_TRUE(expected.Saw("*pAssetPath != 0 || !bAssertFileExists")) << expected.Expressions();
     }
+}
+
+// Only the category's spawn hands a movie its devices: a movie read from a package or snapshot is
+// initialised quietly and reported when it is played.
+TEST_F(MoviePlayback, AMovieReadWithoutDevicesIsReportedWhenPlayed)
+{
+    TMovieCategory* pCategory = LoadCategory(TestMovies::SolidColours({RED}, 1, 10, 0));
+    auto* pMovie = Create<TMovieXbox>();
+    pMovie->SetMovieCategory(pCategory);
+    pMovie->Initialize(true);
+    {
+        ExpectAssertions expected;
+        pMovie->Play();
+        EXPECT_EQ(expected.Expressions(), "m_pd3dDevice; m_pDSound");
+    }
+    EXPECT_FALSE(pMovie->GetIsPlaying());
+    // Told once.
+    pMovie->Play();
+    EXPECT_FALSE(pMovie->GetIsPlaying());
+
+    ExpectAssertions expected;
+    Create<TMovieXbox>()->Initialize(false);
+    EXPECT_EQ(expected.Expressions(), "m_pd3dDevice; m_pDSound");
+}
+
+// The category keeps the path that the package's name resolved to; a snapshot restores that path
+// as it stands, without looking for the file again.
+TEST_F(MoviePlayback, SnapshotsHoldTheResolvedPath)
+{
+    TMovieCategory* pCategory = LoadCategory(TestMovies::SolidColours({RED}, 1, 10, 0), "kept.wmv");
+    ASSERT_NE(nullptr, pCategory);
+    const std::string sResolved = pCategory->GetFilename();
+    EXPECT_NE(sResolved, "Data\\kept.wmv");
+    EXPECT_NE(sResolved.find("kept.wmv"), std::string::npos) << sResolved;
+    std::vector<uint8_t> buffer(512);
+    TSnapshot writer(buffer);
+    pCategory->WriteSnapshot(&writer);
+
+    std::remove((m_Drive.HostFolder() + "/Data/kept.wmv").c_str());
+    auto* pRestored = Create<TMovieCategory>();
+    TSnapshot reader(buffer);
+    pRestored->ReadSnapshot(&reader);
+    EXPECT_FALSE(reader.HasFailed());
+    EXPECT_EQ(pRestored->GetFilename(), sResolved);
 }
 
 // Pictures show one per render once due, from the first render after play; the render that shows
