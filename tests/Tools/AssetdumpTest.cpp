@@ -1,4 +1,6 @@
 // assetdump run as a program on model files that the kit stream writer wrote.
+#include "ModelWriter.h"
+#include "Platform/Display/PngFile.h"
 #include "Support/TempDrive.h"
 
 #include <gmock/gmock.h>
@@ -76,6 +78,27 @@ TEST_F(Assetdump, PrintsTheChunkTreeAndWhatTheReadersRead)
                                     "material 0 colour 255 128 64 255\n";
     EXPECT_THAT(run.sOutput, HasSubstr("\nclump: 4 frames, 3 atomics, 1 lights, 1 cameras" + sGeometries));
     EXPECT_THAT(run.sOutput, HasSubstr("\nclump: 4 frames, 3 atomics, 0 lights, 0 cameras" + sGeometries));
+    EXPECT_THAT(run.sOutput, HasSubstr(sGeometries + "  frame 0: root, at (0, 1, 0)\n  frame 1: parent 0, at ("));
+    EXPECT_THAT(run.sOutput, HasSubstr("\n  atomic 0: frame 1, geometry 0\n  atomic 1: frame 2, geometry 0\n"
+                                       "  atomic 2: frame 3, geometry 1\n"));
+}
+
+TEST_F(Assetdump, PrintsTheTexturesOfAModelAndItsDictionary)
+{
+    m_Drive.WriteFile("Box.obj", "mtllib Box.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nusemtl Wood\nf 1/1 2/1 3/1\n");
+    m_Drive.WriteFile("Box.mtl", "newmtl Wood\nKd 1 0.5 0\nmap_Kd Planks.png\n");
+    std::string sError;
+    const std::vector<uint8_t> rgba(3 * 2 * 4, 200);
+    ASSERT_TRUE(Platform::WritePngFile((m_sFolder + "/Planks.png").c_str(), 3, 2, rgba, sError)) << sError;
+    ASSERT_TRUE(WriteModelFiles(m_sFolder + "/Box.obj", m_sFolder + "/Box.dff", m_sFolder + "/Box.txd", {}, sError))
+        << sError;
+    ToolRun run = Dump("'" + m_sFolder + "/Box.dff' '" + m_sFolder + "/Box.txd'");
+    EXPECT_EQ(0, run.nExitStatus) << run.sErrors;
+    EXPECT_THAT(run.sOutput, HasSubstr("\nclump: 1 frames, 1 atomics, 0 lights, 0 cameras; geometry 0: 3 vertices, "
+                                       "1 triangles, 1 morph targets, 1 texture-coordinate sets, 1 materials; "
+                                       "material 0 colour 255 128 0 255 texture \"Planks\" (image not loaded)\n"
+                                       "  frame 0: root, at (0, 0, 0)\n  atomic 0: frame 0, geometry 0\n"));
+    EXPECT_THAT(run.sOutput, HasSubstr("\ntexture dictionary: 1 textures; \"Planks\" 3x2\n"));
 }
 
 TEST_F(Assetdump, StopsAtTheFirstFaultWithTheFileAndTheReason)

@@ -5,9 +5,34 @@
 #include "Kits/RenderWare/RwTexDictionaryStream.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
+
+// A texture of the name without pixels: a model's materials keep the names of their textures
+// although no dictionary or image is at hand while it is dumped.
+RwTexture* NamedTexture(const char* pName, const char* pMask)
+{
+    RwTexture* pTexture = RwTextureCreate(nullptr);
+    if (pTexture != nullptr) {
+        RwTextureSetName(pTexture, pName);
+        RwTextureSetMaskName(pTexture, pMask);
+    }
+    return pTexture;
+}
+
+// Textures named in models are made by NamedTexture while it lives.
+class NamedTextures {
+public:
+    NamedTextures() : m_pPrevious(RwTextureGetReadCallBack()) { RwTextureSetReadCallBack(NamedTexture); }
+    ~NamedTextures() { RwTextureSetReadCallBack(m_pPrevious); }
+    NamedTextures(const NamedTextures&) = delete;
+    NamedTextures& operator=(const NamedTextures&) = delete;
+
+private:
+    RwTextureCallBackRead m_pPrevious;
+};
 
 std::string TextureText(const RwTexture* pTexture)
 {
@@ -16,6 +41,8 @@ std::string TextureText(const RwTexture* pTexture)
         sText += std::string(" mask \"") + pTexture->mask + "\"";
     if (pTexture->image != nullptr)
         sText += " " + std::to_string(pTexture->image->width) + "x" + std::to_string(pTexture->image->height);
+    else
+        sText += " (image not loaded)";
     return sText;
 }
 
@@ -39,6 +66,7 @@ std::string GeometryText(const RpGeometry* pGeometry)
 
 bool ReadGeometry(RwStream* pStream, std::string& sSummary)
 {
+    const NamedTextures textures;
     RpGeometry* pGeometry = RpGeometryStreamRead(pStream);
     if (pGeometry == nullptr)
         return false;
@@ -47,8 +75,46 @@ bool ReadGeometry(RwStream* pStream, std::string& sSummary)
     return true;
 }
 
+void ListFrames(const RwFrame* pFrame, std::vector<const RwFrame*>& frames)
+{
+    frames.push_back(pFrame);
+    for (const RwFrame* pChild = pFrame->child; pChild != nullptr; pChild = pChild->next)
+        ListFrames(pChild, frames);
+}
+
+template <class T>
+size_t IndexOf(const std::vector<const T*>& items, const T* item)
+{
+    return static_cast<size_t>(std::find(items.begin(), items.end(), item) - items.begin());
+}
+
+// One line per frame (its parent and position) and per atomic (its frame and geometry).
+std::string FramesAndAtomicsText(const RpClump* pClump, const std::vector<const RpGeometry*>& geometries)
+{
+    std::vector<const RwFrame*> frames;
+    if (pClump->frame != nullptr)
+        ListFrames(pClump->frame, frames);
+    std::string sText;
+    char line[160];
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const RwV3d& p = frames[i]->modelling.pos;
+        const std::string sParent =
+            frames[i]->parent == nullptr ? "root" : "parent " + std::to_string(IndexOf<RwFrame>(frames, frames[i]->parent));
+        std::snprintf(line, sizeof(line), "\n  frame %zu: %s, at (%g, %g, %g)", i, sParent.c_str(), p.x, p.y, p.z);
+        sText += line;
+    }
+    for (size_t i = 0; i < pClump->atomics.size(); ++i) {
+        const RpAtomic* pAtomic = pClump->atomics[i];
+        sText += "\n  atomic " + std::to_string(i) + ": frame " +
+                 std::to_string(IndexOf<RwFrame>(frames, pAtomic->frame)) + ", geometry " +
+                 std::to_string(IndexOf<RpGeometry>(geometries, pAtomic->geometry));
+    }
+    return sText;
+}
+
 bool ReadClump(RwStream* pStream, std::string& sSummary)
 {
+    const NamedTextures textures;
     RpClump* pClump = RpClumpStreamRead(pStream);
     if (pClump == nullptr)
         return false;
@@ -63,6 +129,7 @@ bool ReadClump(RwStream* pStream, std::string& sSummary)
             geometries.push_back(pAtomic->geometry);
     for (size_t i = 0; i < geometries.size(); ++i)
         sSummary += "; geometry " + std::to_string(i) + ": " + GeometryText(geometries[i]);
+    sSummary += FramesAndAtomicsText(pClump, geometries);
     RpClumpDestroy(pClump);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "Kits/RenderWare/RwDxtDecode.h"
 #include "Kits/RenderWare/RwPluginStream.h"
 #include "Kits/RenderWare/RwStream.h"
+#include "Kits/RenderWare/RwXboxTexels.h"
 
 #include <cstring>
 
@@ -62,23 +63,13 @@ bool ReadRasterBlock(RwStream* pStream, uint32_t nVersion, RasterBlock& block)
     return true;
 }
 
-// Bytes per pixel of an uncompressed pixel format, 0 for formats read nowhere.
-uint32_t PixelBytes(uint32_t nPixelFormat)
-{
-    switch (nPixelFormat) {
-    case 1: case 2: case 3: case 10: return 2;
-    case 4: return 1;
-    case 5: case 6: return 4;
-    default: return 0;
-    }
-}
-
 uint8_t Expand(uint32_t nValue, uint32_t nBits) { return static_cast<uint8_t>(nValue * 255 / ((1u << nBits) - 1)); }
 
 // One pixel as R, G, B, A.
 void DecodePixel(uint32_t nPixelFormat, const uint8_t* pIn, uint8_t* pOut)
 {
-    const uint32_t n16 = static_cast<uint32_t>(pIn[0] | pIn[1] << 8);
+    // Luminance texels are one byte: their second byte belongs to the next texel, or lies past the data.
+    const uint32_t n16 = nPixelFormat == 4 ? pIn[0] : static_cast<uint32_t>(pIn[0] | pIn[1] << 8);
     switch (nPixelFormat) {
     case 1: pOut[0] = Expand((n16 >> 10) & 31, 5); pOut[1] = Expand((n16 >> 5) & 31, 5); pOut[2] = Expand(n16 & 31, 5); pOut[3] = (n16 & 0x8000) ? 255 : 0; break;
     case 10: pOut[0] = Expand((n16 >> 10) & 31, 5); pOut[1] = Expand((n16 >> 5) & 31, 5); pOut[2] = Expand(n16 & 31, 5); pOut[3] = 255; break;
@@ -87,21 +78,6 @@ void DecodePixel(uint32_t nPixelFormat, const uint8_t* pIn, uint8_t* pOut)
     case 4: pOut[0] = pOut[1] = pOut[2] = pIn[0]; pOut[3] = 255; break;
     default: pOut[0] = pIn[2]; pOut[1] = pIn[1]; pOut[2] = pIn[0]; pOut[3] = nPixelFormat == 6 ? 255 : pIn[3]; break;
     }
-}
-
-// The position of pixel (x, y) in the console's swizzled layout: the bits of x and y
-// interleaved (x lowest) as far as both sizes reach, the rest of the larger one above.
-size_t SwizzledIndex(uint32_t x, uint32_t y, uint32_t nWidth, uint32_t nHeight)
-{
-    size_t nIndex = 0;
-    uint32_t nBit = 0;
-    for (uint32_t nMask = 1; nMask < nWidth || nMask < nHeight; nMask <<= 1) {
-        if (nMask < nWidth)
-            nIndex |= static_cast<size_t>((x & nMask) != 0) << nBit++;
-        if (nMask < nHeight)
-            nIndex |= static_cast<size_t>((y & nMask) != 0) << nBit++;
-    }
-    return nIndex;
 }
 
 RwImage* DecodeLevel0(const RasterBlock& block, const std::vector<uint8_t>& palette, const std::vector<uint8_t>& pixels)
@@ -118,7 +94,7 @@ RwImage* DecodeLevel0(const RasterBlock& block, const std::vector<uint8_t>& pale
         return pImage;
     }
     const bool bPalette = (block.nFormat & FORMAT_PAL8) != 0;
-    const uint32_t nBytes = bPalette ? 1 : PixelBytes(nPixelFormat);
+    const uint32_t nBytes = bPalette ? 1 : _rwXboxPixelFormatBytes(nPixelFormat);
     if (pixels.size() < static_cast<size_t>(nWidth) * nHeight * nBytes)
         return nullptr;
     RwImage* pImage = RwImageCreate(static_cast<int32_t>(nWidth), static_cast<int32_t>(nHeight), 32);
@@ -126,7 +102,8 @@ RwImage* DecodeLevel0(const RasterBlock& block, const std::vector<uint8_t>& pale
         return nullptr;
     for (uint32_t y = 0; y < nHeight; ++y)
         for (uint32_t x = 0; x < nWidth; ++x) {
-            const size_t nIndex = block.nRasterType != 0 ? SwizzledIndex(x, y, nWidth, nHeight) : size_t{y} * nWidth + x;
+            const size_t nIndex =
+                block.nRasterType != 0 ? _rwXboxSwizzledIndex(x, y, nWidth, nHeight) : size_t{y} * nWidth + x;
             uint8_t* pOut = &pImage->pixels[static_cast<size_t>(y) * static_cast<size_t>(pImage->stride) + x * 4];
             const uint8_t* pIn = &pixels[nIndex * nBytes];
             if (bPalette)
@@ -180,7 +157,7 @@ RwTexture* ReadNativeStruct(RwStream* pStream)
     const uint32_t nPixelFormat = (block.nFormat >> 8) & 0xF;
     const bool bKnownCompression = _rwDxtLevelSize(block.nCompression, 4, 4) != 0;
     if (block.nCube != 0 || (block.nCompression != 0 && !bKnownCompression) || (block.nFormat & FORMAT_PAL4) != 0 ||
-        (block.nCompression == 0 && (block.nFormat & FORMAT_PAL8) == 0 && PixelBytes(nPixelFormat) == 0)) {
+        (block.nCompression == 0 && (block.nFormat & FORMAT_PAL8) == 0 && _rwXboxPixelFormatBytes(nPixelFormat) == 0)) {
         _rwStreamReportBadData(pStream, "_rwXboxNativeTextureStreamRead",
                                "texture \"%.32s\": format 0x%x, compression %u, cube %u is not read on this platform",
                                header.name, block.nFormat, block.nCompression, block.nCube);

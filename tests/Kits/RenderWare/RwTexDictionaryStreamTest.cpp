@@ -2,12 +2,12 @@
 
 #include "ChunkWriter.h"
 #include "ClumpWriter.h"
+#include "TexDictionaryWriter.h"
 #include "Kits/RenderWare/KitStreamFixtures.h"
 #include "Support/KitMessages.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 extern "C" int KitStreamFuzzOneInput(const uint8_t* pData, size_t nSize);
 
@@ -15,45 +15,20 @@ namespace {
 
 using TestSupport::KitMessages;
 
-struct NativeSource {
-    uint32_t nPlatform = 5;
-    std::string sName = "grass";
-    uint32_t nFormat = 0x500; // 8888
-    uint8_t nRasterType = 4;
-    uint8_t nCompression = 0;
-    uint16_t nCube = 0;
-    uint16_t nWidth = 2;
-    uint16_t nHeight = 2;
-    std::vector<uint8_t> palette;
-    std::vector<uint8_t> pixels;
-};
-
-void WriteNative(ChunkWriter& writer, const NativeSource& source)
+// A 2 x 2 texture of 32-bit texels in the swizzled order, its pixels left to each test.
+NativeTexture Grass()
 {
-    writer.Begin(rwID_TEXTURENATIVE);
-    writer.Begin(rwID_STRUCT);
-    writer.UInt32(source.nPlatform);
-    writer.UInt32(0x1102);
-    char name[32] = {};
-    std::strncpy(name, source.sName.c_str(), sizeof(name) - 1);
-    const char mask[32] = {};
-    writer.Bytes(name, sizeof(name));
-    writer.Bytes(mask, sizeof(mask));
-    writer.UInt32(source.nFormat);
-    const uint16_t words[4] = {0, source.nCube, source.nWidth, source.nHeight};
-    writer.Bytes(words, sizeof(words));
-    const uint8_t bytes[4] = {32, 1, source.nRasterType, source.nCompression};
-    writer.Bytes(bytes, sizeof(bytes));
-    writer.UInt32(static_cast<uint32_t>(source.pixels.size()));
-    writer.Bytes(source.palette.data(), source.palette.size());
-    writer.Bytes(source.pixels.data(), source.pixels.size());
-    writer.End();
-    writer.Begin(rwID_EXTENSION);
-    writer.End();
-    writer.End();
+    NativeTexture native;
+    native.sName = "grass";
+    native.nFilterAddressing = 0x1102;
+    native.nRasterFormat = 0x500; // 8888
+    native.nRasterType = 4;
+    native.nWidth = 2;
+    native.nHeight = 2;
+    return native;
 }
 
-std::vector<uint8_t> WriteDictionary(const std::vector<NativeSource>& textures, uint32_t nStructBytes = 4,
+std::vector<uint8_t> WriteDictionary(const std::vector<NativeTexture>& textures, uint32_t nStructBytes = 4,
                                      uint32_t nCount = 0xFFFFFFFF)
 {
     ChunkWriter writer;
@@ -62,8 +37,8 @@ std::vector<uint8_t> WriteDictionary(const std::vector<NativeSource>& textures, 
     const uint32_t nWord = nCount == 0xFFFFFFFF ? static_cast<uint32_t>(textures.size()) : nCount;
     writer.Bytes(&nWord, nStructBytes);
     writer.End();
-    for (const NativeSource& source : textures)
-        WriteNative(writer, source);
+    for (const NativeTexture& native : textures)
+        WriteNativeTexture(writer, native);
     writer.Begin(rwID_EXTENSION);
     writer.End();
     writer.End();
@@ -90,14 +65,14 @@ std::vector<uint8_t> Bgra(std::initializer_list<uint32_t> argb)
 
 TEST_F(PluginsOpen, ADictionaryReadsItsTexturesWithNamesAndPixels)
 {
-    NativeSource swizzled;
+    NativeTexture swizzled = Grass();
     swizzled.nWidth = 4;
     // Swizzled order of a 4 x 2 image: (0,0) (1,0) (0,1) (1,1) (2,0) (3,0) (2,1) (3,1).
     swizzled.pixels = Bgra({0xFF000000, 0xFF000001, 0xFF000010, 0xFF000011, 0xFF000002, 0xFF000003, 0xFF000012,
                             0xFF000013});
-    NativeSource palettised;
+    NativeTexture palettised = Grass();
     palettised.sName = "sky";
-    palettised.nFormat = 0x2500;
+    palettised.nRasterFormat = 0x2500;
     palettised.nRasterType = 0;
     palettised.palette.assign(1024, 0);
     palettised.palette[4 * 7] = 90;
@@ -122,14 +97,14 @@ TEST_F(PluginsOpen, ADictionaryReadsItsTexturesWithNamesAndPixels)
 
 TEST_F(PluginsOpen, BlockCompressedTexturesAreDecoded)
 {
-    NativeSource dxt1;
+    NativeTexture dxt1 = Grass();
     dxt1.sName = "dxt1";
     dxt1.nWidth = 4;
     dxt1.nHeight = 4;
     dxt1.nCompression = 0x0C;
     // Red and blue end points; texel 1 takes the second, the others the first.
     dxt1.pixels = {0x00, 0xF8, 0x1F, 0x00, 0x04, 0x00, 0x00, 0x00};
-    NativeSource dxt5 = dxt1;
+    NativeTexture dxt5 = dxt1;
     dxt5.sName = "dxt5";
     dxt5.nCompression = 0x0F;
     // Alpha end points 255 and 0; texel 0 takes the second.
@@ -148,7 +123,7 @@ TEST_F(PluginsOpen, BlockCompressedTexturesAreDecoded)
 
 TEST_F(PluginsOpen, ADictionaryStructOfTwoBytesHoldsTheCount)
 {
-    NativeSource source;
+    NativeTexture source = Grass();
     source.pixels.assign(16, 0);
     RwTexDictionary* pDict = ReadDictionary(WriteDictionary({source, source, source}, 2));
     ASSERT_NE(nullptr, pDict);
@@ -162,25 +137,25 @@ TEST_F(PluginsOpen, ADictionaryStructOfTwoBytesHoldsTheCount)
 
 TEST_F(PluginsOpen, BadDictionariesAreRefused)
 {
-    NativeSource good;
+    NativeTexture good = Grass();
     good.pixels.assign(16, 0);
     const struct {
         const char* pName;
-        void (*pDamage)(NativeSource&);
+        void (*pDamage)(NativeTexture&);
     } cases[] = {
-        {"another platform", [](NativeSource& s) { s.nPlatform = 8; }},
-        {"fewer pixel bytes than the size needs", [](NativeSource& s) { s.pixels.resize(8); }},
-        {"a pixel format without entry", [](NativeSource& s) { s.nFormat = 0x700; }},
-        {"a cube texture", [](NativeSource& s) { s.nCube = 1; }},
-        {"an unknown compression", [](NativeSource& s) { s.nCompression = 0x2; }},
-        {"a cut compressed level", [](NativeSource& s) {
+        {"another platform", [](NativeTexture& s) { s.nPlatform = 8; }},
+        {"fewer pixel bytes than the size needs", [](NativeTexture& s) { s.pixels.resize(8); }},
+        {"a pixel format without entry", [](NativeTexture& s) { s.nRasterFormat = 0x700; }},
+        {"a cube texture", [](NativeTexture& s) { s.nCube = 1; }},
+        {"an unknown compression", [](NativeTexture& s) { s.nCompression = 0x2; }},
+        {"a cut compressed level", [](NativeTexture& s) {
              s.nCompression = 0x0F;
              s.pixels.resize(8);
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
-        NativeSource source = good;
+        NativeTexture source = good;
         c.pDamage(source);
         KitMessages messages;
         EXPECT_EQ(nullptr, ReadDictionary(WriteDictionary({good, source})));
@@ -195,7 +170,7 @@ TEST_F(PluginsOpen, BadDictionariesAreRefused)
 TEST(KitStreamFuzz, DictionariesAndGeometriesReadWithoutHarm)
 {
     ASSERT_TRUE(RwEngineInit(nullptr, 0, 0));
-    NativeSource source;
+    NativeTexture source = Grass();
     source.pixels.assign(16, 0x40);
     std::vector<uint8_t> data = WriteDictionary({source});
     RpGeometry* pGeometry = RpGeometryCreate(3, 1, rpGEOMETRYTEXTURED);

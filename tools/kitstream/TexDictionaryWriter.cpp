@@ -1,0 +1,141 @@
+#include "TexDictionaryWriter.h"
+
+#include "Kits/RenderWare/RwXboxTexels.h"
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t NAME_FIELD = 32;
+constexpr uint32_t OLD_RASTER_VERSION = 0x34000;
+constexpr uint32_t MAX_SIZE = 0xFFFF;
+
+uint32_t Bits(uint8_t nValue, uint32_t nBits) { return (uint32_t{nValue} * ((1u << nBits) - 1) + 127) / 255; }
+
+// One R, G, B, A texel in the pixel format, little-endian.
+void EncodeTexel(NativePixelFormat eFormat, const uint8_t* pIn, uint8_t* pOut)
+{
+    uint32_t nWord = 0;
+    switch (eFormat) {
+    case NativePixelFormat::A1R5G5B5:
+    case NativePixelFormat::X1R5G5B5:
+        nWord = (pIn[3] >= 128 || eFormat == NativePixelFormat::X1R5G5B5 ? 0x8000u : 0u) | Bits(pIn[0], 5) << 10 |
+                Bits(pIn[1], 5) << 5 | Bits(pIn[2], 5);
+        break;
+    case NativePixelFormat::R5G6B5: nWord = Bits(pIn[0], 5) << 11 | Bits(pIn[1], 6) << 5 | Bits(pIn[2], 5); break;
+    case NativePixelFormat::A4R4G4B4:
+        nWord = Bits(pIn[3], 4) << 12 | Bits(pIn[0], 4) << 8 | Bits(pIn[1], 4) << 4 | Bits(pIn[2], 4);
+        break;
+    case NativePixelFormat::L8:
+        nWord = (uint32_t{pIn[0]} * 77 + uint32_t{pIn[1]} * 150 + uint32_t{pIn[2]} * 29) >> 8;
+        break;
+    case NativePixelFormat::A8R8G8B8:
+    case NativePixelFormat::X8R8G8B8: {
+        const uint32_t nAlpha = eFormat == NativePixelFormat::X8R8G8B8 ? 255 : pIn[3];
+        nWord = nAlpha << 24 | uint32_t{pIn[0]} << 16 | uint32_t{pIn[1]} << 8 | pIn[2];
+        break;
+    }
+    }
+    const uint32_t nBytes = _rwXboxPixelFormatBytes(static_cast<uint32_t>(eFormat));
+    for (uint32_t i = 0; i < nBytes; ++i)
+        pOut[i] = static_cast<uint8_t>(nWord >> (8 * i));
+}
+
+void WriteName(ChunkWriter& writer, const std::string& sName)
+{
+    char field[NAME_FIELD] = {};
+    std::memcpy(field, sName.data(), std::min<size_t>(sName.size(), NAME_FIELD - 1));
+    writer.Bytes(field, sizeof(field));
+}
+
+} // namespace
+
+bool EncodeNativeTexture(const RwTexture* pTexture, const NativeTextureLayout& layout, NativeTexture& native,
+                         std::string& sError)
+{
+    const RwImage* pImage = pTexture->image;
+    const std::string sName = pTexture->name;
+    if (pImage == nullptr) {
+        sError = "texture \"" + sName + "\" has no image";
+        return false;
+    }
+    const auto nWidth = static_cast<uint32_t>(pImage->width);
+    const auto nHeight = static_cast<uint32_t>(pImage->height);
+    if (nWidth > MAX_SIZE || nHeight > MAX_SIZE ||
+        (layout.bSwizzled && (!std::has_single_bit(nWidth) || !std::has_single_bit(nHeight)))) {
+        sError = "texture \"" + sName + "\" of " + std::to_string(nWidth) + " x " + std::to_string(nHeight) +
+                 " does not fit the layout" + (layout.bSwizzled ? " (swizzled sizes are powers of two)" : "");
+        return false;
+    }
+    const auto nFormat = static_cast<uint32_t>(layout.eFormat);
+    const uint32_t nBytes = _rwXboxPixelFormatBytes(nFormat);
+    native = NativeTexture{};
+    native.nFilterAddressing = pTexture->filterAddressing;
+    native.sName = sName;
+    native.sMask = pTexture->mask;
+    native.nRasterFormat = nFormat << 8;
+    native.nAlpha = layout.eFormat == NativePixelFormat::A8R8G8B8 || layout.eFormat == NativePixelFormat::A4R4G4B4 ||
+                    layout.eFormat == NativePixelFormat::A1R5G5B5;
+    native.nWidth = static_cast<uint16_t>(nWidth);
+    native.nHeight = static_cast<uint16_t>(nHeight);
+    native.nDepth = static_cast<uint8_t>(nBytes * 8);
+    native.nRasterType = layout.bSwizzled ? 4 : 0;
+    native.pixels.resize(size_t{nWidth} * nHeight * nBytes);
+    for (uint32_t y = 0; y < nHeight; ++y)
+        for (uint32_t x = 0; x < nWidth; ++x) {
+            const size_t nIndex =
+                layout.bSwizzled ? _rwXboxSwizzledIndex(x, y, nWidth, nHeight) : size_t{y} * nWidth + x;
+            const uint8_t* pIn = &pImage->pixels[size_t{y} * static_cast<size_t>(pImage->stride) + size_t{x} * 4];
+            EncodeTexel(layout.eFormat, pIn, &native.pixels[nIndex * nBytes]);
+        }
+    return true;
+}
+
+void WriteNativeTexture(ChunkWriter& writer, const NativeTexture& native)
+{
+    writer.Begin(rwID_TEXTURENATIVE);
+    writer.Begin(rwID_STRUCT);
+    writer.UInt32(native.nPlatform);
+    writer.UInt32(native.nFilterAddressing);
+    WriteName(writer, native.sName);
+    WriteName(writer, native.sMask);
+    writer.UInt32(native.nRasterFormat);
+    const bool bOld = writer.Version() <= OLD_RASTER_VERSION;
+    const uint16_t words[4] = {native.nAlpha, bOld ? uint16_t{0} : native.nCube, native.nWidth, native.nHeight};
+    writer.Bytes(words, sizeof(words));
+    const uint8_t bytes[4] = {native.nDepth, native.nLevels, native.nRasterType, native.nCompression};
+    writer.Bytes(bytes, sizeof(bytes));
+    if (bOld) {
+        writer.Bytes(native.palette.data(), native.palette.size());
+        // One level: all the pixels behind their byte count.
+        writer.UInt32(static_cast<uint32_t>(native.pixels.size()));
+    } else {
+        writer.UInt32(static_cast<uint32_t>(native.pixels.size()));
+        writer.Bytes(native.palette.data(), native.palette.size());
+    }
+    writer.Bytes(native.pixels.data(), native.pixels.size());
+    writer.End();
+    writer.Begin(rwID_EXTENSION);
+    writer.End();
+    writer.End();
+}
+
+bool WriteTexDictionary(ChunkWriter& writer, const RwTexDictionary* pDict, const NativeTextureLayout& layout,
+                        std::string& sError)
+{
+    std::vector<NativeTexture> natives(pDict->textures.size());
+    for (size_t i = 0; i < natives.size(); ++i)
+        if (!EncodeNativeTexture(pDict->textures[i], layout, natives[i], sError))
+            return false;
+    writer.Begin(rwID_TEXDICTIONARY);
+    writer.Begin(rwID_STRUCT);
+    writer.UInt32(static_cast<uint32_t>(natives.size()));
+    writer.End();
+    for (const NativeTexture& native : natives)
+        WriteNativeTexture(writer, native);
+    writer.Begin(rwID_EXTENSION);
+    writer.End();
+    writer.End();
+    return true;
+}

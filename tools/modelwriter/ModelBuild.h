@@ -1,0 +1,32 @@
+#pragma once
+// Builds a model from its checked Wavefront sources: a clump whose root frame carries one atomic
+// per object (or group) that has faces, each atomic with a geometry of its own: positions,
+// normals (given, or computed from the faces: smooth within a smoothing group, flat outside one),
+// texture coordinates when the faces give them (v turned to count from the image's top), the
+// faces cut into triangles, and the materials its faces use, in the order of first use. A
+// material takes its colour from "Kd" and "d" and its texture from "map_Kd"; the texture is named
+// after its image file without the extension, and the dictionary holds each texture once.
+#include "SourceCheck.h"
+
+#include "Kits/RenderWare/RpClump.h"
+#include "Kits/RenderWare/RwTexDictionary.h"
+
+#include <string>
+#include <vector>
+
+// The built clump and dictionary, destroyed with it.
+struct BuiltModel {
+    RpClump* pClump = nullptr;
+    RwTexDictionary* pDict = nullptr;
+
+    BuiltModel() = default;
+    ~BuiltModel();
+    BuiltModel(const BuiltModel&) = delete;
+    BuiltModel& operator=(const BuiltModel&) = delete;
+};
+
+// Texture images are looked for beside the OBJ file, then in each texture folder. False with
+// "FILE:LINE: message" (or "FILE: message") when a source is faulty or a geometry would hold more
+// than 65535 vertices.
+bool BuildModel(const std::string& sObjPath, const std::vector<std::string>& textureFolders, BuiltModel& model,
+                std::string& sError);

@@ -1,0 +1,27 @@
+#pragma once
+// Checks the Wavefront sources of a model line by line before they are built, so that a designer
+// learns "FILE:LINE: what is wrong" instead of getting a model that is quietly wrong: every
+// statement the model writer uses has its numbers and names, every face has three vertices or more
+// and names only vertices, texture coordinates and normals given before it, every material a face
+// uses is defined, every material file can be read. Statements the writer does not use (lines,
+// points, curves, smoothing, other maps) pass unchecked.
+#include <map>
+#include <string>
+
+// Where a statement stands in the sources.
+struct SourceLine {
+    std::string sFile;
+    int nLine = 0;
+
+    std::string Where() const { return nLine > 0 ? sFile + ":" + std::to_string(nLine) : sFile; }
+};
+
+// What the checks learn on the way and the builder needs for its own messages.
+struct SourceLines {
+    std::map<std::string, SourceLine> materials;   // by name: the "newmtl" line
+    std::map<std::string, SourceLine> textures;    // by the file name a "map_Kd" gives
+    std::map<std::string, SourceLine> objects;     // by the name of an "o" or "g" statement: its first line
+};
+
+// Checks the OBJ file and the material files it names (beside it). False with "FILE:LINE: message".
+bool CheckObjSource(const std::string& sObjPath, SourceLines& lines, std::string& sError);

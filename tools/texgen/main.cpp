@@ -1,0 +1,18 @@
+// texgen RECIPE TEXTURE.png: paints the texture recipe and writes it as a PNG file.
+#include "TextureRecipe.h"
+
+#include <cstdio>
+
+int main(int nArgs, char** ppArgs)
+{
+    if (nArgs != 3) {
+        std::fprintf(stderr, "usage: texgen RECIPE TEXTURE.png\n");
+        return 2;
+    }
+    std::string sError;
+    if (!WriteRecipeTexture(ppArgs[1], ppArgs[2], sError)) {
+        std::fprintf(stderr, "%s\n", sError.c_str());
+        return 1;
+    }
+    return 0;
+}
