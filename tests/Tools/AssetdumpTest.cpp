@@ -1,4 +1,6 @@
-// assetdump run as a program on model files that the kit stream writer wrote.
+// assetdump run as a program on model files that the kit stream writer and the model writer
+// wrote and on textures that the DDS writer wrote.
+#include "DdsWriter.h"
 #include "ModelWriter.h"
 #include "Platform/Display/PngFile.h"
 #include "Support/TempDrive.h"
@@ -121,6 +123,42 @@ TEST_F(Assetdump, StopsAtTheFirstFaultWithTheFileAndTheReason)
     EXPECT_EQ(1, run.nExitStatus);
     EXPECT_THAT(run.sErrors, StartsWith(sCut + ": RpClumpStreamRead: frame index 9 outside a list of 4"));
     EXPECT_EQ(1, Dump("'" + m_sFolder + "/none.dff'").nExitStatus);
+}
+
+TEST_F(Assetdump, ReadsTheTexturesTheDdsWriterMakesFromImages)
+{
+    const uint32_t aColours[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
+    std::string sFaces;
+    for (int i = 0; i < 6; ++i) {
+        const DdsWriter::RgbaImage image = DdsWriter::SolidImage(8, 8, aColours[i]);
+        const std::string sPath = m_sFolder + "/face" + std::to_string(i) + ".png";
+        std::string sError;
+        ASSERT_TRUE(Platform::WritePngFile(sPath.c_str(), image.nWidth, image.nHeight, image.rgba, sError)) << sError;
+        sFaces += " '" + sPath + "'";
+    }
+    const std::string sWriter = DDSWRITER_PATH;
+    const std::string sFlat = m_sFolder + "/flat.dds";
+    const std::string sCube = m_sFolder + "/cube.dds";
+    ToolRun write = RunCommand(sWriter + " --format dxt1 --mips '" + sFlat + "' '" + m_sFolder + "/face0.png'", m_sFolder);
+    ASSERT_EQ(0, write.nExitStatus) << write.sErrors;
+    write = RunCommand(sWriter + " --format dxt5 --cube '" + sCube + "'" + sFaces, m_sFolder);
+    ASSERT_EQ(0, write.nExitStatus) << write.sErrors;
+
+    ToolRun run = Dump("'" + sFlat + "' '" + sCube + "'");
+    EXPECT_EQ(0, run.nExitStatus) << run.sErrors;
+    EXPECT_THAT(run.sOutput, HasSubstr(sFlat + "\n  DDS 8 x 8, format DXT1 (0xc), 4 levels, 1 face\n"
+                                               "    level 0: 8 x 8, 32 bytes per face\n"));
+    EXPECT_THAT(run.sOutput, HasSubstr(sCube + "\n  DDS 8 x 8, format DXT5 (0xf), 1 level, 6 faces (cube map)\n"));
+
+    std::ofstream(m_sFolder + "/cut.dds", std::ios::binary) << ReadHostFile(sFlat).substr(0, 150);
+    run = Dump("'" + m_sFolder + "/cut.dds'");
+    EXPECT_EQ(1, run.nExitStatus);
+    EXPECT_THAT(run.sErrors, StartsWith(m_sFolder + "/cut.dds: the DDS file holds 22 bytes of pixels"));
+
+    // The writer refuses what it cannot make.
+    EXPECT_EQ(1, RunCommand(sWriter + " '" + sFlat + "' '" + m_sFolder + "/none.png'", m_sFolder).nExitStatus);
+    EXPECT_EQ(2, RunCommand(sWriter + " --cube '" + sFlat + "' '" + m_sFolder + "/face0.png'", m_sFolder).nExitStatus);
+    EXPECT_EQ(2, RunCommand(sWriter + " --format bc7 '" + sFlat + "' '" + m_sFolder + "/face0.png'", m_sFolder).nExitStatus);
 }
 
 } // namespace

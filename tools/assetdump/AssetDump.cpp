@@ -2,9 +2,11 @@
 
 #include "AssetReaders.h"
 #include "ChunkNames.h"
+#include "DdsDump.h"
 
 #include "Kits/RenderWare/RwDebug.h"
 #include "Kits/RenderWare/RwStream.h"
+#include "Platform/Textures/DdsFile.h"
 
 #include <fstream>
 #include <iterator>
@@ -103,6 +105,8 @@ int DumpAsset(const char* pPath, std::FILE* pOut, std::FILE* pErrors)
         std::fprintf(pErrors, "%s: the file is larger than a stream can be\n", pPath);
         return 1;
     }
+    if (Platform::IsDdsFile(data))
+        return DumpDds(pPath, data, pOut, pErrors);
     ErrorCapture errors;
     std::fprintf(pOut, "%s\n", pPath);
     RwMemory memory{data.data(), static_cast<uint32_t>(data.size())};

@@ -1,10 +1,11 @@
 #include "Kits/RenderWare/RwImage.h"
 
 #include "Kits/RenderWare/RwDebug.h"
-#include "Kits/RenderWare/RwFile.h"
 #include "Kits/RenderWare/RwString.h"
+#include "Platform/Files/Drive.h"
 #include "Platform/Textures/ImageFile.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -19,23 +20,7 @@ std::vector<ImageFormat> g_ImageFormats;
 std::string g_sImagePath;
 
 // Image files larger than this are not read.
-constexpr long MAX_IMAGE_FILE_SIZE = 64L << 20;
-
-bool ReadWholeFile(const char* pName, std::vector<uint8_t>& contents)
-{
-    FILE* pFile = rwfopen(pName, "rb");
-    if (pFile == nullptr)
-        return false;
-    bool bRead = std::fseek(pFile, 0, SEEK_END) == 0;
-    long nSize = bRead ? std::ftell(pFile) : -1;
-    bRead = nSize >= 0 && nSize <= MAX_IMAGE_FILE_SIZE && std::fseek(pFile, 0, SEEK_SET) == 0;
-    if (bRead) {
-        contents.resize(static_cast<size_t>(nSize));
-        bRead = rwfread(contents.data(), 1, contents.size(), pFile) == contents.size();
-    }
-    rwfclose(pFile);
-    return bRead;
-}
+constexpr size_t MAX_IMAGE_FILE_SIZE = 64 << 20;
 
 uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t nOffset)
 {
@@ -116,10 +101,29 @@ const char* RwImageSetPath(const char* pPath)
 
 const char* RwImageGetPath() { return g_sImagePath.c_str(); }
 
+RwImage* _rwImageReadAlongPath(const char* pName)
+{
+    std::string sPath = g_sImagePath;
+    size_t nStart = 0;
+    do {
+        const size_t nEnd = std::min(sPath.find(';', nStart), sPath.size());
+        std::string sFolder = sPath.substr(nStart, nEnd - nStart);
+        if (!sFolder.empty() && sFolder.back() != '\\' && sFolder.back() != '/')
+            sFolder += '\\';
+        for (const ImageFormat& format : g_ImageFormats) {
+            const std::string sFile = sFolder + pName + "." + format.sExtension;
+            if (format.pReader != nullptr && Platform::DriveFileExists(sFile.c_str()))
+                return format.pReader(sFile.c_str());
+        }
+        nStart = nEnd + 1;
+    } while (nStart <= sPath.size());
+    return nullptr;
+}
+
 RwImage* RtBMPImageRead(const char* pImageName)
 {
     std::vector<uint8_t> contents;
-    if (!ReadWholeFile(pImageName, contents)) {
+    if (!Platform::ReadDriveFile(pImageName, contents, MAX_IMAGE_FILE_SIZE)) {
         RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "cannot read %s", pImageName);
         return nullptr;
     }

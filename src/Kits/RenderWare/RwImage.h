@@ -29,6 +29,12 @@ RwImageCallBackRead RwImageFindFileFormatReader(const char* pExtension);
 const char* RwImageSetPath(const char* pPath);
 const char* RwImageGetPath();
 
+// The image of a name given without extension: in each folder of the image path in turn (the
+// name alone when the path is empty), the file of each registered format's extension, in the
+// order of registration; the first that exists is read by its format's reader. NULL when none
+// exists or its reader refuses it.
+RwImage* _rwImageReadAlongPath(const char* pName);
+
 // Reads an uncompressed or run-length BMP file into a new image; NULL (the kit says why) when
 // the file is missing or is no BMP.
 RwImage* RtBMPImageRead(const char* pImageName);

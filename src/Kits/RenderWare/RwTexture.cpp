@@ -5,6 +5,7 @@
 #include "Kits/RenderWare/RwStream.h"
 #include "Kits/RenderWare/RwString.h"
 #include "Kits/RenderWare/RwTexDictionary.h"
+#include "Kits/RenderWare/RwTextureDefaultRead.h"
 #include "Kits/RenderWare/RwTextureMipmap.h"
 #include "Kits/RenderWare/RwXboxTextureState.h"
 
@@ -26,9 +27,7 @@ RwTexture* FindOrLoad(const char* pName, const char* pMask, bool* pCreated)
     if (pDict != nullptr)
         if (RwTexture* pTexture = RwTexDictionaryFindNamedTexture(pDict, pName))
             return RwTextureAddRef(pTexture);
-    if (g_pReadCallBack == nullptr)
-        return nullptr;
-    RwTexture* pTexture = g_pReadCallBack(pName, pMask);
+    RwTexture* pTexture = (g_pReadCallBack != nullptr ? g_pReadCallBack : _rwTextureDefaultRead)(pName, pMask);
     if (pTexture == nullptr)
         return nullptr;
     *pCreated = true;

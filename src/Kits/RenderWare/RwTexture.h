@@ -2,7 +2,8 @@
 // The kit's textures: an image known by name (and the name of its mask), with its filter mode
 // and addressing, shared by the materials and the dictionary that hold it and counted by
 // reference. Textures named in models are looked up in the current texture dictionary first;
-// the kit's texture loader (a callback the platform installs) makes the others.
+// the texture loader (a callback the platform installs, else the kit's own, which searches the
+// image path) makes the others.
 #include "Kits/RenderWare/RwImage.h"
 #include "Kits/RenderWare/RwPlugin.h"
 
@@ -48,7 +49,8 @@ bool RwTextureSetReadCallBack(RwTextureCallBackRead pCallBack);
 RwTextureCallBackRead RwTextureGetReadCallBack();
 
 // A reference to the texture of the name: the current dictionary's, or a new one from the
-// loader, added to the current dictionary when there is one. NULL when neither has it.
+// loader (the kit's own while no callback is set), added to the current dictionary when there
+// is one. NULL when neither has it.
 RwTexture* RwTextureRead(const char* pName, const char* pMask);
 
 // Reads the texture chunk the stream was found at. NULL when the data is bad, and NULL with

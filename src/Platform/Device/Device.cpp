@@ -87,12 +87,14 @@ bool Device::Start(std::string& sError)
     std::fill(std::begin(m_Transforms), std::end(m_Transforms), IDENTITY);
     // The console's clip space keeps depth in 0 .. 1.
     glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    m_Samplers.Create();
     glCreateVertexArrays(1, &m_nVertexArray);
     glBindVertexArray(m_nVertexArray);
     glCreateBuffers(1, &m_nUserVertices);
     glCreateBuffers(1, &m_nUserIndices);
     glVertexAttrib4f(5, 1.0f, 1.0f, 1.0f, 1.0f);
-    glBindFramebuffer(GL_FRAMEBUFFER, DisplayGetBackBuffer());
+    m_Targets.Start();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Targets.Framebuffer());
     m_GlStates.Apply(m_RenderStates);
     glEnable(GL_SCISSOR_TEST);
     SetViewport({0, 0, DisplayGetWidth(), DisplayGetHeight(), 0.0f, 1.0f});
@@ -101,16 +103,17 @@ bool Device::Start(std::string& sError)
 
 uint32_t Device::SetViewport(const DeviceViewport& viewport)
 {
-    const uint32_t nWidth = DisplayGetWidth();
-    const uint32_t nHeight = DisplayGetHeight();
+    const uint32_t nWidth = m_Targets.Width();
+    const uint32_t nHeight = m_Targets.Height();
     if (viewport.nX > nWidth || viewport.nWidth > nWidth - viewport.nX || viewport.nY > nHeight ||
         viewport.nHeight > nHeight - viewport.nY) {
-        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "the viewport (%u, %u, %u, %u) leaves the %u x %u back buffer",
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "the viewport (%u, %u, %u, %u) leaves the %u x %u render target",
                             viewport.nX, viewport.nY, viewport.nWidth, viewport.nHeight, nWidth, nHeight);
     }
     m_Viewport = viewport;
-    // OpenGL counts rows from the bottom; the console from the top.
-    const GLint nGlY = static_cast<GLint>(nHeight - viewport.nY - viewport.nHeight);
+    // OpenGL counts the back buffer's rows from the bottom, the console from the top; a texture
+    // target is drawn upside down in OpenGL's terms (see SetRenderTarget) and counts from the top.
+    const GLint nGlY = static_cast<GLint>(m_Targets.IsTexture() ? viewport.nY : nHeight - viewport.nY - viewport.nHeight);
     glViewport(static_cast<GLint>(viewport.nX), nGlY, static_cast<GLsizei>(viewport.nWidth),
                static_cast<GLsizei>(viewport.nHeight));
     glScissor(static_cast<GLint>(viewport.nX), nGlY, static_cast<GLsizei>(viewport.nWidth),
@@ -128,7 +131,7 @@ Device::~Device()
 
 void Device::Clear(uint32_t nFlags, uint32_t nColor, float fZ, uint32_t nStencil)
 {
-    GLuint nFramebuffer = DisplayGetBackBuffer();
+    GLuint nFramebuffer = m_Targets.Framebuffer();
     if (nFlags & CLEAR_TARGET) {
         const GLfloat aColor[4] = {static_cast<float>((nColor >> 16) & 0xFF) / 255.0f,
                                    static_cast<float>((nColor >> 8) & 0xFF) / 255.0f,
@@ -296,24 +299,24 @@ uint32_t Device::PrepareDraw(uint32_t nPrimitive, uint32_t nStride, DrawSetup& s
     DeviceMatrix worldViewProjection =
         Multiply(Multiply(m_Transforms[Transform::WORLD], m_Transforms[Transform::VIEW]),
                  m_Transforms[Transform::PROJECTION]);
-    // Texturing needs both a texture and coordinates to read it at.
+    // Texturing needs both a 2-D texture and coordinates to read it at.
     const Texture* pTexture = m_Textures.Find(m_hTextures[0]);
-    bool bTextured = pTexture != nullptr && m_FormatLayout.Find(REGISTER_TEXCOORD0) != nullptr;
+    bool bTextured = pTexture != nullptr && !pTexture->bCube && m_FormatLayout.Find(REGISTER_TEXCOORD0) != nullptr;
     uint32_t nGlTexture = bTextured ? pTexture->nGlTexture : 0;
     m_FixedFunction.Use({
         .pWorldViewProjection = &worldViewProjection.m[0][0],
         .pWorld = &m_Transforms[Transform::WORLD].m[0][0],
         .bPretransformed = m_FormatLayout.bPretransformed,
-        .nScreenWidth = DisplayGetWidth(),
-        .nScreenHeight = DisplayGetHeight(),
+        .nScreenWidth = m_Targets.Width(),
+        .nScreenHeight = m_Targets.Height(),
         .nGlTexture = nGlTexture,
-        .pStageStates = m_TextureStageStates[0],
         .bLighting = m_RenderStates[RenderState::LIGHTING] != 0,
         .nAmbient = m_RenderStates[RenderState::AMBIENT],
         .bVertexColor = m_FormatLayout.Find(REGISTER_DIFFUSE) != nullptr,
         .bEmissiveFromVertex = m_RenderStates[RenderState::EMISSIVE_MATERIAL_SOURCE] == MATERIAL_SOURCE_COLOR1,
         .bAmbientFromVertex = m_RenderStates[RenderState::AMBIENT_MATERIAL_SOURCE] == MATERIAL_SOURCE_COLOR1,
     });
+    m_Samplers.Apply(m_TextureStageStates);
     m_GlStates.Apply(m_RenderStates);
     return RESULT_OK;
 }
@@ -338,13 +341,13 @@ uint32_t Device::PrepareShaderDraw(uint32_t nStride, DrawSetup& setup)
                         m_Shaders.GetPixelShaderConstant(0).data());
     // Each stage's texture at the binding of its number, sampled by its own settings; a stage
     // without one samples nothing.
-    glBindSampler(0, 0);
     for (uint32_t nStage = 0; nStage < TEXTURE_STAGE_COUNT; ++nStage) {
         const Texture* pTexture = m_Textures.Find(m_hTextures[nStage]);
         glBindTextureUnit(nStage, pTexture != nullptr ? pTexture->nGlTexture : 0);
     }
     glProgramUniform1i(pLinked->nProgram, pLinked->nTextured, m_Textures.Find(m_hTextures[0]) != nullptr ? 1 : 0);
     setup.pLayout = &pShader->layout;
+    m_Samplers.Apply(m_TextureStageStates);
     m_GlStates.Apply(m_RenderStates);
     return RESULT_OK;
 }

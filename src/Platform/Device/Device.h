@@ -9,7 +9,9 @@
 // a refused call says why on the debugger output.
 #include "Platform/Device/FixedFunction.h"
 #include "Platform/Device/GlRenderStates.h"
+#include "Platform/Device/RenderTargets.h"
 #include "Platform/Device/ShaderSlots.h"
+#include "Platform/Device/StageSamplers.h"
 #include "Platform/Device/TextureStore.h"
 #include "Platform/Device/VertexBuffers.h"
 
@@ -66,6 +68,13 @@ public:
     // 0: no texture. A released texture leaves its stage untextured.
     uint32_t SetTexture(uint32_t nStage, uint32_t hTexture);
     uint32_t GetTexture(uint32_t nStage, uint32_t& hTexture) const;
+    // Surfaces to draw into (RenderTargets.h); each handle given out holds a reference that
+    // ReleaseSurface gives back. Setting the render target sets the viewport to the whole of it.
+    uint32_t GetSurfaceLevel(uint32_t hTexture, uint32_t nLevel, uint32_t& hSurface);
+    uint32_t ReleaseSurface(uint32_t hSurface);
+    uint32_t SetRenderTarget(uint32_t hColor, uint32_t hDepth);
+    uint32_t GetRenderTarget(uint32_t& hSurface);
+    uint32_t GetDepthStencilSurface(uint32_t& hSurface);
     uint32_t SetStreamSource(uint32_t nStream, uint32_t hBuffer, uint32_t nStride);
     // A shader handle, or a vertex format word for the fixed-function path.
     uint32_t SetVertexShader(uint32_t hShader);
@@ -115,6 +124,8 @@ private:
     VertexBuffers m_Buffers;
     ShaderSlots m_Shaders;
     TextureStore m_Textures;
+    StageSamplers m_Samplers;
+    RenderTargets m_Targets;
     uint32_t m_hTextures[TEXTURE_STAGE_COUNT] = {};
     FixedFunction m_FixedFunction;
     VertexLayout m_FormatLayout;

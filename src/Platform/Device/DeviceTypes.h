@@ -69,13 +69,15 @@ constexpr uint32_t BLEND_OP_ADD = 0x8006;
 constexpr uint32_t MATERIAL_SOURCE_MATERIAL = 0;
 constexpr uint32_t MATERIAL_SOURCE_COLOR1 = 1; // the vertex's diffuse colour
 
-// Texture-stage states that the fixed-function path samples stage 0 with, and their values.
+// Texture-stage states that say how a stage samples its texture, and their values.
 namespace TextureStageState {
 constexpr uint32_t ADDRESS_U = 0;
 constexpr uint32_t ADDRESS_V = 1;
+constexpr uint32_t ADDRESS_W = 2;
 constexpr uint32_t MAG_FILTER = 3;
 constexpr uint32_t MIN_FILTER = 4;
 constexpr uint32_t MIP_FILTER = 5;
+constexpr uint32_t MIP_MAP_LOD_BIAS = 6; // the bits of a float
 } // namespace TextureStageState
 constexpr uint32_t TEXF_NONE = 0;
 constexpr uint32_t TEXF_POINT = 1;

@@ -90,22 +90,10 @@ void main()
 }
 )";
 
-GLint GlAddress(uint32_t nAddress)
-{
-    switch (nAddress) {
-    case TADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
-    case TADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
-    case TADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
-    default: return GL_REPEAT;
-    }
-}
-
 } // namespace
 
 FixedFunction::~FixedFunction()
 {
-    if (m_nSampler != 0)
-        glDeleteSamplers(1, &m_nSampler);
     if (m_nProgram != 0)
         glDeleteProgram(m_nProgram);
 }
@@ -140,7 +128,6 @@ bool FixedFunction::Build(std::string& sError)
     };
     for (const auto& uniform : uniforms)
         *uniform.pLocation = glGetUniformLocation(m_nProgram, uniform.pName);
-    glCreateSamplers(1, &m_nSampler);
     // Lights that were never set shine white along +z, as the console's device has them.
     m_Lights.fill(DeviceLight{LIGHT_DIRECTIONAL, {1, 1, 1, 1}, {0, 0, 0}, {0, 0, 1}, 0});
     return true;
@@ -181,10 +168,8 @@ void FixedFunction::Use(const DrawInputs& inputs)
                        static_cast<float>(inputs.nScreenHeight));
     glProgramUniform1i(m_nProgram, m_nTextured, inputs.nGlTexture != 0 ? 1 : 0);
     UseLighting(inputs);
-    if (inputs.nGlTexture != 0) {
+    if (inputs.nGlTexture != 0)
         glBindTextureUnit(0, inputs.nGlTexture);
-        UseSampler(inputs.pStageStates);
-    }
 }
 
 void FixedFunction::UseLighting(const DrawInputs& inputs)
@@ -229,18 +214,6 @@ void FixedFunction::UseLighting(const DrawInputs& inputs)
     glProgramUniform3fv(m_nProgram, m_nLightPosition, MAX_LIGHTS, &aPositions[0][0]);
     glProgramUniform3fv(m_nProgram, m_nLightDirection, MAX_LIGHTS, &aDirections[0][0]);
     glProgramUniform1fv(m_nProgram, m_nLightRange, MAX_LIGHTS, aRanges);
-}
-
-void FixedFunction::UseSampler(const uint32_t* pStageStates)
-{
-    // Unset states (0) sample the nearest texel and repeat, as before any state is set.
-    const bool bMagLinear = pStageStates[TextureStageState::MAG_FILTER] == TEXF_LINEAR;
-    const bool bMinLinear = pStageStates[TextureStageState::MIN_FILTER] == TEXF_LINEAR;
-    glSamplerParameteri(m_nSampler, GL_TEXTURE_MAG_FILTER, bMagLinear ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(m_nSampler, GL_TEXTURE_MIN_FILTER, bMinLinear ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(m_nSampler, GL_TEXTURE_WRAP_S, GlAddress(pStageStates[TextureStageState::ADDRESS_U]));
-    glSamplerParameteri(m_nSampler, GL_TEXTURE_WRAP_T, GlAddress(pStageStates[TextureStageState::ADDRESS_V]));
-    glBindSampler(0, m_nSampler);
 }
 
 } // namespace Platform

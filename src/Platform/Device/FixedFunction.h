@@ -50,7 +50,6 @@ public:
         uint32_t nScreenWidth;
         uint32_t nScreenHeight;
         uint32_t nGlTexture; // 0 for none
-        const uint32_t* pStageStates; // stage 0's texture-stage states
         bool bLighting;
         uint32_t nAmbient; // 0xAARRGGBB
         bool bVertexColor; // the format has a diffuse colour
@@ -76,10 +75,8 @@ public:
 
 private:
     void UseLighting(const DrawInputs& inputs);
-    void UseSampler(const uint32_t* pStageStates);
 
     uint32_t m_nProgram = 0;
-    uint32_t m_nSampler = 0;
     int m_nWorldViewProjection = -1;
     int m_nWorld = -1;
     int m_nPretransformed = -1;

@@ -146,4 +146,21 @@ bool DriveFileWritable(const char* pPath)
     return stat(sHostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(sHostPath.c_str(), W_OK) == 0;
 }
 
+bool ReadDriveFile(const char* pPath, std::vector<uint8_t>& contents, size_t nMaxSize)
+{
+    contents.clear();
+    FILE* pFile = OpenDriveFile(pPath, "rb");
+    if (pFile == nullptr)
+        return false;
+    bool bRead = std::fseek(pFile, 0, SEEK_END) == 0;
+    const long nSize = bRead ? std::ftell(pFile) : -1;
+    bRead = nSize >= 0 && static_cast<unsigned long>(nSize) <= nMaxSize && std::fseek(pFile, 0, SEEK_SET) == 0;
+    if (bRead) {
+        contents.resize(static_cast<size_t>(nSize));
+        bRead = std::fread(contents.data(), 1, contents.size(), pFile) == contents.size();
+    }
+    std::fclose(pFile);
+    return bRead;
+}
+
 } // namespace Platform

@@ -2,9 +2,11 @@
 // The data drive. "D:\" maps to one host folder, the drive folder. Paths separate components
 // with "\" or "/", match each component case-insensitively (the console's file system did), and
 // never leave the drive folder: "..", other drive letters and host-absolute paths are refused.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -20,5 +22,7 @@ FILE* OpenDriveFile(const char* pPath, const char* pMode);
 bool DriveFileExists(const char* pPath);
 // True when the file exists and may be written.
 bool DriveFileWritable(const char* pPath);
+// The whole file, when it opens, reads and holds no more than nMaxSize bytes.
+bool ReadDriveFile(const char* pPath, std::vector<uint8_t>& contents, size_t nMaxSize);
 
 } // namespace Platform

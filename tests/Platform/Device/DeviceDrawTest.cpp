@@ -1,6 +1,7 @@
 #include "Platform/Device/Device.h"
 
 #include "Platform/Device/DeviceFixture.h"
+#include "Platform/Device/DeviceDrawing.h"
 #include "Platform/Display/Display.h"
 
 #include <gtest/gtest.h>
@@ -13,48 +14,10 @@ using namespace Platform;
 using TestSupport::Pixel;
 using TestSupport::PixelAt;
 using TestSupport::PixelNear;
+using namespace DeviceDrawing;
 
-struct ColorVertex {
-    float x, y, z;
-    uint32_t nColor;
-};
-constexpr uint32_t COLOR_VERTEX_FORMAT = 0x042; // position, diffuse
-
-struct ScreenVertex {
-    float x, y, z, rhw;
-    uint32_t nColor;
-};
-constexpr uint32_t SCREEN_VERTEX_FORMAT = 0x044; // pre-transformed position, diffuse
-
-struct TexturedVertex {
-    float x, y, z, rhw;
-    uint32_t nColor;
-    float u, v;
-};
-constexpr uint32_t TEXTURED_VERTEX_FORMAT = 0x144; // pre-transformed position, diffuse, one texture set
-
-constexpr uint32_t RED = 0xFFFF0000;
-constexpr uint32_t GREEN = 0xFF00FF00;
-constexpr uint32_t BLACK = 0xFF000000;
-constexpr Pixel RED_PIXEL{255, 0, 0, 255};
-constexpr Pixel GREEN_PIXEL{0, 255, 0, 255};
-constexpr Pixel BLACK_PIXEL{0, 0, 0, 255};
-
-class DeviceDraw : public DeviceFixture {
+class DeviceDraw : public DrawingDevice {
 protected:
-    void SetUp() override
-    {
-        DeviceFixture::SetUp();
-        if (m_pDevice != nullptr)
-            m_pDevice->Clear(CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL, BLACK, 1.0f, 0);
-    }
-
-    Pixel At(uint32_t nX, uint32_t nY)
-    {
-        m_Pixels = DisplayReadBackBuffer();
-        return PixelAt(m_Pixels, DisplayGetWidth(), nX, nY);
-    }
-
     // A triangle round the centre of the screen, clockwise as seen on the screen.
     uint32_t DrawCentreTriangle(uint32_t nColor, float fZ = 0.5f)
     {
@@ -99,8 +62,6 @@ protected:
         m_pDevice->SetVertexShader(TEXTURED_VERTEX_FORMAT);
         return m_pDevice->DrawVerticesUP(Primitive::TRIANGLE_FAN, 4, aVertices, sizeof(TexturedVertex));
     }
-
-    std::vector<uint8_t> m_Pixels;
 };
 
 TEST_F(DeviceDraw, ClearFillsTheBackBufferWithTheColour)

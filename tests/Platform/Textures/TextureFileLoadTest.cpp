@@ -1,0 +1,147 @@
+#include "Platform/Textures/TextureFileLoad.h"
+
+#include "Platform/Device/DeviceFixture.h"
+#include "Platform/Textures/PixelFormats.h"
+#include "Support/TextureFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using namespace Platform;
+using DdsWriter::SolidImage;
+
+class TextureFileLoad : public DeviceFixture {
+protected:
+    void TearDown() override
+    {
+        if (m_hTexture != INVALID_HANDLE && m_pDevice != nullptr)
+            m_pDevice->Textures().Release(m_hTexture);
+    }
+
+    uint32_t Load(const char* pPath, uint32_t nMipLevels, uint32_t nFormat)
+    {
+        return CreateTextureFromFile(m_pDevice->Textures(), pPath, nMipLevels, nFormat, m_Info, m_hTexture);
+    }
+
+    const Texture& Loaded() { return *m_pDevice->Textures().Find(m_hTexture); }
+
+    // Level nLevel of face nFace as R, G, B, A bytes.
+    std::vector<uint8_t> LevelPixels(uint32_t nFace, uint32_t nLevel)
+    {
+        const Texture& texture = Loaded();
+        const uint32_t nWidth = LevelExtent(texture.nWidth, nLevel);
+        const uint32_t nHeight = LevelExtent(texture.nHeight, nLevel);
+        std::vector<uint8_t> rgba(size_t{nWidth} * nHeight * 4);
+        DecodeTextureLevel(texture.nFormat, texture.levels[nFace * texture.nLevels + nLevel].data(), nWidth, nHeight,
+                           rgba.data());
+        return rgba;
+    }
+
+    TestSupport::TempDrive m_Drive;
+    TextureFileInfo m_Info;
+    uint32_t m_hTexture = INVALID_HANDLE;
+};
+
+TEST_F(TextureFileLoad, DdsKeepsItsFormatAndLevelsAndReportsWhatTheFileHolds)
+{
+    m_Drive.WriteFile("Data/a.dds", "");
+    TestSupport::WriteDdsFile(m_Drive, "Data/a.dds",
+                              {TextureFormat::DXT5, 1, DdsWriter::MipChain(SolidImage(16, 8, 0x80FF0000))});
+    ASSERT_EQ(RESULT_OK, Load("D:\\Data\\a.dds", 0, TextureFormat::FROM_FILE));
+    EXPECT_EQ(TextureFormat::DXT5, Loaded().nFormat);
+    EXPECT_EQ(5u, Loaded().nLevels);
+    EXPECT_EQ(16u, m_Info.nWidth);
+    EXPECT_EQ(8u, m_Info.nHeight);
+    EXPECT_EQ(1u, m_Info.nDepth);
+    EXPECT_EQ(5u, m_Info.nMipLevels);
+    EXPECT_EQ(TextureFormat::DXT5, m_Info.nFormat);
+    EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 0x80}), LevelPixels(0, 4));
+}
+
+TEST_F(TextureFileLoad, MissingLevelsAreMadeByHalvingAndFormatsConverted)
+{
+    // 4 x 2: left half red, right half blue; one level in the file.
+    DdsWriter::RgbaImage image = SolidImage(4, 2, 0xFFFF0000);
+    for (uint32_t y = 0; y < 2; ++y)
+        for (uint32_t x = 2; x < 4; ++x)
+            std::memcpy(&image.rgba[(y * 4 + x) * 4], "\x00\x00\xFF\xFF", 4);
+    TestSupport::WritePngFile(m_Drive, "Data/b.png", image);
+    struct Case {
+        uint32_t nMipLevels;
+        uint32_t nFormat;
+        uint32_t nExpectedLevels;
+        uint32_t nExpectedFormat;
+    };
+    const Case cases[] = {{0, TextureFormat::FROM_FILE, 3, TextureFormat::A8R8G8B8},
+                          {2, TextureFormat::R5G6B5, 2, TextureFormat::R5G6B5},
+                          {9, TextureFormat::DXT1, 3, TextureFormat::DXT1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nFormat);
+        ASSERT_EQ(RESULT_OK, Load("D:\\Data\\b.png", c.nMipLevels, c.nFormat));
+        EXPECT_EQ(c.nExpectedLevels, Loaded().nLevels);
+        EXPECT_EQ(c.nExpectedFormat, Loaded().nFormat);
+        EXPECT_EQ(1u, m_Info.nMipLevels) << "the file's own levels";
+        EXPECT_EQ(TextureFormat::A8R8G8B8, m_Info.nFormat);
+        const std::vector<uint8_t> level1 = LevelPixels(0, 1);
+        EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}), level1);
+        m_pDevice->Textures().Release(m_hTexture);
+        m_hTexture = INVALID_HANDLE;
+    }
+}
+
+TEST_F(TextureFileLoad, CubeMapsLoadAsCubesAndTheirFirstFaceAs2D)
+{
+    const uint32_t aColours[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
+    TestSupport::WriteDdsFile(m_Drive, "Data/cube.dds", DdsWriter::SolidCubeMap(4, aColours, TextureFormat::A8R8G8B8));
+    ASSERT_EQ(RESULT_OK, CreateCubeTextureFromFile(m_pDevice->Textures(), "D:\\Data\\cube.dds",
+                                                   TextureFormat::FROM_FILE, m_Info, m_hTexture));
+    EXPECT_TRUE(Loaded().bCube);
+    EXPECT_EQ(3u, Loaded().nLevels);
+    for (uint32_t nFace = 0; nFace < 6; ++nFace)
+        EXPECT_EQ(SolidImage(1, 1, aColours[nFace]).rgba, LevelPixels(nFace, 2)) << "face " << nFace;
+    m_pDevice->Textures().Release(m_hTexture);
+
+    ASSERT_EQ(RESULT_OK, Load("D:\\Data\\cube.dds", 1, TextureFormat::FROM_FILE));
+    EXPECT_FALSE(Loaded().bCube);
+    EXPECT_EQ(SolidImage(4, 4, aColours[0]).rgba, LevelPixels(0, 0)) << "the first face";
+}
+
+TEST_F(TextureFileLoad, FailuresAnswerTheirResultAndMakeNoTexture)
+{
+    TestSupport::WriteDdsFile(m_Drive, "Data/flat.dds", {TextureFormat::A8R8G8B8, 1, {SolidImage(2, 2, 0xFFFFFFFF)}});
+    TestSupport::WriteDdsFile(m_Drive, "Data/wide.dds", {TextureFormat::DXT1, 1, {SolidImage(8192, 4, 0xFFFFFFFF)}});
+    m_Drive.WriteFile("Data/junk.png", "not an image at all");
+    m_Drive.WriteFile("Data/cut.dds", "DDS |");
+    const size_t nTextures = m_pDevice->Textures().Count();
+    struct Case {
+        const char* pPath;
+        bool bCube;
+        uint32_t nFormat;
+        uint32_t nResult;
+    };
+    const Case cases[] = {
+        {"D:\\Data\\none.png", false, TextureFormat::FROM_FILE, RESULT_FILE_NOT_FOUND},
+        {"D:\\..\\outside.png", false, TextureFormat::FROM_FILE, RESULT_FILE_NOT_FOUND},
+        {"D:\\Data\\junk.png", false, TextureFormat::FROM_FILE, RESULT_INVALID_DATA},
+        {"D:\\Data\\cut.dds", false, TextureFormat::FROM_FILE, RESULT_INVALID_DATA},
+        {"D:\\Data\\flat.dds", true, TextureFormat::FROM_FILE, RESULT_INVALID_DATA},
+        {"D:\\Data\\flat.dds", false, 0x5348564E, RESULT_INVALID_ARGUMENT},
+        {"D:\\Data\\flat.dds", false, TextureFormat::D24S8, RESULT_INVALID_ARGUMENT},
+        {"D:\\Data\\wide.dds", false, TextureFormat::FROM_FILE, RESULT_INVALID_ARGUMENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pPath);
+        uint32_t hTexture = 0;
+        const uint32_t nResult =
+            c.bCube ? CreateCubeTextureFromFile(m_pDevice->Textures(), c.pPath, c.nFormat, m_Info, hTexture)
+                    : CreateTextureFromFile(m_pDevice->Textures(), c.pPath, 0, c.nFormat, m_Info, hTexture);
+        EXPECT_EQ(c.nResult, nResult);
+        EXPECT_EQ(INVALID_HANDLE, hTexture);
+    }
+    EXPECT_EQ(nTextures, m_pDevice->Textures().Count());
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+#include "Support/TextureFiles.h"
+
+#include "Platform/Display/PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace TestSupport {
+
+std::string WriteDdsFile(const TempDrive& drive, std::string_view sRelativePath, const DdsWriter::DdsContent& content)
+{
+    std::vector<uint8_t> file;
+    std::string sError;
+    EXPECT_TRUE(DdsWriter::EncodeDds(content, file, sError)) << sError;
+    return drive.WriteFile(sRelativePath,
+                           std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+}
+
+std::string WritePngFile(const TempDrive& drive, std::string_view sRelativePath, const DdsWriter::RgbaImage& image)
+{
+    const std::string sPath = drive.WriteFile(sRelativePath, "");
+    std::string sError;
+    EXPECT_TRUE(Platform::WritePngFile(sPath.c_str(), image.nWidth, image.nHeight, image.rgba, sError)) << sError;
+    return sPath;
+}
+
+} // namespace TestSupport
