@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 namespace Stage = Platform::TextureStageState;
@@ -46,7 +49,10 @@ TEST_F(TextureBinding, DeviceTextureIsMadeOnceFromTheImageAndDiesWithTheTexture)
     EXPECT_EQ(hTexture, hBound);
     const Platform::Texture* pDeviceTexture = m_pDevice->Textures().Find(hTexture);
     ASSERT_NE(nullptr, pDeviceTexture);
-    EXPECT_EQ(std::vector<uint32_t>({0xFFFF0000, 0xFF00FF00}), pDeviceTexture->pixels);
+    ASSERT_EQ(8u, pDeviceTexture->levels.at(0).size());
+    std::vector<uint32_t> texels(2);
+    std::memcpy(texels.data(), pDeviceTexture->levels[0].data(), 8);
+    EXPECT_EQ(std::vector<uint32_t>({0xFFFF0000, 0xFF00FF00}), texels);
     RwXboxRenderStateSetTexture(pTexture, 2);
     EXPECT_EQ(hTexture, pTexture->deviceTexture) << "made once";
     EXPECT_EQ(nBefore + 1, m_pDevice->Textures().Count());
