@@ -1,0 +1,223 @@
+// The collision soup: which pairs it keeps, which it tests each frame, and in what order the
+// observers hear of the hits, also while handlers register and remove objects.
+#include "CollisionFixture.h"
+#include "Game/SolidSupport/CollisionSoup.h"
+#include "Support/AssertionCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class CollisionSoupTest : public CollisionFixture {
+protected:
+    void SetUp() override
+    {
+        CollisionFixture::SetUp();
+        m_pSoup = Create<TCollisionSoup>();
+    }
+
+    // A unit sphere, registered with the soup, resting at the origin unless moved.
+    TSphereCollisionObject* Registered(const std::string& sName, bool bAccept = true)
+    {
+        TSphereCollisionObject* pSphere = Sphere(sName, 1.0f);
+        ObserverOf(pSphere).m_bAccept = bAccept;
+        m_pSoup->AddObject(pSphere);
+        return pSphere;
+    }
+
+    static TLevelCollisionInfo LevelHit(float fT)
+    {
+        TLevelCollisionInfo info;
+        info.fT = fT;
+        return info;
+    }
+
+    // Sets each object up at the origin and runs one update; answers what the observers heard.
+    Lines Frame(const std::vector<TCollisionObject*>& aSetUp)
+    {
+        for (TCollisionObject* pObject : aSetUp)
+            Rest(pObject, {0.0f, 0.0f, 0.0f});
+        m_Log.aLines.clear();
+        m_pSoup->Update();
+        return m_Log.aLines;
+    }
+
+    TCollisionSoup* m_pSoup = nullptr;
+};
+
+TEST_F(CollisionSoupTest, NewObjectsObserverDecidesItsPairsAndHitsArriveInPairThenRegistrationOrder)
+{
+    TSphereCollisionObject* pA = Registered("A");
+    TSphereCollisionObject* pB = Registered("B");
+    TSphereCollisionObject* pC = Registered("C");
+    EXPECT_EQ(Lines{}, ObserverOf(pA).m_aAsked);
+    EXPECT_EQ(Lines{"A"}, ObserverOf(pB).m_aAsked);
+    EXPECT_EQ((Lines{"A", "B"}), ObserverOf(pC).m_aAsked);
+
+    EXPECT_EQ((Lines{"A hit B", "A hit C", "B hit A", "B hit C", "C hit A", "C hit B"}), Frame({pA, pB, pC}));
+    EXPECT_FALSE(pA->GetIsSetupForSimulation());
+    EXPECT_EQ(6u, Frame({pA, pB, pC}).size()) << "set up again, they are tested again";
+    EXPECT_EQ(Lines{}, Frame({})) << "objects not set up are not tested";
+}
+
+// Only objects registered later can pair with one whose observer declines every pair; it is
+// still delivered, so its level hits still arrive.
+TEST_F(CollisionSoupTest, DecliningObserverLeavesPairingToLaterObjects)
+{
+    TSphereCollisionObject* pA = Registered("A");
+    TSphereCollisionObject* pLoner = Registered("Loner", false);
+    TSphereCollisionObject* pC = Registered("C");
+    EXPECT_EQ(Lines{"A"}, ObserverOf(pLoner).m_aAsked);
+    pLoner->StoreLevelCollision(LevelHit(0.5f));
+    EXPECT_EQ((Lines{"A hit C", "Loner level 0.50", "Loner hit C", "C hit A", "C hit Loner"}), Frame({pA, pLoner, pC}));
+}
+
+TEST_F(CollisionSoupTest, PairWithADisabledOrNotSetUpSideIsSkippedAndKept)
+{
+    struct Case {
+        const char* pName;
+        bool bDisableA;
+        bool bSetUpA;
+        bool bSetUpB;
+        bool bFlagLeftOnA; // a disabled object is not delivered, so keeps its flag
+    };
+    const Case cases[] = {
+        {"A disabled after its set-up", true, true, true, true},
+        {"A not set up", false, false, true, false},
+        {"B not set up", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        TSphereCollisionObject* pA = Registered("A");
+        TSphereCollisionObject* pB = Registered("B");
+        std::vector<TCollisionObject*> aSetUp;
+        if (c.bSetUpA)
+            aSetUp.push_back(pA);
+        if (c.bSetUpB)
+            aSetUp.push_back(pB);
+        for (TCollisionObject* pObject : aSetUp)
+            Rest(pObject, {0.0f, 0.0f, 0.0f});
+        pA->SetEnabled(!c.bDisableA);
+        m_Log.aLines.clear();
+        m_pSoup->Update();
+        EXPECT_EQ(Lines{}, m_Log.aLines);
+        EXPECT_EQ(c.bFlagLeftOnA, pA->GetIsSetupForSimulation());
+        EXPECT_FALSE(pB->GetIsSetupForSimulation());
+
+        pA->SetEnabled(true);
+        EXPECT_EQ((Lines{"A hit B", "B hit A"}), Frame({pA, pB})) << "the pair was kept";
+        m_pSoup->RemoveObject(pA);
+        m_pSoup->RemoveObject(pB);
+    }
+}
+
+TEST_F(CollisionSoupTest, RemovedObjectLeavesItsPairsAndIsAskedAgainWhenRegisteredAgain)
+{
+    TSphereCollisionObject* pA = Registered("A");
+    TSphereCollisionObject* pB = Registered("B");
+    TSphereCollisionObject* pC = Registered("C");
+    m_pSoup->RemoveObject(pB);
+    m_pSoup->RemoveObject(pB);
+    m_pSoup->RemoveObject(Sphere("Never registered", 1.0f));
+    pB->StoreLevelCollision(LevelHit(0.25f));
+    EXPECT_EQ((Lines{"A hit C", "C hit A"}), Frame({pA, pB, pC})) << "B is neither tested nor delivered";
+
+    m_pSoup->AddObject(pB);
+    EXPECT_EQ((Lines{"A", "A", "C"}), ObserverOf(pB).m_aAsked);
+    EXPECT_EQ((Lines{"A hit C", "A hit B", "C hit A", "C hit B", "B level 0.25", "B hit A", "B hit C"}),
+              Frame({pA, pB, pC}));
+}
+
+// An enemy that dies in its OnCollision drops a pickup, which registers at once.
+TEST_F(CollisionSoupTest, ObjectRegisteredDuringDeliveryIsDeliveredLaterInTheSamePass)
+{
+    TSphereCollisionObject* pEnemy = Registered("Enemy");
+    TSphereCollisionObject* pBullet = Registered("Bullet");
+    TSphereCollisionObject* pPickup = Sphere("Pickup", 1.0f);
+    ObserverOf(pEnemy).m_fnOnCollision = [&](TCollisionObject*) {
+        Rest(pPickup, {0.0f, 0.0f, 0.0f});
+        pPickup->StoreLevelCollision(LevelHit(0.75f));
+        m_pSoup->AddObject(pPickup);
+    };
+    EXPECT_EQ((Lines{"Enemy hit Bullet", "Bullet hit Enemy", "Pickup level 0.75"}), Frame({pEnemy, pBullet}));
+    EXPECT_EQ((Lines{"Enemy", "Bullet"}), ObserverOf(pPickup).m_aAsked);
+    EXPECT_FALSE(pPickup->GetIsSetupForSimulation());
+
+    ObserverOf(pEnemy).m_fnOnCollision = nullptr;
+    EXPECT_EQ((Lines{"Enemy hit Bullet", "Enemy hit Pickup", "Bullet hit Enemy", "Bullet hit Pickup", "Pickup hit Enemy",
+                     "Pickup hit Bullet"}),
+              Frame({pEnemy, pBullet, pPickup}))
+        << "its pairs are tested from the next update on";
+}
+
+// An object destroyed by a handler leaves the soup at once: no partner hears of it afterwards.
+TEST_F(CollisionSoupTest, ObjectRemovedDuringDeliveryIsNoLongerAnybodysHit)
+{
+    TSphereCollisionObject* pA = Registered("A");
+    TSphereCollisionObject* pB = Registered("B");
+    TSphereCollisionObject* pC = Registered("C");
+    ObserverOf(pA).m_fnOnCollision = [&](TCollisionObject* pOther) {
+        if (pOther == pB)
+            m_pSoup->RemoveObject(pC);
+    };
+    EXPECT_EQ((Lines{"A hit B", "B hit A"}), Frame({pA, pB, pC}))
+        << "C had touched A and B, and is delivered to neither";
+
+    // An object that leaves during its own delivery hears nothing more, nor does its partner.
+    ObserverOf(pA).m_fnOnCollision = [&](TCollisionObject*) { m_pSoup->RemoveObject(pA); };
+    EXPECT_EQ(Lines{"A hit B"}, Frame({pA, pB}));
+    EXPECT_EQ(Lines{}, Frame({pA, pB}));
+}
+
+TEST_F(CollisionSoupTest, LevelHitComesFirstAndOneStoredByItsHandlerWaitsForTheNextUpdate)
+{
+    TSphereCollisionObject* pA = Registered("A");
+    TSphereCollisionObject* pB = Registered("B");
+    TSphereCollisionObject* pC = Registered("C");
+    pB->StoreLevelCollision(LevelHit(0.1f));
+    pB->StoreLevelCollision(LevelHit(0.2f));
+    bool bStoreAgain = true;
+    ObserverOf(pB).m_fnOnLevelCollision = [&] {
+        if (bStoreAgain)
+            pB->StoreLevelCollision(LevelHit(0.3f));
+        bStoreAgain = false;
+    };
+    const Lines aFirst = Frame({pA, pB, pC});
+    EXPECT_EQ((Lines{"B level 0.20", "B hit A", "B hit C"}), Lines(aFirst.begin() + 2, aFirst.begin() + 5));
+    EXPECT_FALSE(pB->GetIsSetupForSimulation());
+    EXPECT_EQ(Lines{"B level 0.30"}, Frame({}));
+    EXPECT_EQ(Lines{}, Frame({}));
+}
+
+TEST_F(CollisionSoupTest, RegistrationMistakesAreReported)
+{
+    TestSupport::ExpectAssertions expect;
+    m_pSoup->AddObject(nullptr);
+    m_pSoup->RemoveObject(nullptr);
+    EXPECT_EQ("pObject != NULL; pObject != NULL", expect.Expressions());
+
+    TSphereCollisionObject* pA = Registered("A");
+    TSphereCollisionObject* pB = Registered("B");
+    m_pSoup->AddObject(pB);
+    EXPECT_TRUE(expect.Saw("m_mCache.find( pObject ) == m_mCache.end()"));
+
+    TSphereCollisionObject* pBlind = Create<TSphereCollisionObject>();
+    pBlind->Initialize(false);
+    m_pSoup->AddObject(pBlind);
+    ASSERT_TRUE(expect.Saw("pIObserver != NULL"));
+    EXPECT_EQ("Collision observer must be set before registering collision object!", expect.Captured().back().sMessage);
+    EXPECT_EQ((Lines{"A hit B", "B hit A"}), Frame({pA, pB})) << "nothing was registered twice";
+
+    // Alone in a soup, an object without an observer passes registration and fails delivery.
+    TCollisionSoup* pEmpty = Create<TCollisionSoup>();
+    pEmpty->AddObject(pBlind);
+    pEmpty->Update();
+    EXPECT_TRUE(expect.Saw("m_pObserver != NULL"));
+}
+
+} // namespace
