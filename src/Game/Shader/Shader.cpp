@@ -6,6 +6,7 @@
 #include "Game/Shader/Xbox/ShaderXboxSkin.h"
 #include "Kits/RenderWare/RwAssert.h"
 #include "Kits/RenderWare/RwEngine.h"
+#include "Kits/RenderWare/RxPipeline.h"
 
 int32_t _nShaderMaterialOffset = -1;
 int32_t _nShaderAtomicOffset = -1;
@@ -138,6 +139,14 @@ bool RpShaderPluginAttach()
     const int32_t offset = RpAtomicSetStreamRightsCallBack(rwID_SHADER, ShaderAtomicRights);
     RWASSERT("RpShaderPluginAttach", 0 < offset);
     return true;
+}
+
+bool RpShaderAtomicIsInitialized(const RpAtomic* atomic)
+{
+    if (!RWASSERT("RpShaderAtomicIsInitialized", atomic))
+        return false;
+    const RxPipeline* pPipeline = RpAtomicGetPipeline(atomic);
+    return pPipeline != nullptr && pPipeline->pluginId == rwID_SHADER;
 }
 
 RpMaterial* RpShaderMaterialSetNormMap(RpMaterial* material, RwTexture* texture)

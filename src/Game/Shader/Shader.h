@@ -30,6 +30,9 @@ extern int32_t _nShaderAtomicOffset;
 // between RwEngineInit and RwEngineOpen.
 bool RpShaderPluginAttach();
 
+// True when the atomic draws through one of the plug-in's pipelines.
+bool RpShaderAtomicIsInitialized(const RpAtomic* atomic);
+
 // Setting a map holds a reference to the new texture (none for NULL) and drops the old one's;
 // setting the map already stored changes nothing. Getters add no reference.
 RpMaterial* RpShaderMaterialSetNormMap(RpMaterial* material, RwTexture* texture);
