@@ -52,9 +52,9 @@ void ChunkWriter::String(std::string_view sText)
     End();
 }
 
-bool ChunkWriter::Extension(const RwPluginRegistry& registry, const void* pObject)
+bool ChunkWriter::Extension(const RwPluginRegistry& registry, const void* pObject, const SubChunks& fnMore)
 {
-    // The plug-ins write to a kit stream; its bytes join ours.
+    // The plug-ins write to a kit stream; the payload of the extension it holds joins ours.
     RwMemory memory{nullptr, 0};
     RwStream* pStream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMWRITE, &memory);
     if (pStream == nullptr)
@@ -62,12 +62,11 @@ bool ChunkWriter::Extension(const RwPluginRegistry& registry, const void* pObjec
     const bool bWritten = _rwPluginRegistryWriteDataChunks(registry, pStream, pObject);
     const bool bClosed = RwStreamClose(pStream, nullptr);
     if (bWritten && bClosed) {
-        const size_t nHeader = m_Data.size();
-        Bytes(memory.start, memory.length);
-        // The extension carries this writer's version like every other chunk.
-        const uint32_t nStamp = RwLibraryStampPack(m_nVersion, rwLIBRARYWRITEBUILD);
-        for (int i = 0; i < 4; ++i)
-            m_Data[nHeader + 8 + static_cast<size_t>(i)] = static_cast<uint8_t>(nStamp >> (8 * i));
+        Begin(rwID_EXTENSION);
+        Bytes(memory.start + rwCHUNKHEADERSIZE, memory.length - rwCHUNKHEADERSIZE);
+        if (fnMore)
+            fnMore(*this);
+        End();
     }
     std::free(memory.start);
     return bWritten && bClosed;

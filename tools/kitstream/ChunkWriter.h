@@ -7,6 +7,7 @@
 #include "Kits/RenderWare/RwStream.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -22,8 +23,11 @@ public:
     void Bytes(const void* pData, size_t nSize);
     // A string chunk: the text, its zero and filler to (length + 4) rounded down to 4.
     void String(std::string_view sText);
-    // The object's extension chunk, written by its kind's plug-ins. False when one fails.
-    bool Extension(const RwPluginRegistry& registry, const void* pObject);
+    // The object's extension chunk, written by its kind's plug-ins and then by the caller's
+    // function, which may add sub-chunks of plug-ins that this program lacks. False when a
+    // plug-in fails.
+    using SubChunks = std::function<void(ChunkWriter&)>;
+    bool Extension(const RwPluginRegistry& registry, const void* pObject, const SubChunks& fnMore = {});
 
     uint32_t Version() const { return m_nVersion; }
     // The bytes written so far; chunks still open have no length yet.

@@ -48,38 +48,8 @@ void WriteArray(ChunkWriter& writer, const std::vector<T>& items)
     writer.Bytes(items.data(), items.size() * sizeof(T));
 }
 
-void WriteTexture(ChunkWriter& writer, const RwTexture* pTexture)
-{
-    writer.Begin(rwID_TEXTURE);
-    writer.Begin(rwID_STRUCT);
-    writer.UInt32(pTexture->filterAddressing);
-    writer.End();
-    writer.String(pTexture->name);
-    writer.String(pTexture->mask);
-    writer.Extension(_rwTextureGetPluginRegistry(), pTexture);
-    writer.End();
-}
-
-void WriteMaterial(ChunkWriter& writer, const RpMaterial* pMaterial)
-{
-    writer.Begin(rwID_MATERIAL);
-    writer.Begin(rwID_STRUCT);
-    writer.Int32(0); // flags
-    writer.Bytes(&pMaterial->color, sizeof(pMaterial->color));
-    writer.Int32(0); // unused
-    writer.Int32(pMaterial->texture != nullptr ? 1 : 0);
-    writer.Real(pMaterial->surfaceProps.ambient);
-    writer.Real(pMaterial->surfaceProps.specular);
-    writer.Real(pMaterial->surfaceProps.diffuse);
-    writer.End();
-    if (pMaterial->texture != nullptr)
-        WriteTexture(writer, pMaterial->texture);
-    writer.Extension(_rpMaterialGetPluginRegistry(), pMaterial);
-    writer.End();
-}
-
 // Entries whose material an earlier entry holds name that entry.
-void WriteMaterialList(ChunkWriter& writer, const RpMaterialList& list)
+void WriteMaterialList(ChunkWriter& writer, const RpMaterialList& list, const ClumpWriteOptions& options)
 {
     const std::vector<RpMaterial*>& materials = list.materials;
     std::vector<int32_t> entries;
@@ -97,12 +67,12 @@ void WriteMaterialList(ChunkWriter& writer, const RpMaterialList& list)
     writer.End();
     for (size_t i = 0; i < materials.size(); ++i)
         if (entries[i] < 0)
-            WriteMaterial(writer, materials[i]);
+            WriteMaterial(writer, materials[i], options);
     writer.End();
 }
 
 bool WriteAtomic(ChunkWriter& writer, const RpAtomic* pAtomic, int32_t nFrameIndex, int32_t nGeometryIndex,
-                 bool bOwnGeometry)
+                 const ClumpWriteOptions& options)
 {
     writer.Begin(rwID_ATOMIC);
     writer.Begin(rwID_STRUCT);
@@ -111,8 +81,8 @@ bool WriteAtomic(ChunkWriter& writer, const RpAtomic* pAtomic, int32_t nFrameInd
     writer.UInt32(pAtomic->flags);
     writer.Int32(0);
     writer.End();
-    if (bOwnGeometry && pAtomic->geometry != nullptr)
-        WriteGeometry(writer, pAtomic->geometry);
+    if (!options.bGeometryList && pAtomic->geometry != nullptr)
+        WriteGeometry(writer, pAtomic->geometry, options);
     const bool bExtension = writer.Extension(_rpAtomicGetPluginRegistry(), pAtomic);
     writer.End();
     return bExtension;
@@ -129,7 +99,40 @@ bool WriteFrameIndex(ChunkWriter& writer, const std::vector<RwFrame*>& frames, c
 
 } // namespace
 
-void WriteGeometry(ChunkWriter& writer, const RpGeometry* pGeometry)
+void WriteTexture(ChunkWriter& writer, const RwTexture* pTexture)
+{
+    writer.Begin(rwID_TEXTURE);
+    writer.Begin(rwID_STRUCT);
+    writer.UInt32(pTexture->filterAddressing);
+    writer.End();
+    writer.String(pTexture->name);
+    writer.String(pTexture->mask);
+    writer.Extension(_rwTextureGetPluginRegistry(), pTexture);
+    writer.End();
+}
+
+void WriteMaterial(ChunkWriter& writer, const RpMaterial* pMaterial, const ClumpWriteOptions& options)
+{
+    writer.Begin(rwID_MATERIAL);
+    writer.Begin(rwID_STRUCT);
+    writer.Int32(0); // flags
+    writer.Bytes(&pMaterial->color, sizeof(pMaterial->color));
+    writer.Int32(0); // unused
+    writer.Int32(pMaterial->texture != nullptr ? 1 : 0);
+    writer.Real(pMaterial->surfaceProps.ambient);
+    writer.Real(pMaterial->surfaceProps.specular);
+    writer.Real(pMaterial->surfaceProps.diffuse);
+    writer.End();
+    if (pMaterial->texture != nullptr)
+        WriteTexture(writer, pMaterial->texture);
+    ChunkWriter::SubChunks fnMore;
+    if (options.fnMaterialData)
+        fnMore = [&](ChunkWriter& extension) { options.fnMaterialData(extension, pMaterial); };
+    writer.Extension(_rpMaterialGetPluginRegistry(), pMaterial, fnMore);
+    writer.End();
+}
+
+void WriteGeometry(ChunkWriter& writer, const RpGeometry* pGeometry, const ClumpWriteOptions& options)
 {
     const uint32_t nFlags = pGeometry->flags;
     const bool bNative = (nFlags & rpGEOMETRYNATIVE) != 0;
@@ -161,7 +164,7 @@ void WriteGeometry(ChunkWriter& writer, const RpGeometry* pGeometry)
         WriteArray(writer, target.normals);
     }
     writer.End();
-    WriteMaterialList(writer, pGeometry->matList);
+    WriteMaterialList(writer, pGeometry->matList, options);
     writer.Extension(_rpGeometryGetPluginRegistry(), pGeometry);
     writer.End();
 }
@@ -228,13 +231,13 @@ bool WriteClump(ChunkWriter& writer, const RpClump* pClump, const ClumpWriteOpti
     writer.Int32(static_cast<int32_t>(geometries.size()));
     writer.End();
     for (const RpGeometry* pGeometry : geometries)
-        WriteGeometry(writer, pGeometry);
+        WriteGeometry(writer, pGeometry, options);
     writer.End();
     for (const RpAtomic* pAtomic : pClump->atomics) {
         const auto it = std::find(geometries.begin(), geometries.end(), pAtomic->geometry);
         const int32_t nGeometryIndex = it == geometries.end() ? 0 : static_cast<int32_t>(it - geometries.begin());
         const int32_t nFrameIndex = IndexOf(frames, pAtomic->frame);
-        bWritten = nFrameIndex >= 0 && WriteAtomic(writer, pAtomic, nFrameIndex, nGeometryIndex, geometries.empty()) &&
+        bWritten = nFrameIndex >= 0 && WriteAtomic(writer, pAtomic, nFrameIndex, nGeometryIndex, options) &&
                    bWritten;
     }
     if (bLightsAndCameras) {

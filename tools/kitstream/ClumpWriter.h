@@ -8,9 +8,14 @@
 
 #include "Kits/RenderWare/RpClump.h"
 
+#include <functional>
+
 struct ClumpWriteOptions {
     // False: the geometry list stays empty and each atomic carries its own geometry.
     bool bGeometryList = true;
+    // Writes further sub-chunks into each material's extension: the data of plug-ins that the
+    // writing program lacks, such as the game's shader plug-in (see ShaderMaterialWriter.h).
+    std::function<void(ChunkWriter&, const RpMaterial*)> fnMaterialData = {};
 };
 
 // False when an object lies outside what the format holds (an atomic, light or camera on a frame
@@ -19,6 +24,10 @@ bool WriteClump(ChunkWriter& writer, const RpClump* pClump, const ClumpWriteOpti
 
 // A geometry chunk with the geometry's vertex data, triangles, morph targets and material list
 // (entries that repeat a material reuse the earlier entry), textures by name and mask.
-void WriteGeometry(ChunkWriter& writer, const RpGeometry* pGeometry);
+void WriteGeometry(ChunkWriter& writer, const RpGeometry* pGeometry, const ClumpWriteOptions& options = {});
+// A material chunk: its struct, its texture and its extension.
+void WriteMaterial(ChunkWriter& writer, const RpMaterial* pMaterial, const ClumpWriteOptions& options = {});
+// A texture chunk: filter mode and addressing, name, mask and the texture's extension.
+void WriteTexture(ChunkWriter& writer, const RwTexture* pTexture);
 bool WriteLight(ChunkWriter& writer, const RpLight* pLight);
 bool WriteCamera(ChunkWriter& writer, const RwCamera* pCamera);

@@ -1,8 +1,10 @@
 // kitstreamwrite DIR: writes the sample clump as model files into DIR, in the layouts the game
 // reads: "clump.dff" (current version, geometry list), "clump-0x33000.dff" (the old clump struct,
-// no lights or cameras) and "clump-owngeometry.dff" (each atomic with its own geometry).
+// no lights or cameras), "clump-owngeometry.dff" (each atomic with its own geometry) and
+// "clump-shader.dff" (its material with the game's shader data: both maps and specular).
 #include "ClumpWriter.h"
 #include "SampleClump.h"
+#include "ShaderMaterialWriter.h"
 
 #include <cstdio>
 #include <string>
@@ -20,10 +22,11 @@ bool WriteFile(const std::string& sPath, const std::vector<uint8_t>& data)
     return std::fclose(pFile) == 0 && bWritten;
 }
 
-bool WriteSample(const RpClump* pClump, const std::string& sPath, uint32_t nVersion, bool bGeometryList)
+bool WriteSample(const RpClump* pClump, const std::string& sPath, uint32_t nVersion,
+                 const ClumpWriteOptions& options = {})
 {
     ChunkWriter writer(nVersion);
-    if (!WriteClump(writer, pClump, {.bGeometryList = bGeometryList})) {
+    if (!WriteClump(writer, pClump, options)) {
         std::fprintf(stderr, "%s: the clump does not write\n", sPath.c_str());
         return false;
     }
@@ -42,9 +45,19 @@ int main(int nArgs, char** ppArgs)
     RpClump* pClump = CreateSampleClump();
     if (pClump == nullptr)
         return 1;
-    const bool bWritten = WriteSample(pClump, sDir + "/clump.dff", rwLIBRARYCURRENTVERSION, true) &&
-                          WriteSample(pClump, sDir + "/clump-0x33000.dff", 0x33000, true) &&
-                          WriteSample(pClump, sDir + "/clump-owngeometry.dff", rwLIBRARYCURRENTVERSION, false);
+    RwTexture* pNormalMap = RwTextureSetName(RwTextureCreate(nullptr), "normals");
+    RwTexture* pGlossMap = RwTextureSetName(RwTextureCreate(nullptr), "gloss");
+    const ShaderMaterialData shader{pNormalMap, pGlossMap, {0.5f, 0.25f, 1.0f, 1.0f}, 2.0f};
+    const ClumpWriteOptions shaded{.fnMaterialData = [&](ChunkWriter& writer, const RpMaterial*) {
+        WriteShaderMaterial(writer, shader);
+    }};
+    const bool bWritten = WriteSample(pClump, sDir + "/clump.dff", rwLIBRARYCURRENTVERSION) &&
+                          WriteSample(pClump, sDir + "/clump-0x33000.dff", 0x33000) &&
+                          WriteSample(pClump, sDir + "/clump-owngeometry.dff", rwLIBRARYCURRENTVERSION,
+                                      {.bGeometryList = false}) &&
+                          WriteSample(pClump, sDir + "/clump-shader.dff", rwLIBRARYCURRENTVERSION, shaded);
+    RwTextureDestroy(pNormalMap);
+    RwTextureDestroy(pGlossMap);
     RpClumpDestroy(pClump);
     return bWritten ? 0 : 1;
 }

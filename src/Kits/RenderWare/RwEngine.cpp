@@ -6,6 +6,7 @@
 #include "Kits/RenderWare/RwXboxRenderState.h"
 #include "Kits/RenderWare/RxPipeline.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -67,7 +68,8 @@ bool RwEngineStart()
 {
     if (!InState(EngineState::OPENED, "RwEngineStart"))
         return false;
-    g_Engine.pluginData.assign(static_cast<size_t>(g_Engine.plugins.nSizeOfStruct), std::byte{0});
+    // Never empty: plug-ins without data still get the engine's address, which they answer.
+    g_Engine.pluginData.assign(std::max<size_t>(static_cast<size_t>(g_Engine.plugins.nSizeOfStruct), 1), std::byte{0});
     if (!_rwPluginRegistryInitObject(g_Engine.plugins, g_Engine.pluginData.data())) {
         RwDebugSendMessage(rwDEBUGERROR, "RwEngineStart", "a plug-in failed to start");
         g_Engine.pluginData.clear();

@@ -145,6 +145,18 @@ TEST_F(RwEngine, EnginePluginsStartAndStopWithTheEngine)
     RwEngineTerm();
 }
 
+TEST_F(RwEngine, APluginWithoutDataStartsWhenItIsTheOnlyOne)
+{
+    ASSERT_TRUE(RwEngineInit(nullptr, 0, 0));
+    EXPECT_EQ(0, RwEngineRegisterPlugin(0, 0xACDE00, RecordOpen, RecordClose));
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(RwEngineStart());
+    EXPECT_TRUE(RwEngineStop());
+    EXPECT_EQ(2u, g_PluginCalls.size());
+    RwEngineClose();
+    RwEngineTerm();
+}
+
 TEST_F(RwEngine, APluginThatFailsToStartFailsTheStart)
 {
     ASSERT_TRUE(RwEngineInit(nullptr, 0, 0));
