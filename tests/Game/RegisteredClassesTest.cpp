@@ -23,10 +23,11 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TAppStateGame", "TCategory", "TParticleSystem", "TGameData", "TStaticLevelData", "TGameLevelData",
         "TPlayerProfile", "TPlayerInputSettings", "TPlayerSoundSettings", "TPlayerGameSettings",
         "TPlayerGraphicsSettings", "TMutationLevel", "TMovie", "TMovieXbox", "TMovieCategory",
-        "TAppStatePlayMovie",
+        "TAppStatePlayMovie", "TSceneElement", "TSceneNode", "TSceneRoot", "TSceneLight", "TSceneView",
+        "TSceneCamera", "TSceneBody", "TClumpAsset",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
-        "TTestCategory", "TTestControllerCategory", "TBareCategory",
+        "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
