@@ -2,6 +2,9 @@
 
 #include "Kits/RenderWare/RpClump.h"
 #include "Kits/RenderWare/RwPluginObject.h"
+#include "Kits/RenderWare/RxXboxAllInOne.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +30,8 @@ RpAtomic* RpAtomicClone(const RpAtomic* pAtomic)
     if (pCopy == nullptr)
         return nullptr;
     pCopy->flags = pAtomic->flags;
+    pCopy->pipeline = pAtomic->pipeline;
+    pCopy->renderCallBack = pAtomic->renderCallBack;
     RpAtomicSetGeometry(pCopy, pAtomic->geometry, 0);
     _rwObjectHasFrameSetFrame(pCopy, pAtomic->frame);
     if (!_rwPluginRegistryCopyObject(g_AtomicRegistry, pCopy, pAtomic)) {
@@ -65,6 +70,47 @@ RpAtomic* RpAtomicSetFlags(RpAtomic* pAtomic, uint32_t nFlags)
 uint32_t RpAtomicGetFlags(const RpAtomic* pAtomic) { return pAtomic->flags; }
 
 RpClump* RpAtomicGetClump(const RpAtomic* pAtomic) { return pAtomic->clump; }
+
+RpAtomic* AtomicDefaultRenderCallBack(RpAtomic* pAtomic)
+{
+    _rpAtomicRenderThroughPipeline(pAtomic);
+    return pAtomic;
+}
+
+RpAtomic* RpAtomicRender(RpAtomic* pAtomic) { return pAtomic->renderCallBack(pAtomic); }
+
+RpAtomic* RpAtomicSetRenderCallBack(RpAtomic* pAtomic, RpAtomicCallBackRender pCallBack)
+{
+    pAtomic->renderCallBack = pCallBack != nullptr ? pCallBack : AtomicDefaultRenderCallBack;
+    return pAtomic;
+}
+
+RpAtomicCallBackRender RpAtomicGetRenderCallBack(const RpAtomic* pAtomic) { return pAtomic->renderCallBack; }
+
+RpAtomic* RpAtomicSetPipeline(RpAtomic* pAtomic, RxPipeline* pPipeline)
+{
+    pAtomic->pipeline = pPipeline;
+    return pAtomic;
+}
+
+RxPipeline* RpAtomicGetPipeline(const RpAtomic* pAtomic) { return pAtomic->pipeline; }
+
+RwSphere* RpAtomicGetBoundingSphere(RpAtomic* pAtomic)
+{
+    const RpGeometry* pGeometry = pAtomic->geometry;
+    if (pGeometry == nullptr || pGeometry->morphTargets.empty())
+        return nullptr;
+    RwSphere sphere = pGeometry->morphTargets[0].boundingSphere;
+    if (RwFrame* pFrame = pAtomic->frame) {
+        const RwMatrix* pLTM = RwFrameGetLTM(pFrame);
+        const RwV3d center = sphere.center;
+        RwV3dTransformPoint(&sphere.center, &center, pLTM);
+        const float fScale = std::max({RwV3dLength(&pLTM->right), RwV3dLength(&pLTM->up), RwV3dLength(&pLTM->at)});
+        sphere.radius *= fScale;
+    }
+    pAtomic->worldBoundingSphere = sphere;
+    return &pAtomic->worldBoundingSphere;
+}
 
 int32_t RpAtomicRegisterPlugin(int32_t nSize, uint32_t nPluginID, RwPluginObjectConstructor pConstructor,
                                RwPluginObjectDestructor pDestructor, RwPluginObjectCopy pCopy)

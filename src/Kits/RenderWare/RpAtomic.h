@@ -4,6 +4,15 @@
 #include "Kits/RenderWare/RwFrame.h"
 
 struct RpClump;
+struct RpAtomic;
+struct RxPipeline;
+
+// The kit's object type code of atomics, as render callbacks receive it.
+constexpr uint8_t rpATOMIC = 1;
+
+using RpAtomicCallBackRender = RpAtomic* (*)(RpAtomic* pAtomic);
+// Draws the atomic through its pipeline (the default pipeline when it has none of its own).
+RpAtomic* AtomicDefaultRenderCallBack(RpAtomic* pAtomic);
 
 enum RpAtomicFlag : uint32_t {
     rpATOMICCOLLISIONTEST = 0x01,
@@ -14,6 +23,9 @@ struct RpAtomic : RwObjectHasFrame {
     RpGeometry* geometry = nullptr; // one reference held
     uint32_t flags = rpATOMICCOLLISIONTEST | rpATOMICRENDER;
     RpClump* clump = nullptr;
+    RxPipeline* pipeline = nullptr; // NULL: the default pipeline
+    RpAtomicCallBackRender renderCallBack = AtomicDefaultRenderCallBack;
+    RwSphere worldBoundingSphere{}; // answered by RpAtomicGetBoundingSphere
 };
 
 using RpAtomicCallBack = RpAtomic* (*)(RpAtomic* pAtomic, void* pData);
@@ -33,6 +45,19 @@ RpGeometry* RpAtomicGetGeometry(const RpAtomic* pAtomic);
 RpAtomic* RpAtomicSetFlags(RpAtomic* pAtomic, uint32_t nFlags);
 uint32_t RpAtomicGetFlags(const RpAtomic* pAtomic);
 RpClump* RpAtomicGetClump(const RpAtomic* pAtomic);
+
+// Draws the atomic through its render callback (whatever its flags say).
+RpAtomic* RpAtomicRender(RpAtomic* pAtomic);
+// NULL restores the default callback.
+RpAtomic* RpAtomicSetRenderCallBack(RpAtomic* pAtomic, RpAtomicCallBackRender pCallBack);
+RpAtomicCallBackRender RpAtomicGetRenderCallBack(const RpAtomic* pAtomic);
+// NULL restores the default pipeline.
+RpAtomic* RpAtomicSetPipeline(RpAtomic* pAtomic, RxPipeline* pPipeline);
+RxPipeline* RpAtomicGetPipeline(const RpAtomic* pAtomic);
+// The sphere around the atomic in world space: its geometry's (first morph target's) sphere
+// placed by the frame's world matrix, its radius grown by the matrix's largest scale. The answer
+// lives in the atomic until the next call. NULL for an atomic without geometry.
+RwSphere* RpAtomicGetBoundingSphere(RpAtomic* pAtomic);
 
 int32_t RpAtomicRegisterPlugin(int32_t nSize, uint32_t nPluginID, RwPluginObjectConstructor pConstructor,
                                RwPluginObjectDestructor pDestructor, RwPluginObjectCopy pCopy);

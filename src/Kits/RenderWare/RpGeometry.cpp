@@ -1,5 +1,6 @@
 #include "Kits/RenderWare/RpGeometry.h"
 
+#include "Kits/RenderWare/RpGeometryInstance.h"
 #include "Kits/RenderWare/RwDebug.h"
 #include "Kits/RenderWare/RwPluginObject.h"
 
@@ -53,6 +54,7 @@ bool RpGeometryDestroy(RpGeometry* pGeometry)
 {
     if (--pGeometry->refCount > 0)
         return true;
+    _rpGeometryReleaseInstance(pGeometry);
     _rpMaterialListDeinitialize(&pGeometry->matList);
     _rwPluginObjectDestroy(g_GeometryRegistry, pGeometry);
     return true;

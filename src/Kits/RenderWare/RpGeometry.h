@@ -12,6 +12,7 @@
 #include <vector>
 
 struct RwStream;
+struct RxXboxInstanceData;
 
 enum RpGeometryFlag : uint32_t {
     rpGEOMETRYTRISTRIP = 0x1,
@@ -83,6 +84,9 @@ struct RpGeometry {
     RpMaterialList matList;
     RpMeshHeader mesh;
     uint32_t vertexFormat = 0; // the console's vertex-format word, 0 when the file gives none
+    uint32_t lockedFlags = 0;  // what RpGeometryLock opened for change
+    RxXboxInstanceData* instance = nullptr; // the device's copy, owned; made at the first draw
+    bool instanceStale = false;             // the data changed since the instance was made
 };
 
 // The texture-coordinate sets that format flags give.

@@ -1,5 +1,6 @@
 #include "Kits/RenderWare/RpWorld.h"
 
+#include "Kits/RenderWare/RpAtomic.h"
 #include "Kits/RenderWare/RpClump.h"
 #include "Kits/RenderWare/RpLight.h"
 #include "Kits/RenderWare/RwCamera.h"
@@ -122,3 +123,19 @@ int32_t RpWorldGetNumClumps(const RpWorld* pWorld) { return static_cast<int32_t>
 int32_t RpWorldGetNumCameras(const RpWorld* pWorld) { return static_cast<int32_t>(pWorld->cameras.size()); }
 
 int32_t RpWorldGetNumLights(const RpWorld* pWorld) { return static_cast<int32_t>(pWorld->lights.size()); }
+
+RpWorld* RpWorldRender(RpWorld* pWorld)
+{
+    const RwCamera* pCamera = RwCameraGetCurrentCamera();
+    for (RpClump* pClump : pWorld->clumps)
+        for (RpAtomic* pAtomic : pClump->atomics) {
+            if ((RpAtomicGetFlags(pAtomic) & rpATOMICRENDER) == 0)
+                continue;
+            const RwSphere* pSphere = RpAtomicGetBoundingSphere(pAtomic);
+            if (pCamera != nullptr && pSphere != nullptr &&
+                RwCameraFrustumTestSphere(pCamera, pSphere) == rwSPHEREOUTSIDE)
+                continue;
+            RpAtomicRender(pAtomic);
+        }
+    return pWorld;
+}

@@ -47,3 +47,8 @@ RpWorld* RpWorldForAllLights(RpWorld* pWorld, RpLightCallBack pCallBack, void* p
 int32_t RpWorldGetNumClumps(const RpWorld* pWorld);
 int32_t RpWorldGetNumCameras(const RpWorld* pWorld);
 int32_t RpWorldGetNumLights(const RpWorld* pWorld);
+
+// Draws the atomics of the world's clumps that are flagged for rendering, clump by clump in the
+// order of addition; while a camera updates, atomics whose bounding spheres lie outside its view
+// are left out.
+RpWorld* RpWorldRender(RpWorld* pWorld);

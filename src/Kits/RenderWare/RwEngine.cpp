@@ -4,6 +4,7 @@
 #include "Kits/RenderWare/RwDebug.h"
 #include "Kits/RenderWare/RwXboxDevice.h"
 #include "Kits/RenderWare/RwXboxRenderState.h"
+#include "Kits/RenderWare/RxPipeline.h"
 
 #include <vector>
 
@@ -72,6 +73,12 @@ bool RwEngineStart()
         g_Engine.pluginData.clear();
         return false;
     }
+    if (!_rpAtomicPipelineOpen()) {
+        RwDebugSendMessage(rwDEBUGERROR, "RwEngineStart", "out of memory for the default pipeline");
+        _rwPluginRegistryDeInitObject(g_Engine.plugins, g_Engine.pluginData.data());
+        g_Engine.pluginData.clear();
+        return false;
+    }
     _rwXbRenderStateCacheOpen();
     g_Engine.eState = EngineState::STARTED;
     return true;
@@ -82,6 +89,7 @@ bool RwEngineStop()
     if (!InState(EngineState::STARTED, "RwEngineStop"))
         return false;
     _rwXbRenderStateCacheClose();
+    _rpAtomicPipelineClose();
     _rwPluginRegistryDeInitObject(g_Engine.plugins, g_Engine.pluginData.data());
     g_Engine.pluginData.clear();
     g_Engine.eState = EngineState::OPENED;

@@ -26,17 +26,6 @@ struct Batch {
 };
 Batch g_Batch;
 
-Platform::DeviceMatrix ToDeviceMatrix(const RwMatrix* pMatrix)
-{
-    if (pMatrix == nullptr)
-        return {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-    const RwV3d& r = pMatrix->right;
-    const RwV3d& u = pMatrix->up;
-    const RwV3d& a = pMatrix->at;
-    const RwV3d& p = pMatrix->pos;
-    return {{{r.x, r.y, r.z, 0}, {u.x, u.y, u.z, 0}, {a.x, a.y, a.z, 0}, {p.x, p.y, p.z, 1}}};
-}
-
 // The device's primitive for the kit's, with the fewest vertices that draw one.
 bool DevicePrimitive(RwPrimitiveType eType, uint32_t& nPrimitive, uint32_t& nMinimum)
 {
@@ -95,7 +84,7 @@ void* RwIm3DTransform(RwIm3DVertex* pVertices, uint32_t nCount, const RwMatrix* 
         RwDebugSendMessage(rwDEBUGERROR, "RwIm3DTransform", "the engine is not open");
         return nullptr;
     }
-    g_Batch = {true, pVertices, nCount, ToDeviceMatrix(pLTM), nFlags};
+    g_Batch = {true, pVertices, nCount, _rwXboxDeviceMatrix(pLTM), nFlags};
     return pVertices;
 }
 

@@ -6,6 +6,7 @@
 #include "Kits/RenderWare/RwString.h"
 #include "Kits/RenderWare/RwTexDictionary.h"
 #include "Kits/RenderWare/RwTextureMipmap.h"
+#include "Kits/RenderWare/RwXboxTextureState.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ bool RwTextureDestroy(RwTexture* pTexture)
         return true;
     if (pTexture->image != nullptr)
         RwImageDestroy(pTexture->image);
+    _rwTextureReleaseDeviceTexture(pTexture);
     _rwPluginObjectDestroy(g_TextureRegistry, pTexture);
     return true;
 }

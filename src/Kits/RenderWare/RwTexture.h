@@ -21,6 +21,10 @@ struct RwTexture {
     uint32_t filterAddressing = 0;
     RwImage* image = nullptr; // the texture's pixels, owned; NULL when it has none in memory
     RwTexDictionary* dict = nullptr;
+    // The device's copy of the pixels, made at the first binding (see RwXboxTextureState.h).
+    uint32_t deviceTexture = 0;
+    uint32_t deviceGeneration = 0;
+    bool hasAlpha = false; // some texel is not opaque
 };
 
 // A new texture over the image (which it then owns; NULL gives a texture without pixels).

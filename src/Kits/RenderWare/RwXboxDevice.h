@@ -29,6 +29,14 @@ void RwXboxDeviceConfigGetDefaultValues(RwXboxDeviceConfig* pConfig);
 // The device between RwEngineOpen and RwEngineClose, NULL otherwise.
 Platform::Device* RwXboxGetCurrentD3DDevice();
 
+struct RwMatrix;
+// The device's form of a kit matrix (both are for row vectors); NULL gives the identity.
+Platform::DeviceMatrix _rwXboxDeviceMatrix(const RwMatrix* pMatrix);
+
+// Counts the devices opened: objects that hold device resources release them only into the
+// device they were made on.
+uint32_t _rwXboxDeviceGeneration();
+
 // The engine's part: opens the display and the device, or says why not and answers false.
 bool _rwXboxDeviceOpen(const RwXboxDeviceConfig& config);
 void _rwXboxDeviceClose();

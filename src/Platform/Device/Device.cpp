@@ -206,6 +206,28 @@ uint32_t Device::GetTransform(uint32_t nState, DeviceMatrix& matrix) const
     return RESULT_OK;
 }
 
+uint32_t Device::SetLight(uint32_t nIndex, const DeviceLight& light)
+{
+    if (!m_FixedFunction.SetLight(nIndex, light))
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "light %u of type %u cannot be set", static_cast<unsigned>(nIndex),
+                            static_cast<unsigned>(light.eType));
+    return RESULT_OK;
+}
+
+uint32_t Device::GetLight(uint32_t nIndex, DeviceLight& light) const
+{
+    if (!m_FixedFunction.GetLight(nIndex, light))
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "unknown light %u", static_cast<unsigned>(nIndex));
+    return RESULT_OK;
+}
+
+uint32_t Device::LightEnable(uint32_t nIndex, bool bEnable)
+{
+    if (!m_FixedFunction.LightEnable(nIndex, bEnable))
+        return DeviceRefuse(RESULT_INVALID_ARGUMENT, "unknown light %u", static_cast<unsigned>(nIndex));
+    return RESULT_OK;
+}
+
 uint32_t Device::SetTexture(uint32_t nStage, uint32_t hTexture)
 {
     if (nStage >= TEXTURE_STAGE_COUNT)
@@ -278,8 +300,20 @@ uint32_t Device::PrepareDraw(uint32_t nPrimitive, uint32_t nStride, DrawSetup& s
     const Texture* pTexture = m_Textures.Find(m_hTextures[0]);
     bool bTextured = pTexture != nullptr && m_FormatLayout.Find(REGISTER_TEXCOORD0) != nullptr;
     uint32_t nGlTexture = bTextured ? pTexture->nGlTexture : 0;
-    m_FixedFunction.Use(&worldViewProjection.m[0][0], m_FormatLayout.bPretransformed,
-                        DisplayGetWidth(), DisplayGetHeight(), nGlTexture);
+    m_FixedFunction.Use({
+        .pWorldViewProjection = &worldViewProjection.m[0][0],
+        .pWorld = &m_Transforms[Transform::WORLD].m[0][0],
+        .bPretransformed = m_FormatLayout.bPretransformed,
+        .nScreenWidth = DisplayGetWidth(),
+        .nScreenHeight = DisplayGetHeight(),
+        .nGlTexture = nGlTexture,
+        .pStageStates = m_TextureStageStates[0],
+        .bLighting = m_RenderStates[RenderState::LIGHTING] != 0,
+        .nAmbient = m_RenderStates[RenderState::AMBIENT],
+        .bVertexColor = m_FormatLayout.Find(REGISTER_DIFFUSE) != nullptr,
+        .bEmissiveFromVertex = m_RenderStates[RenderState::EMISSIVE_MATERIAL_SOURCE] == MATERIAL_SOURCE_COLOR1,
+        .bAmbientFromVertex = m_RenderStates[RenderState::AMBIENT_MATERIAL_SOURCE] == MATERIAL_SOURCE_COLOR1,
+    });
     m_GlStates.Apply(m_RenderStates);
     return RESULT_OK;
 }
@@ -302,7 +336,9 @@ uint32_t Device::PrepareShaderDraw(uint32_t nStride, DrawSetup& setup)
                         m_Shaders.GetVertexShaderConstant(0).data());
     glProgramUniform4fv(pLinked->nProgram, pLinked->nPixelConstants, PIXEL_SHADER_CONSTANT_COUNT,
                         m_Shaders.GetPixelShaderConstant(0).data());
-    // Each stage's texture at the binding of its number; a stage without one samples nothing.
+    // Each stage's texture at the binding of its number, sampled by its own settings; a stage
+    // without one samples nothing.
+    glBindSampler(0, 0);
     for (uint32_t nStage = 0; nStage < TEXTURE_STAGE_COUNT; ++nStage) {
         const Texture* pTexture = m_Textures.Find(m_hTextures[nStage]);
         glBindTextureUnit(nStage, pTexture != nullptr ? pTexture->nGlTexture : 0);

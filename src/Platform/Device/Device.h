@@ -3,7 +3,8 @@
 // buffer, keeps render states, texture-stage states and transforms by the console's numbers,
 // and draws from vertex buffers or from the caller's memory, through a vertex shader (with a
 // pixel shader, or stage 0's texture on the diffuse colour) or, for a vertex format word,
-// through the fixed-function path, textured by the first stage's texture.
+// through the fixed-function path (lit by the device's lights and material when LIGHTING is on,
+// see FixedFunction.h), textured by the first stage's texture.
 // Calls answer the device's result codes;
 // a refused call says why on the debugger output.
 #include "Platform/Device/FixedFunction.h"
@@ -50,6 +51,14 @@ public:
     uint32_t GetTextureStageState(uint32_t nStage, uint32_t nState, uint32_t& nValue) const;
     uint32_t SetTransform(uint32_t nState, const DeviceMatrix& matrix);
     uint32_t GetTransform(uint32_t nState, DeviceMatrix& matrix) const;
+
+    // The fixed-function path's lights (up to FixedFunction::MAX_LIGHTS) and material.
+    uint32_t SetLight(uint32_t nIndex, const DeviceLight& light);
+    uint32_t GetLight(uint32_t nIndex, DeviceLight& light) const;
+    uint32_t LightEnable(uint32_t nIndex, bool bEnable);
+    bool GetLightEnable(uint32_t nIndex) const { return m_FixedFunction.GetLightEnable(nIndex); }
+    void SetMaterial(const DeviceMaterial& material) { m_FixedFunction.SetMaterial(material); }
+    const DeviceMaterial& GetMaterial() const { return m_FixedFunction.GetMaterial(); }
 
     VertexBuffers& Buffers() { return m_Buffers; }
     ShaderSlots& Shaders() { return m_Shaders; }

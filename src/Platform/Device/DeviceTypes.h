@@ -44,6 +44,12 @@ constexpr uint32_t BLEND_OP = 0x4A;
 constexpr uint32_t FILL_MODE = 0x8B;
 constexpr uint32_t Z_ENABLE = 0x8F;
 constexpr uint32_t CULL_MODE = 0x93;
+// The fixed-function path's lighting (our numbers): on or off; the ambient light (0xAARRGGBB);
+// where the emitted and the ambient material colour come from (MATERIAL_SOURCE_*).
+constexpr uint32_t LIGHTING = 0x89;
+constexpr uint32_t AMBIENT = 0x8C;
+constexpr uint32_t EMISSIVE_MATERIAL_SOURCE = 0x8D;
+constexpr uint32_t AMBIENT_MATERIAL_SOURCE = 0x8E;
 constexpr uint32_t COUNT = 256;
 } // namespace RenderState
 
@@ -60,6 +66,24 @@ constexpr uint32_t BLEND_ONE = 1;
 constexpr uint32_t BLEND_SRC_ALPHA = 0x302;
 constexpr uint32_t BLEND_INV_SRC_ALPHA = 0x303;
 constexpr uint32_t BLEND_OP_ADD = 0x8006;
+constexpr uint32_t MATERIAL_SOURCE_MATERIAL = 0;
+constexpr uint32_t MATERIAL_SOURCE_COLOR1 = 1; // the vertex's diffuse colour
+
+// Texture-stage states that the fixed-function path samples stage 0 with, and their values.
+namespace TextureStageState {
+constexpr uint32_t ADDRESS_U = 0;
+constexpr uint32_t ADDRESS_V = 1;
+constexpr uint32_t MAG_FILTER = 3;
+constexpr uint32_t MIN_FILTER = 4;
+constexpr uint32_t MIP_FILTER = 5;
+} // namespace TextureStageState
+constexpr uint32_t TEXF_NONE = 0;
+constexpr uint32_t TEXF_POINT = 1;
+constexpr uint32_t TEXF_LINEAR = 2;
+constexpr uint32_t TADDRESS_WRAP = 1;
+constexpr uint32_t TADDRESS_MIRROR = 2;
+constexpr uint32_t TADDRESS_CLAMP = 3;
+constexpr uint32_t TADDRESS_BORDER = 4;
 
 constexpr uint32_t TEXTURE_STAGE_COUNT = 4;
 constexpr uint32_t TEXTURE_STAGE_STATE_COUNT = 32;

@@ -1,5 +1,6 @@
 #include "Platform/Device/FixedFunction.h"
 
+#include "Platform/Device/DeviceTypes.h"
 #include "Platform/Device/GlProgram.h"
 #include "Platform/Display/Gl.h"
 
@@ -7,18 +8,60 @@ namespace Platform {
 
 namespace {
 
-// Inputs by register: 0 position, 5 diffuse, 7 the first texture coordinates. An input missing
-// from the vertex format reads OpenGL's current attribute value, which the device keeps at opaque
-// white for the diffuse.
+// Inputs by register: 0 position, 3 normal, 5 diffuse, 7 the first texture coordinates. An input
+// missing from the vertex format reads OpenGL's current attribute value, which the device keeps
+// at opaque white for the diffuse; a missing normal reads zero and is lit by the ambient alone.
 const char* const VERTEX_SOURCE = R"(#version 450 core
 layout(location = 0) in vec4 a_Position;
+layout(location = 3) in vec3 a_Normal;
 layout(location = 5) in vec4 a_Diffuse;
 layout(location = 7) in vec2 a_TexCoord0;
+const int MAX_LIGHTS = 8;
+const int LIGHT_POINT = 1;
 uniform mat4 u_WorldViewProjection;
+uniform mat4 u_World;
 uniform bool u_bPretransformed;
 uniform vec2 u_ScreenSize;
+uniform bool u_bLighting;
+uniform vec3 u_Ambient;
+uniform bool u_bVertexColor;
+uniform bool u_bEmissiveFromVertex;
+uniform bool u_bAmbientFromVertex;
+uniform vec4 u_MaterialDiffuse;
+uniform vec4 u_MaterialAmbient;
+uniform int u_LightCount;
+uniform int u_LightType[MAX_LIGHTS];
+uniform vec3 u_LightColor[MAX_LIGHTS];
+uniform vec3 u_LightPosition[MAX_LIGHTS];
+uniform vec3 u_LightDirection[MAX_LIGHTS];
+uniform float u_LightRange[MAX_LIGHTS];
 out vec4 v_Diffuse;
 out vec2 v_TexCoord0;
+
+vec4 Lit()
+{
+    vec3 position = (u_World * vec4(a_Position.xyz, 1.0)).xyz;
+    vec3 normal = transpose(inverse(mat3(u_World))) * a_Normal;
+    float fLength = length(normal);
+    normal = fLength > 0.0 ? normal / fLength : vec3(0.0);
+    vec3 emissive = u_bVertexColor && u_bEmissiveFromVertex ? a_Diffuse.rgb : vec3(0.0);
+    vec3 ambient = u_bVertexColor && u_bAmbientFromVertex ? a_Diffuse.rgb : u_MaterialAmbient.rgb;
+    vec3 diffuse = vec3(0.0);
+    for (int i = 0; i < u_LightCount; ++i) {
+        vec3 toLight = -u_LightDirection[i];
+        float fAttenuation = 1.0;
+        if (u_LightType[i] == LIGHT_POINT) {
+            toLight = u_LightPosition[i] - position;
+            float fDistance = length(toLight);
+            toLight = fDistance > 0.0 ? toLight / fDistance : vec3(0.0);
+            fAttenuation = u_LightRange[i] > 0.0 ? max(0.0, 1.0 - fDistance / u_LightRange[i]) : 0.0;
+        }
+        diffuse += u_LightColor[i] * max(0.0, dot(normal, toLight)) * fAttenuation;
+    }
+    vec3 color = emissive + u_Ambient * ambient + diffuse * u_MaterialDiffuse.rgb;
+    return vec4(clamp(color, 0.0, 1.0), u_MaterialDiffuse.a);
+}
+
 void main()
 {
     if (u_bPretransformed) {
@@ -29,12 +72,12 @@ void main()
     } else {
         gl_Position = u_WorldViewProjection * vec4(a_Position.xyz, 1.0);
     }
-    v_Diffuse = a_Diffuse;
+    v_Diffuse = u_bLighting && !u_bPretransformed ? Lit() : a_Diffuse;
     v_TexCoord0 = a_TexCoord0;
 }
 )";
 
-// A texture on the first stage modulates the diffuse colour, alpha included.
+// A texture on the first stage modulates the colour, alpha included.
 const char* const FRAGMENT_SOURCE = R"(#version 450 core
 in vec4 v_Diffuse;
 in vec2 v_TexCoord0;
@@ -47,10 +90,22 @@ void main()
 }
 )";
 
+GLint GlAddress(uint32_t nAddress)
+{
+    switch (nAddress) {
+    case TADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+    case TADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
+    case TADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
+    default: return GL_REPEAT;
+    }
+}
+
 } // namespace
 
 FixedFunction::~FixedFunction()
 {
+    if (m_nSampler != 0)
+        glDeleteSamplers(1, &m_nSampler);
     if (m_nProgram != 0)
         glDeleteProgram(m_nProgram);
 }
@@ -60,25 +115,132 @@ bool FixedFunction::Build(std::string& sError)
     m_nProgram = BuildGlProgram(VERTEX_SOURCE, FRAGMENT_SOURCE, sError);
     if (m_nProgram == 0)
         return false;
-    m_nWorldViewProjection = glGetUniformLocation(m_nProgram, "u_WorldViewProjection");
-    m_nPretransformed = glGetUniformLocation(m_nProgram, "u_bPretransformed");
-    m_nScreenSize = glGetUniformLocation(m_nProgram, "u_ScreenSize");
-    m_nTextured = glGetUniformLocation(m_nProgram, "u_bTextured");
+    const struct {
+        int* pLocation;
+        const char* pName;
+    } uniforms[] = {
+        {&m_nWorldViewProjection, "u_WorldViewProjection"},
+        {&m_nWorld, "u_World"},
+        {&m_nPretransformed, "u_bPretransformed"},
+        {&m_nScreenSize, "u_ScreenSize"},
+        {&m_nTextured, "u_bTextured"},
+        {&m_nLighting, "u_bLighting"},
+        {&m_nAmbient, "u_Ambient"},
+        {&m_nVertexColor, "u_bVertexColor"},
+        {&m_nEmissiveFromVertex, "u_bEmissiveFromVertex"},
+        {&m_nAmbientFromVertex, "u_bAmbientFromVertex"},
+        {&m_nMaterialDiffuse, "u_MaterialDiffuse"},
+        {&m_nMaterialAmbient, "u_MaterialAmbient"},
+        {&m_nLightCount, "u_LightCount"},
+        {&m_nLightType, "u_LightType"},
+        {&m_nLightColor, "u_LightColor"},
+        {&m_nLightPosition, "u_LightPosition"},
+        {&m_nLightDirection, "u_LightDirection"},
+        {&m_nLightRange, "u_LightRange"},
+    };
+    for (const auto& uniform : uniforms)
+        *uniform.pLocation = glGetUniformLocation(m_nProgram, uniform.pName);
+    glCreateSamplers(1, &m_nSampler);
+    // Lights that were never set shine white along +z, as the console's device has them.
+    m_Lights.fill(DeviceLight{LIGHT_DIRECTIONAL, {1, 1, 1, 1}, {0, 0, 0}, {0, 0, 1}, 0});
     return true;
 }
 
-void FixedFunction::Use(const float* pWorldViewProjection, bool bPretransformed, uint32_t nScreenWidth,
-                        uint32_t nScreenHeight, uint32_t nGlTexture)
+bool FixedFunction::SetLight(uint32_t nIndex, const DeviceLight& light)
+{
+    if (nIndex >= MAX_LIGHTS || (light.eType != LIGHT_POINT && light.eType != LIGHT_DIRECTIONAL))
+        return false;
+    m_Lights[nIndex] = light;
+    return true;
+}
+
+bool FixedFunction::GetLight(uint32_t nIndex, DeviceLight& light) const
+{
+    if (nIndex >= MAX_LIGHTS)
+        return false;
+    light = m_Lights[nIndex];
+    return true;
+}
+
+bool FixedFunction::LightEnable(uint32_t nIndex, bool bEnable)
+{
+    if (nIndex >= MAX_LIGHTS)
+        return false;
+    m_abEnabled[nIndex] = bEnable;
+    return true;
+}
+
+void FixedFunction::Use(const DrawInputs& inputs)
 {
     glUseProgram(m_nProgram);
     // Row-major data for row vectors is, read column by column, the matrix for column vectors.
-    glProgramUniformMatrix4fv(m_nProgram, m_nWorldViewProjection, 1, GL_FALSE, pWorldViewProjection);
-    glProgramUniform1i(m_nProgram, m_nPretransformed, bPretransformed ? 1 : 0);
-    glProgramUniform2f(m_nProgram, m_nScreenSize, static_cast<float>(nScreenWidth),
-                       static_cast<float>(nScreenHeight));
-    glProgramUniform1i(m_nProgram, m_nTextured, nGlTexture != 0 ? 1 : 0);
-    if (nGlTexture != 0)
-        glBindTextureUnit(0, nGlTexture);
+    glProgramUniformMatrix4fv(m_nProgram, m_nWorldViewProjection, 1, GL_FALSE, inputs.pWorldViewProjection);
+    glProgramUniformMatrix4fv(m_nProgram, m_nWorld, 1, GL_FALSE, inputs.pWorld);
+    glProgramUniform1i(m_nProgram, m_nPretransformed, inputs.bPretransformed ? 1 : 0);
+    glProgramUniform2f(m_nProgram, m_nScreenSize, static_cast<float>(inputs.nScreenWidth),
+                       static_cast<float>(inputs.nScreenHeight));
+    glProgramUniform1i(m_nProgram, m_nTextured, inputs.nGlTexture != 0 ? 1 : 0);
+    UseLighting(inputs);
+    if (inputs.nGlTexture != 0) {
+        glBindTextureUnit(0, inputs.nGlTexture);
+        UseSampler(inputs.pStageStates);
+    }
+}
+
+void FixedFunction::UseLighting(const DrawInputs& inputs)
+{
+    glProgramUniform1i(m_nProgram, m_nLighting, inputs.bLighting ? 1 : 0);
+    if (!inputs.bLighting)
+        return;
+    const uint32_t nAmbient = inputs.nAmbient;
+    glProgramUniform3f(m_nProgram, m_nAmbient, static_cast<float>((nAmbient >> 16) & 0xFF) / 255.0f,
+                       static_cast<float>((nAmbient >> 8) & 0xFF) / 255.0f,
+                       static_cast<float>(nAmbient & 0xFF) / 255.0f);
+    glProgramUniform1i(m_nProgram, m_nVertexColor, inputs.bVertexColor ? 1 : 0);
+    glProgramUniform1i(m_nProgram, m_nEmissiveFromVertex, inputs.bEmissiveFromVertex ? 1 : 0);
+    glProgramUniform1i(m_nProgram, m_nAmbientFromVertex, inputs.bAmbientFromVertex ? 1 : 0);
+    glProgramUniform4fv(m_nProgram, m_nMaterialDiffuse, 1, &m_Material.diffuse.r);
+    glProgramUniform4fv(m_nProgram, m_nMaterialAmbient, 1, &m_Material.ambient.r);
+    // The enabled lights, packed to the front.
+    GLint aTypes[MAX_LIGHTS] = {};
+    GLfloat aColors[MAX_LIGHTS][3] = {};
+    GLfloat aPositions[MAX_LIGHTS][3] = {};
+    GLfloat aDirections[MAX_LIGHTS][3] = {};
+    GLfloat aRanges[MAX_LIGHTS] = {};
+    GLint nCount = 0;
+    for (uint32_t i = 0; i < MAX_LIGHTS; ++i) {
+        if (!m_abEnabled[i])
+            continue;
+        const DeviceLight& light = m_Lights[i];
+        aTypes[nCount] = static_cast<GLint>(light.eType);
+        aColors[nCount][0] = light.diffuse.r;
+        aColors[nCount][1] = light.diffuse.g;
+        aColors[nCount][2] = light.diffuse.b;
+        for (int j = 0; j < 3; ++j) {
+            aPositions[nCount][j] = light.afPosition[j];
+            aDirections[nCount][j] = light.afDirection[j];
+        }
+        aRanges[nCount] = light.fRange;
+        ++nCount;
+    }
+    glProgramUniform1i(m_nProgram, m_nLightCount, nCount);
+    glProgramUniform1iv(m_nProgram, m_nLightType, MAX_LIGHTS, aTypes);
+    glProgramUniform3fv(m_nProgram, m_nLightColor, MAX_LIGHTS, &aColors[0][0]);
+    glProgramUniform3fv(m_nProgram, m_nLightPosition, MAX_LIGHTS, &aPositions[0][0]);
+    glProgramUniform3fv(m_nProgram, m_nLightDirection, MAX_LIGHTS, &aDirections[0][0]);
+    glProgramUniform1fv(m_nProgram, m_nLightRange, MAX_LIGHTS, aRanges);
+}
+
+void FixedFunction::UseSampler(const uint32_t* pStageStates)
+{
+    // Unset states (0) sample the nearest texel and repeat, as before any state is set.
+    const bool bMagLinear = pStageStates[TextureStageState::MAG_FILTER] == TEXF_LINEAR;
+    const bool bMinLinear = pStageStates[TextureStageState::MIN_FILTER] == TEXF_LINEAR;
+    glSamplerParameteri(m_nSampler, GL_TEXTURE_MAG_FILTER, bMagLinear ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(m_nSampler, GL_TEXTURE_MIN_FILTER, bMinLinear ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(m_nSampler, GL_TEXTURE_WRAP_S, GlAddress(pStageStates[TextureStageState::ADDRESS_U]));
+    glSamplerParameteri(m_nSampler, GL_TEXTURE_WRAP_T, GlAddress(pStageStates[TextureStageState::ADDRESS_V]));
+    glBindSampler(0, m_nSampler);
 }
 
 } // namespace Platform

@@ -28,6 +28,7 @@ struct VertexLayout {
 };
 
 constexpr uint32_t VERTEX_REGISTER_COUNT = 16;
+constexpr uint32_t REGISTER_DIFFUSE = 5;
 constexpr uint32_t REGISTER_TEXCOORD0 = 7;
 
 constexpr uint32_t FORMAT_POSITION_MASK = 0x00E;
