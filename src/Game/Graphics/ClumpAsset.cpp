@@ -1,5 +1,6 @@
 #include "Game/Graphics/ClumpAsset.h"
 
+#include "Game/Engine/Scene/BoundingSphere.h"
 #include "Kits/RenderWare/RpClumpStream.h"
 #include "Kits/RenderWare/RwStream.h"
 #include "TAV/Core/AssetPath.h"
@@ -117,4 +118,17 @@ void TClumpAsset::PrepareAtomics()
     // shader plug-in's normal-map pipeline (RpNormMapAtomicInitialize(atomic, 1)). That plug-in
     // is not part of the game yet: until it is, every atomic keeps the pipeline that the stream
     // gave it.
+}
+
+void RenderClump(RpClump* pClump, const TBoundingSphere* pLightSphere)
+{
+    for (RpAtomic* pAtomic : pClump->atomics) {
+        if (pLightSphere != nullptr) {
+            // The kit answers the sphere placed by the atomic's frame; an atomic without geometry has none.
+            const RwSphere* pSphere = RpAtomicGetBoundingSphere(pAtomic);
+            if (pSphere == nullptr || !TBoundingSphere(pSphere->center, pSphere->radius).Intersects(*pLightSphere))
+                continue;
+        }
+        RpAtomicRender(pAtomic);
+    }
 }

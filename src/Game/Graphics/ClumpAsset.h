@@ -60,3 +60,8 @@ private:
     bool m_bUseConnectivityData = false;
     RpClump* m_pRpClump = nullptr;
 };
+
+// Draws the clump's atomics in the clump's order: every one without a light sphere; with one,
+// only those whose bounding sphere in world space meets the light's (spheres that only touch do
+// not meet). The light sphere is in world space too.
+void RenderClump(RpClump* pClump, const TBoundingSphere* pLightSphere);

@@ -1,5 +1,6 @@
 #include "Game/Graphics/ClumpAsset.h"
 
+#include "Game/Engine/Scene/BoundingSphere.h"
 #include "Game/Engine/Scene/SceneFixture.h"
 #include "Support/AssertionCapture.h"
 #include "Support/DataDrive.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +134,71 @@ TEST_F(ClumpAssetTest, AnAssetDyingWithItsClumpInAWorldSaysSo)
     MarkAsGarbage(Create<TClumpAsset>());
     TerminateGarbage();
     EXPECT_EQ(1u, assertions.Count());
+}
+
+// Counts the atomics drawn, in place of the kit's drawing.
+std::vector<RpAtomic*> g_Drawn;
+RpAtomic* RecordDrawn(RpAtomic* pAtomic)
+{
+    g_Drawn.push_back(pAtomic);
+    return pAtomic;
+}
+
+// A clump of two atomics, each a unit sphere, at x 0 and x 10 of the clump's frame.
+RpClump* TwoAtomicClump()
+{
+    RpClump* pClump = RpClumpCreate();
+    RwFrame* pRoot = RwFrameCreate();
+    RpClumpSetFrame(pClump, pRoot);
+    for (float fX : {0.0f, 10.0f}) {
+        RwFrame* pFrame = RwFrameCreate();
+        const RwV3d position{fX, 0.0f, 0.0f};
+        RwFrameTranslate(pFrame, &position, rwCOMBINEREPLACE);
+        RwFrameAddChild(pRoot, pFrame);
+        RpGeometry* pGeometry = RpGeometryCreate(3, 1, 0);
+        pGeometry->morphTargets[0].boundingSphere = {{0.0f, 0.0f, 0.0f}, 1.0f};
+        RpAtomic* pAtomic = RpAtomicCreate();
+        RpAtomicSetFrame(pAtomic, pFrame);
+        RpAtomicSetGeometry(pAtomic, pGeometry, 0);
+        RpGeometryDestroy(pGeometry);
+        RpAtomicSetRenderCallBack(pAtomic, &RecordDrawn);
+        RpClumpAddAtomic(pClump, pAtomic);
+    }
+    return pClump;
+}
+
+TEST_F(ClumpAssetTest, RenderClumpDrawsTheAtomicsThatMeetTheLightInWorldSpace)
+{
+    RpClump* pClump = TwoAtomicClump();
+    RpAtomic* pNear = pClump->atomics[0];
+    RpAtomic* pFar = pClump->atomics[1];
+    const TBoundingSphere atFar({10.0f, 0.0f, 0.0f}, 1.0f);
+    const TBoundingSphere touchingNear({2.0f, 0.0f, 0.0f}, 1.0f);
+    struct Case {
+        const char* pWhat;
+        const TBoundingSphere* pLight;
+        std::vector<RpAtomic*> drawn;
+    };
+    const Case aCases[] = {
+        {"no light sphere", nullptr, {pNear, pFar}},
+        {"a light at the far atomic", &atFar, {pFar}},
+        {"a light that only touches", &touchingNear, {}},
+    };
+    for (const Case& test : aCases) {
+        SCOPED_TRACE(test.pWhat);
+        g_Drawn.clear();
+        RenderClump(pClump, test.pLight);
+        EXPECT_EQ(test.drawn, g_Drawn);
+    }
+
+    // The clump moved by -10 on x brings its far atomic onto the origin.
+    const RwV3d back{-10.0f, 0.0f, 0.0f};
+    RwFrameTranslate(RpClumpGetFrame(pClump), &back, rwCOMBINEREPLACE);
+    const TBoundingSphere atOrigin({0.0f, 0.0f, 0.0f}, 0.5f);
+    g_Drawn.clear();
+    RenderClump(pClump, &atOrigin);
+    EXPECT_EQ((std::vector<RpAtomic*>{pFar}), g_Drawn);
+    RpClumpDestroy(pClump);
 }
 
 } // namespace
