@@ -25,9 +25,11 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TPlayerGraphicsSettings", "TMutationLevel", "TMovie", "TMovieXbox", "TMovieCategory",
         "TAppStatePlayMovie", "TCollisionObject", "TSphereCollisionObject", "TBoxCollisionObject",
         "TTriangleCollisionObject", "TCollisionSoup",
+        "TSceneElement", "TSceneNode", "TSceneRoot", "TSceneLight", "TSceneView", "TSceneCamera", "TSceneBody",
+        "TClumpAsset",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
-        "TTestCategory", "TTestControllerCategory", "TBareCategory",
+        "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

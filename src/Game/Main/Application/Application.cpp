@@ -29,7 +29,7 @@ TAV_IMPLEMENT_FIELDS(TApplication, TInstance);
 TAV_PROPERTIES(TApplication) {
     TAV_NODE_LIST_PROPERTY("Categories", GetCategories, TCategory, m_CategoryNode);
     TAV_PROPERTY(POINTER, "SoundMgr", GetSoundMgr, SetSoundMgr);
-    TAV_POINTER_PROPERTY("SceneRoot", ID_TSceneRoot, GetSceneRoot, SetSceneRoot);
+    TAV_PROPERTY(POINTER, "SceneRoot", GetSceneRoot, SetSceneRoot);
     TAV_PROPERTY(POINTER, "AppStateMain", GetAppStateMain, SetAppStateMain);
     TAV_POINTER_PROPERTY("CurLevel", ID_TLevel, GetCurLevel, SetCurLevel);
     TAV_POINTER_PROPERTY("GameData", ID_TGameData, GetGameData, SetGameData);

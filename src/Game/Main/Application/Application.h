@@ -6,6 +6,7 @@
 // application state is done, then writes the debug dumps "D:\Factories.txt" and
 // "D:\Instances.xml".
 #include "Game/Engine/General/FrameTimer.h"
+#include "Game/Engine/Scene/SceneRoot.h"
 #include "Game/Main/Actors/GameData.h"
 #include "Game/Main/Application/AppStateMain.h"
 #include "TAV/Core/ClassMacros.h"
@@ -51,8 +52,8 @@ public:
     // The pointer getters answer the subject unchecked: NULL when unset.
     TSoundMgr* GetSoundMgr() const { return m_pSoundMgr.GetPtr(); }
     void SetSoundMgr(TSoundMgr* pSoundMgr) { m_pSoundMgr.Assign(pSoundMgr); }
-    TInstance* GetSceneRoot() const { return m_pSceneRoot.GetPtr(); }
-    void SetSceneRoot(TInstance* pSceneRoot) { m_pSceneRoot.Assign(pSceneRoot); }
+    TSceneRoot* GetSceneRoot() const { return m_pSceneRoot.GetPtr(); }
+    void SetSceneRoot(TSceneRoot* pSceneRoot) { m_pSceneRoot.Assign(pSceneRoot); }
     TAppStateMain* GetAppStateMain() const { return m_pAppStateMain.GetPtr(); }
     void SetAppStateMain(TAppStateMain* pAppStateMain) { m_pAppStateMain.Assign(pAppStateMain); }
     // The running level, set by the game level when it has loaded.
@@ -85,7 +86,7 @@ private:
 
     TNodeList m_Categories;
     TRawPtr<TSoundMgr> m_pSoundMgr;
-    TRawPtr<TInstance> m_pSceneRoot;
+    TRawPtr<TSceneRoot> m_pSceneRoot;
     TRawPtr<TAppStateMain> m_pAppStateMain;
     TRawPtr<TInstance> m_pCurLevel;
     TRawPtr<TGameData> m_pGameData;

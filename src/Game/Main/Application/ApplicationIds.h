@@ -16,9 +16,8 @@ TAV_STATE_ID(GAMESTATE_GamePlaying, "GamePlaying.GameState");
 // The instance name of the game plane's flow marker, which the flow triggers compare with.
 TAV_STATIC_ID(GamePlaneFlowMarker);
 
-// Classes that the shell only points to: the scene root, the level, the game level and the game
-// data. Their own classes register the names.
-TAV_STATIC_ID(TSceneRoot);
+// Classes that the shell only points to: the level, the game level and the game data. Their own
+// classes register the names.
 TAV_STATIC_ID(TLevel);
 TAV_STATIC_ID(TGameLevel);
 TAV_STATIC_ID(TGameData);

@@ -57,7 +57,7 @@ TEST_F(ApplicationTest, DeclaredPropertiesAndTheirClasses)
     const Case aCases[] = {
         {"Categories", 0, true},
         {"SoundMgr", TSoundMgr::GetClassId(), false},
-        {"SceneRoot", ID_TSceneRoot, false},
+        {"SceneRoot", TSceneRoot::GetClassId(), false},
         {"AppStateMain", TAppStateMain::GetClassId(), false},
         {"CurLevel", ID_TLevel, false},
         {"GameData", ID_TGameData, false},
@@ -89,6 +89,7 @@ TEST_F(ApplicationTest, PackageSetsTheApplication)
                                     "<TApplication ID='Dravelin.Application'>\n"
                                     "  <SoundMgr>REF:$00000100</SoundMgr>\n"
                                     "  <AppStateMain>REF:$00000200</AppStateMain>\n"
+                                    "  <SceneRoot>REF:$00000400</SceneRoot>\n"
                                     "  <RequestReset>false</RequestReset>\n"
                                     "  <WireFrame>true</WireFrame>\n"
                                     "</TApplication>\n"
@@ -98,6 +99,7 @@ TEST_F(ApplicationTest, PackageSetsTheApplication)
                                     "  <StateEndMode>REF:$00000300</StateEndMode>\n"
                                     "</TAppStateMain>\n"
                                     "<TAppStateList ID='$00000300'></TAppStateList>\n"
+                                    "<TSceneRoot ID='$00000400'></TSceneRoot>\n"
                                     "</tavPackage>\n");
     TXmlArchive archive;
     archive.LoadFromFile("Data\\App.xmp", ELoadMode::LOAD_AUTO);
@@ -106,7 +108,9 @@ TEST_F(ApplicationTest, PackageSetsTheApplication)
     EXPECT_EQ(pApplication, TApplication::GetSingleton());
     EXPECT_EQ(TInstance::FindInstance(0x100), pApplication->GetSoundMgr());
     EXPECT_EQ(TInstance::FindInstance(0x200), pApplication->GetAppStateMain());
-    EXPECT_EQ(nullptr, pApplication->GetSceneRoot());
+    EXPECT_EQ(TInstance::FindInstance(0x400), pApplication->GetSceneRoot());
+    ASSERT_NE(nullptr, pApplication->GetSceneRoot());
+    EXPECT_NE(nullptr, pApplication->GetSceneRoot()->GetWorld());
     EXPECT_FALSE(pApplication->GetRequestReset());
     EXPECT_TRUE(pApplication->GetWireFrame());
 

@@ -1,0 +1,134 @@
+#include "Game/Graphics/ClumpAsset.h"
+
+#include "Game/Engine/Scene/BoundingSphere.h"
+#include "Kits/RenderWare/RpClumpStream.h"
+#include "Kits/RenderWare/RwStream.h"
+#include "TAV/Core/AssetPath.h"
+#include "TAV/Core/PathResolver.h"
+#include "TAV/Design/FieldExchange.h"
+#include "TAV/Design/PropertyBlock.h"
+
+TAV_IMPLEMENT_CLASS(TClumpAsset, TInstance, FACTORY_PRIORITY_LEVEL, 1);
+
+TAV_PROPERTIES(TClumpAsset) {
+    TAV_PROPERTY(BOOLEAN, "UseShaderPlugin", GetUseShaderPlugin, SetUseShaderPlugin);
+    TAV_PROPERTY(BOOLEAN, "UseShaders", GetUseShaders, SetUseShaders);
+    TAV_PROPERTY(STRING, "Path", GetPath, SetPath);
+    TAV_PROPERTY(BOOLEAN, "UseConnectivityData", GetUseConnectivityData, SetUseConnectivityData);
+}
+
+template <class TArchive>
+void TClumpAsset::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "UseShaderPlugin", m_bUseShaderPlugin);
+    ExchangeNamedValue(pArchive, "UseShaders", m_bUseShaders);
+    ExchangeNamedValue(pArchive, "Path", m_sPath);
+    ExchangeNamedValue(pArchive, "UseConnectivityData", m_bUseConnectivityData);
+}
+
+void TClumpAsset::WriteProperties(IArchiveWriter* pWriter)
+{
+    TInstance::WriteProperties(pWriter);
+    ExchangeProperties(pWriter);
+}
+
+void TClumpAsset::ReadProperties(IArchiveReader* pReader)
+{
+    TInstance::ReadProperties(pReader);
+    ExchangeProperties(pReader);
+    // Without a path there is nothing to look for; the load says so.
+    if (!m_sPath.IsEmpty())
+        ResolveAssetPath(pReader, m_sPath.GetString(), decltype(m_sPath)::MAX_LENGTH, ".dff", "", "", true);
+    Load();
+}
+
+void TClumpAsset::WriteSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::WriteSnapshot(pSnapshot);
+    TSnapshotWriting writing{pSnapshot};
+    ExchangeProperties(&writing);
+}
+
+void TClumpAsset::ReadSnapshot(TSnapshot* pSnapshot)
+{
+    TInstance::ReadSnapshot(pSnapshot);
+    TSnapshotReading reading{pSnapshot};
+    ExchangeProperties(&reading);
+    // An asset that holds its clump keeps it; one read from a stream has no file to load.
+    if (m_pRpClump == nullptr && !m_sPath.IsEmpty())
+        Load();
+}
+
+TClumpAsset::~TClumpAsset()
+{
+    if (m_pRpClump == nullptr)
+        return;
+    TAV_ASSERT_MSG(RpClumpGetWorld(m_pRpClump) == NULL, "Clump asset is still added to world on destruction");
+    if (RwFrame* pFrame = RpClumpGetFrame(m_pRpClump); pFrame != nullptr && RwFrameGetParent(pFrame) != nullptr)
+        RwFrameRemoveChild(pFrame);
+    RpClumpDestroy(m_pRpClump);
+    m_pRpClump = nullptr;
+}
+
+void TClumpAsset::Initialize(bool bPropertiesRead)
+{
+    TInstance::Initialize(bPropertiesRead);
+    if (!bPropertiesRead && !m_sPath.IsEmpty() && m_pRpClump == nullptr)
+        Load();
+}
+
+void TClumpAsset::Load()
+{
+    const bool bEmpty = TAV_ASSERT(m_pRpClump == NULL);
+    if (!TAV_ASSERT(!m_sPath.IsEmpty()) || !bEmpty)
+        return;
+    RwStream* pStream = RwStreamOpen(rwSTREAMFILENAME, rwSTREAMREAD, GetDataPath(m_sPath));
+    if (!TAV_ASSERT(pStream != NULL))
+        return;
+    const bool bRet = RwStreamFindChunk(pStream, rwID_CLUMP, nullptr, nullptr);
+    if (TAV_ASSERT(bRet)) {
+        m_pRpClump = RpClumpStreamRead(pStream);
+        TAV_ASSERT(m_pRpClump != NULL);
+    }
+    RwStreamClose(pStream, nullptr);
+    if (m_pRpClump != nullptr)
+        PrepareAtomics();
+}
+
+void TClumpAsset::ReadFromStream(RwStream* pStream)
+{
+    const bool bEmpty = TAV_ASSERT(m_pRpClump == NULL);
+    if (!TAV_ASSERT(m_sPath.IsEmpty()) || !bEmpty)
+        return;
+    m_pRpClump = RpClumpStreamRead(pStream);
+    if (TAV_ASSERT(m_pRpClump != NULL))
+        PrepareAtomics();
+}
+
+RpClump* TClumpAsset::CloneClump() const
+{
+    if (!TAV_ASSERT(m_pRpClump != NULL))
+        return nullptr;
+    return RpClumpClone(m_pRpClump);
+}
+
+void TClumpAsset::PrepareAtomics()
+{
+    // With "UseShaderPlugin" set, each atomic, in the clump's order, is to be handed to the
+    // shader plug-in's normal-map pipeline (RpNormMapAtomicInitialize(atomic, 1)). That plug-in
+    // is not part of the game yet: until it is, every atomic keeps the pipeline that the stream
+    // gave it.
+}
+
+void RenderClump(RpClump* pClump, const TBoundingSphere* pLightSphere)
+{
+    for (RpAtomic* pAtomic : pClump->atomics) {
+        if (pLightSphere != nullptr) {
+            // The kit answers the sphere placed by the atomic's frame; an atomic without geometry has none.
+            const RwSphere* pSphere = RpAtomicGetBoundingSphere(pAtomic);
+            if (pSphere == nullptr || !TBoundingSphere(pSphere->center, pSphere->radius).Intersects(*pLightSphere))
+                continue;
+        }
+        RpAtomicRender(pAtomic);
+    }
+}
