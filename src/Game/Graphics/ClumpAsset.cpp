@@ -1,6 +1,7 @@
 #include "Game/Graphics/ClumpAsset.h"
 
 #include "Game/Engine/Scene/BoundingSphere.h"
+#include "Game/Shader/Xbox/ShaderXboxSkin.h"
 #include "Kits/RenderWare/RpClumpStream.h"
 #include "Kits/RenderWare/RwStream.h"
 #include "TAV/Core/AssetPath.h"
@@ -114,10 +115,10 @@ RpClump* TClumpAsset::CloneClump() const
 
 void TClumpAsset::PrepareAtomics()
 {
-    // With "UseShaderPlugin" set, each atomic, in the clump's order, is to be handed to the
-    // shader plug-in's normal-map pipeline (RpNormMapAtomicInitialize(atomic, 1)). That plug-in
-    // is not part of the game yet: until it is, every atomic keeps the pipeline that the stream
-    // gave it.
+    if (!m_bUseShaderPlugin)
+        return;
+    for (RpAtomic* pAtomic : m_pRpClump->atomics)
+        RpNormMapAtomicInitialize(pAtomic, eShaderAtomicPipeline_Static);
 }
 
 void RenderClump(RpClump* pClump, const TBoundingSphere* pLightSphere)

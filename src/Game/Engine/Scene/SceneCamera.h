@@ -9,10 +9,10 @@
 // frame, its view, its root's world and the debug menu, and from then on only "FOV" changes its
 // projection. A camera draws nothing by itself: its users draw between BeginUpdate and EndUpdate.
 #include "Game/Engine/Scene/SceneNode.h"
+#include "Game/Engine/Scene/SceneView.h"
 #include "Kits/RenderWare/RwCamera.h"
 #include "TAV/Core/RawPtr.h"
 
-class TSceneView;
 
 class TSceneCamera : public TSceneNode {
     TAV_DECLARE_CLASS(TSceneCamera);
