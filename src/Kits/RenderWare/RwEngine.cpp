@@ -2,7 +2,6 @@
 
 #include "Kits/RenderWare/RpGeometry.h"
 #include "Kits/RenderWare/RwDebug.h"
-#include "Kits/RenderWare/RwRenderState.h"
 #include "Kits/RenderWare/RwXboxDevice.h"
 #include "Kits/RenderWare/RwXboxRenderState.h"
 #include "Kits/RenderWare/RxPipeline.h"
@@ -84,8 +83,6 @@ bool RwEngineStart()
     }
     _rwXbRenderStateCacheOpen();
     g_Engine.eState = EngineState::STARTED;
-    // The device starts culling counter-clockwise faces, which are the kit's front faces.
-    RwRenderStateSet(rwRENDERSTATECULLMODE, reinterpret_cast<void*>(rwCULLMODECULLBACK));
     return true;
 }
 

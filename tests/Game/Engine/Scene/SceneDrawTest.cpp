@@ -127,6 +127,7 @@ TEST_F(SceneDrawTest, APackagedSceneDrawsItsBodiesLitInsideTheLetterBox)
     RpShaderSetRenderingMode(eShaderRenderingMode_Disabled);
     RwRenderStateSet(rwRENDERSTATEZTESTENABLE, reinterpret_cast<void*>(1));
     RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, reinterpret_cast<void*>(1));
+    RwRenderStateSet(rwRENDERSTATECULLMODE, reinterpret_cast<void*>(rwCULLMODECULLBACK));
     RpWorldRender(pRoot->GetWorld());
     RpShaderSetRenderingMode(eMode);
     pCamera->EndUpdate();
