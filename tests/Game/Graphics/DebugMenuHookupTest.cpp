@@ -26,22 +26,8 @@
 
 namespace {
 
-class DebugMenuHookup : public OpenGraphics {
+class DebugMenuHookup : public OpenGraphicsWithFactories {
 protected:
-    void SetUp() override
-    {
-        OpenGraphics::SetUp();
-        g_nLastUniqueId = 0;
-        CreateAllFactories();
-    }
-
-    void TearDown() override
-    {
-        DestroyInstances(ALL_CONTEXTS);
-        TerminateAllFactories();
-        OpenGraphics::TearDown();
-    }
-
     static TDebugMenu* Menu() { return DebugGetMenu(); }
 
     static void Send(uint32_t nMessage, uint32_t nKey)

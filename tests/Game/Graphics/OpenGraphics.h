@@ -3,6 +3,8 @@
 // data drive.
 #include "Game/Graphics/Graphics.h"
 #include "Platform/Display/Display.h"
+#include "TAV/Core/FactoryRegistry.h"
+#include "TAV/Core/InstanceWalks.h"
 #include "TAV/Core/PathResolver.h"
 
 #include <gtest/gtest.h>
@@ -23,4 +25,23 @@ protected:
     }
 
     TPathResolver m_Resolver;
+};
+
+// The same with every class factory made after the graphics layer opened, as the program does;
+// the instances die and the factories end before it closes.
+class OpenGraphicsWithFactories : public OpenGraphics {
+protected:
+    void SetUp() override
+    {
+        OpenGraphics::SetUp();
+        g_nLastUniqueId = 0;
+        CreateAllFactories();
+    }
+
+    void TearDown() override
+    {
+        DestroyInstances(ALL_CONTEXTS);
+        TerminateAllFactories();
+        OpenGraphics::TearDown();
+    }
 };

@@ -12,8 +12,6 @@
 #include "Platform/Display/Display.h"
 #include "Support/DataDrive.h"
 #include "Support/GoldenImage.h"
-#include "TAV/Core/FactoryRegistry.h"
-#include "TAV/Core/InstanceWalks.h"
 #include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
@@ -33,22 +31,8 @@ std::string ReadHostFile(const std::filesystem::path& path)
     return bytes.str();
 }
 
-class SceneDrawTest : public OpenGraphics {
+class SceneDrawTest : public OpenGraphicsWithFactories {
 protected:
-    void SetUp() override
-    {
-        OpenGraphics::SetUp();
-        g_nLastUniqueId = 0;
-        CreateAllFactories();
-    }
-
-    void TearDown() override
-    {
-        DestroyInstances(ALL_CONTEXTS);
-        TerminateAllFactories();
-        OpenGraphics::TearDown();
-    }
-
     TestSupport::DataDrive m_Drive;
 };
 
