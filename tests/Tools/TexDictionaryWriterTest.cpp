@@ -27,7 +27,7 @@ std::vector<uint8_t> Stored(NativePixelFormat eFormat, const uint8_t* p)
 {
     switch (eFormat) {
     case NativePixelFormat::L8: {
-        const auto l = static_cast<uint8_t>((p[0] * 77 + p[1] * 150 + p[2] * 29) >> 8);
+        const auto l = static_cast<uint8_t>((p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8);
         return {l, l, l, 255};
     }
     case NativePixelFormat::X8R8G8B8:

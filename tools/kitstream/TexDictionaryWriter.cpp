@@ -1,6 +1,7 @@
 #include "TexDictionaryWriter.h"
 
 #include "Kits/RenderWare/RwXboxTexels.h"
+#include "Platform/Textures/PixelFormats.h"
 
 #include <bit>
 #include <cstring>
@@ -10,37 +11,6 @@ namespace {
 constexpr uint32_t NAME_FIELD = 32;
 constexpr uint32_t OLD_RASTER_VERSION = 0x34000;
 constexpr uint32_t MAX_SIZE = 0xFFFF;
-
-uint32_t Bits(uint8_t nValue, uint32_t nBits) { return (uint32_t{nValue} * ((1u << nBits) - 1) + 127) / 255; }
-
-// One R, G, B, A texel in the pixel format, little-endian.
-void EncodeTexel(NativePixelFormat eFormat, const uint8_t* pIn, uint8_t* pOut)
-{
-    uint32_t nWord = 0;
-    switch (eFormat) {
-    case NativePixelFormat::A1R5G5B5:
-    case NativePixelFormat::X1R5G5B5:
-        nWord = (pIn[3] >= 128 || eFormat == NativePixelFormat::X1R5G5B5 ? 0x8000u : 0u) | Bits(pIn[0], 5) << 10 |
-                Bits(pIn[1], 5) << 5 | Bits(pIn[2], 5);
-        break;
-    case NativePixelFormat::R5G6B5: nWord = Bits(pIn[0], 5) << 11 | Bits(pIn[1], 6) << 5 | Bits(pIn[2], 5); break;
-    case NativePixelFormat::A4R4G4B4:
-        nWord = Bits(pIn[3], 4) << 12 | Bits(pIn[0], 4) << 8 | Bits(pIn[1], 4) << 4 | Bits(pIn[2], 4);
-        break;
-    case NativePixelFormat::L8:
-        nWord = (uint32_t{pIn[0]} * 77 + uint32_t{pIn[1]} * 150 + uint32_t{pIn[2]} * 29) >> 8;
-        break;
-    case NativePixelFormat::A8R8G8B8:
-    case NativePixelFormat::X8R8G8B8: {
-        const uint32_t nAlpha = eFormat == NativePixelFormat::X8R8G8B8 ? 255 : pIn[3];
-        nWord = nAlpha << 24 | uint32_t{pIn[0]} << 16 | uint32_t{pIn[1]} << 8 | pIn[2];
-        break;
-    }
-    }
-    const uint32_t nBytes = _rwXboxPixelFormatBytes(static_cast<uint32_t>(eFormat));
-    for (uint32_t i = 0; i < nBytes; ++i)
-        pOut[i] = static_cast<uint8_t>(nWord >> (8 * i));
-}
 
 void WriteName(ChunkWriter& writer, const std::string& sName)
 {
@@ -69,6 +39,7 @@ bool EncodeNativeTexture(const RwTexture* pTexture, const NativeTextureLayout& l
         return false;
     }
     const auto nFormat = static_cast<uint32_t>(layout.eFormat);
+    const uint32_t nTextureFormat = _rwXboxPixelFormatTexture(nFormat);
     const uint32_t nBytes = _rwXboxPixelFormatBytes(nFormat);
     native = NativeTexture{};
     native.nFilterAddressing = pTexture->filterAddressing;
@@ -87,7 +58,7 @@ bool EncodeNativeTexture(const RwTexture* pTexture, const NativeTextureLayout& l
             const size_t nIndex =
                 layout.bSwizzled ? _rwXboxSwizzledIndex(x, y, nWidth, nHeight) : size_t{y} * nWidth + x;
             const uint8_t* pIn = &pImage->pixels[size_t{y} * static_cast<size_t>(pImage->stride) + size_t{x} * 4];
-            EncodeTexel(layout.eFormat, pIn, &native.pixels[nIndex * nBytes]);
+            Platform::EncodeTexel(nTextureFormat, pIn, &native.pixels[nIndex * nBytes]);
         }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "Kits/RenderWare/RwDebug.h"
 #include "Kits/RenderWare/RwDxtDecode.h"
+#include "Platform/Textures/PixelFormats.h"
 #include "Kits/RenderWare/RwPluginStream.h"
 #include "Kits/RenderWare/RwStream.h"
 #include "Kits/RenderWare/RwXboxTexels.h"
@@ -63,23 +64,6 @@ bool ReadRasterBlock(RwStream* pStream, uint32_t nVersion, RasterBlock& block)
     return true;
 }
 
-uint8_t Expand(uint32_t nValue, uint32_t nBits) { return static_cast<uint8_t>(nValue * 255 / ((1u << nBits) - 1)); }
-
-// One pixel as R, G, B, A.
-void DecodePixel(uint32_t nPixelFormat, const uint8_t* pIn, uint8_t* pOut)
-{
-    // Luminance texels are one byte: their second byte belongs to the next texel, or lies past the data.
-    const uint32_t n16 = nPixelFormat == 4 ? pIn[0] : static_cast<uint32_t>(pIn[0] | pIn[1] << 8);
-    switch (nPixelFormat) {
-    case 1: pOut[0] = Expand((n16 >> 10) & 31, 5); pOut[1] = Expand((n16 >> 5) & 31, 5); pOut[2] = Expand(n16 & 31, 5); pOut[3] = (n16 & 0x8000) ? 255 : 0; break;
-    case 10: pOut[0] = Expand((n16 >> 10) & 31, 5); pOut[1] = Expand((n16 >> 5) & 31, 5); pOut[2] = Expand(n16 & 31, 5); pOut[3] = 255; break;
-    case 2: pOut[0] = Expand(n16 >> 11, 5); pOut[1] = Expand((n16 >> 5) & 63, 6); pOut[2] = Expand(n16 & 31, 5); pOut[3] = 255; break;
-    case 3: pOut[0] = Expand((n16 >> 8) & 15, 4); pOut[1] = Expand((n16 >> 4) & 15, 4); pOut[2] = Expand(n16 & 15, 4); pOut[3] = Expand(n16 >> 12, 4); break;
-    case 4: pOut[0] = pOut[1] = pOut[2] = pIn[0]; pOut[3] = 255; break;
-    default: pOut[0] = pIn[2]; pOut[1] = pIn[1]; pOut[2] = pIn[0]; pOut[3] = nPixelFormat == 6 ? 255 : pIn[3]; break;
-    }
-}
-
 RwImage* DecodeLevel0(const RasterBlock& block, const std::vector<uint8_t>& palette, const std::vector<uint8_t>& pixels)
 {
     const uint32_t nWidth = block.nWidth;
@@ -94,6 +78,7 @@ RwImage* DecodeLevel0(const RasterBlock& block, const std::vector<uint8_t>& pale
         return pImage;
     }
     const bool bPalette = (block.nFormat & FORMAT_PAL8) != 0;
+    const uint32_t nTextureFormat = _rwXboxPixelFormatTexture(nPixelFormat);
     const uint32_t nBytes = bPalette ? 1 : _rwXboxPixelFormatBytes(nPixelFormat);
     if (pixels.size() < static_cast<size_t>(nWidth) * nHeight * nBytes)
         return nullptr;
@@ -109,7 +94,7 @@ RwImage* DecodeLevel0(const RasterBlock& block, const std::vector<uint8_t>& pale
             if (bPalette)
                 std::memcpy(pOut, &palette[size_t{*pIn} * 4], 4);
             else
-                DecodePixel(nPixelFormat, pIn, pOut);
+                Platform::DecodeTexel(nTextureFormat, pIn, pOut);
         }
     return pImage;
 }

@@ -1,13 +1,25 @@
 #include "Kits/RenderWare/RwXboxTexels.h"
 
+#include "Platform/Textures/PixelFormats.h"
+
+uint32_t _rwXboxPixelFormatTexture(uint32_t nPixelFormat)
+{
+    using namespace Platform::TextureFormat;
+    switch (nPixelFormat) {
+    case 1: return A1R5G5B5;
+    case 2: return R5G6B5;
+    case 3: return A4R4G4B4;
+    case 4: return L8;
+    case 5: return A8R8G8B8;
+    case 6: return X8R8G8B8;
+    case 10: return X1R5G5B5;
+    default: return FROM_FILE;
+    }
+}
+
 uint32_t _rwXboxPixelFormatBytes(uint32_t nPixelFormat)
 {
-    switch (nPixelFormat) {
-    case 1: case 2: case 3: case 10: return 2;
-    case 4: return 1;
-    case 5: case 6: return 4;
-    default: return 0;
-    }
+    return Platform::TexelSize(_rwXboxPixelFormatTexture(nPixelFormat));
 }
 
 size_t _rwXboxSwizzledIndex(uint32_t x, uint32_t y, uint32_t nWidth, uint32_t nHeight)

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// The device's texture format of an uncompressed pixel format, whose texel coding it shares;
+// Platform::TextureFormat::FROM_FILE for formats without a console layout.
+uint32_t _rwXboxPixelFormatTexture(uint32_t nPixelFormat);
 // Bytes per texel of an uncompressed pixel format; 0 for formats without a console layout.
 uint32_t _rwXboxPixelFormatBytes(uint32_t nPixelFormat);
 // The position of texel (x, y) in the swizzled order: the bits of x and y interleaved (x lowest)

@@ -96,6 +96,12 @@ void EncodeTexel(Texel eTexel, const uint8_t* pIn, uint8_t* pOut)
 
 } // namespace
 
+uint32_t TexelSize(uint32_t nFormat) { return TexelBytes(TexelOf(nFormat)); }
+
+void DecodeTexel(uint32_t nFormat, const uint8_t* pIn, uint8_t* pOut) { DecodeTexel(TexelOf(nFormat), pIn, pOut); }
+
+void EncodeTexel(uint32_t nFormat, const uint8_t* pIn, uint8_t* pOut) { EncodeTexel(TexelOf(nFormat), pIn, pOut); }
+
 bool IsColourFormat(uint32_t nFormat) { return IsBlockCompressed(nFormat) || TexelOf(nFormat) != Texel::NONE; }
 
 bool IsBlockCompressed(uint32_t nFormat) { return DxtLevelSize(nFormat, 1, 1) != 0; }

@@ -48,6 +48,12 @@ constexpr uint32_t LevelExtent(uint32_t nSize, uint32_t nLevel) { return nLevel 
 // The number of levels down to 1 x 1.
 uint32_t FullChainLength(uint32_t nWidth, uint32_t nHeight);
 
+// One texel of an uncompressed colour format into R, G, B, A bytes, and back; bytes per texel (0
+// for block-compressed and unknown formats).
+uint32_t TexelSize(uint32_t nFormat);
+void DecodeTexel(uint32_t nFormat, const uint8_t* pIn, uint8_t* pOut);
+void EncodeTexel(uint32_t nFormat, const uint8_t* pIn, uint8_t* pOut);
+
 // A level of a colour format into width x height x 4 bytes R, G, B, A, and back. The caller
 // checks the sizes.
 void DecodeTextureLevel(uint32_t nFormat, const uint8_t* pData, uint32_t nWidth, uint32_t nHeight, uint8_t* pRgba);
