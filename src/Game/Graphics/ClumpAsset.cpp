@@ -9,7 +9,10 @@
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
+#include <type_traits>
+
 TAV_IMPLEMENT_CLASS(TClumpAsset, TInstance, FACTORY_PRIORITY_LEVEL, 1);
+TAV_IMPLEMENT_FIELDS(TClumpAsset, TInstance);
 
 TAV_PROPERTIES(TClumpAsset) {
     TAV_PROPERTY(BOOLEAN, "UseShaderPlugin", GetUseShaderPlugin, SetUseShaderPlugin);
@@ -25,39 +28,16 @@ void TClumpAsset::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "UseShaders", m_bUseShaders);
     ExchangeNamedValue(pArchive, "Path", m_sPath);
     ExchangeNamedValue(pArchive, "UseConnectivityData", m_bUseConnectivityData);
-}
-
-void TClumpAsset::WriteProperties(IArchiveWriter* pWriter)
-{
-    TInstance::WriteProperties(pWriter);
-    ExchangeProperties(pWriter);
-}
-
-void TClumpAsset::ReadProperties(IArchiveReader* pReader)
-{
-    TInstance::ReadProperties(pReader);
-    ExchangeProperties(pReader);
-    // Without a path there is nothing to look for; the load says so.
-    if (!m_sPath.IsEmpty())
-        ResolveAssetPath(pReader, m_sPath.GetString(), decltype(m_sPath)::MAX_LENGTH, ".dff", "", "", true);
-    Load();
-}
-
-void TClumpAsset::WriteSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::WriteSnapshot(pSnapshot);
-    TSnapshotWriting writing{pSnapshot};
-    ExchangeProperties(&writing);
-}
-
-void TClumpAsset::ReadSnapshot(TSnapshot* pSnapshot)
-{
-    TInstance::ReadSnapshot(pSnapshot);
-    TSnapshotReading reading{pSnapshot};
-    ExchangeProperties(&reading);
-    // An asset that holds its clump keeps it; one read from a stream has no file to load.
-    if (m_pRpClump == nullptr && !m_sPath.IsEmpty())
+    if constexpr (std::is_same_v<TArchive, IArchiveReader>) {
+        // Without a path there is nothing to look for; the load says so.
+        if (!m_sPath.IsEmpty())
+            ResolveAssetPath(pArchive, m_sPath.GetString(), decltype(m_sPath)::MAX_LENGTH, ".dff", "", "", true);
         Load();
+    } else if constexpr (std::is_same_v<TArchive, TSnapshotReading>) {
+        // An asset that holds its clump keeps it; one read from a stream has no file to load.
+        if (m_pRpClump == nullptr && !m_sPath.IsEmpty())
+            Load();
+    }
 }
 
 TClumpAsset::~TClumpAsset()

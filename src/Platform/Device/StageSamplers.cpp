@@ -2,6 +2,7 @@
 
 #include "Platform/Display/Gl.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace Platform {
@@ -36,22 +37,38 @@ StageSamplers::~StageSamplers()
         glDeleteSamplers(TEXTURE_STAGE_COUNT, m_nSamplers);
 }
 
-void StageSamplers::Create() { glCreateSamplers(TEXTURE_STAGE_COUNT, m_nSamplers); }
+void StageSamplers::Create()
+{
+    glCreateSamplers(TEXTURE_STAGE_COUNT, m_nSamplers);
+    // Each stage keeps its sampler: only the sampler's settings change from draw to draw.
+    for (uint32_t nStage = 0; nStage < TEXTURE_STAGE_COUNT; ++nStage) {
+        glBindSampler(nStage, m_nSamplers[nStage]);
+        Set(nStage, m_Applied[nStage]);
+    }
+}
 
 void StageSamplers::Apply(const uint32_t states[TEXTURE_STAGE_COUNT][TEXTURE_STAGE_STATE_COUNT])
 {
-    using namespace TextureStageState;
     for (uint32_t nStage = 0; nStage < TEXTURE_STAGE_COUNT; ++nStage) {
-        const uint32_t* pStates = states[nStage];
-        const GLuint nSampler = m_nSamplers[nStage];
-        glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_S, Addressing(pStates[ADDRESS_U]));
-        glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_T, Addressing(pStates[ADDRESS_V]));
-        glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_R, Addressing(pStates[ADDRESS_W]));
-        glSamplerParameteri(nSampler, GL_TEXTURE_MAG_FILTER, pStates[MAG_FILTER] >= TEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-        glSamplerParameteri(nSampler, GL_TEXTURE_MIN_FILTER, MinFilter(pStates[MIN_FILTER], pStates[MIP_FILTER]));
-        glSamplerParameterf(nSampler, GL_TEXTURE_LOD_BIAS, std::bit_cast<float>(pStates[MIP_MAP_LOD_BIAS]));
-        glBindSampler(nStage, nSampler);
+        SamplerStates current;
+        std::copy_n(states[nStage], SAMPLER_STATE_COUNT, current.begin());
+        if (current != m_Applied[nStage]) {
+            Set(nStage, current);
+            m_Applied[nStage] = current;
+        }
     }
+}
+
+void StageSamplers::Set(uint32_t nStage, const SamplerStates& states)
+{
+    using namespace TextureStageState;
+    const GLuint nSampler = m_nSamplers[nStage];
+    glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_S, Addressing(states[ADDRESS_U]));
+    glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_T, Addressing(states[ADDRESS_V]));
+    glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_R, Addressing(states[ADDRESS_W]));
+    glSamplerParameteri(nSampler, GL_TEXTURE_MAG_FILTER, states[MAG_FILTER] >= TEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(nSampler, GL_TEXTURE_MIN_FILTER, MinFilter(states[MIN_FILTER], states[MIP_FILTER]));
+    glSamplerParameterf(nSampler, GL_TEXTURE_LOD_BIAS, std::bit_cast<float>(states[MIP_MAP_LOD_BIAS]));
 }
 
 } // namespace Platform

@@ -4,6 +4,7 @@
 // filtering without mip levels, wrapped addressing.
 #include "Platform/Device/DeviceTypes.h"
 
+#include <array>
 #include <cstdint>
 
 namespace Platform {
@@ -20,7 +21,14 @@ public:
     void Apply(const uint32_t states[TEXTURE_STAGE_COUNT][TEXTURE_STAGE_STATE_COUNT]);
 
 private:
+    // The states a sampler follows: addressing U, V, W, the three filters and the LOD bias.
+    static constexpr uint32_t SAMPLER_STATE_COUNT = TextureStageState::MIP_MAP_LOD_BIAS + 1;
+    using SamplerStates = std::array<uint32_t, SAMPLER_STATE_COUNT>;
+    void Set(uint32_t nStage, const SamplerStates& states);
+
     uint32_t m_nSamplers[TEXTURE_STAGE_COUNT] = {};
+    // What each sampler was last set to; the device's states all start at 0.
+    SamplerStates m_Applied[TEXTURE_STAGE_COUNT] = {};
 };
 
 } // namespace Platform
