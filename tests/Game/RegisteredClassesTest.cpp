@@ -27,11 +27,11 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TTriangleCollisionObject", "TCollisionSoup",
         "TSceneElement", "TSceneNode", "TSceneRoot", "TSceneLight", "TSceneView", "TSceneCamera", "TSceneBody",
         "TClumpAsset", "TActor", "TActorController", "TBehaviorController", "TAnimationController",
-        "TSoundController",
+        "TSoundController", "TPhysicalActor",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
-        "TActorWatcher",
+        "TActorWatcher", "TTestPhysicalActor", "TTestSoupLevel",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
