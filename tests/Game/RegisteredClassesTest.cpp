@@ -26,7 +26,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TAppStatePlayMovie", "TCollisionObject", "TSphereCollisionObject", "TBoxCollisionObject",
         "TTriangleCollisionObject", "TCollisionSoup",
         "TSceneElement", "TSceneNode", "TSceneRoot", "TSceneLight", "TSceneView", "TSceneCamera", "TSceneBody",
-        "TClumpAsset",
+        "TClumpAsset", "TLevel",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
