@@ -162,7 +162,7 @@ bool TLevel::Load(const char* pPath)
     }
     bool bRet = RwStreamFindChunk(pStm, LEVEL_CHUNK_ID, &chunkLen, &chunkVer);
     if (!bRet) {
-        // Without a dictionary the first search ran to the end of the file: look again from the start.
+        // Without a dictionary before the level chunk the searches ran past it: look again from the start.
         RwStreamClose(pStm, nullptr);
         pStm = RwStreamOpen(rwSTREAMFILENAME, rwSTREAMREAD, pPath);
         bRet = pStm != nullptr && RwStreamFindChunk(pStm, LEVEL_CHUNK_ID, &chunkLen, &chunkVer);

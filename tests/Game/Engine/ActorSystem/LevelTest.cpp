@@ -1,6 +1,7 @@
 #include "Game/Engine/ActorSystem/Level.h"
 
 #include "Game/Engine/ActorSystem/LevelFiles.h"
+#include "Game/Engine/General/SnapshotRoundTrip.h"
 #include "Game/Engine/Scene/SceneFixture.h"
 #include "Kits/RenderWare/RpWorld.h"
 #include "Support/AssertionCapture.h"
@@ -246,6 +247,28 @@ TEST_F(LevelTest, TheClockRunsOnThePlatformCounterAndSettingsApply)
     EXPECT_EQ(TInstance::FindInstance(0x200), pPackaged->GetLevelClock());
     EXPECT_FLOAT_EQ(5.0f, pPackaged->GetFogStart());
     EXPECT_FLOAT_EQ(-0.5f, pPackaged->GetMipMapLodBias());
+}
+
+TEST_F(LevelTest, ASnapshotKeepsTheSettingsAndTheOwnedClock)
+{
+    g_nCurrentContext = TestSupport::CONTEXT_SNAPSHOT;
+    auto* pLevel = CreateNamed<TLevel>("Level");
+    pLevel->SetFogEnabled(true);
+    pLevel->SetFogEnd(42.0f);
+    pLevel->SetFadeColor({0.5f, 0.25f, 0.0f, 1.0f});
+    pLevel->SetFadeFactor(0.75f);
+    pLevel->Initialize(false);
+
+    ASSERT_TRUE(TestSupport::SaveAndRestoreContext());
+    pLevel = TestSupport::Restored<TLevel>("Level");
+    ASSERT_NE(nullptr, pLevel);
+    EXPECT_TRUE(pLevel->GetFogEnabled());
+    EXPECT_FLOAT_EQ(42.0f, pLevel->GetFogEnd());
+    EXPECT_FLOAT_EQ(0.25f, pLevel->GetFadeColor().green);
+    EXPECT_FLOAT_EQ(0.75f, pLevel->GetFadeFactor());
+    ASSERT_NE(nullptr, pLevel->GetLevelClock());
+    EXPECT_EQ(OWNERSHIP_Owned, pLevel->GetLevelClock()->GetOwnership());
+    g_nCurrentContext = 0;
 }
 
 } // namespace
