@@ -27,7 +27,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TTriangleCollisionObject", "TCollisionSoup",
         "TSceneElement", "TSceneNode", "TSceneRoot", "TSceneLight", "TSceneView", "TSceneCamera", "TSceneBody",
         "TClumpAsset", "TActor", "TActorController", "TBehaviorController", "TAnimationController",
-        "TSoundController", "TPhysicalActor",
+        "TSoundController", "TPhysicalActor", "TLevel",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",

@@ -1,8 +1,12 @@
 #include "AssetReaders.h"
 
+#include "Game/Engine/ActorSystem/Level.h"
+#include "Game/Engine/Scene/OctreePart.h"
 #include "Kits/RenderWare/RpClumpStream.h"
 #include "Kits/RenderWare/RwStream.h"
 #include "Kits/RenderWare/RwTexDictionaryStream.h"
+#include "TAV/Core/FactoryRegistry.h"
+#include "TAV/Core/Garbage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -146,10 +150,80 @@ bool ReadDictionary(RwStream* pStream, std::string& sSummary)
     return true;
 }
 
+// The levels of a part's octree, which the part reader has checked to be a tree.
+size_t OctreeDepth(const TOctreePart& part)
+{
+    size_t nDepth = 0;
+    std::vector<std::pair<uint32_t, size_t>> pending{{0, 1}};
+    while (!pending.empty()) {
+        const auto [nNode, nLevel] = pending.back();
+        pending.pop_back();
+        nDepth = std::max(nDepth, nLevel);
+        const TOctreeNode& node = part.GetNodes()[nNode];
+        if (!node.IsLeaf())
+            for (uint32_t c = 0; c < TOctreeNode::NUM_CHILDREN; ++c)
+                pending.emplace_back(node.GetChild(c), nLevel + 1);
+    }
+    return nDepth;
+}
+
+std::string PartText(const TOctreePart& part)
+{
+    size_t nLeaves = 0;
+    size_t nIndices = 0;
+    for (const TOctreeNode& node : part.GetNodes())
+        if (node.IsLeaf()) {
+            ++nLeaves;
+            nIndices += node.GetPolygonIndices().size();
+        }
+    size_t nVertices = 0;
+    for (const TPolygon& polygon : part.GetPolygons())
+        nVertices += static_cast<size_t>(polygon.GetNumVertices());
+    const TBoundingSphere& sphere = part.GetBoundingSphere();
+    char text[256];
+    std::snprintf(text, sizeof(text),
+                  "%zu polygons (%zu vertices), %zu nodes (%zu leaves listing %zu polygons), depth %zu, sphere "
+                  "(%g, %g, %g) radius %g, clump of %d atomics",
+                  part.GetPolygons().size(), nVertices, part.GetNodes().size(), nLeaves, nIndices, OctreeDepth(part),
+                  sphere.GetCenter().x, sphere.GetCenter().y, sphere.GetCenter().z, sphere.GetRadius(),
+                  RpClumpGetNumAtomics(part.GetClumpAsset()->GetRpClump()));
+    return text;
+}
+
+// The game's part reader makes a clump asset for each part: the reader runs the object model
+// while it reads.
+bool ReadLevel(RwStream* pStream, std::string& sSummary)
+{
+    const NamedTextures textures;
+    RwStreamChunkScope chunk(pStream);
+    uint32_t nParts = 0;
+    if (RwStreamReadInt32(pStream, reinterpret_cast<int32_t*>(&nParts), sizeof(nParts)) == nullptr) {
+        _rwStreamReportBadData(pStream, "ReadLevel", "level chunk without its part count");
+        return false;
+    }
+    if (!_rwStreamCountFits(pStream, nParts, 1, "level part count"))
+        return false;
+    CreateAllFactories();
+    bool bRead = true;
+    {
+        std::vector<TOctreePart> parts(nParts);
+        sSummary = "level: " + std::to_string(nParts) + " parts";
+        for (size_t i = 0; i < parts.size() && bRead; ++i) {
+            bRead = parts[i].Read(pStream);
+            if (bRead)
+                sSummary += "\n  part " + std::to_string(i) + ": " + PartText(parts[i]);
+        }
+    }
+    TerminateGarbage();
+    TerminateAllFactories();
+    return bRead;
+}
+
 constexpr AssetReader READERS[] = {
     {rwID_CLUMP, ReadClump},
     {rwID_GEOMETRY, ReadGeometry},
     {rwID_TEXDICTIONARY, ReadDictionary},
+    {LEVEL_CHUNK_ID, ReadLevel},
 };
 
 } // namespace

@@ -1,0 +1,342 @@
+#include "Game/Engine/ActorSystem/Level.h"
+
+#include "Game/Engine/Scene/SceneBody.h"
+#include "Game/Engine/Scene/SceneLight.h"
+#include "Game/Graphics/Graphics.h"
+#include "Kits/RenderWare/RpLight.h"
+#include "Kits/RenderWare/RpWorld.h"
+#include "Kits/RenderWare/RwFrame.h"
+#include "Kits/RenderWare/RwStream.h"
+#include "Kits/RenderWare/RwTexDictionaryStream.h"
+#include "Kits/RenderWare/RwXboxTextureState.h"
+#include "TAV/Core/Assert.h"
+#include "TAV/Design/FieldExchange.h"
+#include "TAV/Design/PropertyBlock.h"
+
+#include <bit>
+#include <type_traits>
+#include <cmath>
+
+TAV_IMPLEMENT_CLASS(TLevel, TActivityContainer, FACTORY_PRIORITY_LEVEL, 1);
+TAV_IMPLEMENT_FIELDS(TLevel, TActivityContainer);
+
+TAV_PROPERTIES(TLevel) {
+    TAV_PROPERTY(POINTER, "LevelClock", GetLevelClock);
+    TAV_PROPERTY(BOOLEAN, "FogEnabled", GetFogEnabled, SetFogEnabled);
+    TAV_PROPERTY(REAL, "FogStart", GetFogStart, SetFogStart);
+    TAV_PROPERTY(REAL, "FogEnd", GetFogEnd, SetFogEnd);
+    TAV_PROPERTY(REAL, "FogDensity", GetFogDensity, SetFogDensity);
+    TAV_PROPERTY(COLOR, "FogNearColor", GetFogNearColor, SetFogNearColor);
+    TAV_PROPERTY(COLOR, "FogFarColor", GetFogFarColor, SetFogFarColor);
+    TAV_PROPERTY(COLOR, "FadeColor", GetFadeColor, SetFadeColor);
+    TAV_PROPERTY(REAL, "FadeFactor", GetFadeFactor, SetFadeFactor);
+    TAV_PROPERTY(REAL, "MipMapLodBias", GetMipMapLodBias, SetMipMapLodBias);
+    TAV_PROPERTY(POINTER, "SceneCamera", GetSceneCamera, SetSceneCamera);
+    TAV_PROPERTY(POINTER, "SceneRoot", GetSceneRoot);
+}
+
+template <class TArchive>
+void TLevel::ExchangeProperties(TArchive* pArchive)
+{
+    // The archives know registered raw pointers; the level owns what it reads.
+    TRawPtr<TClock> pLevelClock(m_pLevelClock.GetPtr());
+    ExchangeNamedValue(pArchive, "LevelClock", pLevelClock);
+    if constexpr (std::is_same_v<TArchive, IArchiveReader> || std::is_same_v<TArchive, TSnapshotReading>)
+        m_pLevelClock.Assign(pLevelClock.GetPtr());
+    ExchangeNamedValue(pArchive, "FogEnabled", m_bFogEnabled);
+    ExchangeNamedValue(pArchive, "FogStart", m_fFogStart);
+    ExchangeNamedValue(pArchive, "FogEnd", m_fFogEnd);
+    ExchangeNamedValue(pArchive, "FogDensity", m_fFogDensity);
+    ExchangeNamedValue(pArchive, "FogNearColor", m_FogNearColor);
+    ExchangeNamedValue(pArchive, "FogFarColor", m_FogFarColor);
+    ExchangeNamedValue(pArchive, "FadeColor", m_FadeColor);
+    ExchangeNamedValue(pArchive, "FadeFactor", m_fFadeFactor);
+    ExchangeNamedValue(pArchive, "MipMapLodBias", m_fMipMapLodBias);
+    ExchangeNamedValue(pArchive, "SceneCamera", m_pSceneCamera);
+    ExchangeNamedValue(pArchive, "SceneRoot", m_pSceneRoot);
+}
+
+namespace {
+
+constexpr uint32_t RS_CULLMODE = 147;
+constexpr uint32_t CULL_CW = 0x900;
+constexpr uint32_t TSS_MIPMAPLODBIAS = 6;
+constexpr uint32_t MIPMAP_BIAS_STAGES = 4;
+// A fraction no hit can have: above 1, so that a miss is told from a hit at the segment's end.
+constexpr float NO_HIT = 1.0001f;
+constexpr float PARALLEL_EPSILON = 1.1920929e-7f;
+// The smallest part record: two counts, one inner node, a clump chunk's header.
+constexpr uint32_t MIN_PART_SIZE = 2 * sizeof(uint32_t) + 6 * sizeof(float) + 9 * sizeof(uint32_t) + 1 + 12;
+
+RwV3d Sub(const RwV3d& a, const RwV3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+RwV3d Cross(const RwV3d& a, const RwV3d& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float Dot(const RwV3d& a, const RwV3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+RwV3d ToRw(const DT_Point3& p) { return {p.x, p.y, p.z}; }
+
+bool IsOutside(const RwCamera* pCamera, const TBoundingSphere& sphere)
+{
+    RwSphere rwSphere;
+    sphere.GetRwSphere(&rwSphere);
+    return RwCameraFrustumTestSphere(pCamera, &rwSphere) == rwSPHEREOUTSIDE;
+}
+
+// Moves the stream past the rest of the chunk that ends at nEnd, whatever its reader left.
+void SkipTo(RwStream* pStream, size_t nEnd)
+{
+    const size_t nPosition = _rwStreamTell(pStream);
+    if (nPosition < nEnd)
+        RwStreamSkip(pStream, static_cast<uint32_t>(nEnd - nPosition));
+}
+
+} // namespace
+
+TLevel::~TLevel()
+{
+    RemovePartsFromWorld();
+}
+
+void TLevel::Initialize(bool bPropertiesRead)
+{
+    TActivityContainer::Initialize(bPropertiesRead);
+    ApplySettings();
+}
+
+void TLevel::ApplySettings()
+{
+    if (m_pLevelClock.GetPtr() == nullptr) {
+        auto* pClock = static_cast<TClock*>(TClock::GetFactory()->CreateInstance(0));
+        m_pLevelClock.Assign(pClock);
+        if (pClock != nullptr)
+            pClock->Initialize(false);
+    }
+    SetMipMapLodBias(m_fMipMapLodBias);
+}
+
+void TLevel::SetMipMapLodBias(float fBias)
+{
+    m_fMipMapLodBias = fBias;
+    // Without an open device (tools, tests of the data) there are no texture stages to set.
+    if (GraphicsGetDevice() == nullptr)
+        return;
+    for (uint32_t nStage = 0; nStage < MIPMAP_BIAS_STAGES; ++nStage)
+        RwXboxSetCachedTextureStageState(nStage, TSS_MIPMAPLODBIAS, std::bit_cast<uint32_t>(fBias));
+}
+
+void TLevel::Update(float fFrameTime)
+{
+    if (TClock* pClock = m_pLevelClock.Get()) {
+        pClock->Update();
+        pClock->FireDueTimers();
+    }
+    TActivityContainer::Update(fFrameTime);
+}
+
+void TLevel::Start() {}
+
+void TLevel::ResetLevelClock()
+{
+    if (TClock* pClock = m_pLevelClock.Get())
+        pClock->Reset();
+}
+
+bool TLevel::Load(const char* pPath)
+{
+    TSceneRoot* pRoot = m_pSceneRoot.Get();
+    if (pRoot == nullptr || !TAV_ASSERT(m_Parts.empty()))
+        return false;
+    RwStream* pStm = RwStreamOpen(rwSTREAMFILENAME, rwSTREAMREAD, pPath);
+    if (!TAV_ASSERT(pStm != NULL))
+        return false;
+
+    uint32_t chunkLen = 0;
+    uint32_t chunkVer = 0;
+    if (RwStreamFindChunk(pStm, rwID_TEXDICTIONARY, &chunkLen, &chunkVer)) {
+        const size_t nEnd = _rwStreamTell(pStm) + chunkLen;
+        RwTexDictionary* pDict = RwTexDictionaryStreamRead(pStm);
+        pRoot->SetTexDictionary(pDict);
+        RwTexDictionarySetCurrent(pDict);
+        SkipTo(pStm, nEnd);
+    }
+    bool bRet = RwStreamFindChunk(pStm, LEVEL_CHUNK_ID, &chunkLen, &chunkVer);
+    if (!bRet) {
+        // Without a dictionary before the level chunk the searches ran past it: look again from the start.
+        RwStreamClose(pStm, nullptr);
+        pStm = RwStreamOpen(rwSTREAMFILENAME, rwSTREAMREAD, pPath);
+        bRet = pStm != nullptr && RwStreamFindChunk(pStm, LEVEL_CHUNK_ID, &chunkLen, &chunkVer);
+    }
+    const bool bRead = TAV_ASSERT(bRet) && ReadParts(pStm, pRoot);
+    const bool bClosed = pStm == nullptr || RwStreamClose(pStm, nullptr);
+    return bRead && bClosed;
+}
+
+bool TLevel::ReadParts(RwStream* pStream, TSceneRoot* pRoot)
+{
+    // Reads stay inside the level chunk.
+    RwStreamChunkScope chunk(pStream);
+    uint32_t ulNumParts = 0;
+    if (RwStreamReadInt32(pStream, reinterpret_cast<int32_t*>(&ulNumParts), sizeof(ulNumParts)) == nullptr) {
+        _rwStreamReportBadData(pStream, "TLevel::Load", "level chunk without its part count");
+        return false;
+    }
+    if (!_rwStreamCountFits(pStream, ulNumParts, MIN_PART_SIZE, "level part count"))
+        return false;
+    m_Parts = std::vector<TOctreePart>(ulNumParts);
+    for (TOctreePart& part : m_Parts) {
+        if (!part.Read(pStream)) {
+            RemovePartsFromWorld();
+            m_Parts.clear();
+            return false;
+        }
+        RpWorldAddClump(pRoot->GetWorld(), part.GetClumpAsset()->GetRpClump());
+    }
+    return true;
+}
+
+void TLevel::RemovePartsFromWorld()
+{
+    for (const TOctreePart& part : m_Parts) {
+        TClumpAsset* pAsset = part.GetClumpAsset();
+        RpClump* pClump = pAsset != nullptr ? pAsset->GetRpClump() : nullptr;
+        if (pClump != nullptr && RpClumpGetWorld(pClump) != nullptr)
+            RpWorldRemoveClump(RpClumpGetWorld(pClump), pClump);
+    }
+}
+
+void TLevel::RenderAll()
+{
+    Render();
+    RenderDebug();
+}
+
+void TLevel::Render()
+{
+    TSceneCamera* pCamera = m_pSceneCamera.GetLivePtr();
+    if (!TAV_ASSERT(m_pSceneCamera != NULL) || pCamera == nullptr)
+        return;
+    pCamera->BeginUpdate();
+    RenderWorld();
+    TActivityContainer::Render();
+    pCamera->EndUpdate();
+}
+
+void TLevel::RenderWorld()
+{
+    TSceneRoot* pRoot = m_pSceneRoot.GetLivePtr();
+    if (!TAV_ASSERT_MSG(pRoot != nullptr && pRoot->GetWorld() != NULL, "m_pSceneRoot -> GetWorld ( ) != NULL"))
+        return;
+    std::vector<TSceneElement*> bodies;
+    pRoot->CollectElements(bodies, ESceneElementType_Body);
+    // The scene camera, between its begin and end update; without one nothing can be culled or drawn.
+    const RwCamera* pCamera = RwCameraGetCurrentCamera();
+    if (pCamera == nullptr)
+        return;
+    GraphicsSetRenderState(RS_CULLMODE, CULL_CW);
+
+    RenderPass(eShaderRenderingMode_Depth, bodies, pCamera, nullptr);
+    for (TSceneLight* pLight : pRoot->GetWorldLights()) {
+        RpLight* pRpLight = pLight->GetRpLight();
+        if (pRpLight == nullptr || RpLightGetType(pRpLight) != rpLIGHTPOINT)
+            continue;
+        const float fRadius = RpLightGetRadius(pRpLight);
+        const TBoundingSphere lightSphere(RwFrameGetLTM(RpLightGetFrame(pRpLight))->pos, fRadius);
+        if (IsOutside(pCamera, lightSphere))
+            continue;
+        const RwV3d& vCentre = lightSphere.GetCenter();
+        const float aPosition[4] = {vCentre.x, vCentre.y, vCentre.z, 1.0f / fRadius};
+        RpShaderSetRS(eShaderRS_LightPosition, aPosition);
+        RpShaderSetRS(eShaderRS_LightColor, &RpLightGetColor(pRpLight)->red);
+        RpShaderSetRS(eShaderRS_LightSpecColor, &pLight->GetLightSpecColor().red);
+        RenderPass(eShaderRenderingMode_PointLight, bodies, pCamera, &lightSphere);
+    }
+    RenderPass(eShaderRenderingMode_Base, bodies, pCamera, nullptr);
+    RenderPass(eShaderRenderingMode_Disabled, bodies, pCamera, nullptr);
+}
+
+void TLevel::RenderPass(RpShaderRenderingMode ePass, const std::vector<TSceneElement*>& bodies,
+                        const RwCamera* pCamera, const TBoundingSphere* pLightSphere)
+{
+    if (!RpShaderSetRenderingMode(ePass))
+        return;
+    const bool bShaded = ePass != eShaderRenderingMode_Disabled;
+    for (const TOctreePart& part : m_Parts) {
+        if (IsOutside(pCamera, part.GetBoundingSphere()))
+            continue;
+        if (pLightSphere != nullptr && !part.GetBoundingSphere().Intersects(*pLightSphere))
+            continue;
+        TClumpAsset* pClump = part.GetClumpAsset();
+        if (!TAV_ASSERT(pClump != NULL))
+            continue;
+        if (pClump->GetUseShaders() == bShaded)
+            RenderClump(pClump->GetRpClump(), pLightSphere);
+    }
+    for (TSceneElement* pElement : bodies) {
+        auto* pBody = static_cast<TSceneBody*>(pElement);
+        if (!TAV_ASSERT(pBody != NULL) || !pBody->GetVisible())
+            continue;
+        // A body without an asset has no pass to take part in.
+        const TClumpAsset* pAsset = pBody->GetClumpAsset();
+        if (pAsset == nullptr || pAsset->GetUseShaders() != bShaded)
+            continue;
+        RpClump* pClump = pBody->GetRpClump();
+        if (TAV_ASSERT(pClump != NULL))
+            RenderClump(pClump, pLightSphere);
+    }
+}
+
+bool TLevel::IntersectSegment(const std::vector<TOctreePart>& parts, TLevelCollisionInfo& info)
+{
+    const RwV3d vBegin = ToRw(info.p3Start);
+    const RwV3d vEnd = ToRw(info.p3End);
+    float fraction = NO_HIT;
+    info.fT = fraction;
+    TAABB aabb;
+    aabb.Extend(vBegin);
+    aabb.Extend(vEnd);
+    // A coordinate that is not a number leaves the box empty.
+    if (!TAV_ASSERT(aabb.IsOK()))
+        return false;
+    // Cleared for each part; kept to spare an allocation per cast (casts run on the main thread).
+    static TPolygonList s_Polygons;
+    for (const TOctreePart& part : parts) {
+        s_Polygons.clear();
+        part.CollectPolygons(aabb, s_Polygons, 0);
+        for (const TPolygon* pPolygon : s_Polygons) {
+            const RwV3d* pCorners = pPolygon->GetVertices();
+            for (int32_t i = 1; i + 1 < pPolygon->GetNumVertices(); ++i) {
+                const float t = IntersectSegmentTriangle(pCorners[0], pCorners[i], pCorners[i + 1], vBegin, vEnd);
+                if (t > 0.0f && t < fraction)
+                    fraction = t;
+            }
+        }
+    }
+    info.fT = fraction;
+    if (!(fraction >= 0.0f && fraction <= 1.0f))
+        return false;
+    const RwV3d vDelta = Sub(vEnd, vBegin);
+    info.p3Hit = {vBegin.x + vDelta.x * fraction, vBegin.y + vDelta.y * fraction, vBegin.z + vDelta.z * fraction};
+    return true;
+}
+
+float IntersectSegmentTriangle(const RwV3d& p0, const RwV3d& p1, const RwV3d& p2, const RwV3d& a, const RwV3d& b)
+{
+    const RwV3d D = Sub(a, b);
+    const RwV3d E1 = Sub(p1, p0);
+    const RwV3d E2 = Sub(p2, p0);
+    const RwV3d T = Sub(a, p0);
+    const RwV3d vNormal = Cross(E1, E2);
+    const float det = Dot(D, vNormal);
+    if (std::fabs(det) < PARALLEL_EPSILON)
+        return -1.0f;
+    const float inv = 1.0f / det;
+    const float t = Dot(T, vNormal) * inv;
+    if (t < 0.0f || t > 1.0f)
+        return t;
+    const float u = Dot(D, Cross(T, E2)) * inv;
+    const float v = Dot(D, Cross(E1, T)) * inv;
+    if (u + v > 1.0f || u < 0.0f || v < 0.0f)
+        return -1.0f;
+    return t;
+}

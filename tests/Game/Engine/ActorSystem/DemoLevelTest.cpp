@@ -1,0 +1,62 @@
+// The demo level as the build writes it: its package and level file load, its parts stand in the
+// world, segment casts meet its ground and its tower, and it draws without complaint.
+#include "Game/Engine/ActorSystem/Level.h"
+
+#include "Game/Graphics/OpenGraphics.h"
+#include "Kits/RenderWare/RpWorld.h"
+#include "Support/DataDrive.h"
+#include "TAV/Xml/XmlArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class DemoLevelTest : public OpenGraphicsWithFactories {
+protected:
+    void TearDown() override
+    {
+        RwTexDictionarySetCurrent(nullptr);
+        OpenGraphicsWithFactories::TearDown();
+    }
+
+    TestSupport::DataDrive m_Drive;
+};
+
+TEST_F(DemoLevelTest, TheDemoLevelLoadsAndAnswersCasts)
+{
+    const std::filesystem::path levels = std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data/Game/Levels";
+    const std::filesystem::path copy = std::filesystem::path(m_Drive.HostFolder()) / "Data/Game/Levels";
+    std::filesystem::create_directories(copy);
+    for (const char* pFile : {"Demo.xmp", "Demo.zel"})
+        std::filesystem::copy_file(levels / pFile, copy / pFile);
+    TXmlArchive archive;
+    archive.LoadFromFile("Data\\Game\\Levels\\Demo.xmp", ELoadMode::LOAD_AUTO);
+    auto* pLevel = static_cast<TLevel*>(TInstance::FindInstance(0x110));
+    ASSERT_NE(nullptr, pLevel);
+    ASSERT_NE(nullptr, pLevel->GetSceneRoot());
+    EXPECT_TRUE(pLevel->GetFogEnabled());
+    EXPECT_FLOAT_EQ(80.0f, pLevel->GetFogEnd());
+
+    ASSERT_TRUE(pLevel->Load("D:\\Data\\Game\\Levels\\Demo.zel"));
+    ASSERT_EQ(3u, pLevel->GetParts().size());
+    EXPECT_EQ(3, RpWorldGetNumClumps(pLevel->GetSceneRoot()->GetWorld()));
+    EXPECT_NE(nullptr, pLevel->GetSceneRoot()->GetTexDictionary());
+    // The tower (part 1) is a box: 6 faces of 2 triangles.
+    EXPECT_EQ(12u, pLevel->GetParts()[1].GetPolygons().size());
+
+    TLevelCollisionInfo info;
+    info.p3Start = {0, 20, 10};
+    info.p3End = {0, -20, 10};
+    ASSERT_TRUE(TLevel::IntersectSegment(pLevel->GetParts(), info));
+    EXPECT_NEAR(-1.0f, info.p3Hit.y, 1e-4f) << "the ground's height at x = 0";
+    info.p3Start = {-8, 5, 10};
+    info.p3End = {-8, 5, 30};
+    ASSERT_TRUE(TLevel::IntersectSegment(pLevel->GetParts(), info));
+    EXPECT_FLOAT_EQ(0.4f, info.fT) << "the tower's near face at z = 18";
+
+    pLevel->RenderAll();
+}
+
+} // namespace

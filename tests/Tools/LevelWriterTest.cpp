@@ -1,0 +1,176 @@
+// The level writer: the octree it builds over a part's polygons, and level files written from
+// Wavefront sources, read back by the game's level and printed by assetdump.
+#include "LevelWriter.h"
+#include "OctreeBuild.h"
+
+#include "Game/Engine/ActorSystem/Level.h"
+#include "Game/Engine/Scene/SceneFixture.h"
+#include "Platform/Display/PngFile.h"
+#include "Support/DataDrive.h"
+#include "TAV/Core/Garbage.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using testing::HasSubstr;
+
+namespace {
+
+std::vector<std::vector<RwV3d>> Grid(int nSide)
+{
+    std::vector<std::vector<RwV3d>> polygons;
+    for (int z = 0; z < nSide; ++z)
+        for (int x = 0; x < nSide; ++x) {
+            const auto fx = static_cast<float>(x);
+            const auto fz = static_cast<float>(z);
+            polygons.push_back({{fx, 0, fz}, {fx, 0.5f * fx, fz + 1}, {fx + 1, 0, fz}});
+        }
+    return polygons;
+}
+
+bool Encloses(const LevelNodeRecord& node, const RwV3d& v)
+{
+    return v.x >= node.vMin.x && v.x <= node.vMax.x && v.y >= node.vMin.y && v.y <= node.vMax.y &&
+           v.z >= node.vMin.z && v.z <= node.vMax.z;
+}
+
+// Checks the subtree below the node; counts the leaves that list each polygon.
+void CheckNode(const std::vector<LevelNodeRecord>& nodes, const std::vector<std::vector<RwV3d>>& polygons,
+               uint32_t nNode, std::vector<int>& listed, std::vector<uint32_t>& below, size_t& nDepth, size_t nLevel)
+{
+    ASSERT_LT(nNode, nodes.size());
+    const LevelNodeRecord& node = nodes[nNode];
+    nDepth = std::max(nDepth, nLevel);
+    std::vector<uint32_t> mine;
+    if (node.bLeaf) {
+        mine = node.polygonIndices;
+        for (uint32_t nPolygon : mine)
+            ++listed[nPolygon];
+    } else {
+        for (uint32_t nChild : node.children)
+            CheckNode(nodes, polygons, nChild, listed, mine, nDepth, nLevel + 1);
+    }
+    for (uint32_t nPolygon : mine)
+        for (const RwV3d& v : polygons[nPolygon])
+            EXPECT_TRUE(Encloses(node, v)) << "node " << nNode << " polygon " << nPolygon;
+    below.insert(below.end(), mine.begin(), mine.end());
+}
+
+TEST(OctreeBuildTest, EveryPolygonLandsInOneLeafWhoseAncestorsEncloseIt)
+{
+    const std::vector<std::vector<RwV3d>> polygons = Grid(20);
+    const std::vector<LevelNodeRecord> nodes = BuildOctree(polygons);
+    std::vector<int> listed(polygons.size(), 0);
+    std::vector<uint32_t> below;
+    size_t nDepth = 0;
+    CheckNode(nodes, polygons, 0, listed, below, nDepth, 1);
+    EXPECT_EQ(std::vector<int>(polygons.size(), 1), listed);
+    EXPECT_GT(nDepth, 2u);
+    for (const LevelNodeRecord& node : nodes)
+        EXPECT_LE(node.polygonIndices.size(), 8u) << "only leaves list polygons, a few each";
+
+    // No polygons: one empty leaf. Polygons on one spot: one leaf, however many.
+    const std::vector<LevelNodeRecord> empty = BuildOctree({});
+    ASSERT_EQ(1u, empty.size());
+    EXPECT_TRUE(empty[0].bLeaf);
+    EXPECT_TRUE(empty[0].polygonIndices.empty());
+    const std::vector<LevelNodeRecord> stacked = BuildOctree(std::vector<std::vector<RwV3d>>(20, Grid(1)[0]));
+    ASSERT_EQ(1u, stacked.size());
+    EXPECT_EQ(20u, stacked[0].polygonIndices.size());
+}
+
+std::string ReadHostFile(const std::string& sPath)
+{
+    std::ifstream file(sPath, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class LevelWriterTest : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        m_sFolder = m_Drive.HostFolder();
+        m_Drive.WriteFile("Level.obj", "mtllib Level.mtl\n"
+                                       "o Floor\nv -5 0 -5\nv 5 0 -5\nv 5 0 5\nv -5 0 5\nvt 0 0\n"
+                                       "usemtl Wood\nf 1/1 4/1 3/1 2/1\n"
+                                       "o Wall\nv -5 0 3\nv 5 0 3\nv 5 4 3\nv -5 4 3\nusemtl Stone\nf 5 6 7 8\n");
+        m_Drive.WriteFile("Level.mtl", "newmtl Wood\nKd 1 1 1\nmap_Kd Planks.png\nnewmtl Stone\nKd 0.5 0.5 0.5\n");
+        std::string sError;
+        const std::vector<uint8_t> rgba(4 * 4 * 4, 200);
+        ASSERT_TRUE(Platform::WritePngFile((m_sFolder + "/Planks.png").c_str(), 4, 4, rgba, sError)) << sError;
+    }
+
+    int Dump(const std::string& sFile, std::string& sOutput)
+    {
+        const std::string sScratch = m_sFolder + "/dump";
+        const int nStatus = std::system((std::string(ASSETDUMP_PATH) + " '" + sFile + "' >'" + sScratch + ".out' 2>'" +
+                                         sScratch + ".err'")
+                                            .c_str());
+        sOutput = ReadHostFile(sScratch + ".out") + ReadHostFile(sScratch + ".err");
+        return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    }
+
+    TestSupport::DataDrive m_Drive;
+    std::string m_sFolder;
+};
+
+TEST_F(LevelWriterTest, ALevelFromObjectsLoadsAndPrints)
+{
+    std::string sError;
+    ASSERT_TRUE(WriteLevelFile(m_sFolder + "/Level.obj", m_sFolder + "/Level.zel", {}, sError)) << sError;
+
+    TSceneRoot* pRoot = MakeRoot();
+    auto* pLevel = Create<TLevel>();
+    pLevel->SetSceneRoot(pRoot);
+    pLevel->Initialize(false);
+    ASSERT_TRUE(pLevel->Load("D:\\Level.zel"));
+    ASSERT_EQ(2u, pLevel->GetParts().size());
+    EXPECT_EQ(2u, pLevel->GetParts()[0].GetPolygons().size()) << "the floor's quad as two triangles";
+    ASSERT_NE(nullptr, pRoot->GetTexDictionary());
+    TLevelCollisionInfo info;
+    info.p3Start = {0, 2, -4};
+    info.p3End = {0, 2, 4};
+    ASSERT_TRUE(TLevel::IntersectSegment(pLevel->GetParts(), info));
+    EXPECT_FLOAT_EQ(3.0f, info.p3Hit.z) << "the wall";
+    MarkAsGarbage(pLevel);
+    TerminateGarbage();
+    RwTexDictionarySetCurrent(nullptr);
+
+    std::string sOutput;
+    ASSERT_EQ(0, Dump(m_sFolder + "/Level.zel", sOutput)) << sOutput;
+    EXPECT_THAT(sOutput, HasSubstr("\ntexture dictionary: 1 textures; \"Planks\" 4x4\n"));
+    EXPECT_THAT(sOutput, HasSubstr("\nlevel: 2 parts\n  part 0: 2 polygons (6 vertices), 1 nodes (1 leaves listing 2 "
+                                   "polygons), depth 1, sphere (0, 0, 0) radius 10, clump of 1 atomics\n"));
+
+    // A leaf that lists a polygon the part does not have: the last u32 of the floor's leaf.
+    std::string sData = ReadHostFile(m_sFolder + "/Level.zel");
+    const size_t nLevel = sData.find(std::string("\x02\xDE\xAC\x00", 4));
+    ASSERT_NE(std::string::npos, nLevel);
+    const size_t nIndex = nLevel + 12 + 4 + 4 + 2 * (4 + 36) + 4 + 61 + 4 + 4;
+    sData[nIndex] = 7;
+    std::ofstream(m_sFolder + "/Bad.zel", std::ios::binary) << sData;
+    EXPECT_EQ(1, Dump(m_sFolder + "/Bad.zel", sOutput));
+    EXPECT_THAT(sOutput, HasSubstr("Bad.zel: TOctreePart::Read: octree node 0 lists polygon 7 of a part with 2 polygons"));
+}
+
+TEST_F(LevelWriterTest, FaultySourcesAreNamed)
+{
+    m_Drive.WriteFile("Broken.obj", "v 0 0 0\nf 1 2 3\n");
+    std::string sError;
+    EXPECT_FALSE(WriteLevelFile(m_sFolder + "/Broken.obj", m_sFolder + "/Broken.zel", {}, sError));
+    EXPECT_THAT(sError, HasSubstr("Broken.obj:2:"));
+    EXPECT_FALSE(std::ifstream(m_sFolder + "/Broken.zel").good());
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "LevelWriter.h"
+
+#include "LevelRecords.h"
+#include "ModelBuild.h"
+#include "OctreeBuild.h"
+#include "TexDictionaryWriter.h"
+
+#include "Game/Engine/ActorSystem/Level.h"
+#include "Kits/RenderWare/RpAtomic.h"
+#include "Kits/RenderWare/RpGeometry.h"
+#include "Kits/RenderWare/RwFrame.h"
+
+#include <fstream>
+
+namespace {
+
+// The triangles of the atomic's geometry, corners in drawing order.
+std::vector<std::vector<RwV3d>> AtomicTriangles(const RpAtomic* pAtomic)
+{
+    std::vector<std::vector<RwV3d>> polygons;
+    const RpGeometry* pGeometry = RpAtomicGetGeometry(pAtomic);
+    if (pGeometry == nullptr || pGeometry->morphTargets.empty())
+        return polygons;
+    const std::vector<RwV3d>& verts = pGeometry->morphTargets.front().verts;
+    for (const RpTriangle& triangle : pGeometry->triangles)
+        polygons.push_back({verts[triangle.vertIndex[0]], verts[triangle.vertIndex[1]], verts[triangle.vertIndex[2]]});
+    return polygons;
+}
+
+// Moves the atomic into a clump of its own and writes the part.
+bool WritePart(ChunkWriter& writer, RpClump* pModel, RpAtomic* pAtomic)
+{
+    LevelPartRecord part;
+    part.polygons = AtomicTriangles(pAtomic);
+    part.nodes = BuildOctree(part.polygons);
+
+    RpClump* pClump = RpClumpCreate();
+    RwFrame* pFrame = RwFrameCreate();
+    if (pClump == nullptr || pFrame == nullptr) {
+        if (pFrame != nullptr)
+            RwFrameDestroy(pFrame);
+        if (pClump != nullptr)
+            RpClumpDestroy(pClump);
+        return false;
+    }
+    RpClumpSetFrame(pClump, pFrame);
+    RpClumpRemoveAtomic(pModel, pAtomic);
+    RpAtomicSetFrame(pAtomic, pFrame);
+    RpClumpAddAtomic(pClump, pAtomic);
+    const bool bWritten = WriteLevelPart(writer, part, pClump);
+    RpClumpDestroy(pClump);
+    return bWritten;
+}
+
+bool WriteFile(const std::string& sPath, const std::vector<uint8_t>& data, std::string& sError)
+{
+    std::ofstream file(sPath, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    file.close();
+    if (!file)
+        sError = sPath + ": cannot write the file";
+    return static_cast<bool>(file);
+}
+
+} // namespace
+
+bool WriteLevelFile(const std::string& sObjPath, const std::string& sLevelPath,
+                    const std::vector<std::string>& textureFolders, std::string& sError)
+{
+    BuiltModel model;
+    if (!BuildModel(sObjPath, textureFolders, model, sError))
+        return false;
+    ChunkWriter writer;
+    std::string sTextureError;
+    if (!WriteTexDictionary(writer, model.pDict, {}, sTextureError)) {
+        sError = sLevelPath + ": " + sTextureError;
+        return false;
+    }
+    const std::vector<RpAtomic*> atomics = model.pClump->atomics;
+    writer.Begin(LEVEL_CHUNK_ID);
+    writer.UInt32(static_cast<uint32_t>(atomics.size()));
+    for (RpAtomic* pAtomic : atomics)
+        if (!WritePart(writer, model.pClump, pAtomic)) {
+            sError = sLevelPath + ": a level part does not write";
+            return false;
+        }
+    writer.End();
+    return WriteFile(sLevelPath, writer.Data(), sError);
+}

@@ -1,0 +1,19 @@
+// levelwriter SOURCE.obj LEVEL [TEXTURE_FOLDER...]: writes the level file of the source, one part
+// per object; texture images are looked for beside the OBJ file, then in the folders in their order.
+#include "LevelWriter.h"
+
+#include <cstdio>
+
+int main(int nArgs, char** ppArgs)
+{
+    if (nArgs < 3) {
+        std::fprintf(stderr, "usage: levelwriter SOURCE.obj LEVEL [TEXTURE_FOLDER...]\n");
+        return 2;
+    }
+    std::string sError;
+    if (!WriteLevelFile(ppArgs[1], ppArgs[2], std::vector<std::string>(ppArgs + 3, ppArgs + nArgs), sError)) {
+        std::fprintf(stderr, "%s\n", sError.c_str());
+        return 1;
+    }
+    return 0;
+}
