@@ -16,7 +16,8 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
 {
     const char* const aClasses[] = {
         // framework
-        "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher", "TSoundMgr", "TSoundMgrXBox", "TSoundGroup",
+        "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher", "TAnimationAsset", "TAnimation", "TAnimMixer",
+        "TProcAnimation", "TSoundMgr", "TSoundMgrXBox", "TSoundGroup",
         "TSoundSample", "TSoundSourceTemplate", "TSoundListener", "TSoundSource",
         // game
         "TActivityContainer", "TAppState", "TAppStateList", "TClock", "TTimer", "TApplication", "TAppStateMain",
@@ -26,7 +27,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TAppStatePlayMovie", "TCollisionObject", "TSphereCollisionObject", "TBoxCollisionObject",
         "TTriangleCollisionObject", "TCollisionSoup",
         "TSceneElement", "TSceneNode", "TSceneRoot", "TSceneLight", "TSceneView", "TSceneCamera", "TSceneBody",
-        "TClumpAsset",
+        "TClumpAsset", "TJointAsset", "TAttachmentPoint",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
