@@ -27,7 +27,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TAppStatePlayMovie", "TCollisionObject", "TSphereCollisionObject", "TBoxCollisionObject",
         "TTriangleCollisionObject", "TCollisionSoup",
         "TSceneElement", "TSceneNode", "TSceneRoot", "TSceneLight", "TSceneView", "TSceneCamera", "TSceneBody",
-        "TClumpAsset", "TJointAsset", "TAttachmentPoint",
+        "TClumpAsset", "TJointAsset", "TAttachmentPoint", "TActorAnimations",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
