@@ -16,7 +16,8 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
 {
     const char* const aClasses[] = {
         // framework
-        "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher", "TSoundMgr", "TSoundMgrXBox", "TSoundGroup",
+        "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher", "TAnimationAsset", "TAnimation", "TAnimMixer",
+        "TProcAnimation", "TSoundMgr", "TSoundMgrXBox", "TSoundGroup",
         "TSoundSample", "TSoundSourceTemplate", "TSoundListener", "TSoundSource",
         // game
         "TActivityContainer", "TAppState", "TAppStateList", "TClock", "TTimer", "TApplication", "TAppStateMain",
@@ -27,7 +28,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TTriangleCollisionObject", "TCollisionSoup",
         "TSceneElement", "TSceneNode", "TSceneRoot", "TSceneLight", "TSceneView", "TSceneCamera", "TSceneBody",
         "TClumpAsset", "TActor", "TActorController", "TBehaviorController", "TAnimationController",
-        "TSoundController", "TPhysicalActor", "TLevel",
+        "TSoundController", "TPhysicalActor", "TLevel", "TJointAsset", "TAttachmentPoint", "TActorAnimations",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",

@@ -85,6 +85,27 @@ TEST_F(Assetdump, PrintsTheChunkTreeAndWhatTheReadersRead)
                                        "  atomic 2: frame 3, geometry 1\n"));
 }
 
+TEST_F(Assetdump, PrintsHierarchiesSkinsUserDataAndAnimations)
+{
+    ToolRun run = Dump("'" + m_sFolder + "/cannon.dff' '" + m_sFolder + "/cannon-rotatey.anm'");
+    EXPECT_EQ(0, run.nExitStatus) << run.sErrors;
+    EXPECT_THAT(run.sOutput, HasSubstr(", skin of 4 bones (4 used, up to 1 weights a vertex)"));
+    EXPECT_THAT(run.sOutput, HasSubstr("\n  frame 1: hierarchy of 4 nodes, flags 0\n    node id 1, index 0, flags 0\n"
+                                       "    node id 2, index 1, flags 2\n    node id 3, index 2, flags 1\n"));
+    EXPECT_THAT(run.sOutput, HasSubstr("\n  frame 0: user data \"Names\", format 3, 2 elements"));
+    EXPECT_THAT(run.sOutput, HasSubstr("0x1b animation"));
+    EXPECT_THAT(run.sOutput, HasSubstr("\nanimation: 11 keyframes of type 1 for 4 nodes, 2 s, flags 0x0\n"));
+
+    // A keyframe that links forward is refused with the reason.
+    std::string sData = ReadHostFile(m_sFolder + "/cannon-rotatex.anm");
+    sData[12 + 20 + 4 * 36 + 32] = static_cast<char>(5 * 36);
+    const std::string sBad = m_sFolder + "/bad.anm";
+    std::ofstream(sBad, std::ios::binary) << sData;
+    run = Dump("'" + sBad + "'");
+    EXPECT_EQ(1, run.nExitStatus);
+    EXPECT_THAT(run.sErrors, HasSubstr("which is not before it"));
+}
+
 TEST_F(Assetdump, PrintsTheTexturesOfAModelAndItsDictionary)
 {
     m_Drive.WriteFile("Box.obj", "mtllib Box.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nusemtl Wood\nf 1/1 2/1 3/1\n");

@@ -3,6 +3,9 @@
 #include "Game/Engine/ActorSystem/Level.h"
 #include "Game/Engine/Scene/OctreePart.h"
 #include "Kits/RenderWare/RpClumpStream.h"
+#include "Kits/RenderWare/RpHAnim.h"
+#include "Kits/RenderWare/RpSkin.h"
+#include "Kits/RenderWare/RpUserData.h"
 #include "Kits/RenderWare/RwStream.h"
 #include "Kits/RenderWare/RwTexDictionaryStream.h"
 #include "TAV/Core/FactoryRegistry.h"
@@ -116,6 +119,33 @@ std::string FramesAndAtomicsText(const RpClump* pClump, const std::vector<const 
     return sText;
 }
 
+// The hierarchies its frames carry (nodes with id, index and flags), the frames' node ids and
+// user-data arrays.
+std::string AnimationDataText(const RpClump* pClump)
+{
+    std::vector<const RwFrame*> frames;
+    if (pClump->frame != nullptr)
+        ListFrames(pClump->frame, frames);
+    std::string sText;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        RwFrame* pFrame = const_cast<RwFrame*>(frames[i]);
+        if (RpHAnimFrameGetID(pFrame) != rpHANIMDEFAULTFRAMEID)
+            sText += "\n  frame " + std::to_string(i) + ": node id " + std::to_string(RpHAnimFrameGetID(pFrame));
+        if (const RpHAnimHierarchy* pHierarchy = RpHAnimFrameGetHierarchy(pFrame)) {
+            sText += "\n  frame " + std::to_string(i) + ": hierarchy of " + std::to_string(pHierarchy->numNodes) +
+                     " nodes, flags " + std::to_string(pHierarchy->flags);
+            for (const RpHAnimNodeInfo& node : pHierarchy->nodeInfo)
+                sText += "\n    node id " + std::to_string(node.nodeID) + ", index " + std::to_string(node.nodeIndex) +
+                         ", flags " + std::to_string(node.flags);
+        }
+        if (const RpUserDataList* pList = RwFrameGetUserData(pFrame))
+            for (const RpUserDataArray& array : *pList)
+                sText += "\n  frame " + std::to_string(i) + ": user data \"" + array.name + "\", format " +
+                         std::to_string(array.format) + ", " + std::to_string(array.numElements) + " elements";
+    }
+    return sText;
+}
+
 bool ReadClump(RwStream* pStream, std::string& sSummary)
 {
     const NamedTextures textures;
@@ -131,9 +161,15 @@ bool ReadClump(RwStream* pStream, std::string& sSummary)
         if (pAtomic->geometry != nullptr &&
             std::find(geometries.begin(), geometries.end(), pAtomic->geometry) == geometries.end())
             geometries.push_back(pAtomic->geometry);
-    for (size_t i = 0; i < geometries.size(); ++i)
+    for (size_t i = 0; i < geometries.size(); ++i) {
         sSummary += "; geometry " + std::to_string(i) + ": " + GeometryText(geometries[i]);
+        if (const RpSkin* pSkin = RpSkinGeometryGetSkin(const_cast<RpGeometry*>(geometries[i])))
+            sSummary += ", skin of " + std::to_string(pSkin->numBones) + " bones (" +
+                        std::to_string(pSkin->numUsedBones) + " used, up to " +
+                        std::to_string(pSkin->maxWeightsPerVertex) + " weights a vertex)";
+    }
     sSummary += FramesAndAtomicsText(pClump, geometries);
+    sSummary += AnimationDataText(pClump);
     RpClumpDestroy(pClump);
     return true;
 }
@@ -219,7 +255,22 @@ bool ReadLevel(RwStream* pStream, std::string& sSummary)
     return bRead;
 }
 
+bool ReadAnimation(RwStream* pStream, std::string& sSummary)
+{
+    RtAnimAnimation* pAnimation = RtAnimAnimationStreamRead(pStream);
+    if (pAnimation == nullptr)
+        return false;
+    char line[160];
+    std::snprintf(line, sizeof(line), "animation: %d keyframes of type %d for %d nodes, %g s, flags 0x%x",
+                  pAnimation->numFrames, pAnimation->interpInfo->typeID, RtAnimAnimationGetNumNodes(pAnimation),
+                  static_cast<double>(pAnimation->duration), static_cast<uint32_t>(pAnimation->flags));
+    sSummary = line;
+    RtAnimAnimationDestroy(pAnimation);
+    return true;
+}
+
 constexpr AssetReader READERS[] = {
+    {rwID_ANIMANIMATION, ReadAnimation},
     {rwID_CLUMP, ReadClump},
     {rwID_GEOMETRY, ReadGeometry},
     {rwID_TEXDICTIONARY, ReadDictionary},

@@ -3,6 +3,9 @@
 #include "AssetDump.h"
 #include "CurveDump.h"
 
+#include "Kits/RenderWare/RpPluginAttach.h"
+#include "Kits/RenderWare/RwEngine.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -40,8 +43,14 @@ int main(int nArgs, char** ppArgs)
         std::fprintf(stderr, "usage: assetdump FILE...\n");
         return 2;
     }
-    for (int i = 1; i < nArgs; ++i)
-        if (DumpFile(ppArgs[i]) != 0)
-            return 1;
-    return 0;
+    // Models carry hierarchies, skins and user data: the readers of those plug-ins join the kit.
+    if (!RwEngineInit(nullptr, 0, 0) || !RpUserDataPluginAttach() || !RpSkinPluginAttach() || !RpHAnimPluginAttach()) {
+        std::fprintf(stderr, "assetdump: the graphics kit does not start\n");
+        return 1;
+    }
+    int nResult = 0;
+    for (int i = 1; i < nArgs && nResult == 0; ++i)
+        nResult = DumpFile(ppArgs[i]);
+    RwEngineTerm();
+    return nResult;
 }

@@ -19,7 +19,7 @@ int32_t IndexOf(const std::vector<RwFrame*>& frames, const RwFrame* pFrame)
     return it == frames.end() ? -1 : static_cast<int32_t>(it - frames.begin());
 }
 
-bool WriteFrameList(ChunkWriter& writer, const std::vector<RwFrame*>& frames)
+bool WriteFrameList(ChunkWriter& writer, const std::vector<RwFrame*>& frames, const ClumpWriteOptions& options)
 {
     writer.Begin(rwID_FRAMELIST);
     writer.Begin(rwID_STRUCT);
@@ -35,9 +35,13 @@ bool WriteFrameList(ChunkWriter& writer, const std::vector<RwFrame*>& frames)
         writer.UInt32(m.flags);
     }
     writer.End();
-    for (const RwFrame* pFrame : frames)
-        if (!writer.Extension(_rwFrameGetPluginRegistry(), pFrame))
+    for (const RwFrame* pFrame : frames) {
+        ChunkWriter::SubChunks fnMore;
+        if (options.fnFrameData)
+            fnMore = [&](ChunkWriter& extension) { options.fnFrameData(extension, pFrame); };
+        if (!writer.Extension(_rwFrameGetPluginRegistry(), pFrame, fnMore))
             return false;
+    }
     writer.End();
     return true;
 }
@@ -165,7 +169,10 @@ void WriteGeometry(ChunkWriter& writer, const RpGeometry* pGeometry, const Clump
     }
     writer.End();
     WriteMaterialList(writer, pGeometry->matList, options);
-    writer.Extension(_rpGeometryGetPluginRegistry(), pGeometry);
+    ChunkWriter::SubChunks fnMore;
+    if (options.fnGeometryData)
+        fnMore = [&](ChunkWriter& extension) { options.fnGeometryData(extension, pGeometry); };
+    writer.Extension(_rpGeometryGetPluginRegistry(), pGeometry, fnMore);
     writer.End();
 }
 
@@ -225,7 +232,7 @@ bool WriteClump(ChunkWriter& writer, const RpClump* pClump, const ClumpWriteOpti
         writer.Int32(static_cast<int32_t>(pClump->cameras.size()));
     }
     writer.End();
-    bool bWritten = WriteFrameList(writer, frames);
+    bool bWritten = WriteFrameList(writer, frames, options);
     writer.Begin(rwID_GEOMETRYLIST);
     writer.Begin(rwID_STRUCT);
     writer.Int32(static_cast<int32_t>(geometries.size()));

@@ -16,6 +16,10 @@ struct ClumpWriteOptions {
     // Writes further sub-chunks into each material's extension: the data of plug-ins that the
     // writing program lacks, such as the game's shader plug-in (see ShaderMaterialWriter.h).
     std::function<void(ChunkWriter&, const RpMaterial*)> fnMaterialData = {};
+    // The same for each frame's and each geometry's extension: animation hierarchies and skins
+    // (see AnimationWriter.h).
+    std::function<void(ChunkWriter&, const RwFrame*)> fnFrameData = {};
+    std::function<void(ChunkWriter&, const RpGeometry*)> fnGeometryData = {};
 };
 
 // False when an object lies outside what the format holds (an atomic, light or camera on a frame

@@ -1,10 +1,18 @@
 // kitstreamwrite DIR: writes the sample clump as model files into DIR, in the layouts the game
 // reads: "clump.dff" (current version, geometry list), "clump-0x33000.dff" (the old clump struct,
 // no lights or cameras), "clump-owngeometry.dff" (each atomic with its own geometry) and
-// "clump-shader.dff" (its material with the game's shader data: both maps and specular).
+// "clump-shader.dff" (its material with the game's shader data: both maps and specular); and the
+// sample cannon with its hierarchy, skin and a user-data array on its root frame ("cannon.dff")
+// and its two animations ("cannon-rotatey.anm", "cannon-rotatex.anm"), and the cannon followed by
+// its turn in one file ("cannon-animated.dff").
+#include "AnimationWriter.h"
 #include "ClumpWriter.h"
+#include "SampleCannon.h"
 #include "SampleClump.h"
 #include "ShaderMaterialWriter.h"
+
+#include "Kits/RenderWare/RpPluginAttach.h"
+#include "Kits/RenderWare/RwEngine.h"
 
 #include <cstdio>
 #include <string>
@@ -33,6 +41,49 @@ bool WriteSample(const RpClump* pClump, const std::string& sPath, uint32_t nVers
     return WriteFile(sPath, writer.Data());
 }
 
+bool WriteAnimationFile(RtAnimAnimation* pAnimation, const std::string& sPath)
+{
+    if (pAnimation == nullptr)
+        return false;
+    ChunkWriter writer;
+    WriteAnimation(writer, pAnimation);
+    RtAnimAnimationDestroy(pAnimation);
+    return WriteFile(sPath, writer.Data());
+}
+
+bool WriteCannon(const std::string& sDir)
+{
+    if (!RwEngineInit(nullptr, 0, 0) || !RpHAnimPluginAttach() || !RpSkinPluginAttach())
+        return false;
+    RpClump* pCannon = CreateSampleCannon();
+    bool bWritten = pCannon != nullptr;
+    if (bWritten) {
+        RpUserDataList userData(2);
+        userData[0] = {"Muzzles", rpINTUSERDATA, 1, {CANNON_MUZZLE}, {}, {}};
+        userData[1] = {"Names", rpSTRINGUSERDATA, 2, {}, {}, {"Cannon", std::nullopt}};
+        ClumpWriteOptions options = AnimatedClumpWriteOptions();
+        options.fnFrameData = [&](ChunkWriter& writer, const RwFrame* pFrame) {
+            WriteHAnimFrameData(writer, pFrame);
+            if (pFrame == RpClumpGetFrame(pCannon))
+                WriteUserData(writer, userData);
+        };
+        ChunkWriter writer;
+        bWritten = WriteClump(writer, pCannon, options) && WriteFile(sDir + "/cannon.dff", writer.Data());
+        // The fuzz seed that poses the cannon: its animation after the model.
+        RtAnimAnimation* pTurn = CreateSampleCannonRotateY();
+        if (pTurn != nullptr) {
+            WriteAnimation(writer, pTurn);
+            RtAnimAnimationDestroy(pTurn);
+        }
+        bWritten = bWritten && pTurn != nullptr && WriteFile(sDir + "/cannon-animated.dff", writer.Data());
+        RpClumpDestroy(pCannon);
+    }
+    bWritten = bWritten && WriteAnimationFile(CreateSampleCannonRotateY(), sDir + "/cannon-rotatey.anm") &&
+               WriteAnimationFile(CreateSampleCannonRotateX(), sDir + "/cannon-rotatex.anm");
+    RwEngineTerm();
+    return bWritten;
+}
+
 } // namespace
 
 int main(int nArgs, char** ppArgs)
@@ -59,5 +110,5 @@ int main(int nArgs, char** ppArgs)
     RwTextureDestroy(pNormalMap);
     RwTextureDestroy(pGlossMap);
     RpClumpDestroy(pClump);
-    return bWritten ? 0 : 1;
+    return bWritten && WriteCannon(sDir) ? 0 : 1;
 }

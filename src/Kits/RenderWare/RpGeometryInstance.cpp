@@ -291,3 +291,25 @@ void _rpGeometryReleaseInstance(RpGeometry* pGeometry)
     delete pData;
     pGeometry->instance = nullptr;
 }
+
+bool _rpGeometryInstanceWriteVertices(RxXboxInstanceData* pData, const std::vector<RwV3d>& positions,
+                                      const std::vector<RwV3d>& normals, bool bPosed)
+{
+    Platform::Device* pDevice = RwXboxGetCurrentD3DDevice();
+    if (pDevice == nullptr || positions.size() < pData->numVertices)
+        return false;
+    const bool bNormals = (pData->vertexFormat & Platform::FORMAT_NORMAL) != 0 && normals.size() >= pData->numVertices;
+    const uint32_t nSize = pData->stride * pData->numVertices;
+    void* pBytes = nullptr;
+    if (!Platform::Succeeded(pDevice->Buffers().Lock(pData->vertexBuffer, 0, nSize, 0, pBytes)))
+        return false;
+    auto* pVertex = static_cast<uint8_t*>(pBytes);
+    for (uint32_t i = 0; i < pData->numVertices; ++i, pVertex += pData->stride) {
+        std::memcpy(pVertex, &positions[i], 12);
+        if (bNormals)
+            std::memcpy(pVertex + 12, &normals[i], 12);
+    }
+    pDevice->Buffers().Unlock(pData->vertexBuffer);
+    pData->posed = bPosed;
+    return true;
+}

@@ -26,6 +26,7 @@ struct RxXboxInstanceData {
     uint32_t numVertices = 0;
     std::vector<RxXboxInstanceMesh> meshes;
     uint32_t deviceGeneration = 0; // of the device that holds the buffer
+    bool posed = false;            // positions and normals differ from the geometry's (a skin posed them)
 };
 
 // The console vertex format word of the geometry, 0 while it is empty.
@@ -56,3 +57,7 @@ RpGeometry* RpGeometryUnlock(RpGeometry* pGeometry);
 // to draw.
 RxXboxInstanceData* _rpGeometryInstance(RpGeometry* pGeometry);
 void _rpGeometryReleaseInstance(RpGeometry* pGeometry);
+// Replaces the positions and (when the instance has them) the normals of the instance's vertices;
+// bPosed tells whether they differ from the geometry's own.
+bool _rpGeometryInstanceWriteVertices(RxXboxInstanceData* pData, const std::vector<RwV3d>& positions,
+                                      const std::vector<RwV3d>& normals, bool bPosed);

@@ -1,5 +1,8 @@
 #include "Kits/RenderWare/RpPluginAttach.h"
 
+#include "Kits/RenderWare/RpHAnim.h"
+#include "Kits/RenderWare/RpSkin.h"
+#include "Kits/RenderWare/RpUserData.h"
 #include "Kits/RenderWare/RwEngine.h"
 
 namespace {
@@ -10,10 +13,10 @@ bool Attach(uint32_t nPluginID) { return RwEngineRegisterPlugin(0, nPluginID, nu
 
 bool RpWorldPluginAttach() { return Attach(rwID_WORLDPLUGIN); }
 
-bool RpUserDataPluginAttach() { return Attach(rwID_USERDATAPLUGIN); }
+bool RpUserDataPluginAttach() { return Attach(rwID_USERDATAPLUGIN) && _rpUserDataRegisterPlugins(); }
 
-bool RpSkinPluginAttach() { return Attach(rwID_SKINPLUGIN); }
+bool RpSkinPluginAttach() { return Attach(rwID_SKINPLUGIN) && _rpSkinRegisterPlugins(); }
 
-bool RpHAnimPluginAttach() { return Attach(rwID_HANIMPLUGIN); }
+bool RpHAnimPluginAttach() { return Attach(rwID_HANIMPLUGIN) && _rpHAnimRegisterPlugins(); }
 
 bool RpPTankPluginAttach() { return Attach(rwID_PTANKPLUGIN); }

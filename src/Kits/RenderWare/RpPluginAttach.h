@@ -1,7 +1,8 @@
 #pragma once
 // The attach calls of the kit's standard plug-ins: each registers its plug-in with the engine
-// under its identifier. The objects' data and stream readers join with the families that own
-// them. Each answers false when the registration is refused.
+// under its identifier, and with it the data and stream readers it adds to the objects it
+// extends (user data, skins, animation hierarchies). Each answers false when the registration
+// is refused.
 #include <cstdint>
 
 constexpr uint32_t rwID_WORLDPLUGIN = 0x509;

@@ -4,6 +4,7 @@
 #include "Kits/RenderWare/RpClump.h"
 #include "Kits/RenderWare/RpGeometryInstance.h"
 #include "Kits/RenderWare/RpLight.h"
+#include "Kits/RenderWare/RpSkin.h"
 #include "Kits/RenderWare/RpWorld.h"
 #include "Kits/RenderWare/RwDebug.h"
 #include "Kits/RenderWare/RwXboxDevice.h"
@@ -175,6 +176,7 @@ void _rpAtomicRenderThroughPipeline(RpAtomic* pAtomic)
     RxXboxInstanceData* pData = _rpGeometryInstance(pGeometry);
     if (pData == nullptr)
         return;
+    _rpSkinAtomicPrepareInstance(pAtomic, pData);
     RwFrame* pFrame = RpAtomicGetFrame(pAtomic);
     RwXboxGetCurrentD3DDevice()->SetTransform(Platform::Transform::WORLD,
                                               _rwXboxDeviceMatrix(pFrame != nullptr ? RwFrameGetLTM(pFrame) : nullptr));

@@ -16,6 +16,7 @@ protected:
         config.backBufferWidth = 720;
         RwEngineOpenParams params{&config};
         ASSERT_TRUE(RwEngineInit(nullptr, 0, 0));
+        AttachPlugins();
         ASSERT_TRUE(RwEngineOpen(&params));
         ASSERT_TRUE(RwEngineStart());
         m_pDevice = RwXboxGetCurrentD3DDevice();
@@ -27,6 +28,9 @@ protected:
         RwEngineClose();
         RwEngineTerm();
     }
+
+    // Between the engine's initialisation and its opening, where plug-ins attach.
+    virtual void AttachPlugins() {}
 
     Platform::Device* m_pDevice = nullptr;
 };

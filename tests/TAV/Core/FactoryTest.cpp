@@ -45,7 +45,8 @@ TEST_F(FactoryTest, EveryLinkedClassHasItsFactory)
 {
     const char* const aClasses[] = {
         // framework
-        "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher",
+        "TInstance", "TActivity", "TStateMachine", "TActivitySwitcher", "TAnimationAsset", "TAnimation", "TAnimMixer",
+        "TProcAnimation",
         // sound
         "TSoundMgr", "TSoundMgrXBox", "TSoundGroup", "TSoundSample", "TSoundSourceTemplate", "TSoundListener",
         "TSoundSource",

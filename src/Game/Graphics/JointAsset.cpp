@@ -1,0 +1,87 @@
+#include "Game/Graphics/JointAsset.h"
+
+#include "TAV/ActivityFramework/AnimationUtilities.h"
+#include "TAV/Core/Cast.h"
+#include "TAV/Core/Factory.h"
+#include "TAV/Design/FieldExchange.h"
+#include "TAV/Design/PropertyBlock.h"
+
+TAV_IMPLEMENT_CLASS(TJointAsset, TInstance, FACTORY_PRIORITY_LEVEL, 1);
+TAV_IMPLEMENT_FIELDS(TJointAsset, TInstance);
+
+TAV_PROPERTIES(TJointAsset) {
+    TAV_PROPERTY(INTEGER, "TagNumber", GetTagNumber, SetTagNumber);
+}
+
+template <class TArchive>
+void TJointAsset::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "TagNumber", m_nTagNumber);
+}
+
+void TJointAsset::Initialize(bool bPropertiesRead)
+{
+    TInstance::Initialize(bPropertiesRead);
+    m_pFrame = nullptr;
+    bInitialised = false;
+}
+
+void TJointAsset::Bind(RpHAnimHierarchy* pHierarchy)
+{
+    // A frame of an earlier bind may belong to a clump that is gone.
+    m_pFrame = nullptr;
+    bInitialised = false;
+    if (!TAV_ASSERT(pHierarchy != NULL))
+        return;
+    for (const RpHAnimNodeInfo& node : pHierarchy->nodeInfo)
+        if (node.nodeID == m_nTagNumber)
+            m_pFrame = node.pFrame;
+    if (!TAV_ASSERT_MSG(m_pFrame != NULL, FormatAssertMessage("No joint with tag %d", m_nTagNumber)))
+        return;
+    bInitialised = true;
+}
+
+RwFrame* TJointAsset::GetFrame() const
+{
+    if (!TAV_ASSERT(bInitialised))
+        return nullptr;
+    return m_pFrame;
+}
+
+TAV_IMPLEMENT_CLASS(TAttachmentPoint, TSceneNode, FACTORY_PRIORITY_LEVEL, 1);
+TAV_IMPLEMENT_FIELDS(TAttachmentPoint, TSceneNode);
+
+TAV_PROPERTIES(TAttachmentPoint) {
+    TAV_PROPERTY(POINTER, "JointAsset", GetJointAsset, SetJointAsset);
+}
+
+template <class TArchive>
+void TAttachmentPoint::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "JointAsset", m_pJointAsset);
+}
+
+void TAttachmentPoint::UpdateFromClump(RpClump* pRpClump)
+{
+    if (!TAV_ASSERT(pRpClump != NULL))
+        return;
+    RpHAnimHierarchy* pHierarchy = GetClumpHierarchy(pRpClump);
+    if (!TAV_ASSERT(m_pJointAsset != NULL))
+        return;
+    TJointAsset* pJointAsset = m_pJointAsset.Get();
+    if (pJointAsset == nullptr)
+        return;
+    pJointAsset->Bind(pHierarchy);
+    RwFrame* pFrame = pJointAsset->IsBound() ? pJointAsset->GetFrame() : nullptr;
+    if (!TAV_ASSERT(pFrame != NULL))
+        return;
+    RwMatrix joint;
+    RwMatrixCopy(&joint, RwFrameGetLTM(pFrame));
+    RwMatrix rootInverse;
+    RwMatrixSetIdentity(&rootInverse);
+    RwMatrixInvert(&rootInverse, RwFrameGetLTM(RwFrameGetRoot(pFrame)));
+    RwMatrixTransform(&joint, &rootInverse, rwCOMBINEPOSTCONCAT);
+    SetLocalTransform(&joint);
+}
+
+TJointAsset* FindJointAsset(uint32_t nId) { return Cast<TJointAsset>(TJointAsset::GetFactory()->FindInstance(nId)); }

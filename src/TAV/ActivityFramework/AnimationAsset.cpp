@@ -1,0 +1,78 @@
+#include "TAV/ActivityFramework/AnimationAsset.h"
+
+#include "TAV/ActivityFramework/AnimationUtilities.h"
+#include "TAV/Core/AssetPath.h"
+#include "TAV/Core/PathResolver.h"
+#include "TAV/Design/FieldExchange.h"
+#include "TAV/Design/PropertyBlock.h"
+
+#include <type_traits>
+
+TAV_IMPLEMENT_CLASS(TAnimationAsset, TInstance, FACTORY_PRIORITY_ACTIVITY, 1);
+TAV_IMPLEMENT_FIELDS(TAnimationAsset, TInstance);
+
+TAV_PROPERTIES(TAnimationAsset) {
+    TAV_PROPERTY(BOOLEAN, "IsDelta", GetIsDelta, SetIsDelta);
+    TAV_PROPERTY(STRING, "Filename", GetFilename, SetFilename);
+    TAV_PROPERTY(INTEGER, "Timing", GetTiming, SetTiming);
+    TAV_PROPERTY(REAL, "AnimDuration", GetAnimDuration, SetAnimDuration);
+}
+
+template <class TArchive>
+void TAnimationAsset::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "IsDelta", m_bIsDelta);
+    ExchangeNamedValue(pArchive, "Filename", m_sFilename);
+    ExchangeNamedValue(pArchive, "Timing", m_nTiming);
+    ExchangeNamedValue(pArchive, "AnimDuration", m_fAnimDuration);
+    if constexpr (std::is_same_v<TArchive, IArchiveReader>)
+        LoadFromFilename(pArchive);
+}
+
+TAnimationAsset::~TAnimationAsset() { Unload(); }
+
+float TAnimationAsset::MapTime(float fTime, bool bClamp) const
+{
+    float fResult = fTime;
+    if (m_nTiming == ETiming_MinusOneToOne)
+        fResult = (fTime * 0.5f + 0.5f) * m_fAnimDuration;
+    else if (m_nTiming == ETiming_ZeroToOne)
+        fResult = fTime * m_fAnimDuration;
+    if (bClamp) {
+        if (fResult < 0.0f)
+            fResult = 0.0f;
+        if (fResult > m_fAnimDuration)
+            fResult = m_fAnimDuration;
+    }
+    return fResult;
+}
+
+void TAnimationAsset::LoadFromFilename(IArchiveReader* pReader)
+{
+    if (ResolveAssetPath(pReader, m_sFilename.GetString(), decltype(m_sFilename)::MAX_LENGTH, ".anm", nullptr, nullptr,
+                         true))
+        Load();
+}
+
+void TAnimationAsset::Load()
+{
+    Unload();
+    m_Anim = ReadAnimationFile(GetDataPath(m_sFilename.GetString()));
+    if (!TAV_ASSERT(m_Anim != NULL))
+        return;
+    m_fAnimDuration = m_Anim->duration;
+    if (!m_bIsDelta)
+        return;
+    // The animation begins with one keyframe per node at time 0.
+    const int32_t nNodes = RtAnimAnimationGetNumNodes(m_Anim);
+    const float fReference = m_nTiming == ETiming_MinusOneToOne ? m_fAnimDuration / 2.0f : 0.0f;
+    RtAnimAnimationMakeDelta(m_Anim, nNodes, fReference);
+}
+
+void TAnimationAsset::Unload()
+{
+    if (m_Anim == nullptr)
+        return;
+    RtAnimAnimationDestroy(m_Anim);
+    m_Anim = nullptr;
+}

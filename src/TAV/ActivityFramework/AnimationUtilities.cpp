@@ -1,0 +1,57 @@
+#include "TAV/ActivityFramework/AnimationUtilities.h"
+
+#include "Kits/RenderWare/RpSkin.h"
+#include "TAV/ActivityFramework/AnimationAsset.h"
+#include "TAV/Core/Cast.h"
+#include "TAV/Core/Factory.h"
+
+RtAnimAnimation* ReadAnimationFile(const char* pPath) { return RtAnimAnimationRead(pPath); }
+
+RpHAnimHierarchy* GetClumpHierarchy(RpClump* pClump)
+{
+    RpHAnimHierarchy* pHierarchy = nullptr;
+    if (RwFrame* pRoot = RpClumpGetFrame(pClump))
+        RwFrameForAllChildren(pRoot, FindHierarchyCallback, &pHierarchy);
+    return pHierarchy;
+}
+
+RwFrame* FindHierarchyCallback(RwFrame* pFrame, void* pData)
+{
+    if (RpHAnimHierarchy* pHierarchy = RpHAnimFrameGetHierarchy(pFrame)) {
+        *static_cast<RpHAnimHierarchy**>(pData) = pHierarchy;
+        return nullptr;
+    }
+    RwFrameForAllChildren(pFrame, FindHierarchyCallback, pData);
+    return pFrame;
+}
+
+RpAtomic* SetSkinHierarchyCallback(RpAtomic* pAtomic, void* pData)
+{
+    RpSkinAtomicSetHAnimHierarchy(pAtomic, static_cast<RpHAnimHierarchy*>(pData));
+    return pAtomic;
+}
+
+RpAtomic* GetSkinHierarchyCallback(RpAtomic* pAtomic, void* pData)
+{
+    *static_cast<RpHAnimHierarchy**>(pData) = RpSkinAtomicGetHAnimHierarchy(pAtomic);
+    return nullptr;
+}
+
+RwFrame* GetHierarchyNodeFrame(int32_t nNode, RpHAnimHierarchy* pHierarchy)
+{
+    if (nNode < 0 || nNode >= pHierarchy->numNodes)
+        return nullptr;
+    return pHierarchy->nodeInfo[static_cast<size_t>(nNode)].pFrame;
+}
+
+RwMatrix* GetHierarchyNodeMatrix(int32_t nNode, RpHAnimHierarchy* pHierarchy)
+{
+    if (nNode < 0 || static_cast<size_t>(nNode) >= pHierarchy->matrixArray.size())
+        return nullptr;
+    return &pHierarchy->matrixArray[static_cast<size_t>(nNode)];
+}
+
+TAnimationAsset* FindAnimationAsset(uint32_t nId)
+{
+    return Cast<TAnimationAsset>(TAnimationAsset::GetFactory()->FindInstance(nId));
+}
