@@ -17,8 +17,7 @@ namespace {
 constexpr uint32_t MAX_VERTICES = 65535;
 // Trilinear filtering, wrapped in u and v.
 constexpr uint32_t TEXTURE_FILTER_ADDRESSING = 0x1106;
-// Full ambient and diffuse light; specular light waits for the material extension that will carry
-// "Ks", "Ns" and the other maps.
+// Full ambient and diffuse light; specular light is the shader plug-in's (see AddShaderData).
 constexpr RwSurfaceProperties SURFACE = {1.0f, 0.0f, 1.0f};
 
 RwV3d Sub(const RwV3d& a, const RwV3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -153,7 +152,31 @@ private:
                     return false;
                 RpMaterialSetTexture(pMaterial, pTexture);
             }
+            if (!AddShaderData(source, pMaterial, sError))
+                return false;
         }
+        return true;
+    }
+
+    // The game's shader data: the normal map from "norm" (or "map_Bump"), the gloss map from
+    // "map_Ks", the specular colour from "Ks" and its power from "Ns". A material without maps and
+    // with a black (or absent) "Ks" has none, and its extension stays empty.
+    bool AddShaderData(const tinyobj::material_t& source, const RpMaterial* pMaterial, std::string& sError)
+    {
+        ShaderMaterialData data;
+        const std::string& sNormalMap = !source.normal_texname.empty() ? source.normal_texname : source.bump_texname;
+        if (!sNormalMap.empty() && (data.pNormalMap = LoadTexture(sNormalMap, sError)) == nullptr)
+            return false;
+        if (!source.specular_texname.empty() &&
+            (data.pGlossMap = LoadTexture(source.specular_texname, sError)) == nullptr)
+            return false;
+        const tinyobj::real_t* pSpecular = source.specular;
+        if (pSpecular[0] > 0.0f || pSpecular[1] > 0.0f || pSpecular[2] > 0.0f) {
+            data.specularColor = {pSpecular[0], pSpecular[1], pSpecular[2], 1.0f};
+            data.fSpecularPower = source.shininess;
+        }
+        if (data.pNormalMap != nullptr || data.pGlossMap != nullptr || data.fSpecularPower != 0.0f)
+            m_Model.shaderMaterials.emplace(pMaterial, data);
         return true;
     }
 

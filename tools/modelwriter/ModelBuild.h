@@ -4,13 +4,16 @@
 // normals (given, or computed from the faces: smooth within a smoothing group, flat outside one),
 // texture coordinates when the faces give them (v turned to count from the image's top), the
 // faces cut into triangles, and the materials its faces use, in the order of first use. A
-// material takes its colour from "Kd" and "d" and its texture from "map_Kd"; the texture is named
-// after its image file without the extension, and the dictionary holds each texture once.
+// material takes its colour from "Kd" and "d" and its texture from "map_Kd", and the game's shader
+// data from "norm" or "map_Bump", "map_Ks", "Ks" and "Ns"; a texture is named after its image file
+// without the extension, and the dictionary holds each texture once.
+#include "ShaderMaterialWriter.h"
 #include "SourceCheck.h"
 
 #include "Kits/RenderWare/RpClump.h"
 #include "Kits/RenderWare/RwTexDictionary.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,9 @@
 struct BuiltModel {
     RpClump* pClump = nullptr;
     RwTexDictionary* pDict = nullptr;
+    // The shader data of the materials that have any, for their extensions; the maps are the
+    // dictionary's textures.
+    std::map<const RpMaterial*, ShaderMaterialData> shaderMaterials;
 
     BuiltModel() = default;
     ~BuiltModel();

@@ -102,7 +102,8 @@ bool CheckMtlFile(const std::string& sPath, SourceLines& lines, std::string& sEr
             return CheckNumbers(tokens, 1, 1);
         if (tokens.size() < 2)
             return "\"" + sKeyword + "\" needs a file name";
-        if (sKeyword == "map_Kd")
+        static const std::set<std::string> usedMaps = {"map_Kd", "map_Ks", "map_Bump", "map_bump", "bump", "norm"};
+        if (usedMaps.contains(sKeyword))
             lines.textures.emplace(tokens.back(), where);
         return {};
     };

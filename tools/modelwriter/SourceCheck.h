@@ -19,7 +19,7 @@ struct SourceLine {
 // What the checks learn on the way and the builder needs for its own messages.
 struct SourceLines {
     std::map<std::string, SourceLine> materials;   // by name: the "newmtl" line
-    std::map<std::string, SourceLine> textures;    // by the file name a "map_Kd" gives
+    std::map<std::string, SourceLine> textures;    // by the file name a map the writer uses gives
     std::map<std::string, SourceLine> objects;     // by the name of an "o" or "g" statement: its first line
 };
 

@@ -14,7 +14,8 @@ void TCollisionSoup::AddObject(TCollisionObject* pObject)
 {
     if (!TAV_ASSERT(pObject != NULL))
         return;
-    if (!TAV_ASSERT(m_mCache.find( pObject ) == m_mCache.end()))
+    // An object registered before may have no pair record: the list itself is searched.
+    if (!TAV_ASSERT(std::find(m_ObjectList.begin(), m_ObjectList.end(), pObject) == m_ObjectList.end()))
         return;
     for (TCollisionObject* pObject2 : m_ObjectList) {
         if (pObject2 == nullptr)

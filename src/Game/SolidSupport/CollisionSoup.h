@@ -24,7 +24,8 @@ class TCollisionSoup : public TInstance {
     TAV_DECLARE_CLASS(TCollisionSoup);
 
 public:
-    // The object is initialised and has its observer; it is not registered yet.
+    // The object is initialised and has its observer; an object registered already is reported
+    // and left as it is.
     void AddObject(TCollisionObject* pObject);
     // Deletes the object's pair records and unregisters it; an object not registered changes
     // nothing. The owner calls it before the object dies.

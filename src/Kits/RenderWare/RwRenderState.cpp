@@ -13,6 +13,7 @@ bool DeviceSwitch(RwRenderState eState, uint32_t& nDeviceState)
     switch (eState) {
     case rwRENDERSTATEZTESTENABLE: nDeviceState = Platform::RenderState::Z_ENABLE; return true;
     case rwRENDERSTATEZWRITEENABLE: nDeviceState = Platform::RenderState::Z_WRITE_ENABLE; return true;
+    case rwRENDERSTATEVERTEXALPHAENABLE: nDeviceState = Platform::RenderState::ALPHA_BLEND_ENABLE; return true;
     default: return false;
     }
 }

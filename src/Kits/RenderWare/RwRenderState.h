@@ -10,6 +10,7 @@ enum RwRenderState {
     rwRENDERSTATEZTESTENABLE = 6,
     rwRENDERSTATEZWRITEENABLE = 8,
     rwRENDERSTATESHADEMODE = 7, // the device shades only Gouraud
+    rwRENDERSTATEVERTEXALPHAENABLE = 12, // blends by the vertices' alpha
     rwRENDERSTATECULLMODE = 20,
 };
 

@@ -7,6 +7,7 @@
 #include "Game/Engine/Scene/AABB.h"
 #include "Game/Graphics/DebugDraw.h"
 #include "Game/Graphics/OpenGraphics.h"
+#include "Game/Graphics/TestCamera.h"
 #include "Kits/RenderWare/RwRenderState.h"
 #include "Platform/Display/KeyPresses.h"
 #include "Support/GoldenImage.h"
@@ -119,20 +120,7 @@ TEST_F(DebugMenuHookup, PageOfADeadInstanceLeavesTheMenu)
     DebugDisplayRender(nullptr, 0);
 }
 
-// A camera at the origin looking down +z, 60 degrees wide, as a scene camera would set it.
-void SetCamera()
-{
-    Platform::DeviceMatrix view{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-    const float fNear = 0.1f;
-    const float fFar = 100.0f;
-    const float fYScale = 1.0f / std::tan(0.5236f);
-    const float fXScale = fYScale * 480.0f / 720.0f;
-    const float fQ = fFar / (fFar - fNear);
-    Platform::DeviceMatrix projection{
-        {{fXScale, 0, 0, 0}, {0, fYScale, 0, 0}, {0, 0, fQ, 1}, {0, 0, -fQ * fNear, 0}}};
-    GraphicsSetTransform(Platform::Transform::VIEW, &view);
-    GraphicsSetTransform(Platform::Transform::PROJECTION, &projection);
-}
+using TestSupport::SetTestCamera;
 
 // The menu entered two levels deep over a frame with a box, a circle turned by an orientation,
 // an ellipse, a triangle outline and a line in two colours.
@@ -144,7 +132,7 @@ TEST_F(DebugMenuHookup, MenuAndDebugShapesOverAFrame)
     Send(0x100, 0x27);
 
     GraphicsClear(0xF3, 0xFF203040, 1.0f, 0);
-    SetCamera();
+    SetTestCamera();
     const TAABB box({-1.5f, -1.0f, 6.0f}, {-0.5f, 0.0f, 7.0f});
     DebugDrawBox(&box);
     const RwRGBAReal yellow{1.0f, 1.0f, 0.0f, 1.0f};
@@ -177,7 +165,7 @@ TEST_F(DebugMenuHookup, ShortPolygonsDrawOnlyWhatTheirPointsMake)
 {
     TestSupport::KitMessages messages;
     GraphicsClear(0xF3, 0xFF000000, 1.0f, 0);
-    SetCamera();
+    SetTestCamera();
     const RwV3d aPoints[2] = {{-1.0f, 0.0f, 5.0f}, {1.0f, 0.0f, 5.0f}};
     DebugDrawPolygon(aPoints, 0);
     DebugDrawPolygon(aPoints, 1);
@@ -215,7 +203,7 @@ TEST_F(DebugMenuHookup, CircleLiesInTheXYPlaneOrTheOrientationsTurnedOne)
     for (const RwMatrix* pOrientation : apOrientations) {
         SCOPED_TRACE(pOrientation == nullptr ? "no orientation" : "turned");
         GraphicsClear(0xF3, 0xFF000000, 1.0f, 0);
-        SetCamera();
+        SetTestCamera();
         DebugDrawCircle(&centre, 1.0f, pOrientation);
         std::vector<uint8_t> pixels = Platform::DisplayReadBackBuffer();
         EXPECT_EQ(pOrientation == nullptr, LitNear(pixels, 360, nTop));

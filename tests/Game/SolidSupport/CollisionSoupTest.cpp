@@ -201,10 +201,17 @@ TEST_F(CollisionSoupTest, RegistrationMistakesAreReported)
     m_pSoup->RemoveObject(nullptr);
     EXPECT_EQ("pObject != NULL; pObject != NULL", expect.Expressions());
 
+    // Registered twice, with pair records or without (the first object has none).
+    const char* const pTwice = "std::find(m_ObjectList.begin(), m_ObjectList.end(), pObject) == m_ObjectList.end()";
     TSphereCollisionObject* pA = Registered("A");
+    m_pSoup->AddObject(pA);
+    EXPECT_EQ(3u, expect.Count()) << expect.Expressions();
+    EXPECT_EQ(pTwice, expect.Captured().back().sExpression);
     TSphereCollisionObject* pB = Registered("B");
     m_pSoup->AddObject(pB);
-    EXPECT_TRUE(expect.Saw("m_mCache.find( pObject ) == m_mCache.end()"));
+    EXPECT_EQ(4u, expect.Count()) << expect.Expressions();
+    EXPECT_EQ(pTwice, expect.Captured().back().sExpression);
+    EXPECT_EQ((Lines{"A"}), ObserverOf(pB).m_aAsked) << "B was asked about A once, and never about itself";
 
     TSphereCollisionObject* pBlind = Create<TSphereCollisionObject>();
     pBlind->Initialize(false);

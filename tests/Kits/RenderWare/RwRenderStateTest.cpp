@@ -11,14 +11,15 @@ using KitRenderStates = StartedEngine;
 
 void* Switch(uintptr_t nValue) { return reinterpret_cast<void*>(nValue); }
 
-TEST_F(KitRenderStates, DepthSwitchesReachTheDevicesStatesThroughTheCache)
+TEST_F(KitRenderStates, SwitchesReachTheDevicesStatesThroughTheCache)
 {
     struct SwitchCase {
         RwRenderState eState;
         uint32_t nDeviceState;
     };
     const SwitchCase aCases[] = {{rwRENDERSTATEZTESTENABLE, RenderState::Z_ENABLE},
-                                 {rwRENDERSTATEZWRITEENABLE, RenderState::Z_WRITE_ENABLE}};
+                                 {rwRENDERSTATEZWRITEENABLE, RenderState::Z_WRITE_ENABLE},
+                                 {rwRENDERSTATEVERTEXALPHAENABLE, RenderState::ALPHA_BLEND_ENABLE}};
     for (const SwitchCase& test : aCases) {
         SCOPED_TRACE(test.eState);
         for (uintptr_t nValue : {uintptr_t{0}, uintptr_t{1}, uintptr_t{7}}) {

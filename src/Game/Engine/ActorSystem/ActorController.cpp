@@ -1,0 +1,3 @@
+#include "Game/Engine/ActorSystem/ActorController.h"
+
+TAV_IMPLEMENT_CLASS(TActorController, TActivity, FACTORY_PRIORITY_CONTROLLER, 0);
