@@ -1,13 +1,18 @@
-// 10 000 live particles a frame: moved and recoloured as their holders do, copied into a particle
-// pool's tank and drawn through it, against the same 10 000 quads built once and drawn with one
-// plain device call. Both draw onto the headless 720 x 480 back buffer and wait for the picture
-// (one read-back a frame), so the ratio of the two is what the pool and tank add to a bare draw.
+// 10 000 live particles a frame: moved and recoloured by their emitter, copied into its pool's
+// tank and drawn through it, against 10 000 quads built once and drawn with one plain device
+// call. Both draw onto the headless 720 x 480 back buffer and wait for the picture
+// (one read-back a frame), so the ratio of the two is what the emitter, pool and tank add to a bare draw.
 #include "DdsWriter.h"
+#include "Game/Engine/ParticleSystem/ParticleEmitter.h"
 #include "Game/Engine/ParticleSystem/ParticlePool.h"
+#include "Game/Engine/ParticleSystem/ParticleSystem.h"
+#include "Game/Engine/Scene/SceneNode.h"
+#include "Game/Engine/Scene/SceneRoot.h"
 #include "Game/Graphics/Graphics.h"
 #include "Kits/RenderWare/RwXboxTextureState.h"
 #include "Platform/Display/Display.h"
 #include "Platform/Files/Drive.h"
+#include "Platform/System/Random.h"
 #include "Platform/Textures/PixelFormats.h"
 #include "TAV/Core/FactoryRegistry.h"
 #include "TAV/Core/InstanceWalks.h"
@@ -36,7 +41,8 @@ public:
         if (mkdtemp(sFolder.data()) != nullptr)
             m_sFolder = sFolder;
         Platform::SetDriveFolder(m_sFolder);
-        DdsWriter::DdsContent content{Platform::TextureFormat::A8R8G8B8, 1, {DdsWriter::SolidImage(16, 16, 0x80FFFFFF)}};
+        const DdsWriter::DdsContent content{Platform::TextureFormat::A8R8G8B8, 1,
+                                           {DdsWriter::SolidImage(16, 16, 0x80FFFFFF)}};
         std::vector<uint8_t> file;
         std::string sError;
         DdsWriter::EncodeDds(content, file, sError);
@@ -67,47 +73,73 @@ private:
     TPathResolver m_Resolver;
 };
 
-// Where particle n starts and how it moves: a cloud in front of the device's identity view.
-RwV3d StartOf(int32_t n)
+// A system of one emitter whose pool holds PARTICLE_COUNT particles that never die: the first two
+// frames fill it, every later one moves and colours them all and copies them into the tank.
+TParticleSystem* MakeFullSystem()
 {
-    const float fAngle = 0.0137f * static_cast<float>(n);
-    const float fRadius = 0.9f * static_cast<float>(n % 100) / 100.0f;
-    return {fRadius * std::cos(fAngle), fRadius * std::sin(fAngle), 0.5f};
-}
-
-void BM_PoolUpdateAndDraw(benchmark::State& state)
-{
-    Stage stage;
+    auto* pRoot = static_cast<TSceneRoot*>(TSceneRoot::GetFactory()->CreateInstance(0));
+    pRoot->Initialize(false);
+    const auto MakeNode = [pRoot](TSceneNode* pParent) {
+        auto* pNode = static_cast<TSceneNode*>(TSceneNode::GetFactory()->CreateInstance(0));
+        pNode->SetRoot(pRoot);
+        pNode->SetParent(pParent);
+        pNode->Initialize(false);
+        return pNode;
+    };
+    TSceneNode* pSystemNode = MakeNode(nullptr);
+    auto* pSystem = static_cast<TParticleSystem*>(TParticleSystem::GetFactory()->CreateInstance(0));
+    pSystem->SetSceneElement(pSystemNode);
+    pSystem->Initialize(false);
     auto* pPool = static_cast<TParticlePool*>(TParticlePool::GetFactory()->CreateInstance(0));
     pPool->SetMaxPoolSize(PARTICLE_COUNT);
     pPool->SetSize(0.02f);
     pPool->SetTexturePath("Data\\Spark");
     pPool->Initialize(false);
-    std::vector<TBasicParticle*> particles;
-    std::vector<RwV3d> velocities;
-    for (int32_t n = 0; n < PARTICLE_COUNT; ++n) {
-        TBasicParticle* pParticle = pPool->AllocateParticle();
-        *pParticle = {StartOf(n), 1.0f, 1.0f, 0.6f, 0.2f};
-        particles.push_back(pParticle);
-        const RwV3d start = StartOf(n);
-        velocities.push_back({0.1f * start.x, 0.1f * start.y, 0.0f});
-    }
-    float fAge = 0.0f;
+    auto* pEmitter = static_cast<TParticleEmitter*>(TParticleEmitter::GetFactory()->CreateInstance(0));
+    pEmitter->SetSceneElement(MakeNode(pSystemNode));
+    pEmitter->SetParentActivity(pSystem);
+    pEmitter->SetPool(pPool);
+    pEmitter->SetLife(1.0e6f);
+    pEmitter->SetVelocity(0.01f);
+    pEmitter->SetVelocityVariation(0.005f);
+    pEmitter->SetLoop(true);
+    pEmitter->AddParticleRateKey(0.0f, 1.0e7f);
+    pEmitter->AddParticleRateKey(1.0f, 1.0e7f);
+    pEmitter->AddColorKey(1.0f, {1.0f, 0.3f, 0.1f, 0.2f});
+    pEmitter->Initialize(false);
+    pSystem->Restart();
+    return pSystem;
+}
+
+void Frame(TParticleSystem* pSystem)
+{
+    pSystem->BeginFrame(FRAME_TIME);
+    pSystem->Update(FRAME_TIME);
+    pSystem->EndFrame(FRAME_TIME);
+}
+
+void BM_SystemUpdateAndDraw(benchmark::State& state)
+{
+    Stage stage;
+    Platform::SeedRand(1);
+    TParticleSystem* pSystem = MakeFullSystem();
+    Frame(pSystem);
+    Frame(pSystem);
     for (auto _ : state) {
-        fAge += FRAME_TIME;
-        const float fFade = 1.0f - std::fmod(fAge, 1.0f);
-        for (size_t i = 0; i < particles.size(); ++i) {
-            TBasicParticle& particle = *particles[i];
-            particle.m_Position.x += velocities[i].x * FRAME_TIME;
-            particle.m_Position.y += velocities[i].y * FRAME_TIME;
-            particle.m_fAlpha = fFade;
-            particle.m_fGreen = 0.6f * fFade;
-        }
+        Frame(pSystem);
         GraphicsClear(0xF3, 0xFF000000, 1.0f, 0);
-        pPool->Render();
+        pSystem->Render();
         benchmark::DoNotOptimize(Platform::DisplayReadBackBuffer());
     }
     state.SetItemsProcessed(state.iterations() * PARTICLE_COUNT);
+}
+
+// Where quad n of the plain draw lies: a cloud in front of the device's identity view.
+RwV3d PlainQuadAt(int32_t n)
+{
+    const float fAngle = 0.0137f * static_cast<float>(n);
+    const float fRadius = 0.9f * static_cast<float>(n % 100) / 100.0f;
+    return {fRadius * std::cos(fAngle), fRadius * std::sin(fAngle), 0.5f};
 }
 
 // The vertices of the plain draw: position, colour and texture coordinates, six per quad.
@@ -127,7 +159,7 @@ void BM_PlainQuadsOneCall(benchmark::State& state)
     const float aU[6] = {0, 1, 1, 0, 1, 0};
     const float aV[6] = {0, 0, 1, 0, 1, 1};
     for (int32_t n = 0; n < PARTICLE_COUNT; ++n) {
-        const RwV3d p = StartOf(n);
+        const RwV3d p = PlainQuadAt(n);
         for (int i = 0; i < 6; ++i)
             vertices.push_back({p.x + aCornerX[i], p.y + aCornerY[i], p.z, 0xFFFF9933, aU[i], aV[i]});
     }
@@ -153,7 +185,7 @@ void BM_PlainQuadsOneCall(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PoolUpdateAndDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SystemUpdateAndDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainQuadsOneCall)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -20,6 +20,17 @@ RpPTankData* TankOf(const RpAtomic* pAtomic, const char* pFunction)
     return pAtomic->ptank;
 }
 
+// Changes the tank's data and answers the atomic; NULL for an atomic that is no tank.
+template <class FChange>
+RpAtomic* ChangeTank(RpAtomic* pAtomic, const char* pFunction, FChange&& fnChange)
+{
+    RpPTankData* pTank = TankOf(pAtomic, pFunction);
+    if (pTank == nullptr)
+        return nullptr;
+    fnChange(*pTank);
+    return pAtomic;
+}
+
 } // namespace
 
 RpAtomic* RpPTankAtomicCreate(int32_t nMaxParticles, uint32_t nDataFlags, uint32_t /*nPlatformFlags*/)
@@ -74,11 +85,9 @@ int32_t RpPTankAtomicGetMaximumParticlesCount(const RpAtomic* pAtomic)
 
 RpAtomic* RpPTankAtomicSetActiveParticlesCount(RpAtomic* pAtomic, int32_t nCount)
 {
-    RpPTankData* pTank = TankOf(pAtomic, "RpPTankAtomicSetActiveParticlesCount");
-    if (pTank == nullptr)
-        return nullptr;
-    pTank->nActiveParticles = std::clamp(nCount, 0, pTank->nMaxParticles);
-    return pAtomic;
+    return ChangeTank(pAtomic, "RpPTankAtomicSetActiveParticlesCount", [nCount](RpPTankData& tank) {
+        tank.nActiveParticles = std::clamp(nCount, 0, tank.nMaxParticles);
+    });
 }
 
 int32_t RpPTankAtomicGetActiveParticlesCount(const RpAtomic* pAtomic)
@@ -89,15 +98,13 @@ int32_t RpPTankAtomicGetActiveParticlesCount(const RpAtomic* pAtomic)
 
 RpAtomic* RpPTankAtomicSetTexture(RpAtomic* pAtomic, RwTexture* pTexture)
 {
-    RpPTankData* pTank = TankOf(pAtomic, "RpPTankAtomicSetTexture");
-    if (pTank == nullptr)
-        return nullptr;
-    if (pTexture != nullptr)
-        RwTextureAddRef(pTexture);
-    if (pTank->pTexture != nullptr)
-        RwTextureDestroy(pTank->pTexture);
-    pTank->pTexture = pTexture;
-    return pAtomic;
+    return ChangeTank(pAtomic, "RpPTankAtomicSetTexture", [pTexture](RpPTankData& tank) {
+        if (pTexture != nullptr)
+            RwTextureAddRef(pTexture);
+        if (tank.pTexture != nullptr)
+            RwTextureDestroy(tank.pTexture);
+        tank.pTexture = pTexture;
+    });
 }
 
 RwTexture* RpPTankAtomicGetTexture(const RpAtomic* pAtomic)
@@ -108,11 +115,8 @@ RwTexture* RpPTankAtomicGetTexture(const RpAtomic* pAtomic)
 
 RpAtomic* RpPTankAtomicSetVertexAlpha(RpAtomic* pAtomic, bool bVertexAlpha)
 {
-    RpPTankData* pTank = TankOf(pAtomic, "RpPTankAtomicSetVertexAlpha");
-    if (pTank == nullptr)
-        return nullptr;
-    pTank->bVertexAlpha = bVertexAlpha;
-    return pAtomic;
+    return ChangeTank(pAtomic, "RpPTankAtomicSetVertexAlpha",
+                      [bVertexAlpha](RpPTankData& tank) { tank.bVertexAlpha = bVertexAlpha; });
 }
 
 bool RpPTankAtomicGetVertexAlpha(const RpAtomic* pAtomic)
@@ -123,11 +127,9 @@ bool RpPTankAtomicGetVertexAlpha(const RpAtomic* pAtomic)
 
 RpAtomic* RpPTankAtomicSetConstantSize(RpAtomic* pAtomic, const RwV2d* pSize)
 {
-    RpPTankData* pTank = TankOf(pAtomic, "RpPTankAtomicSetConstantSize");
-    if (pTank == nullptr || pSize == nullptr)
+    if (pSize == nullptr)
         return nullptr;
-    pTank->size = *pSize;
-    return pAtomic;
+    return ChangeTank(pAtomic, "RpPTankAtomicSetConstantSize", [pSize](RpPTankData& tank) { tank.size = *pSize; });
 }
 
 const RwV2d* RpPTankAtomicGetConstantSize(const RpAtomic* pAtomic)
@@ -138,11 +140,8 @@ const RwV2d* RpPTankAtomicGetConstantSize(const RpAtomic* pAtomic)
 
 RpAtomic* RpPTankAtomicSetConstantRotate(RpAtomic* pAtomic, float fRotate)
 {
-    RpPTankData* pTank = TankOf(pAtomic, "RpPTankAtomicSetConstantRotate");
-    if (pTank == nullptr)
-        return nullptr;
-    pTank->fRotate = fRotate;
-    return pAtomic;
+    return ChangeTank(pAtomic, "RpPTankAtomicSetConstantRotate",
+                      [fRotate](RpPTankData& tank) { tank.fRotate = fRotate; });
 }
 
 float RpPTankAtomicGetConstantRotate(const RpAtomic* pAtomic)
@@ -153,11 +152,10 @@ float RpPTankAtomicGetConstantRotate(const RpAtomic* pAtomic)
 
 RpAtomic* RpPTankAtomicSetConstantVtx4TexCoords(RpAtomic* pAtomic, const RpPTankCornerTexCoords* pCoords)
 {
-    RpPTankData* pTank = TankOf(pAtomic, "RpPTankAtomicSetConstantVtx4TexCoords");
-    if (pTank == nullptr || pCoords == nullptr)
+    if (pCoords == nullptr)
         return nullptr;
-    pTank->cornerTexCoords = *pCoords;
-    return pAtomic;
+    return ChangeTank(pAtomic, "RpPTankAtomicSetConstantVtx4TexCoords",
+                      [pCoords](RpPTankData& tank) { tank.cornerTexCoords = *pCoords; });
 }
 
 RpAtomic* RpPTankAtomicSetBlendModes(RpAtomic* pAtomic, RwBlendFunction eSource, RwBlendFunction eDestination)
@@ -213,9 +211,5 @@ bool RpPTankAtomicLock(RpAtomic* pAtomic, RpPTankLockStruct* pLock, uint32_t nDa
 
 RpAtomic* RpPTankAtomicUnlock(RpAtomic* pAtomic)
 {
-    RpPTankData* pTank = TankOf(pAtomic, "RpPTankAtomicUnlock");
-    if (pTank == nullptr)
-        return nullptr;
-    pTank->nLockedFlags = 0;
-    return pAtomic;
+    return ChangeTank(pAtomic, "RpPTankAtomicUnlock", [](RpPTankData& tank) { tank.nLockedFlags = 0; });
 }

@@ -17,7 +17,8 @@ namespace {
 
 namespace RS = Platform::RenderState;
 
-constexpr uint32_t VERTEX_FORMAT = Platform::FORMAT_XYZ | Platform::FORMAT_DIFFUSE | (1u << Platform::FORMAT_TEXCOUNT_SHIFT);
+constexpr uint32_t VERTEX_FORMAT =
+    Platform::FORMAT_XYZ | Platform::FORMAT_DIFFUSE | (1u << Platform::FORMAT_TEXCOUNT_SHIFT);
 constexpr Platform::DeviceMatrix IDENTITY{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 // The two triangles of a quad, by corner.
 constexpr int QUAD_CORNERS[6] = {0, 1, 2, 0, 2, 3};

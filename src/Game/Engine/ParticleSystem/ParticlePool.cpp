@@ -158,9 +158,9 @@ void TParticlePool::WriteTank()
             if (!TAV_ASSERT(pParticle != NULL))
                 continue;
             *reinterpret_cast<RwV3d*>(posLock.data) = pParticle->m_Position;
-            *reinterpret_cast<RwRGBA*>(colLock.data) = {ChannelByte(pParticle->m_fRed), ChannelByte(pParticle->m_fGreen),
-                                                        ChannelByte(pParticle->m_fBlue),
-                                                        ChannelByte(pParticle->m_fAlpha * m_fOpacityMultiplier)};
+            *reinterpret_cast<RwRGBA*>(colLock.data) = {
+                ChannelByte(pParticle->m_fRed), ChannelByte(pParticle->m_fGreen), ChannelByte(pParticle->m_fBlue),
+                ChannelByte(pParticle->m_fAlpha * m_fOpacityMultiplier)};
             posLock.data += posLock.stride;
             colLock.data += colLock.stride;
         }
