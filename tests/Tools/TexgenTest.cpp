@@ -52,6 +52,13 @@ TEST(Texgen, PatternsPaintOverWhatIsThere)
     EXPECT_EQ(255, Texel(bricks, 2, 1)[0]);
     EXPECT_EQ(0, Texel(bricks, 2, 3)[0]) << "the joint of the shifted row";
     EXPECT_EQ(255, Texel(bricks, 0, 3)[0]);
+
+    // A round glow on a see-through canvas: its colour throughout, its alpha falling from the
+    // centre to nothing at the circle's edge and beyond.
+    const Canvas glow = Paint("size 8 8\nclear #ffffff00\nradial #ff8000ff #ff800000\n");
+    EXPECT_EQ((std::vector<uint8_t>{255, 128, 0, 210}), Texel(glow, 3, 3));
+    EXPECT_EQ((std::vector<uint8_t>{255, 128, 0, 30}), Texel(glow, 0, 3));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 0}), Texel(glow, 0, 0)) << "outside the circle nothing shows";
 }
 
 TEST(Texgen, NoiseFollowsItsSeed)

@@ -112,3 +112,28 @@ void PaintGradient(Canvas& canvas, bool bVertical, TexelColour first, TexelColou
                                 Mix(first.a, second.a, t)});
         }
 }
+
+void PaintRadial(Canvas& canvas, TexelColour centre, TexelColour edge)
+{
+    const float fCentreX = 0.5f * static_cast<float>(canvas.nWidth);
+    const float fCentreY = 0.5f * static_cast<float>(canvas.nHeight);
+    const float fRadius = std::min(fCentreX, fCentreY);
+    for (uint32_t y = 0; y < canvas.nHeight; ++y)
+        for (uint32_t x = 0; x < canvas.nWidth; ++x) {
+            const float fDistance =
+                std::hypot(static_cast<float>(x) + 0.5f - fCentreX, static_cast<float>(y) + 0.5f - fCentreY);
+            const float t = std::min(fDistance / fRadius, 1.0f);
+            canvas.Paint(x, y, {Mix(centre.r, edge.r, t), Mix(centre.g, edge.g, t), Mix(centre.b, edge.b, t),
+                                Mix(centre.a, edge.a, t)});
+        }
+}
+
+void PaintClear(Canvas& canvas, TexelColour colour)
+{
+    for (size_t i = 0; i < canvas.rgba.size(); i += 4) {
+        canvas.rgba[i] = colour.r;
+        canvas.rgba[i + 1] = colour.g;
+        canvas.rgba[i + 2] = colour.b;
+        canvas.rgba[i + 3] = colour.a;
+    }
+}

@@ -35,3 +35,9 @@ void PaintPanels(Canvas& canvas, uint32_t nColumns, uint32_t nRows, uint32_t nBo
 void PaintNoise(Canvas& canvas, uint32_t nCell, uint32_t nAmount, uint32_t nSeed);
 // A linear blend from the first colour to the second, top to bottom or left to right.
 void PaintGradient(Canvas& canvas, bool bVertical, TexelColour first, TexelColour second);
+// A blend from the first colour at the centre to the second at the edge of the largest circle
+// that fits, the second colour beyond it: the round glow of a particle.
+void PaintRadial(Canvas& canvas, TexelColour centre, TexelColour edge);
+// Every texel becomes the colour as it stands, its alpha included: the one way to a see-through
+// canvas, on which the patterns that follow keep their own alpha.
+void PaintClear(Canvas& canvas, TexelColour colour);

@@ -143,6 +143,19 @@ const std::map<std::string, Pattern>& Patterns()
              else
                  PaintGradient(canvas, sDirection == "vertical", first, second);
          }},
+        {"radial",
+         [](Canvas& canvas, Arguments& args) {
+             const TexelColour centre = args.Colour("the centre colour");
+             const TexelColour edge = args.Colour("the edge colour");
+             if (args.Error().empty())
+                 PaintRadial(canvas, centre, edge);
+         }},
+        {"clear",
+         [](Canvas& canvas, Arguments& args) {
+             const TexelColour colour = args.Colour("the colour");
+             if (args.Error().empty())
+                 PaintClear(canvas, colour);
+         }},
     };
     return patterns;
 }

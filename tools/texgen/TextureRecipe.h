@@ -8,6 +8,8 @@
 //   panels COLUMNS ROWS BORDER PANEL_COLOUR BORDER_COLOUR
 //   noise CELL AMOUNT SEED
 //   gradient vertical|horizontal COLOUR COLOUR
+//   radial CENTRE_COLOUR EDGE_COLOUR
+//   clear COLOUR                                      replaces every texel, alpha included
 // Colours are #RRGGBB or #RRGGBBAA (alpha lays the colour over what is there).
 #include "TexturePatterns.h"
 

@@ -1,6 +1,7 @@
 #include "Kits/RenderWare/RpAtomic.h"
 
 #include "Kits/RenderWare/RpClump.h"
+#include "Kits/RenderWare/RpPTank.h"
 #include "Kits/RenderWare/RwPluginObject.h"
 #include "Kits/RenderWare/RxXboxAllInOne.h"
 
@@ -20,6 +21,7 @@ bool RpAtomicDestroy(RpAtomic* pAtomic)
         RpClumpRemoveAtomic(pAtomic->clump, pAtomic);
     _rwObjectHasFrameSetFrame(pAtomic, nullptr);
     RpAtomicSetGeometry(pAtomic, nullptr, 0);
+    _rpPTankDataDestroy(pAtomic->ptank);
     _rwPluginObjectDestroy(g_AtomicRegistry, pAtomic);
     return true;
 }

@@ -6,6 +6,7 @@
 struct RpClump;
 struct RpAtomic;
 struct RxPipeline;
+struct RpPTankData;
 
 // The kit's object type code of atomics, as render callbacks receive it.
 constexpr uint8_t rpATOMIC = 1;
@@ -26,6 +27,7 @@ struct RpAtomic : RwObjectHasFrame {
     RxPipeline* pipeline = nullptr; // NULL: the default pipeline
     RpAtomicCallBackRender renderCallBack = AtomicDefaultRenderCallBack;
     RwSphere worldBoundingSphere{}; // answered by RpAtomicGetBoundingSphere
+    RpPTankData* ptank = nullptr;   // a particle tank's own data (RpPTank.h); NULL for other atomics
 };
 
 using RpAtomicCallBack = RpAtomic* (*)(RpAtomic* pAtomic, void* pData);

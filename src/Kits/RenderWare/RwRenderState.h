@@ -24,6 +24,21 @@ enum RwCullMode {
     rwCULLMODECULLFRONT = 3,
 };
 
+// The kit's blend functions, as blend modes name them.
+enum RwBlendFunction {
+    rwBLENDZERO = 1,
+    rwBLENDONE = 2,
+    rwBLENDSRCCOLOR = 3,
+    rwBLENDINVSRCCOLOR = 4,
+    rwBLENDSRCALPHA = 5,
+    rwBLENDINVSRCALPHA = 6,
+    rwBLENDDESTALPHA = 7,
+    rwBLENDINVDESTALPHA = 8,
+    rwBLENDDESTCOLOR = 9,
+    rwBLENDINVDESTCOLOR = 10,
+    rwBLENDSRCALPHASAT = 11,
+};
+
 bool RwRenderStateSet(RwRenderState eState, void* pValue);
 // Writes the state's value where pValue points: an int32_t for the switches and modes, a
 // pointer for the raster.
