@@ -87,3 +87,5 @@ void BM_OnePlainPass(benchmark::State& state)
 BENCHMARK(BM_OnePlainPass)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+BENCHMARK_MAIN();
