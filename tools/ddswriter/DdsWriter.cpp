@@ -2,6 +2,8 @@
 
 #include "Platform/Textures/PixelFormats.h"
 
+#include <array>
+#include <cmath>
 #include <cstring>
 
 namespace DdsWriter {
@@ -93,6 +95,40 @@ DdsContent SolidCubeMap(uint32_t nEdge, const uint32_t (&colours)[6], uint32_t n
     DdsContent content{nFormat, 6, {}};
     for (uint32_t nColour : colours) {
         const std::vector<RgbaImage> chain = MipChain(SolidImage(nEdge, nEdge, nColour));
+        content.levels.insert(content.levels.end(), chain.begin(), chain.end());
+    }
+    return content;
+}
+
+DdsContent NormalizationCubeMap(uint32_t nEdge)
+{
+    // The direction of a face's texel from its coordinates s (columns) and t (rows, first row
+    // first), each -1 .. 1: +x, -x, +y, -y, +z, -z.
+    using Direction = std::array<float, 3>;
+    Direction (*const faces[6])(float, float) = {
+        [](float s, float t) { return Direction{1.0f, -t, -s}; },
+        [](float s, float t) { return Direction{-1.0f, -t, s}; },
+        [](float s, float t) { return Direction{s, 1.0f, t}; },
+        [](float s, float t) { return Direction{s, -1.0f, -t}; },
+        [](float s, float t) { return Direction{s, -t, 1.0f}; },
+        [](float s, float t) { return Direction{-s, -t, -1.0f}; },
+    };
+    DdsContent content{Platform::TextureFormat::A8R8G8B8, 6, {}};
+    for (auto* fnDirection : faces) {
+        RgbaImage face{nEdge, nEdge, std::vector<uint8_t>(size_t{nEdge} * nEdge * 4)};
+        for (uint32_t y = 0; y < nEdge; ++y) {
+            for (uint32_t x = 0; x < nEdge; ++x) {
+                const float s = 2.0f * (static_cast<float>(x) + 0.5f) / static_cast<float>(nEdge) - 1.0f;
+                const float t = 2.0f * (static_cast<float>(y) + 0.5f) / static_cast<float>(nEdge) - 1.0f;
+                const Direction d = fnDirection(s, t);
+                const float fLength = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                uint8_t* pTexel = &face.rgba[(size_t{y} * nEdge + x) * 4];
+                for (int i = 0; i < 3; ++i)
+                    pTexel[i] = static_cast<uint8_t>((d[i] / fLength * 0.5f + 0.5f) * 255.0f + 0.5f);
+                pTexel[3] = 255;
+            }
+        }
+        const std::vector<RgbaImage> chain = MipChain(face);
         content.levels.insert(content.levels.end(), chain.begin(), chain.end());
     }
     return content;

@@ -28,6 +28,10 @@ RgbaImage SolidImage(uint32_t nWidth, uint32_t nHeight, uint32_t nColour);
 // Six square faces of one colour each (+x, -x, +y, -y, +z, -z), each with its full chain.
 DdsContent SolidCubeMap(uint32_t nEdge, const uint32_t (&colours)[6], uint32_t nFormat);
 
+// The normalisation cube map: each texel holds the unit vector of its direction from the cube's
+// centre as colour (component x 0.5 + 0.5), opaque, each face with its full chain.
+DdsContent NormalizationCubeMap(uint32_t nEdge);
+
 // The file's bytes; false with the reason for a format it cannot write or levels that do not
 // fit together.
 bool EncodeDds(const DdsContent& content, std::vector<uint8_t>& file, std::string& sError);

@@ -1,13 +1,15 @@
 // ddswriter [--format a8r8g8b8|dxt1|dxt5] [--mips] [--cube] OUTPUT.dds IMAGE...: writes the PNG
 // (or BMP, TGA, JPG) image as a DDS texture, with its mip chain when asked; a cube map takes six
-// images, the faces +x, -x, +y, -y, +z, -z in that order. Exits 0 on success, 1 with
-// "FILE: message".
+// images, the faces +x, -x, +y, -y, +z, -z in that order.
+// ddswriter --normalize EDGE OUTPUT.dds: writes the normalisation cube map of that edge.
+// Exits 0 on success, 1 with "FILE: message".
 #include "DdsWriter.h"
 
 #include "Platform/Textures/ImageFile.h"
 #include "Platform/Textures/PixelFormats.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -29,8 +31,26 @@ constexpr FormatName FORMAT_NAMES[] = {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: ddswriter [--format a8r8g8b8|dxt1|dxt5] [--mips] [--cube] OUTPUT.dds IMAGE...\n");
+    std::fprintf(stderr, "usage: ddswriter [--format a8r8g8b8|dxt1|dxt5] [--mips] [--cube] OUTPUT.dds IMAGE...\n"
+                         "       ddswriter --normalize EDGE OUTPUT.dds\n");
     return 2;
+}
+
+bool WriteFile(const char* pOutput, const DdsWriter::DdsContent& content)
+{
+    std::vector<uint8_t> file;
+    std::string sError;
+    if (!DdsWriter::EncodeDds(content, file, sError)) {
+        std::fprintf(stderr, "%s: %s\n", pOutput, sError.c_str());
+        return false;
+    }
+    std::ofstream out(pOutput, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    if (!out) {
+        std::fprintf(stderr, "%s: cannot be written\n", pOutput);
+        return false;
+    }
+    return true;
 }
 
 bool ReadImage(const char* pPath, DdsWriter::RgbaImage& image, std::string& sError)
@@ -52,6 +72,12 @@ bool ReadImage(const char* pPath, DdsWriter::RgbaImage& image, std::string& sErr
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--normalize") == 0) {
+        const int nEdge = std::atoi(argv[2]);
+        if (nEdge < 1 || nEdge > 1024)
+            return Usage();
+        return WriteFile(argv[3], DdsWriter::NormalizationCubeMap(static_cast<uint32_t>(nEdge))) ? 0 : 1;
+    }
     DdsWriter::DdsContent content;
     content.nFormat = Platform::TextureFormat::A8R8G8B8;
     bool bMips = false;
@@ -87,17 +113,5 @@ int main(int argc, char** argv)
         std::vector<DdsWriter::RgbaImage> levels = bMips ? DdsWriter::MipChain(image) : std::vector{image};
         content.levels.insert(content.levels.end(), levels.begin(), levels.end());
     }
-    std::vector<uint8_t> file;
-    std::string sError;
-    if (!DdsWriter::EncodeDds(content, file, sError)) {
-        std::fprintf(stderr, "%s: %s\n", pOutput, sError.c_str());
-        return 1;
-    }
-    std::ofstream out(pOutput, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    if (!out) {
-        std::fprintf(stderr, "%s: cannot be written\n", pOutput);
-        return 1;
-    }
-    return 0;
+    return WriteFile(pOutput, content) ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 #include "Kits/RenderWare/RwXboxRenderState.h"
 #include "Platform/Device/DeviceTypes.h"
 
+#include <bit>
+
 namespace {
 
 // The device state behind a switch of the kit's, or false for a state that is no switch.
@@ -14,6 +16,7 @@ bool DeviceSwitch(RwRenderState eState, uint32_t& nDeviceState)
     case rwRENDERSTATEZTESTENABLE: nDeviceState = Platform::RenderState::Z_ENABLE; return true;
     case rwRENDERSTATEZWRITEENABLE: nDeviceState = Platform::RenderState::Z_WRITE_ENABLE; return true;
     case rwRENDERSTATEVERTEXALPHAENABLE: nDeviceState = Platform::RenderState::ALPHA_BLEND_ENABLE; return true;
+    case rwRENDERSTATEFOGENABLE: nDeviceState = Platform::RenderState::FOG_ENABLE; return true;
     default: return false;
     }
 }
@@ -34,6 +37,25 @@ int32_t KitCullMode(uint32_t nDeviceMode)
     case Platform::CULL_CW: return rwCULLMODECULLBACK;
     case Platform::CULL_CCW: return rwCULLMODECULLFRONT;
     default: return rwCULLMODECULLNONE;
+    }
+}
+
+bool DeviceFogMode(uintptr_t nType, uint32_t& nDeviceMode)
+{
+    switch (nType) {
+    case rwFOGTYPELINEAR: nDeviceMode = Platform::FOG_LINEAR; return true;
+    case rwFOGTYPEEXPONENTIAL: nDeviceMode = Platform::FOG_EXP; return true;
+    case rwFOGTYPEEXPONENTIAL2: nDeviceMode = Platform::FOG_EXP2; return true;
+    }
+    return false;
+}
+
+int32_t KitFogType(uint32_t nDeviceMode)
+{
+    switch (nDeviceMode) {
+    case Platform::FOG_EXP: return rwFOGTYPEEXPONENTIAL;
+    case Platform::FOG_EXP2: return rwFOGTYPEEXPONENTIAL2;
+    default: return rwFOGTYPELINEAR;
     }
 }
 
@@ -84,6 +106,22 @@ bool RwRenderStateSet(RwRenderState eState, void* pValue)
         RwXboxSetCachedRenderState(Platform::RenderState::CULL_MODE, nDeviceMode);
         return true;
     }
+    case rwRENDERSTATEFOGCOLOR:
+        RwXboxSetCachedRenderState(Platform::RenderState::FOG_COLOR, static_cast<uint32_t>(nValue));
+        return true;
+    case rwRENDERSTATEFOGTYPE: {
+        uint32_t nDeviceMode = 0;
+        if (!DeviceFogMode(nValue, nDeviceMode))
+            return RefuseValue(eState, nValue);
+        RwXboxSetCachedRenderState(Platform::RenderState::FOG_TABLE_MODE, nDeviceMode);
+        return true;
+    }
+    case rwRENDERSTATEFOGDENSITY:
+        if (pValue == nullptr)
+            return RefuseValue(eState, nValue);
+        RwXboxSetCachedRenderState(Platform::RenderState::FOG_DENSITY,
+                                   std::bit_cast<uint32_t>(*static_cast<const float*>(pValue)));
+        return true;
     default: return RefuseState("RwRenderStateSet", eState);
     }
 }
@@ -105,6 +143,17 @@ bool RwRenderStateGet(RwRenderState eState, void* pValue)
     case rwRENDERSTATECULLMODE:
         RwXboxGetCachedRenderState(Platform::RenderState::CULL_MODE, &nValue);
         *static_cast<int32_t*>(pValue) = KitCullMode(nValue);
+        return true;
+    case rwRENDERSTATEFOGCOLOR:
+        RwXboxGetCachedRenderState(Platform::RenderState::FOG_COLOR, static_cast<uint32_t*>(pValue));
+        return true;
+    case rwRENDERSTATEFOGTYPE:
+        RwXboxGetCachedRenderState(Platform::RenderState::FOG_TABLE_MODE, &nValue);
+        *static_cast<int32_t*>(pValue) = KitFogType(nValue);
+        return true;
+    case rwRENDERSTATEFOGDENSITY:
+        RwXboxGetCachedRenderState(Platform::RenderState::FOG_DENSITY, &nValue);
+        *static_cast<float*>(pValue) = std::bit_cast<float>(nValue);
         return true;
     default: return RefuseState("RwRenderStateGet", eState);
     }

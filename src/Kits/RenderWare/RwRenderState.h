@@ -1,7 +1,8 @@
 #pragma once
 // The kit's render states by its own numbers, over the console driver's render-state cache. The
 // value travels in the pointer word: the switches take FALSE (0) or TRUE (1), the modes their
-// numbers below. The kit knows the states below; any other is refused with the kit's reason.
+// numbers below, the fog colour 0xAARRGGBB; the fog density is a float that the pointer points
+// at. The kit knows the states below; any other is refused with the kit's reason.
 #include <cstdint>
 
 enum RwRenderState {
@@ -11,11 +12,22 @@ enum RwRenderState {
     rwRENDERSTATEZWRITEENABLE = 8,
     rwRENDERSTATESHADEMODE = 7, // the device shades only Gouraud
     rwRENDERSTATEVERTEXALPHAENABLE = 12, // blends by the vertices' alpha
+    rwRENDERSTATEFOGENABLE = 14,
+    rwRENDERSTATEFOGCOLOR = 15,
+    rwRENDERSTATEFOGTYPE = 16,
+    rwRENDERSTATEFOGDENSITY = 17,
     rwRENDERSTATECULLMODE = 20,
 };
 
 enum RwShadeMode {
     rwSHADEMODEGOURAUD = 2,
+};
+
+// Fog by the distance from the camera: falling linearly, exponentially or with the square.
+enum RwFogType {
+    rwFOGTYPELINEAR = 1,
+    rwFOGTYPEEXPONENTIAL = 2,
+    rwFOGTYPEEXPONENTIAL2 = 3,
 };
 
 enum RwCullMode {
@@ -41,5 +53,5 @@ enum RwBlendFunction {
 
 bool RwRenderStateSet(RwRenderState eState, void* pValue);
 // Writes the state's value where pValue points: an int32_t for the switches and modes, a
-// pointer for the raster.
+// uint32_t for the fog colour, a float for the fog density, a pointer for the raster.
 bool RwRenderStateGet(RwRenderState eState, void* pValue);

@@ -4,7 +4,10 @@
 #include "Platform/Display/Display.h"
 #include "Platform/Display/Gl.h"
 
+#include "Platform/ShaderAssembler/ShaderGlsl.h"
+
 #include <algorithm>
+#include <bit>
 
 namespace Platform {
 
@@ -56,6 +59,15 @@ void SetAttributeFormat(GLuint nVertexArray, const VertexElement& element)
         glVertexArrayAttribIFormat(nVertexArray, element.nRegister, 1, GL_UNSIGNED_INT, element.nOffset);
         break;
     }
+}
+
+// The fog uniform of ShaderGlsl.h from the render states.
+void FogUniform(const RenderStateArray& states, float (&afFog)[4])
+{
+    afFog[0] = states[RenderState::FOG_ENABLE] != 0 ? static_cast<float>(states[RenderState::FOG_TABLE_MODE]) : -1.0f;
+    afFog[1] = std::bit_cast<float>(states[RenderState::FOG_DENSITY]);
+    afFog[2] = std::bit_cast<float>(states[RenderState::FOG_START]);
+    afFog[3] = std::bit_cast<float>(states[RenderState::FOG_END]);
 }
 
 // The highest index of a list, which the vertices read must reach.
@@ -113,7 +125,7 @@ uint32_t Device::SetViewport(const DeviceViewport& viewport)
     m_Viewport = viewport;
     // OpenGL counts the back buffer's rows from the bottom, the console from the top; a texture
     // target is drawn upside down in OpenGL's terms (see SetRenderTarget) and counts from the top.
-    const GLint nGlY = static_cast<GLint>(m_Targets.IsTexture() ? viewport.nY : nHeight - viewport.nY - viewport.nHeight);
+    const GLint nGlY = static_cast<GLint>(m_Targets.IsUpsideDown() ? viewport.nY : nHeight - viewport.nY - viewport.nHeight);
     glViewport(static_cast<GLint>(viewport.nX), nGlY, static_cast<GLsizei>(viewport.nWidth),
                static_cast<GLsizei>(viewport.nHeight));
     glScissor(static_cast<GLint>(viewport.nX), nGlY, static_cast<GLsizei>(viewport.nWidth),
@@ -296,16 +308,19 @@ uint32_t Device::PrepareDraw(uint32_t nPrimitive, uint32_t nStride, DrawSetup& s
         return DeviceRefuse(RESULT_INVALID_ARGUMENT, "stride %u is shorter than the vertex (%u bytes)",
                             static_cast<unsigned>(nStride), static_cast<unsigned>(m_FormatLayout.nVertexSize));
     setup.pLayout = &m_FormatLayout;
-    DeviceMatrix worldViewProjection =
-        Multiply(Multiply(m_Transforms[Transform::WORLD], m_Transforms[Transform::VIEW]),
-                 m_Transforms[Transform::PROJECTION]);
+    const DeviceMatrix worldView = Multiply(m_Transforms[Transform::WORLD], m_Transforms[Transform::VIEW]);
+    const DeviceMatrix worldViewProjection = Multiply(worldView, m_Transforms[Transform::PROJECTION]);
     // Texturing needs both a 2-D texture and coordinates to read it at.
     const Texture* pTexture = m_Textures.Find(m_hTextures[0]);
     bool bTextured = pTexture != nullptr && !pTexture->bCube && m_FormatLayout.Find(REGISTER_TEXCOORD0) != nullptr;
     uint32_t nGlTexture = bTextured ? pTexture->nGlTexture : 0;
-    m_FixedFunction.Use({
+    FixedFunction::DrawInputs inputs{
         .pWorldViewProjection = &worldViewProjection.m[0][0],
         .pWorld = &m_Transforms[Transform::WORLD].m[0][0],
+        .pWorldView = &worldView.m[0][0],
+        .afTexCoordTransform = {1.0f, 1.0f, 0.0f, 0.0f},
+        .afFog = {},
+        .nFogColor = m_RenderStates[RenderState::FOG_COLOR],
         .bPretransformed = m_FormatLayout.bPretransformed,
         .nScreenWidth = m_Targets.Width(),
         .nScreenHeight = m_Targets.Height(),
@@ -315,7 +330,15 @@ uint32_t Device::PrepareDraw(uint32_t nPrimitive, uint32_t nStride, DrawSetup& s
         .bVertexColor = m_FormatLayout.Find(REGISTER_DIFFUSE) != nullptr,
         .bEmissiveFromVertex = m_RenderStates[RenderState::EMISSIVE_MATERIAL_SOURCE] == MATERIAL_SOURCE_COLOR1,
         .bAmbientFromVertex = m_RenderStates[RenderState::AMBIENT_MATERIAL_SOURCE] == MATERIAL_SOURCE_COLOR1,
-    });
+    };
+    // A linear texture is read at texel coordinates, its rows lying as the back buffer's.
+    if (bTextured && pTexture->bLinear) {
+        inputs.afTexCoordTransform[0] = 1.0f / static_cast<float>(pTexture->nWidth);
+        inputs.afTexCoordTransform[1] = -1.0f / static_cast<float>(pTexture->nHeight);
+        inputs.afTexCoordTransform[3] = 1.0f;
+    }
+    FogUniform(m_RenderStates, inputs.afFog);
+    m_FixedFunction.Use(inputs);
     m_Samplers.Apply(m_TextureStageStates);
     m_GlStates.Apply(m_RenderStates);
     return RESULT_OK;
@@ -339,12 +362,20 @@ uint32_t Device::PrepareShaderDraw(uint32_t nStride, DrawSetup& setup)
                         m_Shaders.GetVertexShaderConstant(0).data());
     glProgramUniform4fv(pLinked->nProgram, pLinked->nPixelConstants, PIXEL_SHADER_CONSTANT_COUNT,
                         m_Shaders.GetPixelShaderConstant(0).data());
-    // Each stage's texture at the binding of its number, sampled by its own settings; a stage
-    // without one samples nothing.
+    // Each stage's texture at the binding of its number (a cube texture four further on), sampled
+    // by its own settings; a stage without one samples nothing.
+    GLint nCubeStages = 0;
     for (uint32_t nStage = 0; nStage < TEXTURE_STAGE_COUNT; ++nStage) {
         const Texture* pTexture = m_Textures.Find(m_hTextures[nStage]);
-        glBindTextureUnit(nStage, pTexture != nullptr ? pTexture->nGlTexture : 0);
+        const bool bCube = pTexture != nullptr && pTexture->bCube;
+        glBindTextureUnit(nStage, pTexture != nullptr && !bCube ? pTexture->nGlTexture : 0);
+        glBindTextureUnit(nStage + CUBE_TEXTURE_UNIT_BASE, bCube ? pTexture->nGlTexture : 0);
+        nCubeStages |= bCube ? 1 << nStage : 0;
     }
+    glProgramUniform1i(pLinked->nProgram, pLinked->nCubeStages, nCubeStages);
+    float afFog[4];
+    FogUniform(m_RenderStates, afFog);
+    glProgramUniform4fv(pLinked->nProgram, pLinked->nFog, 1, afFog);
     glProgramUniform1i(pLinked->nProgram, pLinked->nTextured, m_Textures.Find(m_hTextures[0]) != nullptr ? 1 : 0);
     setup.pLayout = &pShader->layout;
     m_Samplers.Apply(m_TextureStageStates);

@@ -74,6 +74,10 @@ public:
     uint32_t ReleaseSurface(uint32_t hSurface);
     uint32_t SetRenderTarget(uint32_t hColor, uint32_t hDepth);
     uint32_t GetRenderTarget(uint32_t& hSurface);
+    // The back buffer's colour surface whatever the render target is.
+    uint32_t GetBackBuffer(uint32_t& hSurface);
+    // Size and format of a surface; bLinear for a level of a linear texture.
+    uint32_t GetSurfaceDesc(uint32_t hSurface, TextureDesc& desc);
     uint32_t GetDepthStencilSurface(uint32_t& hSurface);
     uint32_t SetStreamSource(uint32_t nStream, uint32_t hBuffer, uint32_t nStride);
     // A shader handle, or a vertex format word for the fixed-function path.

@@ -37,13 +37,27 @@ constexpr uint32_t TRIANGLE_FAN = 7;
 namespace RenderState {
 constexpr uint32_t Z_FUNC = 0x39;
 constexpr uint32_t ALPHA_BLEND_ENABLE = 0x3B;
+constexpr uint32_t ALPHA_TEST_ENABLE = 0x3C;
 constexpr uint32_t SRC_BLEND = 0x3E;
 constexpr uint32_t DEST_BLEND = 0x3F;
 constexpr uint32_t Z_WRITE_ENABLE = 0x40;
 constexpr uint32_t BLEND_OP = 0x4A;
+// Fog: on or off; the table mode (FOG_*); start, end and density as the bits of floats; the
+// colour as 0xAARRGGBB. Table fog is reckoned from the eye distance: the fixed-function path's
+// own, or what a vertex shader writes to oFog, which its pixel shader reads as "fog".
+constexpr uint32_t FOG_ENABLE = 0x5C;
+constexpr uint32_t FOG_TABLE_MODE = 0x5D;
+constexpr uint32_t FOG_START = 0x5E;
+constexpr uint32_t FOG_END = 0x5F;
+constexpr uint32_t FOG_DENSITY = 0x60;
+constexpr uint32_t SPECULAR_ENABLE = 0x67;
+constexpr uint32_t POINT_SPRITE_ENABLE = 0x76;
+constexpr uint32_t FOG_COLOR = 0x8A;
 constexpr uint32_t FILL_MODE = 0x8B;
 constexpr uint32_t Z_ENABLE = 0x8F;
 constexpr uint32_t CULL_MODE = 0x93;
+// Draws nudged towards the viewer by this many steps of the depth buffer.
+constexpr uint32_t Z_BIAS = 0x95;
 // The fixed-function path's lighting (our numbers): on or off; the ambient light (0xAARRGGBB);
 // where the emitted and the ambient material colour come from (MATERIAL_SOURCE_*).
 constexpr uint32_t LIGHTING = 0x89;
@@ -60,12 +74,18 @@ constexpr uint32_t FILL_SOLID = 0x1B02;
 constexpr uint32_t CULL_NONE = 0;
 constexpr uint32_t CULL_CW = 0x900;
 constexpr uint32_t CULL_CCW = 0x901;
+constexpr uint32_t CMP_EQUAL = 0x202;
 constexpr uint32_t CMP_LESS_EQUAL = 0x203;
 constexpr uint32_t BLEND_ZERO = 0;
 constexpr uint32_t BLEND_ONE = 1;
+constexpr uint32_t BLEND_SRC_COLOR = 0x300;
 constexpr uint32_t BLEND_SRC_ALPHA = 0x302;
 constexpr uint32_t BLEND_INV_SRC_ALPHA = 0x303;
 constexpr uint32_t BLEND_OP_ADD = 0x8006;
+constexpr uint32_t FOG_NONE = 0; // with FOG_ENABLE: oFog is the fog factor itself
+constexpr uint32_t FOG_EXP = 1;
+constexpr uint32_t FOG_EXP2 = 2;
+constexpr uint32_t FOG_LINEAR = 3;
 constexpr uint32_t MATERIAL_SOURCE_MATERIAL = 0;
 constexpr uint32_t MATERIAL_SOURCE_COLOR1 = 1; // the vertex's diffuse colour
 
@@ -78,7 +98,16 @@ constexpr uint32_t MAG_FILTER = 3;
 constexpr uint32_t MIN_FILTER = 4;
 constexpr uint32_t MIP_FILTER = 5;
 constexpr uint32_t MIP_MAP_LOD_BIAS = 6; // the bits of a float
+// How a stage without a pixel shader combines; the fixed-function path always modulates the
+// diffuse colour by stage 0's texture, so these are kept for whoever reads them back.
+constexpr uint32_t COLOR_OP = 12;
+constexpr uint32_t COLOR_ARG1 = 14;
+constexpr uint32_t ALPHA_OP = 16;
+constexpr uint32_t ALPHA_ARG1 = 18;
 } // namespace TextureStageState
+constexpr uint32_t TOP_DISABLE = 1;
+constexpr uint32_t TOP_SELECT_ARG1 = 2;
+constexpr uint32_t TA_TEXTURE = 2;
 constexpr uint32_t TEXF_NONE = 0;
 constexpr uint32_t TEXF_POINT = 1;
 constexpr uint32_t TEXF_LINEAR = 2;

@@ -3,6 +3,9 @@
 #include "Platform/Device/DeviceTypes.h"
 #include "Platform/Device/GlProgram.h"
 #include "Platform/Display/Gl.h"
+#include "Platform/ShaderAssembler/ShaderGlsl.h"
+
+#include <string>
 
 namespace Platform {
 
@@ -20,6 +23,8 @@ const int MAX_LIGHTS = 8;
 const int LIGHT_POINT = 1;
 uniform mat4 u_WorldViewProjection;
 uniform mat4 u_World;
+uniform mat4 u_WorldView;
+uniform vec4 u_TexCoordTransform;
 uniform bool u_bPretransformed;
 uniform vec2 u_ScreenSize;
 uniform bool u_bLighting;
@@ -37,6 +42,7 @@ uniform vec3 u_LightDirection[MAX_LIGHTS];
 uniform float u_LightRange[MAX_LIGHTS];
 out vec4 v_Diffuse;
 out vec2 v_TexCoord0;
+out float v_FogDistance;
 
 vec4 Lit()
 {
@@ -69,24 +75,31 @@ void main()
         float w = a_Position.w > 0.0 ? 1.0 / a_Position.w : 1.0;
         vec2 ndc = vec2(a_Position.x / u_ScreenSize.x * 2.0 - 1.0, 1.0 - a_Position.y / u_ScreenSize.y * 2.0);
         gl_Position = vec4(ndc * w, a_Position.z * w, w);
+        v_FogDistance = 0.0;
     } else {
         gl_Position = u_WorldViewProjection * vec4(a_Position.xyz, 1.0);
+        v_FogDistance = (u_WorldView * vec4(a_Position.xyz, 1.0)).z;
     }
     v_Diffuse = u_bLighting && !u_bPretransformed ? Lit() : a_Diffuse;
-    v_TexCoord0 = a_TexCoord0;
+    v_TexCoord0 = a_TexCoord0 * u_TexCoordTransform.xy + u_TexCoordTransform.zw;
 }
 )";
 
-// A texture on the first stage modulates the colour, alpha included.
-const char* const FRAGMENT_SOURCE = R"(#version 450 core
+// A texture on the first stage modulates the colour, alpha included; fog then draws the colour
+// towards the fog colour, leaving alpha.
+const char* const FRAGMENT_HEAD = R"(#version 450 core
 in vec4 v_Diffuse;
 in vec2 v_TexCoord0;
+in float v_FogDistance;
 layout(binding = 0) uniform sampler2D u_Texture0;
 uniform bool u_bTextured;
+uniform vec3 u_FogColor;
 out vec4 o_Color;
-void main()
+)";
+const char* const FRAGMENT_MAIN = R"(void main()
 {
     o_Color = u_bTextured ? texture(u_Texture0, v_TexCoord0) * v_Diffuse : v_Diffuse;
+    o_Color.rgb = mix(u_FogColor, o_Color.rgb, FogFactor(v_FogDistance));
 }
 )";
 
@@ -100,7 +113,8 @@ FixedFunction::~FixedFunction()
 
 bool FixedFunction::Build(std::string& sError)
 {
-    m_nProgram = BuildGlProgram(VERTEX_SOURCE, FRAGMENT_SOURCE, sError);
+    const std::string sFragment = std::string(FRAGMENT_HEAD) + FOG_FACTOR_GLSL + FRAGMENT_MAIN;
+    m_nProgram = BuildGlProgram(VERTEX_SOURCE, sFragment.c_str(), sError);
     if (m_nProgram == 0)
         return false;
     const struct {
@@ -109,6 +123,10 @@ bool FixedFunction::Build(std::string& sError)
     } uniforms[] = {
         {&m_nWorldViewProjection, "u_WorldViewProjection"},
         {&m_nWorld, "u_World"},
+        {&m_nWorldView, "u_WorldView"},
+        {&m_nTexCoordTransform, "u_TexCoordTransform"},
+        {&m_nFog, "u_Fog"},
+        {&m_nFogColor, "u_FogColor"},
         {&m_nPretransformed, "u_bPretransformed"},
         {&m_nScreenSize, "u_ScreenSize"},
         {&m_nTextured, "u_bTextured"},
@@ -167,6 +185,12 @@ void FixedFunction::Use(const DrawInputs& inputs)
     glProgramUniform2f(m_nProgram, m_nScreenSize, static_cast<float>(inputs.nScreenWidth),
                        static_cast<float>(inputs.nScreenHeight));
     glProgramUniform1i(m_nProgram, m_nTextured, inputs.nGlTexture != 0 ? 1 : 0);
+    glProgramUniformMatrix4fv(m_nProgram, m_nWorldView, 1, GL_FALSE, inputs.pWorldView);
+    glProgramUniform4fv(m_nProgram, m_nTexCoordTransform, 1, inputs.afTexCoordTransform);
+    glProgramUniform4fv(m_nProgram, m_nFog, 1, inputs.afFog);
+    glProgramUniform3f(m_nProgram, m_nFogColor, static_cast<float>((inputs.nFogColor >> 16) & 0xFF) / 255.0f,
+                       static_cast<float>((inputs.nFogColor >> 8) & 0xFF) / 255.0f,
+                       static_cast<float>(inputs.nFogColor & 0xFF) / 255.0f);
     UseLighting(inputs);
     if (inputs.nGlTexture != 0)
         glBindTextureUnit(0, inputs.nGlTexture);

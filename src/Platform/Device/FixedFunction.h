@@ -1,8 +1,9 @@
 #pragma once
 // The fixed-function path for draws without a vertex shader: positions transformed by world,
 // view and projection (or already in screen pixels), then a colour per vertex, modulated by the
-// first stage's texture at the first texture coordinates, sampled with that stage's filter and
-// addressing states.
+// first stage's texture at the first texture coordinates (texel coordinates for a linear
+// texture), sampled with that stage's filter and addressing states, and fogged by the distance
+// from the eye along the view's z axis (render states FOG_*).
 //
 // Unlit (render state LIGHTING off), the colour is the vertex's diffuse colour; a format
 // without one draws white. Lit, it is
@@ -46,6 +47,10 @@ public:
     struct DrawInputs {
         const float* pWorldViewProjection; // 16 floats, row-major, for row vectors
         const float* pWorld;               // the same for the world transform alone
+        const float* pWorldView;           // and for world x view
+        float afTexCoordTransform[4];      // texture coordinates x (x, y) + (z, w)
+        float afFog[4];                    // as the fog uniform of ShaderGlsl.h
+        uint32_t nFogColor;                // 0xAARRGGBB
         bool bPretransformed;
         uint32_t nScreenWidth;
         uint32_t nScreenHeight;
@@ -79,6 +84,10 @@ private:
     uint32_t m_nProgram = 0;
     int m_nWorldViewProjection = -1;
     int m_nWorld = -1;
+    int m_nWorldView = -1;
+    int m_nTexCoordTransform = -1;
+    int m_nFog = -1;
+    int m_nFogColor = -1;
     int m_nPretransformed = -1;
     int m_nScreenSize = -1;
     int m_nTextured = -1;

@@ -88,6 +88,15 @@ void GlRenderStates::Apply(const RenderStateArray& states)
         glBlendFunc(states[RenderState::SRC_BLEND], states[RenderState::DEST_BLEND]);
     if (Changed(states, RenderState::BLEND_OP))
         glBlendEquation(states[RenderState::BLEND_OP]);
+    if (Changed(states, RenderState::Z_BIAS)) {
+        // One step of bias is one step of the depth buffer towards the viewer.
+        const uint32_t nBias = states[RenderState::Z_BIAS];
+        if (nBias != 0)
+            glEnable(GL_POLYGON_OFFSET_FILL);
+        else
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(0.0f, -static_cast<float>(nBias));
+    }
     m_Applied = states;
     m_bKnown = true;
 }

@@ -71,24 +71,34 @@ uint32_t RenderTargets::Set(TextureStore& textures, uint32_t hColor, uint32_t hD
         return DeviceRefuse(RESULT_INVALID_ARGUMENT, "render target 0x%08X with depth surface 0x%08X",
                             static_cast<unsigned>(hColor), static_cast<unsigned>(hDepth));
     const bool bTexture = pColor->hTexture != 0;
-    if (pDepth != nullptr && (pDepth->hTexture != 0) != bTexture)
-        return DeviceRefuse(RESULT_NOT_IMPLEMENTED, "a texture and the back buffer are not drawn into together");
+    const bool bBackDepth = pDepth != nullptr && pDepth->hTexture == 0;
+    if (pDepth != nullptr && !bTexture && !bBackDepth)
+        return DeviceRefuse(RESULT_NOT_IMPLEMENTED, "the back buffer is not drawn with a depth texture");
     uint32_t nFramebuffer = m_nBackBuffer;
     uint32_t nWidth = DisplayGetWidth();
     uint32_t nHeight = DisplayGetHeight();
+    bool bUpsideDown = false;
     if (bTexture) {
         const Texture* pTexture = textures.Find(pColor->hTexture);
-        const Texture* pDepthTexture = pDepth != nullptr ? textures.Find(pDepth->hTexture) : nullptr;
-        if (pTexture == nullptr || (pDepth != nullptr && pDepthTexture == nullptr))
+        const Texture* pDepthTexture = pDepth != nullptr && !bBackDepth ? textures.Find(pDepth->hTexture) : nullptr;
+        if (pTexture == nullptr || (pDepth != nullptr && !bBackDepth && pDepthTexture == nullptr))
             return DeviceRefuse(RESULT_INVALID_ARGUMENT, "the render target's texture is gone");
         nFramebuffer = m_nTextureFramebuffer;
         nWidth = LevelExtent(pTexture->nWidth, pColor->nLevel);
         nHeight = LevelExtent(pTexture->nHeight, pColor->nLevel);
+        if (bBackDepth && (!pTexture->bLinear || nWidth != DisplayGetWidth() || nHeight != DisplayGetHeight()))
+            return DeviceRefuse(RESULT_NOT_IMPLEMENTED,
+                                "only a linear texture of the back buffer's size draws with its depth");
+        bUpsideDown = !pTexture->bLinear;
         glNamedFramebufferTexture(nFramebuffer, GL_COLOR_ATTACHMENT0, pTexture->nGlTexture,
                                   static_cast<GLint>(pColor->nLevel));
-        glNamedFramebufferTexture(nFramebuffer, GL_DEPTH_STENCIL_ATTACHMENT,
-                                  pDepthTexture != nullptr ? pDepthTexture->nGlTexture : 0,
-                                  pDepth != nullptr ? static_cast<GLint>(pDepth->nLevel) : 0);
+        if (bBackDepth)
+            glNamedFramebufferRenderbuffer(nFramebuffer, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                           DisplayGetDepthStencil());
+        else
+            glNamedFramebufferTexture(nFramebuffer, GL_DEPTH_STENCIL_ATTACHMENT,
+                                      pDepthTexture != nullptr ? pDepthTexture->nGlTexture : 0,
+                                      pDepth != nullptr ? static_cast<GLint>(pDepth->nLevel) : 0);
         if (glCheckNamedFramebufferStatus(nFramebuffer, GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             return DeviceRefuse(RESULT_INVALID_ARGUMENT, "the render target and depth surface do not fit together");
     }
@@ -103,6 +113,7 @@ uint32_t RenderTargets::Set(TextureStore& textures, uint32_t hColor, uint32_t hD
     m_nFramebuffer = nFramebuffer;
     m_nWidth = nWidth;
     m_nHeight = nHeight;
+    m_bUpsideDown = bUpsideDown;
     glBindFramebuffer(GL_FRAMEBUFFER, nFramebuffer);
     return RESULT_OK;
 }
@@ -111,6 +122,12 @@ uint32_t RenderTargets::GetColor()
 {
     AddRef(m_hColor);
     return m_hColor;
+}
+
+uint32_t RenderTargets::GetBackBuffer()
+{
+    AddRef(m_hBackColor);
+    return m_hBackColor;
 }
 
 uint32_t RenderTargets::GetDepth()

@@ -3,7 +3,9 @@
 // levels of textures (a colour texture's level as render target, a D24S8 texture's as depth-stencil
 // surface). Surfaces are counted by reference: each handle given out holds one, and the device
 // holds one on each surface it draws into. A texture target is drawn with its first row at the
-// top of the picture, as the back buffer is shown.
+// top of the picture, as the back buffer is shown; a linear texture (TextureStore.h) lies as the
+// back buffer does, and may be drawn with the back buffer's depth-stencil surface when it has the
+// back buffer's size.
 #include "Platform/Device/HandleTable.h"
 
 #include <cstdint>
@@ -32,8 +34,8 @@ public:
     uint32_t AddRef(uint32_t hSurface);
     uint32_t Release(uint32_t hSurface);
     // hColor 0 keeps the current render target; hDepth 0 draws a texture target without depth
-    // (the back buffer keeps its own). A texture target and the back buffer's depth (or the
-    // reverse) are not drawn together.
+    // (the back buffer keeps its own). The back buffer is not drawn with a depth texture, nor a
+    // texture target with the back buffer's depth unless it is linear and as large.
     uint32_t Set(TextureStore& textures, uint32_t hColor, uint32_t hDepth);
     // The current surfaces, each with one more reference; 0 for no depth surface.
     uint32_t GetColor();
@@ -43,6 +45,10 @@ public:
     uint32_t Width() const { return m_nWidth; }
     uint32_t Height() const { return m_nHeight; }
     bool IsTexture() const { return m_nFramebuffer != m_nBackBuffer; }
+    // A texture target that is not linear: OpenGL draws it with the rows reversed.
+    bool IsUpsideDown() const { return m_bUpsideDown; }
+    // The back buffer's colour surface, with one more reference.
+    uint32_t GetBackBuffer();
     Surface* Find(uint32_t hSurface) { return m_Surfaces.Find(hSurface); }
 
 private:
@@ -56,6 +62,7 @@ private:
     uint32_t m_nFramebuffer = 0;
     uint32_t m_nWidth = 0;
     uint32_t m_nHeight = 0;
+    bool m_bUpsideDown = false;
 };
 
 } // namespace Platform

@@ -150,6 +150,8 @@ const LinkedShaders* ShaderSlots::Link(uint32_t hVertexShader, uint32_t hPixelSh
     linked.nVertexConstants = glGetUniformLocation(linked.nProgram, "c");
     linked.nPixelConstants = glGetUniformLocation(linked.nProgram, "pc");
     linked.nTextured = glGetUniformLocation(linked.nProgram, "u_bTextured");
+    linked.nCubeStages = glGetUniformLocation(linked.nProgram, "u_CubeStages");
+    linked.nFog = glGetUniformLocation(linked.nProgram, "u_Fog");
     return &m_Linked.emplace(std::make_pair(hVertexShader, hPixelShader), linked).first->second;
 }
 

@@ -33,6 +33,8 @@ struct LinkedShaders {
     int nVertexConstants = -1;
     int nPixelConstants = -1;
     int nTextured = -1; // without a pixel shader: whether stage 0 has a texture
+    int nCubeStages = -1;
+    int nFog = -1;
 };
 
 using ShaderConstant = std::array<float, 4>;

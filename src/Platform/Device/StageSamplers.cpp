@@ -1,6 +1,7 @@
 #include "Platform/Device/StageSamplers.h"
 
 #include "Platform/Display/Gl.h"
+#include "Platform/ShaderAssembler/ShaderGlsl.h"
 
 #include <algorithm>
 #include <bit>
@@ -43,6 +44,7 @@ void StageSamplers::Create()
     // Each stage keeps its sampler: only the sampler's settings change from draw to draw.
     for (uint32_t nStage = 0; nStage < TEXTURE_STAGE_COUNT; ++nStage) {
         glBindSampler(nStage, m_nSamplers[nStage]);
+        glBindSampler(nStage + CUBE_TEXTURE_UNIT_BASE, m_nSamplers[nStage]);
         Set(nStage, m_Applied[nStage]);
     }
 }

@@ -17,7 +17,8 @@ public:
     ~StageSamplers();
 
     void Create();
-    // Sets each stage's sampler from its states and binds it to the texture unit of the stage.
+    // Sets each stage's sampler from its states; it is bound to the texture units of the stage's
+    // 2-D and cube textures.
     void Apply(const uint32_t states[TEXTURE_STAGE_COUNT][TEXTURE_STAGE_STATE_COUNT]);
 
 private:

@@ -58,6 +58,7 @@ uint32_t TextureStore::Create(const TextureDesc& desc, uint32_t& hTexture)
     texture.nHeight = desc.nHeight;
     texture.nLevels = desc.nLevels == 0 ? nFullChain : desc.nLevels;
     texture.nFormat = desc.nFormat;
+    texture.bLinear = desc.bLinear && !desc.bCube;
     texture.bCube = desc.bCube;
     glCreateTextures(desc.bCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, 1, &texture.nGlTexture);
     glTextureStorage2D(texture.nGlTexture, static_cast<GLsizei>(texture.nLevels),

@@ -18,6 +18,10 @@ struct TextureDesc {
     uint32_t nLevels = 1; // 0: the full chain down to 1 x 1
     uint32_t nFormat = 0;
     bool bCube = false;
+    // The console's linear layout of a render target that is drawn with the back buffer's depth:
+    // its rows lie as the back buffer's, and the fixed-function path reads it at texel
+    // coordinates (0 .. width, 0 .. height) rather than 0 .. 1.
+    bool bLinear = false;
 };
 
 struct Texture {
@@ -27,6 +31,7 @@ struct Texture {
     uint32_t nLevels = 0;
     uint32_t nFormat = 0;
     bool bCube = false;
+    bool bLinear = false;
     // Face by face, each face's levels largest first; empty for a depth texture.
     std::vector<std::vector<uint8_t>> levels;
     int32_t nLocked = -1; // index into levels of the locked level, -1 when none is

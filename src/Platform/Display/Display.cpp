@@ -161,6 +161,7 @@ uint32_t DisplayGetWidth() { return g_Display.nWidth; }
 uint32_t DisplayGetHeight() { return g_Display.nHeight; }
 
 uint32_t DisplayGetBackBuffer() { return g_Display.nFramebuffer; }
+uint32_t DisplayGetDepthStencil() { return g_Display.nDepthStencil; }
 
 void DisplayPresent()
 {

@@ -27,6 +27,8 @@ uint32_t DisplayGetWidth();
 uint32_t DisplayGetHeight();
 // The OpenGL framebuffer object of the back buffer.
 uint32_t DisplayGetBackBuffer();
+// The OpenGL renderbuffer of the back buffer's depth and stencil.
+uint32_t DisplayGetDepthStencil();
 
 // Shows the back buffer in the window and waits for the next frame's turn.
 void DisplayPresent();

@@ -119,7 +119,8 @@ bool ParseRegister(std::string_view& sText, ShaderRegister& reg)
         ShaderRegisterKind eKind;
     };
     // Longer names first, so that "opos" is not read as something shorter.
-    constexpr Prefix PREFIXES[] = {{"opos", ShaderRegisterKind::POSITION}, {"od", ShaderRegisterKind::COLOR},
+    constexpr Prefix PREFIXES[] = {{"opos", ShaderRegisterKind::POSITION}, {"ofog", ShaderRegisterKind::FOG_OUT},
+                                   {"fog", ShaderRegisterKind::FOG},        {"od", ShaderRegisterKind::COLOR},
                                    {"ot", ShaderRegisterKind::TEXCOORD},   {"a", ShaderRegisterKind::ADDRESS},
                                    {"r", ShaderRegisterKind::TEMP},        {"v", ShaderRegisterKind::INPUT},
                                    {"c", ShaderRegisterKind::CONSTANT},    {"t", ShaderRegisterKind::TEXTURE}};
@@ -127,7 +128,8 @@ bool ParseRegister(std::string_view& sText, ShaderRegister& reg)
         if (!ConsumePrefix(sText, prefix.pName))
             continue;
         reg.eKind = prefix.eKind;
-        if (reg.eKind == ShaderRegisterKind::POSITION)
+        if (reg.eKind == ShaderRegisterKind::POSITION || reg.eKind == ShaderRegisterKind::FOG_OUT ||
+            reg.eKind == ShaderRegisterKind::FOG)
             return true;
         size_t nDigits = 0;
         while (nDigits < sText.size() && std::isdigit(static_cast<unsigned char>(sText[nDigits])))

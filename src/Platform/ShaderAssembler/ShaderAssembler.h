@@ -14,21 +14,25 @@
 //                 slot per row)
 //   read          v0..v15 (the declaration's inputs; one not declared reads 0,0,0,1), r0..r11,
 //                 c-96..c95 as cN or c[N], c[a0.x], c[a0.x + N] (outside the registers: 0)
-//   write         r0..r11, oPos, oD0, oD1 (clamped to 0..1), oT0..oT3, a0.x (mov only: floor)
+//   write         r0..r11, oPos, oD0, oD1 (clamped to 0..1), oT0..oT3, a0.x (mov only: floor),
+//                 oFog.x (the eye distance that the device's table fog is reckoned from)
 //   modifiers     source negation "-"; swizzles of one to four of xyzw (the last repeats);
 //                 write masks of xyzw in order. rcp, rsq, exp, expp, log and logp read one
 //                 component: a replicated one, or w. Matrix macros read rows of plain c
 //                 registers and write all components or just the rows they have.
-//   outputs not written: oD0 1,1,1,1; oD1 0,0,0,0; oTn 0,0,0,1.
+//   outputs not written: oD0 1,1,1,1; oD1 0,0,0,0; oTn 0,0,0,1; oFog 0.
 //
 // Pixel shaders (registers hold -1..1: every result and constant is clamped to it):
-//   texture       tex tN (stage N's texture at texture coordinates N), texcoord tN (the
+//   texture       tex tN (stage N's texture at texture coordinates N: x, y of a 2-D texture,
+//                 the direction x, y, z of a cube texture), texcoord tN (the
 //                 coordinates clamped to 0..1), texkill tN (no pixel where a coordinate of xyz is
 //                 below 0); at most four, before any arithmetic, one per register
 //   arithmetic    nop mov add sub mul mad lrp dp3 cnd, and dp4 cmp from 1.2; at most eight;
 //                 "+" before an instruction runs it together with the one before, one writing
 //                 .rgb and the other .a. cnd reads r0.a as its condition (> 0.5).
-//   read          v0 (diffuse), v1 (specular), t0..t3, r0, r1, c0..c7;  write r0, r1, t0..t3
+//   read          v0 (diffuse), v1 (specular), t0..t3, r0, r1, c0..c7, fog (the fog factor of
+//                 the device's fog states and the vertex shader's oFog, 1 with fog off: the
+//                 share of the pixel's own colour);  write r0, r1, t0..t3
 //   modifiers     results _x2 _x4 _d2 and _sat; sources "-", "1-", _bias, _bx2; selectors
 //                 .a (.w) and .b (.z); write masks .rgb (.xyz), .a (.w) or all
 //   output        r0 is the pixel's colour.

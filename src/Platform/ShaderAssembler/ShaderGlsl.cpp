@@ -117,6 +117,8 @@ private:
         case ShaderRegisterKind::POSITION: return "oPos";
         case ShaderRegisterKind::COLOR: return "oD" + sIndex;
         case ShaderRegisterKind::TEXCOORD: return "oT" + sIndex;
+        case ShaderRegisterKind::FOG_OUT: return "oFog";
+        case ShaderRegisterKind::FOG: return "vec4(FogFactor(o_Fog))";
         default: return "a0";
         }
     }
@@ -197,7 +199,11 @@ private:
         std::string sResult;
         std::string sIndex = std::to_string(instruction.destination.nIndex);
         switch (instruction.eOpcode) {
-        case ShaderOpcode::TEX: sResult = "texture(s_" + sIndex + ", o_T" + sIndex + ".xy)"; break;
+        case ShaderOpcode::TEX:
+            sResult = "((u_CubeStages & " + std::to_string(1u << instruction.destination.nIndex) +
+                      ") != 0 ? texture(sc_" + sIndex + ", o_T" + sIndex + ".xyz) : texture(s_" + sIndex + ", o_T" +
+                      sIndex + ".xy))";
+            break;
         case ShaderOpcode::TEXCOORD: sResult = "vec4(clamp(o_T" + sIndex + ".xyz, 0.0, 1.0), 1.0)"; break;
         case ShaderOpcode::TEXKILL:
             sText += "            if (any(lessThan(o_T" + sIndex + ".xyz, vec3(0.0)))) discard;\n";
@@ -249,6 +255,7 @@ out vec4 o_T0;
 out vec4 o_T1;
 out vec4 o_T2;
 out vec4 o_T3;
+out float o_Fog;
 float Rcp(float x) { return x == 1.0 ? 1.0 : 1.0 / x; }
 float Rsq(float x) { float a = abs(x); return a == 1.0 ? 1.0 : inversesqrt(a); }
 vec4 Logp(float x)
@@ -280,10 +287,29 @@ in vec4 o_T0;
 in vec4 o_T1;
 in vec4 o_T2;
 in vec4 o_T3;
+in float o_Fog;
+uniform int u_CubeStages;
 out vec4 f_Color;
 )";
 
 } // namespace
+
+const char* const FOG_FACTOR_GLSL = R"(uniform vec4 u_Fog;
+float FogFactor(float fDistance)
+{
+    float d = abs(fDistance);
+    int nMode = int(u_Fog.x);
+    if (nMode < 0)
+        return 1.0;
+    if (nMode == 1)
+        return clamp(exp(-d * u_Fog.y), 0.0, 1.0);
+    if (nMode == 2)
+        return clamp(exp(-(d * u_Fog.y) * (d * u_Fog.y)), 0.0, 1.0);
+    if (nMode == 3)
+        return u_Fog.w != u_Fog.z ? clamp((u_Fog.w - d) / (u_Fog.w - u_Fog.z), 0.0, 1.0) : 1.0;
+    return clamp(fDistance, 0.0, 1.0);
+}
+)";
 
 std::string VertexShaderGlsl(const ShaderProgram& program, uint32_t nDeclared, uint32_t nPacked)
 {
@@ -310,9 +336,10 @@ std::string VertexShaderGlsl(const ShaderProgram& program, uint32_t nDeclared, u
              "    vec4 oD1 = vec4(0.0);\n";
     for (uint32_t n = 0; n < 4; ++n)
         sText += "    vec4 oT" + std::to_string(n) + " = vec4(0.0, 0.0, 0.0, 1.0);\n";
+    sText += "    vec4 oFog = vec4(0.0);\n";
     sText += translator.Body();
     sText += "    gl_Position = oPos;\n    o_D0 = clamp(oD0, 0.0, 1.0);\n    o_D1 = clamp(oD1, 0.0, 1.0);\n"
-             "    o_T0 = oT0;\n    o_T1 = oT1;\n    o_T2 = oT2;\n    o_T3 = oT3;\n}\n";
+             "    o_T0 = oT0;\n    o_T1 = oT1;\n    o_T2 = oT2;\n    o_T3 = oT3;\n    o_Fog = oFog.x;\n}\n";
     return sText;
 }
 
@@ -320,10 +347,13 @@ std::string PixelShaderGlsl(const ShaderProgram& program)
 {
     Translator translator(program);
     std::string sText = PIXEL_PRELUDE;
+    sText += FOG_FACTOR_GLSL;
     for (const ShaderInstruction& instruction : program.instructions)
         if (instruction.eOpcode == ShaderOpcode::TEX) {
             std::string sIndex = std::to_string(instruction.destination.nIndex);
+            std::string sCubeUnit = std::to_string(instruction.destination.nIndex + CUBE_TEXTURE_UNIT_BASE);
             sText += "layout(binding = " + sIndex + ") uniform sampler2D s_" + sIndex + ";\n";
+            sText += "layout(binding = " + sCubeUnit + ") uniform samplerCube sc_" + sIndex + ";\n";
         }
     sText += translator.Definitions();
     sText += "void main()\n{\n    vec4 v0 = o_D0;\n    vec4 v1 = o_D1;\n    vec4 r0 = vec4(0.0);\n"

@@ -25,6 +25,8 @@ enum class ShaderRegisterKind : uint8_t {
     POSITION,  // oPos
     COLOR,     // oD
     TEXCOORD,  // oT
+    FOG_OUT,   // oFog: the eye distance of fog (vertex shaders write .x)
+    FOG,       // fog: the fog factor of the pixel, in every component (pixel shaders read it)
     COUNT
 };
 

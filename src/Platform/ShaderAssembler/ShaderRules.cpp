@@ -148,12 +148,15 @@ bool CheckVertexInstruction(const ShaderProgram& program, const ShaderInstructio
                       (dest.eKind == ShaderRegisterKind::POSITION && dest.nIndex == 0) ||
                       (dest.eKind == ShaderRegisterKind::COLOR && InRange(dest.nIndex, 0, 2)) ||
                       (dest.eKind == ShaderRegisterKind::TEXCOORD && InRange(dest.nIndex, 0, 4)) ||
-                      (dest.eKind == ShaderRegisterKind::ADDRESS && dest.nIndex == 0);
+                      (dest.eKind == ShaderRegisterKind::ADDRESS && dest.nIndex == 0) ||
+                      (dest.eKind == ShaderRegisterKind::FOG_OUT && dest.nIndex == 0);
         if (!bValid || dest.bRelative)
             return Fail(sError, "a vertex shader cannot write this register");
         if (dest.eKind == ShaderRegisterKind::ADDRESS &&
             (instruction.eOpcode != ShaderOpcode::MOV || instruction.nWriteMask != 0x1))
             return Fail(sError, "a0 is written by mov a0.x only");
+        if (dest.eKind == ShaderRegisterKind::FOG_OUT && instruction.nWriteMask != 0x1)
+            return Fail(sError, "oFog is written as oFog.x");
         uint32_t nRows = MatrixRows(instruction.eOpcode);
         uint8_t nRowMask = static_cast<uint8_t>((1u << nRows) - 1);
         if (nRows > 1 && instruction.nWriteMask != WRITE_ALL && instruction.nWriteMask != nRowMask)
@@ -176,6 +179,7 @@ bool CheckPixelSource(const ShaderInstruction& instruction, uint32_t i, std::str
     bool bValid = !reg.bRelative && ((reg.eKind == ShaderRegisterKind::TEMP && InRange(reg.nIndex, 0, 2)) ||
                                      (reg.eKind == ShaderRegisterKind::INPUT && InRange(reg.nIndex, 0, 2)) ||
                                      (reg.eKind == ShaderRegisterKind::TEXTURE && InRange(reg.nIndex, 0, 4)) ||
+                                     (reg.eKind == ShaderRegisterKind::FOG && reg.nIndex == 0) ||
                                      (reg.eKind == ShaderRegisterKind::CONSTANT &&
                                       InRange(reg.nIndex, 0, PIXEL_CONSTANT_COUNT)));
     if (!bValid)

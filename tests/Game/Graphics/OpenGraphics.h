@@ -1,7 +1,9 @@
 #pragma once
 // A fixture with the graphics layer open on a headless display, data paths resolved on the
-// data drive.
+// data drive, which has the shader data (ShaderData.h).
 #include "Game/Graphics/Graphics.h"
+#include "Game/Graphics/ShaderData.h"
+#include "Platform/Files/Drive.h"
 #include "Platform/Display/Display.h"
 #include "TAV/Core/FactoryRegistry.h"
 #include "TAV/Core/InstanceWalks.h"
@@ -15,6 +17,7 @@ protected:
     {
         Platform::SetDisplaySettings({.bHeadless = true, .bPaceFrames = false});
         SetPathResolver(&m_Resolver);
+        TestSupport::CopyShaderData(Platform::GetDriveFolder());
         GraphicsOpen();
     }
 

@@ -1,6 +1,7 @@
 #include "Game/Graphics/Texture.h"
 
 #include "Game/Graphics/OpenGraphics.h"
+#include "Game/Shader/Xbox/ShaderXboxEffects.h"
 #include "Platform/Textures/PixelFormats.h"
 #include "Platform/Textures/TextureFileLoad.h"
 #include "Support/AssertionCapture.h"
@@ -166,7 +167,9 @@ TEST_F(TextureCache, ReleaseAllDestroysEveryCachedTexture)
     ASSERT_NE(nullptr, GetTexture("D:\\Data\\hud.png", FROM_FILE, 0));
     ASSERT_NE(nullptr, GetTexture("D:\\Data\\hud.png", FROM_FILE, 0));
     ASSERT_NE(nullptr, GetCubeTexture("D:\\Data\\normalize.dds", FROM_FILE));
+    ASSERT_NE(nullptr, _pNormalizeCubeMap) << "the shader plug-in's cube map is cached too";
     ReleaseAllTextures();
+    --m_nDeviceTextures;
     EXPECT_EQ(nullptr, FindCachedTexture("D:\\Data\\hud.png"));
     EXPECT_EQ(nullptr, FindCachedTexture("D:\\Data\\normalize.dds"));
 }

@@ -4,9 +4,11 @@
 #include "Platform/Device/DeviceFixture.h"
 #include "Platform/Display/Display.h"
 #include "Platform/ShaderAssembler/ShaderAssembler.h"
+#include "Platform/Textures/PixelFormats.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <span>
 #include <string>
@@ -267,6 +269,61 @@ TEST_F(ShaderDraw, DifferentEffectsMeetTheSameDepth)
     }
     for (uint32_t hShader : hShaders)
         m_pDevice->Shaders().DeleteVertexShader(hShader);
+    m_pDevice->Textures().Release(m_hTexture);
+}
+
+TEST_F(ShaderDraw, FogReadsTheFactorOfTheFogStatesAtTheVertexShadersDistance)
+{
+    // oFog 0.5 (c18.x); density 1, start 0, end 2.
+    const struct {
+        uint32_t nEnable, nMode;
+        uint8_t nExpected;
+    } aCases[] = {{0, FOG_EXP2, 255}, {1, FOG_EXP2, 199}, {1, FOG_EXP, 155}, {1, FOG_LINEAR, 191}, {1, FOG_NONE, 128}};
+    m_pDevice->SetRenderState(RenderState::FOG_DENSITY, std::bit_cast<uint32_t>(1.0f));
+    m_pDevice->SetRenderState(RenderState::FOG_START, 0);
+    m_pDevice->SetRenderState(RenderState::FOG_END, std::bit_cast<uint32_t>(2.0f));
+    for (const auto& test : aCases) {
+        SCOPED_TRACE(test.nMode);
+        m_pDevice->SetRenderState(RenderState::FOG_ENABLE, test.nEnable);
+        m_pDevice->SetRenderState(RenderState::FOG_TABLE_MODE, test.nMode);
+        const Pixel actual = Draw("vs.1.1\nmov oPos, v0\nmov oFog.x, c18.x", "ps.1.1\nmov r0, fog");
+        EXPECT_TRUE(PixelNear(actual, {test.nExpected, test.nExpected, test.nExpected, test.nExpected})) << actual;
+    }
+    m_pDevice->SetRenderState(RenderState::FOG_ENABLE, 0);
+    m_pDevice->Textures().Release(m_hTexture);
+}
+
+TEST_F(ShaderDraw, CubeTexturesAreSampledByDirection)
+{
+    // Faces +x, -x, +y, -y, +z, -z of one texel each.
+    const uint32_t aFaces[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
+    uint32_t hCube = 0;
+    ASSERT_EQ(RESULT_OK, m_pDevice->Textures().Create({1, 1, 1, TextureFormat::A8R8G8B8, true}, hCube));
+    for (uint32_t nFace = 0; nFace < 6; ++nFace) {
+        void* pData = nullptr;
+        uint32_t nPitch = 0;
+        m_pDevice->Textures().LockLevel(hCube, nFace, 0, pData, nPitch);
+        std::memcpy(pData, &aFaces[nFace], 4);
+        m_pDevice->Textures().UnlockLevel(hCube);
+    }
+    m_pDevice->SetTexture(2, hCube);
+    // c13 (0, 0, 1): +z; c15 (0, 0, 0, 1) negated in z: nothing; c12 (1, 0, 0): +x.
+    const struct {
+        const char* pDirection;
+        Pixel expected;
+    } aCases[] = {{"c12", {255, 0, 0, 255}}, {"c13", {0, 255, 255, 255}}, {"-c13", {255, 0, 255, 255}},
+                  {"c14", {0, 0, 255, 255}}};
+    for (const auto& test : aCases) {
+        SCOPED_TRACE(test.pDirection);
+        const std::string sVertex = std::string("vs.1.1\nmov oPos, v0\nmov oT2, ") + test.pDirection;
+        const Pixel actual = Draw(sVertex, "ps.1.1\ntex t2\nmov r0, t2");
+        EXPECT_TRUE(PixelNear(actual, test.expected)) << actual;
+    }
+    // A 2-D texture on the same stage is read by x and y again.
+    m_pDevice->SetTexture(2, m_hTexture);
+    EXPECT_TRUE(PixelNear(Draw("vs.1.1\nmov oPos, v0\nmov oT2, c44", "ps.1.1\ntex t2\nmov r0, t2"), {0, 255, 0, 255}));
+    m_pDevice->SetTexture(2, 0);
+    m_pDevice->Textures().Release(hCube);
     m_pDevice->Textures().Release(m_hTexture);
 }
 

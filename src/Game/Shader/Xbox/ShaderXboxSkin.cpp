@@ -1,7 +1,7 @@
 #include "Game/Shader/Xbox/ShaderXboxSkin.h"
 
 #include "Game/Shader/Shader.h"
-#include "Game/Shader/ShaderRenderState.h"
+#include "Game/Shader/Xbox/ShaderXboxRender.h"
 #include "Kits/RenderWare/RpGeometryInstance.h"
 #include "Kits/RenderWare/RpGeometryTexCoordSets.h"
 #include "Kits/RenderWare/RwAssert.h"
@@ -11,17 +11,6 @@ namespace {
 
 RxPipeline* s_pShaderAtomicPipeline = nullptr;
 RxPipeline* s_pShaderAtomicSkinPipeline = nullptr;
-RxXboxAllInOneLightingCallBack s_pStdLightingCallBack = nullptr;
-
-// Only the plain pass lights shaded atomics as the kit does; the shader passes light them in
-// their vertex shaders.
-void ShaderAtomicLightingCallBack(void* pObject)
-{
-    if (RpShaderGetRenderingMode() != eShaderRenderingMode_Disabled)
-        return;
-    if (TAV_ASSERT(s_pStdLightingCallBack != NULL))
-        s_pStdLightingCallBack(pObject);
-}
 
 // A pipeline of the node, marked as the plug-in's with the selector; NULL when it can't be made.
 RxPipeline* CreatePipeline(RxNodeDefinition* pDefinition, uint32_t nSelector, RxPipelineNode** ppNode)
@@ -87,6 +76,8 @@ RxPipeline* ShaderCreateAtomicPipeline()
         CreatePipeline(RxNodeDefinitionGetXboxAtomicAllInOne(), eShaderAtomicPipeline_Static, &pNode);
     if (pPipeline == nullptr || pNode == nullptr)
         return pPipeline;
+    s_pStdRenderCallBack = RxXboxAllInOneGetRenderCallBack(pNode);
+    RxXboxAllInOneSetRenderCallBack(pNode, ShaderRenderCallBack);
     s_pStdLightingCallBack = RxXboxAllInOneGetLightingCallBack(pNode);
     RxXboxAllInOneSetLightingCallBack(pNode, ShaderAtomicLightingCallBack);
     return pPipeline;

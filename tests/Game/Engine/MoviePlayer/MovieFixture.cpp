@@ -1,6 +1,7 @@
 #include "MovieFixture.h"
 
 #include "Game/Graphics/Graphics.h"
+#include "Game/Graphics/ShaderData.h"
 #include "Platform/Display/Display.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Xml/XmlArchive.h"
@@ -11,6 +12,7 @@ void MovieFixture::SetUp()
 {
     ObjectModelTest::SetUp();
     Platform::SetDisplaySettings({.bHeadless = true, .bPaceFrames = false});
+    TestSupport::CopyShaderData(m_Drive.HostFolder());
     GraphicsOpen();
     m_pPreviousCounter = Platform::SetCounterSource(&m_Counter);
 }
