@@ -26,7 +26,7 @@ uniform mat4 u_World;
 uniform mat4 u_WorldView;
 uniform vec4 u_TexCoordTransform;
 uniform bool u_bPretransformed;
-uniform vec2 u_ScreenSize;
+uniform vec4 u_Viewport;
 uniform bool u_bLighting;
 uniform vec3 u_Ambient;
 uniform bool u_bVertexColor;
@@ -71,9 +71,10 @@ vec4 Lit()
 void main()
 {
     if (u_bPretransformed) {
-        // Screen pixels with y down and reciprocal w; w 0 stands for 1.
+        // Target pixels with y down and reciprocal w; w 0 stands for 1.
         float w = a_Position.w > 0.0 ? 1.0 / a_Position.w : 1.0;
-        vec2 ndc = vec2(a_Position.x / u_ScreenSize.x * 2.0 - 1.0, 1.0 - a_Position.y / u_ScreenSize.y * 2.0);
+        vec2 inViewport = (a_Position.xy - u_Viewport.xy) / u_Viewport.zw;
+        vec2 ndc = vec2(inViewport.x * 2.0 - 1.0, 1.0 - inViewport.y * 2.0);
         gl_Position = vec4(ndc * w, a_Position.z * w, w);
         v_FogDistance = 0.0;
     } else {
@@ -128,7 +129,7 @@ bool FixedFunction::Build(std::string& sError)
         {&m_nFog, "u_Fog"},
         {&m_nFogColor, "u_FogColor"},
         {&m_nPretransformed, "u_bPretransformed"},
-        {&m_nScreenSize, "u_ScreenSize"},
+        {&m_nViewport, "u_Viewport"},
         {&m_nTextured, "u_bTextured"},
         {&m_nLighting, "u_bLighting"},
         {&m_nAmbient, "u_Ambient"},
@@ -182,8 +183,7 @@ void FixedFunction::Use(const DrawInputs& inputs)
     glProgramUniformMatrix4fv(m_nProgram, m_nWorldViewProjection, 1, GL_FALSE, inputs.pWorldViewProjection);
     glProgramUniformMatrix4fv(m_nProgram, m_nWorld, 1, GL_FALSE, inputs.pWorld);
     glProgramUniform1i(m_nProgram, m_nPretransformed, inputs.bPretransformed ? 1 : 0);
-    glProgramUniform2f(m_nProgram, m_nScreenSize, static_cast<float>(inputs.nScreenWidth),
-                       static_cast<float>(inputs.nScreenHeight));
+    glProgramUniform4fv(m_nProgram, m_nViewport, 1, inputs.afViewport);
     glProgramUniform1i(m_nProgram, m_nTextured, inputs.nGlTexture != 0 ? 1 : 0);
     glProgramUniformMatrix4fv(m_nProgram, m_nWorldView, 1, GL_FALSE, inputs.pWorldView);
     glProgramUniform4fv(m_nProgram, m_nTexCoordTransform, 1, inputs.afTexCoordTransform);

@@ -52,8 +52,9 @@ public:
         float afFog[4];                    // as the fog uniform of ShaderGlsl.h
         uint32_t nFogColor;                // 0xAARRGGBB
         bool bPretransformed;
-        uint32_t nScreenWidth;
-        uint32_t nScreenHeight;
+        // The viewport in target pixels: pre-transformed positions are target pixels wherever
+        // the viewport lies, clipped to it.
+        float afViewport[4]; // x, y, width, height
         uint32_t nGlTexture; // 0 for none
         bool bLighting;
         uint32_t nAmbient; // 0xAARRGGBB
@@ -89,7 +90,7 @@ private:
     int m_nFog = -1;
     int m_nFogColor = -1;
     int m_nPretransformed = -1;
-    int m_nScreenSize = -1;
+    int m_nViewport = -1;
     int m_nTextured = -1;
     int m_nLighting = -1;
     int m_nAmbient = -1;

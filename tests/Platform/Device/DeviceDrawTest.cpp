@@ -108,6 +108,17 @@ TEST_F(DeviceDraw, PretransformedVerticesArePixelsWithYDown)
     EXPECT_TRUE(PixelNear(At(150, 380), BLACK_PIXEL));
 }
 
+TEST_F(DeviceDraw, PretransformedVerticesStayTargetPixelsInsideASmallerViewportAndAreClippedToIt)
+{
+    m_pDevice->SetViewport({0, 60, 720, 360, 0.0f, 1.0f});
+    ASSERT_EQ(RESULT_OK, DrawScreenRectangle(100, 0, 200, 150, RED));
+    EXPECT_TRUE(PixelNear(At(150, 100), RED_PIXEL)) << "where the pixels say, not moved into the viewport";
+    EXPECT_TRUE(PixelNear(At(150, 148), RED_PIXEL));
+    EXPECT_TRUE(PixelNear(At(150, 152), BLACK_PIXEL));
+    EXPECT_TRUE(PixelNear(At(150, 62), RED_PIXEL));
+    EXPECT_TRUE(PixelNear(At(150, 58), BLACK_PIXEL)) << "clipped to the viewport";
+}
+
 TEST_F(DeviceDraw, CullModeDropsTheWindingItNames)
 {
     struct CullCase {
