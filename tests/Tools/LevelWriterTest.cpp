@@ -104,7 +104,8 @@ protected:
         m_Drive.WriteFile("Level.obj", "mtllib Level.mtl\n"
                                        "o Floor\nv -5 0 -5\nv 5 0 -5\nv 5 0 5\nv -5 0 5\nvt 0 0\n"
                                        "usemtl Wood\nf 1/1 4/1 3/1 2/1\n"
-                                       "o Wall\nv -5 0 3\nv 5 0 3\nv 5 4 3\nv -5 4 3\nusemtl Stone\nf 5 6 7 8\n");
+                                       "o Wall\nv -5 0 3\nv 5 0 3\nv 5 4 3\nv -5 4 3\nusemtl Stone\n"
+                                       "f 5/1 6/1 7/1 8/1\n");
         m_Drive.WriteFile("Level.mtl", "newmtl Wood\nKd 1 1 1\nmap_Kd Planks.png\nnewmtl Stone\nKd 0.5 0.5 0.5\n");
         std::string sError;
         const std::vector<uint8_t> rgba(4 * 4 * 4, 200);
@@ -171,6 +172,15 @@ TEST_F(LevelWriterTest, FaultySourcesAreNamed)
     EXPECT_FALSE(WriteLevelFile(m_sFolder + "/Broken.obj", m_sFolder + "/Broken.zel", {}, sError));
     EXPECT_THAT(sError, HasSubstr("Broken.obj:2:"));
     EXPECT_FALSE(std::ifstream(m_sFolder + "/Broken.zel").good());
+
+    // The level's passes draw every part with its texture coordinates.
+    m_Drive.WriteFile("Bare.obj", "o Floor\nv 0 0 0\nv 1 0 0\nv 0 0 1\nvt 0 0\nf 1/1 2/1 3/1\n"
+                                  "o Wall\nv 0 1 0\nf 1 2 4\n");
+    EXPECT_FALSE(WriteLevelFile(m_sFolder + "/Bare.obj", m_sFolder + "/Bare.zel", {}, sError));
+    EXPECT_EQ(m_sFolder + "/Bare.obj: level part 1 (its object's faces) has no texture coordinates; the level's "
+                          "passes need one set (\"vt\" on every face)",
+              sError);
+    EXPECT_FALSE(std::ifstream(m_sFolder + "/Bare.zel").good());
 }
 
 } // namespace

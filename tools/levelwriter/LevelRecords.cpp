@@ -38,8 +38,9 @@ void WriteLevelPartRecord(ChunkWriter& writer, const LevelPartRecord& part)
     }
 }
 
-bool WriteLevelPart(ChunkWriter& writer, const LevelPartRecord& part, const RpClump* pClump)
+bool WriteLevelPart(ChunkWriter& writer, const LevelPartRecord& part, const RpClump* pClump,
+                    const ClumpWriteOptions& options)
 {
     WriteLevelPartRecord(writer, part);
-    return WriteClump(writer, pClump);
+    return WriteClump(writer, pClump, options);
 }

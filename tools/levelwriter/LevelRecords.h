@@ -3,6 +3,7 @@
 // part, its polygons, its octree nodes and its clump chunk. The records are written as given, so
 // tests and fuzz seeds can also write the damaged forms the reader must refuse.
 #include "ChunkWriter.h"
+#include "ClumpWriter.h"
 
 #include "Kits/RenderWare/RpClump.h"
 #include "Kits/RenderWare/RwVector.h"
@@ -32,4 +33,5 @@ struct LevelPartRecord {
 // The polygon count and polygons, the node count and nodes; the clump chunk is the caller's.
 void WriteLevelPartRecord(ChunkWriter& writer, const LevelPartRecord& part);
 // The record, then the clump chunk. False when the clump does not write.
-bool WriteLevelPart(ChunkWriter& writer, const LevelPartRecord& part, const RpClump* pClump);
+bool WriteLevelPart(ChunkWriter& writer, const LevelPartRecord& part, const RpClump* pClump,
+                    const ClumpWriteOptions& options = {});

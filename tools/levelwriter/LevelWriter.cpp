@@ -8,6 +8,7 @@
 #include "Game/Engine/ActorSystem/Level.h"
 #include "Kits/RenderWare/RpAtomic.h"
 #include "Kits/RenderWare/RpGeometry.h"
+#include "Kits/RenderWare/RpGeometryTexCoordSets.h"
 #include "Kits/RenderWare/RwFrame.h"
 
 #include <fstream>
@@ -28,7 +29,7 @@ std::vector<std::vector<RwV3d>> AtomicTriangles(const RpAtomic* pAtomic)
 }
 
 // Moves the atomic into a clump of its own and writes the part.
-bool WritePart(ChunkWriter& writer, RpClump* pModel, RpAtomic* pAtomic)
+bool WritePart(ChunkWriter& writer, RpClump* pModel, RpAtomic* pAtomic, const ClumpWriteOptions& options)
 {
     LevelPartRecord part;
     part.polygons = AtomicTriangles(pAtomic);
@@ -47,7 +48,7 @@ bool WritePart(ChunkWriter& writer, RpClump* pModel, RpAtomic* pAtomic)
     RpClumpRemoveAtomic(pModel, pAtomic);
     RpAtomicSetFrame(pAtomic, pFrame);
     RpClumpAddAtomic(pClump, pAtomic);
-    const bool bWritten = WriteLevelPart(writer, part, pClump);
+    const bool bWritten = WriteLevelPart(writer, part, pClump, options);
     RpClumpDestroy(pClump);
     return bWritten;
 }
@@ -77,10 +78,18 @@ bool WriteLevelFile(const std::string& sObjPath, const std::string& sLevelPath,
         return false;
     }
     const std::vector<RpAtomic*> atomics = model.pClump->atomics;
+    // The shader passes draw every part with its one set of texture coordinates.
+    for (size_t i = 0; i < atomics.size(); ++i)
+        if (RpGeometryGetNumTexCoordSets(RpAtomicGetGeometry(atomics[i])) != 1) {
+            sError = sObjPath + ": level part " + std::to_string(i) + " (its object's faces) has no texture " +
+                     "coordinates; the level's passes need one set (\"vt\" on every face)";
+            return false;
+        }
+    const ClumpWriteOptions options = ModelWriteOptions(model);
     writer.Begin(LEVEL_CHUNK_ID);
     writer.UInt32(static_cast<uint32_t>(atomics.size()));
     for (RpAtomic* pAtomic : atomics)
-        if (!WritePart(writer, model.pClump, pAtomic)) {
+        if (!WritePart(writer, model.pClump, pAtomic, options)) {
             sError = sLevelPath + ": a level part does not write";
             return false;
         }

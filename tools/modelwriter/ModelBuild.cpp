@@ -350,6 +350,14 @@ BuiltModel::~BuiltModel()
         RwTexDictionaryDestroy(pDict);
 }
 
+ClumpWriteOptions ModelWriteOptions(const BuiltModel& model)
+{
+    return {.fnMaterialData = [&model](ChunkWriter& writer, const RpMaterial* pMaterial) {
+        if (const auto it = model.shaderMaterials.find(pMaterial); it != model.shaderMaterials.end())
+            WriteShaderMaterial(writer, it->second);
+    }};
+}
+
 bool BuildModel(const std::string& sObjPath, const std::vector<std::string>& textureFolders, BuiltModel& model,
                 std::string& sError)
 {

@@ -7,6 +7,7 @@
 // material takes its colour from "Kd" and "d" and its texture from "map_Kd", and the game's shader
 // data from "norm" or "map_Bump", "map_Ks", "Ks" and "Ns"; a texture is named after its image file
 // without the extension, and the dictionary holds each texture once.
+#include "ClumpWriter.h"
 #include "ShaderMaterialWriter.h"
 #include "SourceCheck.h"
 
@@ -30,6 +31,9 @@ struct BuiltModel {
     BuiltModel(const BuiltModel&) = delete;
     BuiltModel& operator=(const BuiltModel&) = delete;
 };
+
+// How the model's clump is written: each material with shader data carries it in its extension.
+ClumpWriteOptions ModelWriteOptions(const BuiltModel& model);
 
 // Texture images are looked for beside the OBJ file, then in each texture folder. False with
 // "FILE:LINE: message" (or "FILE: message") when a source is faulty or a geometry would hold more

@@ -31,12 +31,8 @@ bool WriteModelFiles(const std::string& sObjPath, const std::string& sModelPath,
     BuiltModel model;
     if (!BuildModel(sObjPath, textureFolders, model, sError))
         return false;
-    const ClumpWriteOptions options{.fnMaterialData = [&model](ChunkWriter& writer, const RpMaterial* pMaterial) {
-        if (const auto it = model.shaderMaterials.find(pMaterial); it != model.shaderMaterials.end())
-            WriteShaderMaterial(writer, it->second);
-    }};
     ChunkWriter clump;
-    if (!WriteClump(clump, model.pClump, options)) {
+    if (!WriteClump(clump, model.pClump, ModelWriteOptions(model))) {
         sError = sModelPath + ": the clump does not write";
         return false;
     }

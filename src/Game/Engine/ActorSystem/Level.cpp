@@ -3,6 +3,8 @@
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Engine/Scene/SceneLight.h"
 #include "Game/Graphics/Graphics.h"
+#include "Game/Shader/Xbox/ShaderXboxFog.h"
+#include "Game/Shader/Xbox/ShaderXboxFogPass.h"
 #include "Kits/RenderWare/RpLight.h"
 #include "Kits/RenderWare/RpWorld.h"
 #include "Kits/RenderWare/RwFrame.h"
@@ -112,7 +114,42 @@ void TLevel::ApplySettings()
         if (pClock != nullptr)
             pClock->Initialize(false);
     }
+    SetFogStart(m_fFogStart);
+    SetFogEnd(m_fFogEnd);
+    SetFogDensity(m_fFogDensity);
+    SetFogNearColor(m_FogNearColor.AsRwRGBAReal());
+    SetFogFarColor(m_FogFarColor.AsRwRGBAReal());
     SetMipMapLodBias(m_fMipMapLodBias);
+}
+
+void TLevel::SetFogStart(float fStart)
+{
+    m_fFogStart = fStart;
+    ShaderSetFogStart(fStart);
+}
+
+void TLevel::SetFogEnd(float fEnd)
+{
+    m_fFogEnd = fEnd;
+    ShaderSetFogEnd(fEnd);
+}
+
+void TLevel::SetFogDensity(float fDensity)
+{
+    m_fFogDensity = fDensity;
+    ShaderSetFogDensity(fDensity);
+}
+
+void TLevel::SetFogNearColor(const RwRGBAReal& color)
+{
+    m_FogNearColor.AsRwRGBAReal() = color;
+    ShaderSetFogNearColor(color.red, color.green, color.blue, color.alpha);
+}
+
+void TLevel::SetFogFarColor(const RwRGBAReal& color)
+{
+    m_FogFarColor.AsRwRGBAReal() = color;
+    ShaderSetFogFarColor(color.red, color.green, color.blue, color.alpha);
 }
 
 void TLevel::SetMipMapLodBias(float fBias)
@@ -217,7 +254,14 @@ void TLevel::Render()
     if (!TAV_ASSERT(m_pSceneCamera != NULL) || pCamera == nullptr)
         return;
     pCamera->BeginUpdate();
+    const RwRGBAReal& fade = m_FadeColor.AsRwRGBAReal();
+    ShaderSetFadeColor(fade.red, fade.green, fade.blue, fade.alpha);
+    ShaderSetFadeFactor(m_fFadeFactor);
+    // Every frame, fog on or off: the depth pass writes into the fog texture either way.
+    ShaderPrepareFogPass();
     RenderWorld();
+    if (m_bFogEnabled)
+        ShaderRenderFogPass();
     TActivityContainer::Render();
     pCamera->EndUpdate();
 }

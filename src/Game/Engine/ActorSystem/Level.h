@@ -55,7 +55,7 @@ public:
     // the kit's reason; the level then has no parts and the answer is false.
     bool Load(const char* pPath);
     void RemovePartsFromWorld();
-    // Makes sure there is a level clock and applies the mip-map bias.
+    // Makes sure there is a level clock and hands the fog settings and the mip-map bias on.
     void ApplySettings();
     void ResetLevelClock();
     void RenderAll();
@@ -71,18 +71,21 @@ public:
 
     const std::vector<TOctreePart>& GetParts() const { return m_Parts; }
     TClock* GetLevelClock() const { return m_pLevelClock.GetLivePtr(); }
+    // The fog setters hand the value to the shader pipeline at once (package reads only store it:
+    // it reaches the pipeline at initialisation); FogEnabled takes effect at the next render.
     bool GetFogEnabled() const { return m_bFogEnabled; }
     void SetFogEnabled(bool bEnabled) { m_bFogEnabled = bEnabled; }
     float GetFogStart() const { return m_fFogStart; }
-    void SetFogStart(float fStart) { m_fFogStart = fStart; }
+    void SetFogStart(float fStart);
     float GetFogEnd() const { return m_fFogEnd; }
-    void SetFogEnd(float fEnd) { m_fFogEnd = fEnd; }
+    void SetFogEnd(float fEnd);
     float GetFogDensity() const { return m_fFogDensity; }
-    void SetFogDensity(float fDensity) { m_fFogDensity = fDensity; }
+    void SetFogDensity(float fDensity);
     const TColor& GetFogNearColor() const { return m_FogNearColor; }
-    void SetFogNearColor(const RwRGBAReal& color) { m_FogNearColor.AsRwRGBAReal() = color; }
+    void SetFogNearColor(const RwRGBAReal& color);
     const TColor& GetFogFarColor() const { return m_FogFarColor; }
-    void SetFogFarColor(const RwRGBAReal& color) { m_FogFarColor.AsRwRGBAReal() = color; }
+    void SetFogFarColor(const RwRGBAReal& color);
+    // The fade reaches the pipeline at the next render.
     const TColor& GetFadeColor() const { return m_FadeColor; }
     void SetFadeColor(const RwRGBAReal& color) { m_FadeColor.AsRwRGBAReal() = color; }
     float GetFadeFactor() const { return m_fFadeFactor; }

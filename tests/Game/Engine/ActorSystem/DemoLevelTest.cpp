@@ -1,10 +1,13 @@
 // The demo level as the build writes it: its package and level file load, its parts stand in the
-// world, segment casts meet its ground and its tower, and it draws without complaint.
+// world, segment casts meet its ground and its tower, and it draws through its passes with fog.
 #include "Game/Engine/ActorSystem/Level.h"
 
+#include "Game/Graphics/Graphics.h"
 #include "Game/Graphics/OpenGraphics.h"
 #include "Kits/RenderWare/RpWorld.h"
+#include "Platform/Display/Display.h"
 #include "Support/DataDrive.h"
+#include "Support/GoldenImage.h"
 #include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +59,13 @@ TEST_F(DemoLevelTest, TheDemoLevelLoadsAndAnswersCasts)
     ASSERT_TRUE(TLevel::IntersectSegment(pLevel->GetParts(), info));
     EXPECT_FLOAT_EQ(0.4f, info.fT) << "the tower's near face at z = 18";
 
+    // Black outside the camera's window; inside it the fog's far colour where nothing stands.
+    GraphicsClear(0xF3, 0xFF000000, 1.0f, 0);
+    const RwRGBA background{0, 0, 0, 255};
+    RwCameraClear(pLevel->GetSceneCamera()->GetRwCamera(), &background, rwCAMERACLEARIMAGE | rwCAMERACLEARZ);
     pLevel->RenderAll();
+    EXPECT_TRUE(TestSupport::MatchesGoldenImage("Game/Engine/ActorSystem/golden/demo_level_fog.png",
+                                                Platform::DisplayReadBackBuffer(), 720, 480));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Game/Engine/ActorSystem/LevelFiles.h"
 #include "Game/Engine/General/SnapshotRoundTrip.h"
 #include "Game/Engine/Scene/SceneFixture.h"
+#include "Game/Shader/Xbox/ShaderXboxFog.h"
 #include "Kits/RenderWare/RpWorld.h"
 #include "Support/AssertionCapture.h"
 #include "Support/DataDrive.h"
@@ -234,7 +235,8 @@ TEST_F(LevelTest, TheClockRunsOnThePlatformCounterAndSettingsApply)
     pLevel->ResetLevelClock();
     EXPECT_FLOAT_EQ(0.0f, pClock->GetTotalTime());
 
-    // A package's clock stays; its fog start is stored.
+    // A package's clock stays; its fog start reaches the shader pipeline at initialisation, and
+    // through the setter at once.
     m_Drive.WriteFile("Data/Level.xmp", "<tavPackage ContextMask='1'>\n"
                                         "<TClock ID='$00000200'></TClock>\n"
                                         "<TLevel ID='$00000201'><LevelClock>REF:$00000200</LevelClock>"
@@ -246,7 +248,10 @@ TEST_F(LevelTest, TheClockRunsOnThePlatformCounterAndSettingsApply)
     ASSERT_NE(nullptr, pPackaged);
     EXPECT_EQ(TInstance::FindInstance(0x200), pPackaged->GetLevelClock());
     EXPECT_FLOAT_EQ(5.0f, pPackaged->GetFogStart());
+    EXPECT_FLOAT_EQ(5.0f, ShaderGetFogStart());
     EXPECT_FLOAT_EQ(-0.5f, pPackaged->GetMipMapLodBias());
+    pPackaged->SetFogStart(7.0f);
+    EXPECT_FLOAT_EQ(7.0f, ShaderGetFogStart());
 }
 
 TEST_F(LevelTest, ASnapshotKeepsTheSettingsAndTheOwnedClock)
