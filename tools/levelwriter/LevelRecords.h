@@ -5,6 +5,7 @@
 #include "ChunkWriter.h"
 #include "ClumpWriter.h"
 
+#include "Game/Engine/Scene/OctreeNode.h"
 #include "Kits/RenderWare/RpClump.h"
 #include "Kits/RenderWare/RwVector.h"
 
@@ -12,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-constexpr uint32_t LEVEL_NODE_NONE = 0xDEADBEEF;
+constexpr uint32_t LEVEL_NODE_NONE = TOctreeNode::NONE;
 
 struct LevelNodeRecord {
     RwV3d vMin{0.0f, 0.0f, 0.0f};

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr uint32_t VERTICES_PER_PARTICLE = 6;
+// A pool's size comes from data: a count beyond this is refused, not allocated (some tens of MB).
+constexpr int32_t MAX_PARTICLES = 1 << 18;
 
 // The tank's data, or NULL with the kit's reason for an atomic that is no tank.
 RpPTankData* TankOf(const RpAtomic* pAtomic, const char* pFunction)
@@ -35,8 +37,9 @@ RpAtomic* ChangeTank(RpAtomic* pAtomic, const char* pFunction, FChange&& fnChang
 
 RpAtomic* RpPTankAtomicCreate(int32_t nMaxParticles, uint32_t nDataFlags, uint32_t /*nPlatformFlags*/)
 {
-    if (nMaxParticles < 1) {
-        RwDebugSendMessage(rwDEBUGERROR, "RpPTankAtomicCreate", "a tank for %d particles", nMaxParticles);
+    if (nMaxParticles < 1 || nMaxParticles > MAX_PARTICLES) {
+        RwDebugSendMessage(rwDEBUGERROR, "RpPTankAtomicCreate", "a tank for %d particles (1 to %d)", nMaxParticles,
+                           MAX_PARTICLES);
         return nullptr;
     }
     RpAtomic* pAtomic = RpAtomicCreate();

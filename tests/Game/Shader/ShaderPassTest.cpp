@@ -288,6 +288,16 @@ TEST_F(ShaderPasses, FadeFactorOutsideItsRangeAssertsAndIsKept)
     ShaderSetFadeFactor(0.0f);
 }
 
+TEST_F(ShaderPasses, EndingTheFogTextureWithoutOneStillSwitchesTheDevicesFogOff)
+{
+    ShaderReleaseFogPass();
+    GraphicsSetRenderState(RS::FOG_ENABLE, 1);
+    TestSupport::ExpectAssertions assertions;
+    ShaderEndFogTexture();
+    EXPECT_EQ("s_bFogPassInitialized", assertions.Expressions());
+    EXPECT_EQ(0u, GraphicsGetRenderState(RS::FOG_ENABLE)) << "later draws are not fogged";
+}
+
 TEST_F(ShaderPasses, FogPassPutsTheFarColourWhereNothingDrewAndRestoresItsStates)
 {
     ShaderSetFogFarColor(1.0f, 0.5f, 0.0f, 1.0f);

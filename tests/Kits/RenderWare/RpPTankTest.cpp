@@ -98,6 +98,7 @@ TEST_F(PTank, RecordsAreLockedPerKindOfDataAndCountsStayWithinTheTank)
 {
     TestSupport::KitMessages messages;
     EXPECT_EQ(nullptr, RpPTankAtomicCreate(0, TANK_FLAGS, 0));
+    EXPECT_EQ(nullptr, RpPTankAtomicCreate(1 << 30, TANK_FLAGS, 0));
     EXPECT_EQ(4, RpPTankAtomicGetMaximumParticlesCount(m_pTank));
     EXPECT_TRUE(RpAtomicIsPTank(m_pTank));
 
@@ -127,13 +128,14 @@ TEST_F(PTank, RecordsAreLockedPerKindOfDataAndCountsStayWithinTheTank)
     EXPECT_EQ(nullptr, RpPTankAtomicSetActiveParticlesCount(pPlain, 1));
     RpAtomicDestroy(pPlain);
 
-    ASSERT_EQ(6u, messages.Count());
-    EXPECT_EQ("RpPTankAtomicCreate: a tank for 0 particles", messages.Text(0));
-    EXPECT_EQ("RpPTankAtomicLock: data 0x2 is locked already", messages.Text(1));
-    EXPECT_EQ("RpPTankAtomicLock: the tank holds no data 0x20000", messages.Text(2));
-    EXPECT_EQ("RpAtomicRender: the particle tank is still locked", messages.Text(3));
-    EXPECT_EQ("RpPTankAtomicSetBlendModes: unknown blend function 0", messages.Text(4));
-    EXPECT_EQ("RpPTankAtomicSetActiveParticlesCount: the atomic is no particle tank", messages.Text(5));
+    ASSERT_EQ(7u, messages.Count());
+    EXPECT_EQ("RpPTankAtomicCreate: a tank for 0 particles (1 to 262144)", messages.Text(0));
+    EXPECT_EQ("RpPTankAtomicCreate: a tank for 1073741824 particles (1 to 262144)", messages.Text(1));
+    EXPECT_EQ("RpPTankAtomicLock: data 0x2 is locked already", messages.Text(2));
+    EXPECT_EQ("RpPTankAtomicLock: the tank holds no data 0x20000", messages.Text(3));
+    EXPECT_EQ("RpAtomicRender: the particle tank is still locked", messages.Text(4));
+    EXPECT_EQ("RpPTankAtomicSetBlendModes: unknown blend function 0", messages.Text(5));
+    EXPECT_EQ("RpPTankAtomicSetActiveParticlesCount: the atomic is no particle tank", messages.Text(6));
 }
 
 TEST_F(PTank, ActiveParticlesDrawAsQuadsInTheirColours)

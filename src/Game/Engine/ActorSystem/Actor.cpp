@@ -48,7 +48,20 @@ TActor::~TActor()
 void TActor::Initialize(bool bPropertiesRead)
 {
     TActivityContainer::Initialize(bPropertiesRead);
-    FollowSceneElement();
+    // An actor made during a frame's update misses that frame's begin: until its first begin of
+    // frame, where it started is where it stands now (a package gives its own).
+    if (bPropertiesRead)
+        FollowSceneElement();
+    else
+        SaveTransforms();
+}
+
+void TActor::SaveTransforms()
+{
+    if (TSceneElement* pSceneElement = FollowSceneElement()) {
+        m_mPrevLocalTransform.Assign(*pSceneElement->GetLocalTransform());
+        m_mPrevWorldTransform.Assign(*pSceneElement->GetWorldTransform());
+    }
 }
 
 void TActor::CollectCookies(TCookieList* pCookies)
@@ -136,10 +149,7 @@ RwMatrix TActor::GetLocalTransformProperty()
 
 void TActor::BeginFrame(float fFrameTime)
 {
-    if (TSceneElement* pSceneElement = FollowSceneElement()) {
-        m_mPrevLocalTransform.Assign(*pSceneElement->GetLocalTransform());
-        m_mPrevWorldTransform.Assign(*pSceneElement->GetWorldTransform());
-    }
+    SaveTransforms();
     TActivityContainer::BeginFrame(fFrameTime);
 }
 

@@ -37,7 +37,8 @@ public:
     // Fires "DestructedEvent", then marks the scene element as garbage.
     ~TActor() override;
 
-    // Attaches the actor to its parent activity and checks that it has its scene element.
+    // Attaches the actor to its parent activity and checks that it has its scene element; an actor
+    // made in code (not read) takes its current transforms as its previous ones.
     void Initialize(bool bPropertiesRead) override;
     void CollectCookies(TCookieList* pCookies) override;
 
@@ -83,6 +84,8 @@ private:
     // The scene element for transform work; without one the actor reports that, once, and
     // answers NULL.
     TSceneElement* FollowSceneElement();
+    // The element's local and world transforms become the previous ones.
+    void SaveTransforms();
     template <class TArchive>
     void ExchangeLocalTransform(TArchive* pArchive);
 

@@ -182,7 +182,7 @@ void TLevel::ResetLevelClock()
 bool TLevel::Load(const char* pPath)
 {
     TSceneRoot* pRoot = m_pSceneRoot.Get();
-    if (pRoot == nullptr || !TAV_ASSERT(m_Parts.empty()))
+    if (!TAV_ASSERT(pRoot != nullptr && pRoot->GetWorld() != NULL) || !TAV_ASSERT(m_Parts.empty()))
         return false;
     RwStream* pStm = RwStreamOpen(rwSTREAMFILENAME, rwSTREAMREAD, pPath);
     if (!TAV_ASSERT(pStm != NULL))
@@ -193,6 +193,11 @@ bool TLevel::Load(const char* pPath)
     if (RwStreamFindChunk(pStm, rwID_TEXDICTIONARY, &chunkLen, &chunkVer)) {
         const size_t nEnd = _rwStreamTell(pStm) + chunkLen;
         RwTexDictionary* pDict = RwTexDictionaryStreamRead(pStm);
+        // A damaged dictionary fails the load (the kit has said why) and leaves the root's as it was.
+        if (pDict == nullptr) {
+            RwStreamClose(pStm, nullptr);
+            return false;
+        }
         pRoot->SetTexDictionary(pDict);
         RwTexDictionarySetCurrent(pDict);
         SkipTo(pStm, nEnd);

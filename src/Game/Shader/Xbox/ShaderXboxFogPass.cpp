@@ -188,11 +188,13 @@ void ShaderBeginFogTexture()
 
 void ShaderEndFogTexture()
 {
+    // The depth effect switched the device's fog on: off it goes even when there is no fog texture,
+    // or every later draw would be fogged.
+    GraphicsSetRenderState(RS::FOG_ENABLE, 0);
     Platform::Device* pDevice = GraphicsGetDevice();
     if (!TAV_ASSERT(s_bFogPassInitialized) || pDevice == nullptr)
         return;
     SwitchBack(*pDevice);
-    GraphicsSetRenderState(RS::FOG_ENABLE, 0);
 }
 
 void ShaderRenderFogPass()

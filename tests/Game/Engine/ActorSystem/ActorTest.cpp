@@ -131,7 +131,7 @@ TEST_F(ActorTest, WritesItsTransformsAndVelocitiesButNeverTheFirstFrameFlag)
     const std::string sOwn = sWritten.substr(sWritten.find("DependencyList\n") + 15);
     EXPECT_EQ("ActorAnimations=NULL\nSceneElement=" + PointerText(pElement) +
                   "\nLocalTransform=pos 1m 2m 3m  rot 0  0  0\n"
-                  "PrevWorldTransform=identity\nPrevLocalTransform=identity\n"
+                  "PrevWorldTransform=pos 1m 2m 3m  rot 0  0  0\nPrevLocalTransform=pos 1m 2m 3m  rot 0  0  0\n"
                   "WorldVelocity=0  0  0\nLocalVelocity=0  0  0\n",
               sOwn);
 }

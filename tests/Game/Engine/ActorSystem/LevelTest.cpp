@@ -127,6 +127,17 @@ TEST_F(LevelTest, AFailedLoadLeavesNoParts)
         ASSERT_EQ(1u, messages.Count());
         EXPECT_NE(std::string::npos, messages.Text(0).find("level part count")) << messages.Text(0);
     }
+    {
+        // A dictionary that claims five textures and holds none fails the load; the root keeps none.
+        std::string dictionary = DictionaryChunk();
+        dictionary[24] = 5;
+        m_Drive.WriteFile("Data/Level.lvl", dictionary + LevelChunk({good}));
+        TestSupport::KitMessages messages;
+        EXPECT_FALSE(m_pLevel->Load("D:\\Data\\Level.lvl"));
+        EXPECT_LE(1u, messages.Count());
+        EXPECT_EQ(nullptr, m_pLevel->GetSceneRoot()->GetTexDictionary());
+        EXPECT_TRUE(m_pLevel->GetParts().empty());
+    }
     struct Case {
         const char* pName;
         const char* pPath;

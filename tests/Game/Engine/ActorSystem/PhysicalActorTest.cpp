@@ -106,6 +106,16 @@ TEST_F(PhysicalActorTest, PairsTestTheShapesWhereTheyAreNotTheirSweeps)
     EXPECT_EQ("A hit Bullet, Bullet hit A", Frame({pA, pBullet}, {{pBullet, {0.5f, 0.0f, 0.0f}}}));
 }
 
+TEST_F(PhysicalActorTest, AnActorMadeDuringAnUpdateSweepsFromWhereItWasMade)
+{
+    // Made and updated without a begin of frame, as a spawn inside another actor's update is.
+    TTestPhysicalActor* pSpawned = MakeActor("Spawned", 0.1f, {7.0f, 0.0f, 0.0f});
+    pSpawned->UpdateSelf(0.02f);
+    const TCollisionObject* pObject = pSpawned->GetCollisionObject();
+    EXPECT_EQ(7.0f, pObject->GetPreviousWorldTransform().pos.x) << "not from the origin";
+    EXPECT_EQ(7.0f, pObject->GetCurrentWorldTransform().pos.x);
+}
+
 TEST_F(PhysicalActorTest, ADisabledObjectIsNotSetUpAndItsPairsAreNotTested)
 {
     TTestPhysicalActor* pA = MakeActor("A", 1.0f);
