@@ -33,16 +33,6 @@ uint32_t DeviceBlend(RwBlendFunction eFunction)
     }
 }
 
-Platform::DeviceMatrix Multiply(const Platform::DeviceMatrix& a, const Platform::DeviceMatrix& b)
-{
-    Platform::DeviceMatrix result{};
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            for (int k = 0; k < 4; ++k)
-                result.m[i][j] += a.m[i][k] * b.m[k][j];
-    return result;
-}
-
 uint32_t DeviceColor(const RwRGBA& color)
 {
     return uint32_t{color.alpha} << 24 | uint32_t{color.red} << 16 | uint32_t{color.green} << 8 | color.blue;

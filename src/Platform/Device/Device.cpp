@@ -15,16 +15,6 @@ namespace {
 
 constexpr DeviceMatrix IDENTITY = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 
-DeviceMatrix Multiply(const DeviceMatrix& a, const DeviceMatrix& b)
-{
-    DeviceMatrix result{};
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            for (int k = 0; k < 4; ++k)
-                result.m[i][j] += a.m[i][k] * b.m[k][j];
-    return result;
-}
-
 bool GlPrimitive(uint32_t nPrimitive, GLenum& eMode)
 {
     switch (nPrimitive) {
@@ -77,6 +67,16 @@ uint32_t HighestIndex(const uint16_t* pIndices, uint32_t nCount)
 }
 
 } // namespace
+
+DeviceMatrix Multiply(const DeviceMatrix& a, const DeviceMatrix& b)
+{
+    DeviceMatrix result{};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 4; ++k)
+                result.m[i][j] += a.m[i][k] * b.m[k][j];
+    return result;
+}
 
 std::unique_ptr<Device> Device::Create(std::string& sError)
 {

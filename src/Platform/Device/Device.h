@@ -25,6 +25,9 @@ struct DeviceMatrix {
     float m[4][4];
 };
 
+// a x b: what a transforms, then b.
+DeviceMatrix Multiply(const DeviceMatrix& a, const DeviceMatrix& b);
+
 // The rectangle of the back buffer that draws and clears reach, in pixels from the top left
 // corner, and the depth range it maps to.
 struct DeviceViewport {

@@ -27,16 +27,6 @@ constexpr float SPECULAR_SCALE_PLAIN = 0.03125f;
 // Dense enough that the whole model takes the glow colour.
 constexpr float GLOW_FOG_DENSITY = 100.0f;
 
-Platform::DeviceMatrix Multiply(const Platform::DeviceMatrix& a, const Platform::DeviceMatrix& b)
-{
-    Platform::DeviceMatrix result{};
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            for (int k = 0; k < 4; ++k)
-                result.m[i][j] += a.m[i][k] * b.m[k][j];
-    return result;
-}
-
 // Four registers holding the matrix's transpose: its columns, as dp4 reads them.
 void SetTransposed(int nRegister, const Platform::DeviceMatrix& matrix)
 {
