@@ -1,7 +1,6 @@
 #include "Game/Main/SceneElements/SceneBodyOnPlane.h"
 
 #include "Game/Graphics/AtomicIterator.h"
-#include "Game/Graphics/ClumpAsset.h"
 #include "Game/Shader/Shader.h"
 #include "Game/Shader/Xbox/ShaderXboxGlow.h"
 #include "TAV/Core/Assert.h"

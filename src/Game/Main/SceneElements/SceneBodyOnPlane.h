@@ -13,6 +13,7 @@
 // Each atomic keeps the callback it had when it was first hooked, whatever the others had, and
 // hooking an atomic again never makes the body's own callback its previous one.
 #include "Game/Engine/Scene/SceneBody.h"
+#include "Game/Graphics/ClumpAsset.h"
 #include "Kits/RenderWare/RpAtomic.h"
 
 #include <cfloat>
