@@ -2,15 +2,9 @@
 // small in the distance, look alike.
 #include "Game/Main/SceneElements/SceneBodyOnPlane.h"
 
-#include "Game/Engine/Scene/SceneCamera.h"
-#include "Game/Engine/Scene/SceneRoot.h"
+#include "Game/Engine/Scene/DemoCrateScene.h"
 #include "Game/Graphics/OpenGraphics.h"
-#include "Game/Shader/ShaderRenderState.h"
 #include "Game/Shader/Xbox/ShaderXboxGlow.h"
-#include "Kits/RenderWare/RpWorld.h"
-#include "Kits/RenderWare/RwRenderState.h"
-#include "Kits/RenderWare/RwStream.h"
-#include "Kits/RenderWare/RwTexDictionaryStream.h"
 #include "Platform/Display/Display.h"
 #include "Support/DataDrive.h"
 #include "Support/GoldenImage.h"
@@ -19,20 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-
 namespace {
-
-std::string ReadDemoModelFile(const char* pName)
-{
-    std::ifstream file(std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data/Game/Models" / pName, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 // The camera looks along +z from 90 units before the crates; the near crate stands left, the far
 // one right, both turned the same way.
@@ -78,16 +59,9 @@ protected:
 
 TEST_F(SceneBodyOnPlaneDrawTest, ANearBodyLooksTheSameAsAFarOne)
 {
-    m_Drive.WriteFile("Data/Game/Models/Crate.dff", ReadDemoModelFile("Crate.dff"));
-    m_Drive.WriteFile("Data/Scene.xmp", SCENE_PACKAGE);
-    std::string dictionary = ReadDemoModelFile("Crate.txd");
-    RwMemory memory{reinterpret_cast<uint8_t*>(dictionary.data()), static_cast<uint32_t>(dictionary.size())};
-    RwStream* pStream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMREAD, &memory);
-    ASSERT_TRUE(RwStreamFindChunk(pStream, rwID_TEXDICTIONARY, nullptr, nullptr));
-    RwTexDictionary* pDictionary = RwTexDictionaryStreamRead(pStream);
-    RwStreamClose(pStream, nullptr);
+    RwTexDictionary* pDictionary = InstallDemoCrate(m_Drive);
     ASSERT_NE(nullptr, pDictionary);
-    RwTexDictionarySetCurrent(pDictionary);
+    m_Drive.WriteFile("Data/Scene.xmp", SCENE_PACKAGE);
     TXmlArchive archive;
     archive.LoadFromFile("Data\\Scene.xmp", ELoadMode::LOAD_AUTO);
     auto* pRoot = Cast<TSceneRoot>(TInstance::FindInstance(0x101));
@@ -99,18 +73,7 @@ TEST_F(SceneBodyOnPlaneDrawTest, ANearBodyLooksTheSameAsAFarOne)
     ASSERT_TRUE(pNear->IsNearPlane());
     pRoot->SetTexDictionary(pDictionary);
 
-    GraphicsClear(0xF3, 0xFF000000, 1.0f, 0);
-    const RwRGBA background{20, 30, 60, 255};
-    RwCameraClear(pCamera->GetRwCamera(), &background, rwCAMERACLEARIMAGE | rwCAMERACLEARZ);
-    ASSERT_TRUE(pCamera->BeginUpdate());
-    const RpShaderRenderingMode eMode = RpShaderGetRenderingMode();
-    RpShaderSetRenderingMode(eShaderRenderingMode_Disabled);
-    RwRenderStateSet(rwRENDERSTATEZTESTENABLE, reinterpret_cast<void*>(1));
-    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, reinterpret_cast<void*>(1));
-    RwRenderStateSet(rwRENDERSTATECULLMODE, reinterpret_cast<void*>(rwCULLMODECULLBACK));
-    RpWorldRender(pRoot->GetWorld());
-    RpShaderSetRenderingMode(eMode);
-    pCamera->EndUpdate();
+    DrawPlainPass(pCamera, pRoot);
 
     EXPECT_FALSE(ShaderIsGlowEnabled());
     EXPECT_TRUE(TestSupport::MatchesGoldenImage("Game/Main/SceneElements/golden/near_and_far_bodies.png",
