@@ -219,7 +219,8 @@ TEST_F(CameraFreeTest, ForwardWhilePitchedDownMovesAlongTheViewAndUpStaysVertica
     const RwMatrix& local = Local(pCamera);
     const float fDown = 15.0f * std::sin(0.7853982f);
     ExpectVectorNear({fDown * std::sin(0.5f), 10.0f - fDown, fDown * std::cos(0.5f)}, local.pos, 1e-4f);
-    ExpectVectorNear({0.0f, -std::sin(0.7853982f), 0.0f}, {0.0f, local.at.y, 0.0f}, 1e-6f);
+    const float fLevel = std::cos(0.7853982f);
+    ExpectVectorNear({fLevel * std::sin(0.5f), -std::sin(0.7853982f), fLevel * std::cos(0.5f)}, local.at, 1e-6f);
 
     // Rising keeps the view: straight up along the world's vertical.
     Pad3().SetAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
@@ -340,6 +341,13 @@ TEST_F(CameraFreeTest, APackageWiresTheCameraActorsAndTheirController)
     Pad3().SetAxis(SDL_CONTROLLER_AXIS_LEFTY, FULL_UP);
     RunFrame(pCamera);
     ExpectVectorNear({1.0f, 2.0f, 18.0f}, Local(pCamera).pos, 1e-5f);
+    // Its first frame measures no velocity; the second moves it 30 per second.
+    RunFrame(pCamera);
+    ExpectVectorNear({0.0f, 0.0f, 30.0f}, pCamera->GetLocalVelocity(), 1e-4f);
+    // A frame at rest measures the rest, not the last move.
+    Pad3().SetAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    RunFrame(pCamera);
+    ExpectVectorNear({0.0f, 0.0f, 0.0f}, pCamera->GetLocalVelocity(), 0.0f);
     // The fixed camera actor is a plain actor: it stays where the package put it.
     pFixed->BeginFrame(FRAME);
     pFixed->Update(FRAME);
