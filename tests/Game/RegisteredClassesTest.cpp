@@ -30,6 +30,8 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TSceneElement", "TSceneNode", "TSceneRoot", "TSceneLight", "TSceneView", "TSceneCamera", "TSceneBody",
         "TClumpAsset", "TActor", "TActorController", "TBehaviorController", "TAnimationController",
         "TSoundController", "TPhysicalActor", "TLevel", "TJointAsset", "TAttachmentPoint", "TActorAnimations",
+        "TFlowSplineKeypoint", "TFlowSplineTrigger", "TFlowSplineRadius", "TFlowSplineSpeed", "TFlowSplineInfluence",
+        "TFlowSpline", "TFlowTurtle", "TFlowLookAt", "TFlowUpVector",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
