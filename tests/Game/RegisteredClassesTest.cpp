@@ -32,10 +32,11 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TSoundController", "TPhysicalActor", "TLevel", "TJointAsset", "TAttachmentPoint", "TActorAnimations",
         "TFlowSplineKeypoint", "TFlowSplineTrigger", "TFlowSplineRadius", "TFlowSplineSpeed", "TFlowSplineInfluence",
         "TFlowSpline", "TFlowTurtle", "TFlowLookAt", "TFlowUpVector",
+        "TFlowMarker", "TFlowSection", "TSectionManager", "TSectionScript",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
-        "TActorWatcher", "TTestPhysicalActor", "TTestSoupLevel",
+        "TActorWatcher", "TTestPhysicalActor", "TTestSoupLevel", "TFlowEventLog",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

@@ -21,7 +21,7 @@ public:
     void SetSectionScript(TSectionScript* pSectionScript);
     // A copy of the current script's start section.
     TFlowSection* GetStartSection() const { return m_pStartSection.GetLivePtr(); }
-    void SetStartSection(TFlowSection* pStartSection) { m_pStartSection.Assign(pStartSection); }
+    void SetStartSection(TFlowSection* pStartSection);
 
     // Forward to the current script, asserted to be set.
     void AddSection(TFlowSection* pSection);

@@ -34,9 +34,9 @@ public:
 
     // NULL when unset or dead.
     TFlowSection* GetStartSection() const { return m_pStartSection.GetLivePtr(); }
-    void SetStartSection(TFlowSection* pStartSection) { m_pStartSection.Assign(pStartSection); }
+    void SetStartSection(TFlowSection* pStartSection);
     TSectionManager* GetSectionManager() const { return m_pSectionManager.GetLivePtr(); }
-    void SetSectionManager(TSectionManager* pSectionManager) { m_pSectionManager.Assign(pSectionManager); }
+    void SetSectionManager(TSectionManager* pSectionManager);
     // The sections that belong to the script; the flow itself never reads it.
     const std::vector<TFlowSection*>& GetSectionList() const { return m_SectionList; }
     void AddSection(TFlowSection* pSection);

@@ -71,7 +71,7 @@ public:
     std::vector<TFlowSpline*>& GetSplineList() { return m_SplineList; }
     // NULL when unset or dead.
     TSectionScript* GetSectionScript() const { return m_pSectionScript.GetLivePtr(); }
-    void SetSectionScript(TSectionScript* pSectionScript) { m_pSectionScript.Assign(pSectionScript); }
+    void SetSectionScript(TSectionScript* pSectionScript);
     void SetStartSpline(TFlowSpline* pStartSpline);
     // Kept for the data files; nothing reads it.
     bool GetUsed() const { return m_bUsed; }
