@@ -67,6 +67,13 @@ public:
     // The section script's end: for the plane's own marker, every enabled fighter hears it.
     void OnEndOfSectionScript(TFlowMarker* pFlowMarker);
 
+    // Two steps of UpdateSelf. The scenery test pushes the marker away from the nearest level
+    // polygon that one of the rays around it meets, once per level part.
+    void CollideWithScenery();
+    // Clamps the enabled fighters into the zone and pans the marker towards the edges they
+    // pressed, by the view frame of the last placement.
+    void UpdateCameraZone(float fFrameTime);
+
     // The inverse of the plane's world matrix as of its last update.
     const TMatrix* GetWorldTransformInverse() const { return &m_WorldTransformInverse; }
     // The node under which the fighters, the game camera and spawned enemies and bullets hang;
@@ -127,10 +134,6 @@ private:
     static bool IsActive(const TFighterActor* pFighter);
     // The 1024 ray ends of a sphere of the radius, wound in a spiral from pole to pole.
     void BuildCollisionSphere(float fRadius);
-    // Pushes the marker away from the nearest level polygon that one of the rays meets.
-    void CollideWithScenery();
-    // Clamps the fighters into the zone and pans the marker towards the edges they pressed.
-    void UpdateCameraZone(float fFrameTime);
     void ClampIntoCameraZone(TFighterActor* pFighter, uint32_t nFlag);
     void DrawCameraZone();
 

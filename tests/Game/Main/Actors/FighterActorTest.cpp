@@ -2,66 +2,17 @@
 // timer, its collision set-up for the plane, and what its packages carry.
 #include "Game/Main/Actors/FighterActor.h"
 
+#include "FighterFixture.h"
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Graphics/ClumpAsset.h"
-#include "Game/SolidSupport/SphereCollisionObject.h"
 #include "Support/AssertionCapture.h"
-#include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/Garbage.h"
-#include "TAV/Sound/SoundMgrXBox.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using TestSupport::ArchiveNode;
-
-class FighterActorTest : public ActivityTest {
-protected:
-    // A fighter on a body with a sphere object, initialised with the flags given; the explosion
-    // sound exists unless told otherwise.
-    TFighterActor* MakeFighter(bool bEnabled, bool bWithExplosionSound = true)
-    {
-        if (bWithExplosionSound && m_pExplosionSound == nullptr)
-            m_pExplosionSound = MakeExplosionSound();
-        m_pBody = Create<TSceneBody>();
-        m_pSphere = Create<TSphereCollisionObject>();
-        m_pSphere->SetRadius(0.02f);
-        m_pSphere->Initialize(false);
-        auto* pFighter = Create<TFighterActor>();
-        pFighter->SetSceneElement(m_pBody);
-        pFighter->SetCollisionObject(m_pSphere);
-        pFighter->SetIsEnabled(bEnabled);
-        pFighter->Initialize(false);
-        return pFighter;
-    }
-
-    // The source that packages name "SS_Explosion01.sound", on a template of a sound manager that
-    // plays nothing.
-    TSoundSource* MakeExplosionSound()
-    {
-        auto* pManager = CreateNamed<TSoundMgrXBox>("Silent.SoundMgr");
-        auto* pTemplate = Create<TSoundSourceTemplate>();
-        const std::vector<std::string> aErrors = ReadProperties(pTemplate, {ArchiveNode::Value("SoundMgr", PointerText(pManager))});
-        EXPECT_TRUE(aErrors.empty()) << (aErrors.empty() ? "" : aErrors[0]);
-        auto* pSound = Create<TSoundSource>();
-        pSound->SetSSTemplate(pTemplate);
-        pSound->SetId(StaticNameId("SS_Explosion01.sound"));
-        return pSound;
-    }
-
-    // One frame of the fighter as the game plane runs it.
-    static void Frame(TFighterActor* pFighter, float fFrameTime)
-    {
-        pFighter->BeginFrame(fFrameTime);
-        pFighter->Update(fFrameTime);
-        pFighter->EndFrame(fFrameTime);
-    }
-
-    TSoundSource* m_pExplosionSound = nullptr;
-    TSceneBody* m_pBody = nullptr;
-    TSphereCollisionObject* m_pSphere = nullptr;
-};
+using FighterActorTest = FighterTest;
 
 TEST_F(FighterActorTest, AnEnabledFighterStartsProtectedAndADisabledOneSitsOut)
 {
@@ -170,7 +121,7 @@ TEST_F(FighterActorTest, OnlyAnEnabledObjectIsSetUpForTheFramesCollisionPass)
 TEST_F(FighterActorTest, AMissingExplosionSoundIsReported)
 {
     TestSupport::ExpectAssertions expected;
-    TFighterActor* pFighter = MakeFighter(true, false);
+    TFighterActor* pFighter = MakeFighter(true, {0.0f, 0.0f, 0.0f}, false);
     EXPECT_TRUE(expected.Saw("m_pExplosionSound != NULL")) << expected.Expressions();
     EXPECT_EQ(nullptr, pFighter->GetExplosionSound());
 }
