@@ -231,7 +231,7 @@ void TGamePlaneActor::UpdateSelf(float fFrameTime)
 void TGamePlaneActor::CollideWithScenery()
 {
     TGameLevel* pGameLevel = GetGameLevel();
-    const std::vector<TOctreePart>* pParts = pGameLevel != nullptr ? &pGameLevel->GetLevelParts() : nullptr;
+    const std::vector<TOctreePart>* pParts = pGameLevel != nullptr ? &pGameLevel->GetParts() : nullptr;
     if (!TAV_ASSERT_MSG(pParts != NULL, "The level does not contain any parts, can't collision-test it."))
         return;
     if (pParts->empty())

@@ -10,13 +10,19 @@
 #include "Game/Main/Actors/SectionManager.h"
 #include "Game/Main/Actors/SectionScript.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
+#include "Game/Engine/ActorSystem/LevelFiles.h"
+#include "Game/Engine/Scene/SceneRoot.h"
 #include "GamePlaneDoubles.h"
+#include "Kits/RenderWare/RwTexDictionary.h"
 #include "Support/AssertionCapture.h"
+#include "Support/DataDrive.h"
 #include "Support/DebugOutputCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -315,6 +321,128 @@ TEST_F(GamePlaneActorTest, PackagesCarryThePropertiesThenTheHandler)
         nAt = nFound == std::string::npos ? nAt : nFound;
     }
     EXPECT_NE(std::string::npos, sWritten.find("TGamePlaneActor.OnEndOfSectionScript")) << "bound to the plane";
+}
+
+using TTriangles = std::vector<std::vector<RwV3d>>;
+
+class GamePlaneSceneryTest : public GamePlaneActorTest {
+protected:
+    void TearDown() override
+    {
+        RwTexDictionarySetCurrent(nullptr);
+        GamePlaneActorTest::TearDown();
+    }
+
+    // The level's parts, one per list of polygons.
+    void LoadParts(const std::vector<TTriangles>& aParts)
+    {
+        auto* pRoot = Create<TSceneRoot>();
+        pRoot->Initialize(false);
+        m_pGameLevel->SetSceneRoot(pRoot);
+        std::vector<std::string> aPartBytes;
+        for (const TTriangles& polygons : aParts)
+            aPartBytes.push_back(LevelFiles::PartBytes(LevelFiles::OneLeafPart(polygons)));
+        m_Drive.WriteFile("Data/Plane.lvl", LevelFiles::LevelChunk(aPartBytes));
+        ASSERT_TRUE(m_pGameLevel->Load("D:\\Data\\Plane.lvl"));
+    }
+
+    // A wall across the x axis at x, as two triangles reaching 2 units up, down, forward and back.
+    static TTriangles WallAt(float x)
+    {
+        return {{{x, -2.0f, -2.0f}, {x, 2.0f, -2.0f}, {x, 2.0f, 2.0f}}, {{x, -2.0f, -2.0f}, {x, 2.0f, 2.0f}, {x, -2.0f, 2.0f}}};
+    }
+
+    // The push that a wall at x gives: the first ray of the table that points furthest towards
+    // it meets it first; the marker moves by that whole ray, backwards, in the flow frame's xy.
+    RwV3d PushFrom(float x) const
+    {
+        const RwV3d* pNearest = nullptr;
+        for (const RwV3d& vRay : m_pPlane->GetCollisionSphere())
+            if (pNearest == nullptr || vRay.x * x > pNearest->x * x)
+                pNearest = &vRay;
+        const float fRadius = m_pPlane->GetCollisionSphereRadius();
+        return {-fRadius * pNearest->x, -fRadius * pNearest->y, 0.0f};
+    }
+
+    TestSupport::DataDrive m_Drive;
+};
+
+TEST_F(GamePlaneSceneryTest, TheMarkerIsPushedBackFromScenery)
+{
+    // A triangle whose box meets the query box but whose plane lies 0.57 from the marker.
+    const TTriangles farSlant = {{{0.8f, 0.0f, -1.0f}, {0.0f, 0.8f, -1.0f}, {0.4f, 0.4f, 1.0f}}};
+    // A quadrilateral whose first three corners hold every point the rays can reach.
+    const TTriangles quad = {{{0.3f, -2.0f, -2.0f}, {0.3f, 2.0f, -2.0f}, {0.3f, 0.0f, 2.0f}, {0.3f, -2.0f, 2.0f}}};
+    struct Case {
+        const char* pName;
+        std::vector<TTriangles> aParts;
+        float fRadius;
+        std::vector<float> aPushingWalls;
+        const char* pAssertions;
+    };
+    const Case aCases[] = {
+        {"a wall inside the sphere", {WallAt(0.3f)}, 0.5f, {0.3f}, ""},
+        {"a wall on the other side", {WallAt(-0.45f)}, 0.5f, {-0.45f}, ""},
+        {"a wall beyond the sphere", {WallAt(0.55f)}, 0.5f, {}, ""},
+        {"a polygon in the box outside the sphere", {farSlant}, 0.5f, {}, ""},
+        {"no radius", {WallAt(0.0f)}, 0.0f, {}, ""},
+        {"no parts", {}, 0.5f, {}, ""},
+        {"a wall in each of two parts", {WallAt(0.3f), WallAt(-0.2f)}, 0.5f, {0.3f, -0.2f}, ""},
+        {"a quadrilateral, tested as its first triangle", {quad}, 0.5f, {0.3f}, "cnt == 3"},
+        {"a negative radius", {WallAt(0.3f)}, -0.5f, {}, "aabb.IsOK()"},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pName);
+        m_pPlane = MakeUninitializedPlane();
+        m_pPlane->SetCollisionSphereRadius(std::fabs(c.fRadius));
+        InitializePlane({MakeFighter(true)});
+        m_pPlane->SetCollisionSphereRadius(c.fRadius);
+        LoadParts(c.aParts);
+        m_pMarker->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        m_pMarker->ClampLocalPosition();
+
+        TestSupport::ExpectAssertions expected;
+        m_pPlane->CollideWithScenery();
+        EXPECT_EQ(c.pAssertions, expected.Expressions());
+
+        TVector3 vExpected{0.0f, 0.0f, 0.0f};
+        for (float x : c.aPushingWalls)
+            vExpected += PushFrom(x);
+        const TVector3& vLocal = m_pMarker->GetLocalPosition();
+        EXPECT_EQ(!c.aPushingWalls.empty(), m_pPlane->GetCollided());
+        EXPECT_NEAR(vExpected.x, vLocal.x, 1e-6f);
+        EXPECT_NEAR(vExpected.y, vLocal.y, 1e-6f);
+        EXPECT_EQ(0.0f, vLocal.z);
+        EXPECT_EQ(vLocal.x, m_pPlane->GetLastCollisionPosition().x);
+        if (!c.aPushingWalls.empty())
+            EXPECT_LT(std::fabs(vLocal.x), 0.25f + 1e-6f) << "no push is longer than the radius squared";
+    }
+}
+
+TEST_F(GamePlaneSceneryTest, APushBackIsReportedByTheDebugDrawingOfItsFrame)
+{
+    m_pPlane->SetCollisionSphereRadius(0.5f);
+    InitializePlane({MakeFighter(true)});
+    LoadParts({WallAt(0.3f)});
+    m_pMarker->SetSpeed(0.0f);
+
+    TestSupport::DebugOutputCapture output;
+    PlaneFrame(0.1f);
+    m_pPlane->RenderDebug();
+    const RwV3d vPush = PushFrom(0.3f);
+    char sExpected[128];
+    std::snprintf(sExpected, sizeof(sExpected), "\nCollision of Plane with Scenery ( %f, %f )\n", static_cast<double>(vPush.x),
+                  static_cast<double>(vPush.y));
+    EXPECT_NE(std::string::npos, output.Text().find(sExpected)) << output.Text();
+    // Free flight folds the push into the flow line: the plane stands where the push put it.
+    EXPECT_NEAR(vPush.x, m_pPlane->GetWorldTransform()->pos.x, 1e-6f);
+
+    // The next frame stands clear of the wall (0.55 away): no push, no message.
+    TestSupport::DebugOutputCapture quiet;
+    PlaneFrame(0.1f);
+    m_pPlane->RenderDebug();
+    EXPECT_FALSE(m_pPlane->GetCollided());
+    EXPECT_EQ(std::string::npos, quiet.Text().find("Collision of Plane")) << quiet.Text();
 }
 
 } // namespace
