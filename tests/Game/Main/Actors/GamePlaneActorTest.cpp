@@ -414,8 +414,9 @@ TEST_F(GamePlaneSceneryTest, TheMarkerIsPushedBackFromScenery)
         EXPECT_NEAR(vExpected.y, vLocal.y, 1e-6f);
         EXPECT_EQ(0.0f, vLocal.z);
         EXPECT_EQ(vLocal.x, m_pPlane->GetLastCollisionPosition().x);
-        if (!c.aPushingWalls.empty())
+        if (!c.aPushingWalls.empty()) {
             EXPECT_LT(std::fabs(vLocal.x), 0.25f + 1e-6f) << "no push is longer than the radius squared";
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "GamePlaneDoubles.h"
 
+#include "Game/Main/Actors/SectionManager.h"
+#include "Game/Main/Actors/SectionScript.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 
 namespace {
