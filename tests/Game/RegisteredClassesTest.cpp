@@ -32,6 +32,8 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TClumpAsset", "TActor", "TActorController", "TBehaviorController", "TAnimationController",
         "TSoundController", "TPhysicalActor", "TLevel", "TJointAsset", "TAttachmentPoint", "TActorAnimations",
         "TScreenRectangle", "THUD", "TExplosion",
+        "TFlowSplineKeypoint", "TFlowSplineTrigger", "TFlowSplineRadius", "TFlowSplineSpeed", "TFlowSplineInfluence",
+        "TFlowSpline", "TFlowTurtle", "TFlowLookAt", "TFlowUpVector",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
