@@ -99,6 +99,12 @@ std::unique_ptr<TCollisionPair> TPhysicalActor::CreateCollisionPair(TCollisionOb
 
 void TPhysicalActor::RenderDebug()
 {
+    DrawCollisionOutline();
+    TActor::RenderDebug();
+}
+
+void TPhysicalActor::DrawCollisionOutline()
+{
     const auto* pSphere = Cast<TSphereCollisionObject>(GetCollisionObject());
     const RwMatrix* pWorld = pSphere != nullptr ? GetWorldTransform() : nullptr;
     if (pWorld != nullptr) {
@@ -113,7 +119,6 @@ void TPhysicalActor::RenderDebug()
         DrawDebugCircle({0.0f, 0.0f, 0.0f}, pSphere->GetRadius(), mPlane);
         RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, Switch(false));
     }
-    TActor::RenderDebug();
 }
 
 void TPhysicalActor::DrawDebugCircle(const RwV3d& vCentre, float fRadius, const RwMatrix& matrix)
