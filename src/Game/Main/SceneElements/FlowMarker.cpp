@@ -171,8 +171,8 @@ void TFlowMarker::BindSectionHandlers()
 
 void TFlowMarker::SetUpTurtles()
 {
-    TFlowSection* pSection = GetActiveSection();
-    if (!TAV_ASSERT(m_pActiveSection != NULL))
+    TFlowSection* pSection = ActiveSection();
+    if (pSection == nullptr)
         return;
     if (pSection->IsDirected()) {
         TFlowSpline* pSpline = ActiveStartSpline();
@@ -192,8 +192,8 @@ void TFlowMarker::SetUpTurtles()
 
 void TFlowMarker::BeginSection()
 {
-    TFlowSection* pSection = GetActiveSection();
-    if (!TAV_ASSERT(m_pActiveSection != NULL))
+    TFlowSection* pSection = ActiveSection();
+    if (pSection == nullptr)
         return;
     SetTurtlePositions(0.0f);
     pSection->SetMarkerToStart(this);
@@ -205,8 +205,8 @@ void TFlowMarker::BeginSection()
 
 void TFlowMarker::UpdateSelf(float fFrameTime)
 {
-    if (TAV_ASSERT(m_pActiveSection != NULL))
-        m_pActiveSection.Get()->UpdateMarker(this);
+    if (TFlowSection* pSection = ActiveSection())
+        pSection->UpdateMarker(this);
     TActivityContainer::UpdateSelf(fFrameTime);
 }
 
@@ -218,9 +218,8 @@ void TFlowMarker::SetActiveSection(TFlowSection* pActiveSection)
 
 bool TFlowMarker::IsDirected() const
 {
-    if (!TAV_ASSERT(m_pActiveSection != NULL))
-        return false;
-    return m_pActiveSection.Get()->IsDirected();
+    TFlowSection* pSection = ActiveSection();
+    return pSection != nullptr && pSection->IsDirected();
 }
 
 TFlowTurtle* TFlowMarker::GetTurtle(TFlowSpline* pSpline)
@@ -230,7 +229,7 @@ TFlowTurtle* TFlowMarker::GetTurtle(TFlowSpline* pSpline)
     const auto iTurtle = m_TurtleMap.find(pSpline);
     if (!TAV_ASSERT(iTurtle != m_TurtleMap . end ( )))
         return nullptr;
-    return iTurtle->second;
+    return iTurtle->second.GetLivePtr();
 }
 
 void TFlowMarker::SetTurtlePositions(float fPosition)
@@ -240,8 +239,10 @@ void TFlowMarker::SetTurtlePositions(float fPosition)
             pTurtle->SetPosition(fPosition);
         return;
     }
-    for (auto& [pSpline, pTurtle] : m_TurtleMap)
-        pTurtle->SetPosition(fPosition);
+    for (auto& [pSpline, pTurtle] : m_TurtleMap) {
+        if (TFlowTurtle* pLive = pTurtle.GetLivePtr())
+            pLive->SetPosition(fPosition);
+    }
 }
 
 void TFlowMarker::OnBeginOfSection(TFlowMarker* pFlowMarker) { TAV_ASSERT(pFlowMarker != NULL); }
@@ -301,7 +302,7 @@ void TFlowMarker::SetUpSeek()
 
 RwMatrix* TFlowMarker::UpdateFlowMatrix()
 {
-    if (!TAV_ASSERT(m_pActiveSection != NULL))
+    if (ActiveSection() == nullptr)
         return nullptr;
     switch (m_eFlowState) {
     case FLOW_STATE_DIRECTED_SEEKING:
@@ -365,14 +366,15 @@ void TFlowMarker::ClampLocalPosition()
 
 RwMatrix* TFlowMarker::UpdateViewMatrix(const RwV3d* pEye)
 {
-    if (!TAV_ASSERT(m_pActiveSection != NULL) || !TAV_ASSERT(pEye != NULL))
+    TFlowSection* pSection = ActiveSection();
+    if (pSection == nullptr || !TAV_ASSERT(pEye != NULL))
         return nullptr;
     switch (m_eFlowState) {
     case FLOW_STATE_DIRECTED_SEEKING:
         BlendSeekViewMatrix(*pEye);
         break;
     case FLOW_STATE_DIRECTED_TRACKING:
-        if (RwMatrix* pFrame = m_pActiveSection.Get()->GetCameraFrame(pEye))
+        if (RwMatrix* pFrame = pSection->GetCameraFrame(pEye))
             m_mViewMatrix.Assign(*pFrame);
         break;
     case FLOW_STATE_FREE:
@@ -423,9 +425,9 @@ void TFlowMarker::DrawDebug()
 
 bool TFlowMarker::PlaceOnStartSpline()
 {
-    if (!TAV_ASSERT(IsDirected ( )) || !TAV_ASSERT(m_pActiveSection != NULL))
+    if (!TAV_ASSERT(IsDirected ( )))
         return false;
-    return m_pActiveSection.Get()->PlaceMarker(this);
+    return ActiveSection()->PlaceMarker(this);
 }
 
 void TFlowMarker::ChangeActiveSection(TFlowSection* pSection)
@@ -436,8 +438,8 @@ void TFlowMarker::ChangeActiveSection(TFlowSection* pSection)
 
 void TFlowMarker::JumpToSectionEnd()
 {
-    TFlowSection* pSection = GetActiveSection();
-    if (!TAV_ASSERT(m_pActiveSection != NULL) || !TAV_ASSERT(pSection->IsDirected()))
+    TFlowSection* pSection = ActiveSection();
+    if (pSection == nullptr || !TAV_ASSERT(pSection->IsDirected()))
         return;
     SetTurtlePositions(0.99f);
     pSection->SetMarkerToEnd(this);
@@ -453,11 +455,19 @@ TFlowTurtle* TFlowMarker::DirectedTurtle() const
     return GetFlowTurtleDirected();
 }
 
+TFlowSection* TFlowMarker::ActiveSection() const
+{
+    TFlowSection* pSection = GetActiveSection();
+    TAV_ASSERT_MSG(pSection != NULL, "the flow marker has no active section (or it died)");
+    return pSection;
+}
+
 TFlowSpline* TFlowMarker::ActiveStartSpline() const
 {
-    if (!TAV_ASSERT(m_pActiveSection != NULL))
+    TFlowSection* pSection = ActiveSection();
+    if (pSection == nullptr)
         return nullptr;
-    TFlowSpline* pSpline = m_pActiveSection.Get()->GetStartSpline();
+    TFlowSpline* pSpline = pSection->GetStartSpline();
     if (!TAV_ASSERT(pSpline != NULL))
         return nullptr;
     return pSpline;

@@ -38,8 +38,8 @@ class TFlowMarker : public TActivityContainer {
 
 public:
     // One turtle per spline of the active free section; the section fills it and disposes of the
-    // turtles, the marker owns neither.
-    using TTurtleMap = std::map<TFlowSpline*, TFlowTurtle*>;
+    // turtles, the marker owns neither. A turtle that died (its level went) reads as NULL.
+    using TTurtleMap = std::map<TFlowSpline*, TRawPtr<TFlowTurtle>>;
 
     TFlowMarker();
     ~TFlowMarker() override;
@@ -165,6 +165,8 @@ public:
     TEventHandler m_OnEndOfSection;
 
 private:
+    // The active section, asserted to be set and alive.
+    TFlowSection* ActiveSection() const;
     // The directed turtle, asserted to be set.
     TFlowTurtle* DirectedTurtle() const;
     // The start spline of the active section, asserted with the section.

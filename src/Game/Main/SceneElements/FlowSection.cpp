@@ -373,8 +373,10 @@ void TFlowSection::CreateTurtles(TFlowMarker* pFlowMarker)
         return;
     TFlowMarker::TTurtleMap& turtles = pFlowMarker->GetTurtleMap();
     for (auto& [pSpline, pTurtle] : turtles) {
-        pTurtle->SetEnabled(false);
-        MarkAsGarbage(pTurtle);
+        if (TFlowTurtle* pLive = pTurtle.GetLivePtr()) {
+            pLive->SetEnabled(false);
+            MarkAsGarbage(pLive);
+        }
     }
     turtles.clear();
     for (TFlowSpline* pSpline : m_SplineList) {
@@ -383,7 +385,7 @@ void TFlowSection::CreateTurtles(TFlowMarker* pFlowMarker)
             continue;
         pTurtle->SetBezier(pSpline->GetBezier());
         pTurtle->SetEnabled(true);
-        turtles.emplace(pSpline, pTurtle);
+        turtles.emplace(pSpline, TRawPtr<TFlowTurtle>(pTurtle));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "Support/AssertionCapture.h"
 #include "Support/MatrixExpectations.h"
+#include "TAV/Core/Garbage.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,21 @@ TEST_F(FreeFlightTest, TurtlesFollowTheMarkersProjectionForwardOnly)
     pMarker->UpdateFlowMatrix();
     Section("S2")->FindNearestFlowPosition(pMarker);
     EXPECT_NEAR(0.5f, pMarker->GetTurtle(Spline("S2A"))->GetPosition(), 1e-3f);
+}
+
+// Turtles of a free section are the level's: when they die first, entering the section again
+// makes new ones without touching the dead.
+TEST_F(FreeFlightTest, TurtlesThatDiedAreReplacedWithoutBeingTouched)
+{
+    TFlowMarker* pMarker = EnterFree({0, 0, 130}, 0.95f);
+    for (auto& [pSpline, pTurtle] : pMarker->GetTurtleMap())
+        MarkAsGarbage(pTurtle.GetLivePtr());
+    TerminateGarbage();
+    EXPECT_EQ(nullptr, pMarker->GetTurtle(Spline("S2A")));
+    pMarker->Restart();
+    ASSERT_NE(nullptr, pMarker->GetTurtle(Spline("S2A")));
+    EXPECT_TRUE(pMarker->GetTurtle(Spline("S2A"))->GetEnabled());
+    EXPECT_EQ(0.0f, pMarker->GetTurtle(Spline("S2B"))->GetPosition());
 }
 
 // The flow frame turns towards the orientation of the turtles around the marker, held back by
