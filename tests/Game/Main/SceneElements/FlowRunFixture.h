@@ -42,7 +42,7 @@ public:
     std::vector<TFlowSection*> m_aSections;
 };
 
-class FlowTest : public SceneTest {
+class FlowRunTest : public SceneTest {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -1,4 +1,4 @@
-#include "FlowFixture.h"
+#include "FlowRunFixture.h"
 
 #include "Game/Engine/Scene/CurveFixture.h"
 #include "TAV/Core/Garbage.h"
@@ -146,7 +146,7 @@ void TFlowEventLog::OnFlowEvent(TFlowMarker* pFlowMarker)
     m_aSections.push_back(pFlowMarker->GetActiveSection());
 }
 
-void FlowTest::SetUp()
+void FlowRunTest::SetUp()
 {
     SceneTest::SetUp();
     WriteCurve(m_Drive, "S1", LineAlongZ(0, 0));
@@ -159,13 +159,13 @@ void FlowTest::SetUp()
     WriteCurve(m_Drive, "S3_Up", PathAlongZ(0, 10, 240));
 }
 
-void FlowTest::TearDown()
+void FlowRunTest::TearDown()
 {
     TerminateGarbage();
     SceneTest::TearDown();
 }
 
-void FlowTest::LoadFlow(const std::string& sMarkerProperties, const std::string& sExtra)
+void FlowRunTest::LoadFlow(const std::string& sMarkerProperties, const std::string& sExtra)
 {
     std::string sPackage = Instance("TSceneRoot", "Root", "");
     sPackage += Instance("TSectionManager", "Manager", "");
@@ -186,16 +186,16 @@ void FlowTest::LoadFlow(const std::string& sMarkerProperties, const std::string&
     archive.LoadFromFile("Data\\Flow.xmp", ELoadMode::LOAD_AUTO);
 }
 
-TFlowMarker* FlowTest::Marker() { return Cast<TFlowMarker>(FindInstanceByName("Marker")); }
-TFlowSection* FlowTest::Section(const char* pName) { return Cast<TFlowSection>(FindInstanceByName(pName)); }
-TFlowSpline* FlowTest::Spline(const char* pName) { return Cast<TFlowSpline>(FindInstanceByName(pName)); }
-TFlowTurtle* FlowTest::Turtle() { return Cast<TFlowTurtle>(FindInstanceByName("Turtle")); }
-TSectionScript* FlowTest::Script() { return Cast<TSectionScript>(FindInstanceByName("Script")); }
-TSectionManager* FlowTest::Manager() { return Cast<TSectionManager>(FindInstanceByName("Manager")); }
+TFlowMarker* FlowRunTest::Marker() { return Cast<TFlowMarker>(FindInstanceByName("Marker")); }
+TFlowSection* FlowRunTest::Section(const char* pName) { return Cast<TFlowSection>(FindInstanceByName(pName)); }
+TFlowSpline* FlowRunTest::Spline(const char* pName) { return Cast<TFlowSpline>(FindInstanceByName(pName)); }
+TFlowTurtle* FlowRunTest::Turtle() { return Cast<TFlowTurtle>(FindInstanceByName("Turtle")); }
+TSectionScript* FlowRunTest::Script() { return Cast<TSectionScript>(FindInstanceByName("Script")); }
+TSectionManager* FlowRunTest::Manager() { return Cast<TSectionManager>(FindInstanceByName("Manager")); }
 
-void FlowTest::Start() { Script()->m_BeginOfSectionScriptEvent.Fire(Marker()); }
+void FlowRunTest::Start() { Script()->m_BeginOfSectionScriptEvent.Fire(Marker()); }
 
-void FlowTest::Frame(float fFrameTime)
+void FlowRunTest::Frame(float fFrameTime)
 {
     TFlowMarker* pMarker = Marker();
     pMarker->BeginFrame(fFrameTime);
