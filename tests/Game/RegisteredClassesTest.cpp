@@ -35,7 +35,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
-        "TActorWatcher", "TTestPhysicalActor", "TTestSoupLevel",
+        "TActorWatcher", "TTestPhysicalActor", "TTestSoupLevel", "TFlowListener",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
