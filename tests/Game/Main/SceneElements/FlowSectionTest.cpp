@@ -77,6 +77,35 @@ TEST_F(FlowRunTest, TheMarkerIsInTheNextSectionWhenTheEndOfASectionIsHeard)
     EXPECT_NE(nullptr, pMarker->m_OnEndOfSection.Find(&Section("S2")->m_EndOfSectionEvent));
 }
 
+// A spline that hands the marker back to its own section: the marker drops and makes its
+// subscription to that section's end while the end fires. Its first step in the section passes
+// the spline's end again at once; that entry waits for the next frame instead of nesting.
+TEST_F(FlowRunTest, ASectionThatFollowsItselfHandsTheMarkerOverOnce)
+{
+    LoadFlow("<Speed>2</Speed>",
+             "<TFlowSpline ID='LoopSpline' Context='0'><Root>REF:Root</Root><Parent>REF:Root</Parent>"
+             "<SplineFilename>Data\\Flow\\S1.curve</SplineFilename><FlowLookAt>REF:S1LookAt</FlowLookAt>"
+             "<FlowUpVector>REF:S1Up</FlowUpVector><EndOfSplineSection>REF:Loop</EndOfSplineSection>"
+             "<SplineStartFrame>0</SplineStartFrame><SplineEndFrame>300</SplineEndFrame></TFlowSpline>\n"
+             "<TFlowSection ID='Loop' Context='0'><Root>REF:Root</Root><Parent>REF:Root</Parent>"
+             "<SplineList><Item>REF:LoopSpline</Item></SplineList><SectionScript>REF:Script</SectionScript>"
+             "</TFlowSection>\n");
+    TFlowMarker* pMarker = Marker();
+    auto* pLog = Create<TFlowEventLog>();
+    pLog->m_OnFlowEvent.Subscribe(&Section("Loop")->m_EndOfSectionEvent);
+    pMarker->SetActiveSection(Section("Loop"));
+    pMarker->Restart();
+    ASSERT_TRUE(FramesUntil([&] { return !pLog->m_aHeard.empty(); }));
+    EXPECT_EQ(2u, pLog->m_aHeard.size());
+    EXPECT_EQ(Section("Loop"), pMarker->GetActiveSection());
+    EXPECT_NE(nullptr, pMarker->m_OnEndOfSection.Find(&Section("Loop")->m_EndOfSectionEvent));
+    // The marker flies the loop again from its start.
+    for (int i = 0; i < 10; ++i)
+        Frame(0.1f);
+    EXPECT_EQ(Section("Loop"), pMarker->GetActiveSection());
+    EXPECT_LT(pMarker->GetElapsedTrack(), 50.0f);
+}
+
 class FreeFlightTest : public FlowRunTest {
 protected:
     // The marker in S2, free, with its turtles at the splines' starts, at the world position.
