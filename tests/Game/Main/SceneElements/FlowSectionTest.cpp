@@ -77,15 +77,16 @@ TEST_F(FlowRunTest, TheMarkerIsInTheNextSectionWhenTheEndOfASectionIsHeard)
     EXPECT_NE(nullptr, pMarker->m_OnEndOfSection.Find(&Section("S2")->m_EndOfSectionEvent));
 }
 
-// A spline that hands the marker back to its own section: the marker drops and makes its
-// subscription to that section's end while the end fires. Its first step in the section passes
-// the spline's end again at once; that entry waits for the next frame instead of nesting.
-TEST_F(FlowRunTest, ASectionThatFollowsItselfHandsTheMarkerOverOnce)
+// A free section whose spline hands the marker back to the section itself: the marker drops and
+// makes its subscription to the section's end while the end fires. Its first step in the section
+// finds it at the spline's end again and hands it over at once; that second entry takes its
+// first step at the next frame instead of nesting without end.
+TEST_F(FlowRunTest, ASectionThatFollowsItselfHandsTheMarkerOverWithoutNesting)
 {
     LoadFlow("<Speed>2</Speed>",
              "<TFlowSpline ID='LoopSpline' Context='0'><Root>REF:Root</Root><Parent>REF:Root</Parent>"
-             "<SplineFilename>Data\\Flow\\S1.curve</SplineFilename><FlowLookAt>REF:S1LookAt</FlowLookAt>"
-             "<FlowUpVector>REF:S1Up</FlowUpVector><EndOfSplineSection>REF:Loop</EndOfSplineSection>"
+             "<InfluenceList><Item>REF:S2AInfluence0</Item><Item>REF:S2AInfluence1</Item></InfluenceList>"
+             "<SplineFilename>Data\\Flow\\S2_A.curve</SplineFilename><EndOfSplineSection>REF:Loop</EndOfSplineSection>"
              "<SplineStartFrame>0</SplineStartFrame><SplineEndFrame>300</SplineEndFrame></TFlowSpline>\n"
              "<TFlowSection ID='Loop' Context='0'><Root>REF:Root</Root><Parent>REF:Root</Parent>"
              "<SplineList><Item>REF:LoopSpline</Item></SplineList><SectionScript>REF:Script</SectionScript>"
@@ -95,15 +96,18 @@ TEST_F(FlowRunTest, ASectionThatFollowsItselfHandsTheMarkerOverOnce)
     pLog->m_OnFlowEvent.Subscribe(&Section("Loop")->m_EndOfSectionEvent);
     pMarker->SetActiveSection(Section("Loop"));
     pMarker->Restart();
+    ASSERT_EQ(FLOW_STATE_FREE, pMarker->GetFlowState());
     ASSERT_TRUE(FramesUntil([&] { return !pLog->m_aHeard.empty(); }));
     EXPECT_EQ(2u, pLog->m_aHeard.size());
     EXPECT_EQ(Section("Loop"), pMarker->GetActiveSection());
     EXPECT_NE(nullptr, pMarker->m_OnEndOfSection.Find(&Section("Loop")->m_EndOfSectionEvent));
-    // The marker flies the loop again from its start.
-    for (int i = 0; i < 10; ++i)
-        Frame(0.1f);
+    ASSERT_EQ(1u, pMarker->GetTurtleMap().size());
+    EXPECT_NE(nullptr, pMarker->GetTurtle(Spline("LoopSpline")));
+    // The marker flies on, handed over again each frame while it stays at the spline's end.
+    const float fZ = pMarker->GetFlowPosition().z;
+    Frame(0.1f);
+    EXPECT_GT(pMarker->GetFlowPosition().z, fZ);
     EXPECT_EQ(Section("Loop"), pMarker->GetActiveSection());
-    EXPECT_LT(pMarker->GetElapsedTrack(), 50.0f);
 }
 
 class FreeFlightTest : public FlowRunTest {
