@@ -9,10 +9,11 @@
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/SectionManager.h"
 #include "Game/Main/Actors/SectionScript.h"
+#include "Game/Main/SceneElements/FlowFixture.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/Engine/ActorSystem/LevelFiles.h"
 #include "Game/Engine/Scene/SceneRoot.h"
-#include "GamePlaneDoubles.h"
+#include "StraightFlowSection.h"
 #include "Kits/RenderWare/RwTexDictionary.h"
 #include "Support/AssertionCapture.h"
 #include "Support/DataDrive.h"
@@ -150,7 +151,7 @@ TEST_F(GamePlaneActorTest, TheRayTableIsASpiralOnTheSphereBuiltOnce)
 
 TEST_F(GamePlaneActorTest, StartBeginsTheSectionScriptAndStandsAtTheMarker)
 {
-    auto* pListener = Create<TFlowEventListener>();
+    auto* pListener = Create<TFlowEventLog>();
     pListener->m_OnFlowEvent.Subscribe(&m_pSectionScript->m_BeginOfSectionScriptEvent);
     TMatrix turned;
     turned.right = {0.0f, 0.0f, -1.0f};
