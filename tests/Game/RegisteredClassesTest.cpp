@@ -38,7 +38,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
-        "TActorWatcher", "TTestPhysicalActor", "TTestSoupLevel", "TFlowEventLog",
+        "TActorWatcher", "TTestPhysicalActor", "TTestSoupLevel", "TFlowEventLog", "TFlowListener",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

@@ -1,6 +1,6 @@
 // The section script and its manager on the fixture's flow: registration, the restart at the end
 // of the script, the jump to the next section, and the list of sections.
-#include "Game/Main/SceneElements/FlowFixture.h"
+#include "Game/Main/SceneElements/FlowRunFixture.h"
 
 #include "Support/AssertionCapture.h"
 #include "Support/MatrixExpectations.h"
@@ -16,7 +16,7 @@ using TestSupport::ExpectVectorNear;
 // "Later" names the same manager and is initialised after "Script": the manager follows it,
 // whatever the package gave the manager. Its end handler came with a subscription to the first
 // script's next event, which its initialisation drops.
-TEST_F(FlowTest, TheManagerFollowsTheScriptInitialisedLast)
+TEST_F(FlowRunTest, TheManagerFollowsTheScriptInitialisedLast)
 {
     LoadFlow("", "<TSectionScript ID='Later' Context='0'><SectionManager>REF:Manager</SectionManager>"
                  "<StartSection>REF:S3</StartSection>"
@@ -32,7 +32,7 @@ TEST_F(FlowTest, TheManagerFollowsTheScriptInitialisedLast)
     EXPECT_EQ(nullptr, pLater->m_OnEndOfSectionScript.Find(&Script()->m_NextSectionScriptEvent));
 }
 
-TEST_F(FlowTest, AScriptWithoutManagerOrStartSectionFailsItsInitialisation)
+TEST_F(FlowRunTest, AScriptWithoutManagerOrStartSectionFailsItsInitialisation)
 {
     TestSupport::ExpectAssertions expected;
     LoadFlow("", "<TSectionScript ID='Bare' Context='0'></TSectionScript>\n");
@@ -42,7 +42,7 @@ TEST_F(FlowTest, AScriptWithoutManagerOrStartSectionFailsItsInitialisation)
 
 // A run of the flow: S1, S2, S3, and at S3's end the script begins again at S1, tracking at
 // once from its start. The run repeats.
-TEST_F(FlowTest, TheEndOfTheScriptRestartsTheRunInTheStartSection)
+TEST_F(FlowRunTest, TheEndOfTheScriptRestartsTheRunInTheStartSection)
 {
     LoadFlow("<Speed>2</Speed>");
     auto* pEnds = Create<TFlowEventLog>();
@@ -69,7 +69,7 @@ TEST_F(FlowTest, TheEndOfTheScriptRestartsTheRunInTheStartSection)
 
 // The jump moves a directed section's marker on to its spline's next section without a blend;
 // in a free section, or without a next section, nothing happens.
-TEST_F(FlowTest, TheNextEventJumpsFromADirectedSectionOnly)
+TEST_F(FlowRunTest, TheNextEventJumpsFromADirectedSectionOnly)
 {
     struct TCase {
         const char* pFrom;
@@ -103,7 +103,7 @@ TEST_F(FlowTest, TheNextEventJumpsFromADirectedSectionOnly)
     }
 }
 
-TEST_F(FlowTest, RemovingASectionRemovesEveryEntryOfIt)
+TEST_F(FlowRunTest, RemovingASectionRemovesEveryEntryOfIt)
 {
     LoadFlow();
     TSectionScript* pScript = Script();

@@ -1,79 +1,81 @@
 #pragma once
-// A flow of three sections, read from a package as a level package gives it, with its curves
-// written from text into the test's data drive:
-//
-//   S1  directed: one spline along +z from (0, 0, 0) to (0, 0, 100), look-at and up paths, radius
-//       5 at its start and 10 at its end; it hands over to S2.
-//   S2  free: two parallel splines along +z from z = 120 to z = 220, A at x = 0 and B at x = 20,
-//       influence radii 8 8 10; both hand over to S3.
-//   S3  directed: one spline from (0, 0, 240) to (0, 0, 340), without a follow-up.
-//
-// Every directed spline spans 300 animation frames over its length of 100, so its speed factor
-// is 1: a marker at Speed 1 covers it in 10 seconds. The script "Script" starts at S1; the
-// marker "Marker" has the directed turtle "Turtle" as its sub-activity. Frame runs the game
-// plane's frame protocol on the marker.
-#include "Game/Engine/Scene/SceneFixture.h"
-#include "Game/Main/Actors/SectionManager.h"
-#include "Game/Main/Actors/SectionScript.h"
-#include "Game/Main/SceneElements/FlowMarker.h"
-#include "Game/Main/SceneElements/FlowSection.h"
+// The smallest flow for the tests: a data drive holding curve files written from the writers'
+// text form, and the flow's pieces built as a level package builds them (properties set, then
+// initialised): scene nodes, turtles, look-at and up-vector points, splines and keypoints.
+#include "Game/Engine/Scene/SceneNode.h"
+#include "Game/Main/SceneElements/FlowLookAt.h"
 #include "Game/Main/SceneElements/FlowSpline.h"
+#include "Game/Main/SceneElements/FlowSplineInfluence.h"
+#include "Game/Main/SceneElements/FlowSplineRadius.h"
+#include "Game/Main/SceneElements/FlowSplineTrigger.h"
 #include "Game/Main/SceneElements/FlowTurtle.h"
+#include "Game/Main/SceneElements/FlowUpVector.h"
 #include "Support/DataDrive.h"
-#include "TAV/Core/Cast.h"
-#include "TAV/Core/InstanceNames.h"
-#include "TAV/Core/InstanceWalks.h"
+#include "TAV/ActivityFramework/ActivityFixture.h"
 
 #include <string>
 #include <vector>
 
-// Listens to events that carry the flow marker (signature "MFlowMarkerLog") and logs the
-// markers it hears, in order, with the active section each was in at that moment.
-class TFlowEventLog : public TInstance {
-    TAV_DECLARE_CLASS(TFlowEventLog);
+// The line from (0, 0, 0) to (0, 0, 10) at even speed: curve time and length fraction agree.
+inline constexpr const char* STRAIGHT_LINE = "spline\n"
+                                             "knot 0 0 0  0 0 10  0 0 10\n"
+                                             "knot 0 0 10  0 0 10  0 0 10\n";
+// A point from (0, 0, 20) at frame 0 to (0, 0, 50) at frame 30, one unit a frame.
+inline constexpr const char* LOOK_PATH = "animation 0 30\n"
+                                         "key 0  0 0 20  0 0 0\n"
+                                         "key 30  0 0 50  0 0 0\n";
+// A point from (0, 10, 0) at frame 0 to (0, 10, 30) at frame 30.
+inline constexpr const char* UP_PATH = "animation 0 30\n"
+                                       "key 0  0 10 0  0 0 0\n"
+                                       "key 30  0 10 30  0 0 0\n";
 
-public:
-    TFlowEventLog();
-
-    void OnFlowEvent(TFlowMarker* pFlowMarker);
-
-    TEventHandler m_OnFlowEvent;
-    std::vector<TFlowMarker*> m_aHeard;
-    std::vector<TFlowSection*> m_aSections;
-};
-
-class FlowTest : public SceneTest {
+class FlowTest : public ActivityTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    // Writes the curve of the text into the drive as "Data/NAME.curve"; answers its data path.
+    std::string WriteCurve(const char* pName, const char* pText);
 
-    // Writes the flow's curves and a package of the flow with the marker's and the extra
-    // instances' properties, and loads it.
-    void LoadFlow(const std::string& sMarkerProperties = "<Speed>1</Speed>", const std::string& sExtra = "");
-
-    static TFlowMarker* Marker();
-    static TFlowSection* Section(const char* pName);
-    static TFlowSpline* Spline(const char* pName);
-    static TFlowTurtle* Turtle();
-    static TSectionScript* Script();
-    static TSectionManager* Manager();
-
-    // The game plane's start: the script's begin event with the marker.
-    void Start();
-    // One frame as the game plane drives the marker: begin of frame, Advance, the update, the
-    // flow frame, the view frame at the marker's world position, end of frame; then the garbage.
-    void Frame(float fFrameTime);
-    // Frames of fFrameTime until the predicate holds, at most nMaxFrames; answers whether it held.
-    template <class FPredicate>
-    bool FramesUntil(FPredicate fnPredicate, float fFrameTime = 0.1f, int nMaxFrames = 2000)
+    TSceneNode* MakeNode();
+    // A turtle on a node of its own, initialised.
+    TFlowTurtle* MakeTurtle();
+    // A look-at or up-vector point on a node of its own reading the path file, initialised.
+    template <class TCameraPoint>
+    TCameraPoint* MakeCameraPoint(const std::string& sPathFile)
     {
-        for (int i = 0; i < nMaxFrames; ++i) {
-            if (fnPredicate())
-                return true;
-            Frame(fFrameTime);
-        }
-        return fnPredicate();
+        auto* pPoint = Create<TCameraPoint>();
+        pPoint->SetSceneElement(MakeNode());
+        pPoint->SetAnimationFilename(sPathFile.c_str());
+        pPoint->Initialize(false);
+        return pPoint;
     }
+
+    template <class TKeypoint>
+    TKeypoint* MakeKeypoint(float fPosition)
+    {
+        auto* pKeypoint = Create<TKeypoint>();
+        pKeypoint->SetPosition(fPosition);
+        pKeypoint->Initialize(false);
+        return pKeypoint;
+    }
+    TFlowSplineRadius* MakeRadius(float fPosition, float fRadius);
+    TFlowSplineInfluence* MakeInfluence(float fPosition, const RwV3d& vRadii);
+
+    // The pieces of a spline before it reads its file; Build sets and initialises it.
+    struct TSplineParts {
+        std::string sFile;
+        TFlowLookAt* pLookAt = nullptr;
+        TFlowUpVector* pUpVector = nullptr;
+        float fStartFrame = 0.0f;
+        float fEndFrame = 0.0f;
+        std::vector<TFlowSplineTrigger*> triggers;
+        std::vector<TFlowSplineRadius*> radii;
+        std::vector<TFlowSplineInfluence*> influences;
+    };
+    TFlowSpline* MakeSpline(const TSplineParts& parts);
+    // A spline without camera points or keypoints but the triggers.
+    TFlowSpline* MakePlainSpline(const std::string& sFile, std::vector<TFlowSplineTrigger*> triggers = {});
+    // A spline along STRAIGHT_LINE with look-at and up-vector points on LOOK_PATH and UP_PATH,
+    // frames 0..30.
+    TFlowSpline* MakeCameraSpline(std::vector<TFlowSplineTrigger*> triggers = {});
 
     TestSupport::DataDrive m_Drive;
 };

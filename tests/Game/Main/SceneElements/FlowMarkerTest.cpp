@@ -1,6 +1,6 @@
 // The flow marker on the three-section flow of the fixture: its step and tracking numbers, the
 // hand-overs directed -> free -> directed with the seek blend, and the radius limit.
-#include "FlowFixture.h"
+#include "FlowRunFixture.h"
 
 #include "Support/AssertionCapture.h"
 #include "Support/MatrixExpectations.h"
@@ -17,7 +17,7 @@ using TestSupport::ExpectVectorNear;
 constexpr float PI = 3.1415927f;
 
 // What a package gives the marker is taken, but the section and the distance are set up anew.
-TEST_F(FlowTest, InitializeClearsThePackagesSectionAndScalesTheCameraDistance)
+TEST_F(FlowRunTest, InitializeClearsThePackagesSectionAndScalesTheCameraDistance)
 {
     LoadFlow("<Speed>2</Speed><Radius>3</Radius><ActiveSection>REF:S2</ActiveSection>"
              "<FlowState>FLOW_STATE_FREE</FlowState><FreeCamGenDistance>40000</FreeCamGenDistance>");
@@ -30,7 +30,7 @@ TEST_F(FlowTest, InitializeClearsThePackagesSectionAndScalesTheCameraDistance)
     EXPECT_EQ(Turtle(), pMarker->GetFlowTurtleDirected());
 }
 
-TEST_F(FlowTest, AMarkerInNoStateGivesNoFrames)
+TEST_F(FlowRunTest, AMarkerInNoStateGivesNoFrames)
 {
     LoadFlow();
     TFlowMarker* pMarker = Marker();
@@ -45,7 +45,7 @@ TEST_F(FlowTest, AMarkerInNoStateGivesNoFrames)
 }
 
 // The start puts the marker at the start of S1, tracking at once, without a blend.
-TEST_F(FlowTest, TheStartTracksTheStartSectionFromItsBeginning)
+TEST_F(FlowRunTest, TheStartTracksTheStartSectionFromItsBeginning)
 {
     LoadFlow("<Speed>1</Speed><BlendFactor>-0.5</BlendFactor><ElapsedTrack>7</ElapsedTrack>");
     Start();
@@ -62,7 +62,7 @@ TEST_F(FlowTest, TheStartTracksTheStartSectionFromItsBeginning)
 
 // Each frame's step is Speed * 10 * dt; tracking, the turtle and the flow frame follow by arc
 // length and the animation frame runs at 30 a second when Speed is the spline's speed factor.
-TEST_F(FlowTest, TrackingMovesByArcLengthAtTheStepOfSpeedAndFrameTime)
+TEST_F(FlowRunTest, TrackingMovesByArcLengthAtTheStepOfSpeedAndFrameTime)
 {
     struct TCase {
         float fSpeed;
@@ -109,7 +109,7 @@ struct TEntry {
 
 // Directed -> free -> directed: the free section keeps the camera relative to the flow frame;
 // the seek into S3 blends with the eased factor over the gap of 20 between S2's end and S3's start.
-TEST_F(FlowTest, HandOversRunDirectedFreeDirectedWithTheSeekBlend)
+TEST_F(FlowRunTest, HandOversRunDirectedFreeDirectedWithTheSeekBlend)
 {
     LoadFlow("<Speed>1</Speed>");
     Start();
@@ -165,7 +165,7 @@ TEST_F(FlowTest, HandOversRunDirectedFreeDirectedWithTheSeekBlend)
 }
 
 // With no gap along the old at axis there is nothing to blend over: the old values hold.
-TEST_F(FlowTest, ASeekWithoutLengthKeepsThePreviousSectionsValues)
+TEST_F(FlowRunTest, ASeekWithoutLengthKeepsThePreviousSectionsValues)
 {
     LoadFlow();
     Start();
@@ -183,7 +183,7 @@ TEST_F(FlowTest, ASeekWithoutLengthKeepsThePreviousSectionsValues)
 
 // Tracking limits the offset from the flow line to the spline's radius at the turtle; a tiny
 // offset is left alone (and the radius not refreshed); free flight folds the offset into the line.
-TEST_F(FlowTest, TheLocalPositionIsLimitedToTheRadius)
+TEST_F(FlowRunTest, TheLocalPositionIsLimitedToTheRadius)
 {
     struct TCase {
         const char* pName;
@@ -218,7 +218,7 @@ TEST_F(FlowTest, TheLocalPositionIsLimitedToTheRadius)
     }
 }
 
-TEST_F(FlowTest, FreeFlightFoldsTheOffsetIntoTheFlowLine)
+TEST_F(FlowRunTest, FreeFlightFoldsTheOffsetIntoTheFlowLine)
 {
     LoadFlow();
     Start();
@@ -234,7 +234,7 @@ TEST_F(FlowTest, FreeFlightFoldsTheOffsetIntoTheFlowLine)
 }
 
 // The end of a section heard for another marker changes nothing; a begin never does.
-TEST_F(FlowTest, SectionEventsForAnotherMarkerChangeNothing)
+TEST_F(FlowRunTest, SectionEventsForAnotherMarkerChangeNothing)
 {
     LoadFlow();
     Start();

@@ -1,7 +1,7 @@
 // The flow sections of the fixture's flow: which is directed, their start splines, their events,
 // and the free flight: turtles that follow the marker, the steering and the nearest spline's
 // hand-over.
-#include "FlowFixture.h"
+#include "FlowRunFixture.h"
 
 #include "Support/AssertionCapture.h"
 #include "Support/MatrixExpectations.h"
@@ -15,7 +15,7 @@ namespace {
 
 using TestSupport::ExpectVectorNear;
 
-TEST_F(FlowTest, ASectionIsDirectedWithOneSplineThatCarriesACamera)
+TEST_F(FlowRunTest, ASectionIsDirectedWithOneSplineThatCarriesACamera)
 {
     // "Lone" has one spline without a camera.
     LoadFlow("", "<TFlowSection ID='Lone' Context='0'><SplineList><Item>REF:S2A</Item></SplineList>"
@@ -39,7 +39,7 @@ TEST_F(FlowTest, ASectionIsDirectedWithOneSplineThatCarriesACamera)
     }
 }
 
-TEST_F(FlowTest, ASectionWithoutScriptOrSplinesFailsItsInitialisation)
+TEST_F(FlowRunTest, ASectionWithoutScriptOrSplinesFailsItsInitialisation)
 {
     TestSupport::ExpectAssertions expected;
     LoadFlow("", "<TFlowSection ID='Empty' Context='0'><SectionScript>REF:Script</SectionScript></TFlowSection>\n"
@@ -49,7 +49,7 @@ TEST_F(FlowTest, ASectionWithoutScriptOrSplinesFailsItsInitialisation)
 }
 
 // Only the start spline's begin is the section's begin.
-TEST_F(FlowTest, OnlyTheStartSplinesBeginIsTheSectionsBegin)
+TEST_F(FlowRunTest, OnlyTheStartSplinesBeginIsTheSectionsBegin)
 {
     LoadFlow();
     auto* pLog = Create<TFlowEventLog>();
@@ -63,7 +63,7 @@ TEST_F(FlowTest, OnlyTheStartSplinesBeginIsTheSectionsBegin)
 
 // A spline's end hands the marker to the following section before the section's end event: the
 // listeners of the end hear the marker already in the next section.
-TEST_F(FlowTest, TheMarkerIsInTheNextSectionWhenTheEndOfASectionIsHeard)
+TEST_F(FlowRunTest, TheMarkerIsInTheNextSectionWhenTheEndOfASectionIsHeard)
 {
     LoadFlow();
     Start();
@@ -77,7 +77,7 @@ TEST_F(FlowTest, TheMarkerIsInTheNextSectionWhenTheEndOfASectionIsHeard)
     EXPECT_NE(nullptr, pMarker->m_OnEndOfSection.Find(&Section("S2")->m_EndOfSectionEvent));
 }
 
-class FreeFlightTest : public FlowTest {
+class FreeFlightTest : public FlowRunTest {
 protected:
     // The marker in S2, free, with its turtles at the splines' starts, at the world position.
     TFlowMarker* EnterFree(const TVector3& vPosition, float fMomentum)
