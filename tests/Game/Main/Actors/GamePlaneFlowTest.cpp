@@ -4,15 +4,15 @@
 #include "Game/Main/Actors/GamePlaneActor.h"
 
 #include "FighterFixture.h"
-#include "Game/Main/Actors/GameLevel.h"
-#include "Game/Main/SceneElements/FlowFixture.h"
+#include "Game/Engine/ActorSystem/Level.h"
+#include "Game/Main/SceneElements/FlowRunFixture.h"
 #include "TAV/Core/Garbage.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class GamePlaneFlowTest : public FlowTest {
+class GamePlaneFlowTest : public FlowRunTest {
 protected:
     // The flow, and a plane on a node of its own carrying one fighter at the offset, started.
     void StartPlane(const RwV3d& vFighter)
@@ -24,7 +24,7 @@ protected:
         pNode->AddChild(m_pFighter->GetSceneElement(), true);
         m_pPlane = Create<TGamePlaneActor>();
         m_pPlane->SetSceneElement(pNode);
-        m_pPlane->SetGameLevel(Create<TGameLevel>());
+        m_pPlane->SetGameLevel(Create<TLevel>());
         m_pPlane->SetSectionManager(Manager());
         m_pPlane->SetFlowMarker(Marker());
         m_pPlane->GetFighterList() = {m_pFighter};
