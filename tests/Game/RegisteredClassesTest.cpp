@@ -24,7 +24,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TAppStateGame", "TCategory", "TParticleSystem", "TParticlePool", "TParticleEmitter", "TGameData",
         "TStaticLevelData", "TGameLevelData",
         "TPlayerProfile", "TPlayerInputSettings", "TPlayerSoundSettings", "TPlayerGameSettings",
-        "TPlayerGraphicsSettings", "TMutationLevel", "TFighterActor", "TMovie", "TMovieXbox",
+        "TPlayerGraphicsSettings", "TMutationLevel", "TFighterActor", "TGamePlaneActor", "TMovie", "TMovieXbox",
         "TMovieCategory",
         "TAppStatePlayMovie", "TCollisionObject", "TSphereCollisionObject", "TBoxCollisionObject",
         "TTriangleCollisionObject", "TCollisionSoup",
@@ -38,8 +38,8 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
-        "TActorWatcher", "TTestPhysicalActor", "TFlowEventLog", "TFlowListener", "TRecordingGameLevel",
-        "TScriptEventListener",
+        "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
+        "TRecordingGameLevel", "TScriptEventListener",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
