@@ -139,7 +139,7 @@ TYPED_TEST(FlowCameraPointTest, APathThatCannotBeReadIsReportedWithItsFileName)
         const char* pFile;
         const char* pExpression;
     };
-    for (const TCase& c : {TCase{"notset", "strcmp(m_sAnimationFilename, \"notset\") != 0"},
+    for (const TCase& c : {TCase{"notset", "strcmp(pFilename, \"notset\") != 0"},
                            TCase{"Data\\Missing.curve", "bLoaded != false"},
                            TCase{"Data\\Broken.curve", "bLoaded != false"}}) {
         SCOPED_TRACE(c.pFile);
