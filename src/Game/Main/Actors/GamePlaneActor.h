@@ -26,7 +26,7 @@
 
 class TFighterActor;
 class TFlowMarker;
-class TGameLevel;
+class TLevel;
 class TSceneNode;
 class TSectionManager;
 
@@ -86,8 +86,9 @@ public:
     void SetSectionManager(TSectionManager* pSectionManager);
     TFlowMarker* GetFlowMarker() const { return m_pFlowMarker.GetLivePtr(); }
     void SetFlowMarker(TFlowMarker* pFlowMarker);
-    TGameLevel* GetGameLevel() const { return m_pGameLevel.GetLivePtr(); }
-    void SetGameLevel(TGameLevel* pGameLevel);
+    // The game level, seen as the level whose parts the scenery test meets.
+    TLevel* GetGameLevel() const { return m_pGameLevel.GetLivePtr(); }
+    void SetGameLevel(TLevel* pGameLevel);
     float GetCameraZoneWidth() const { return m_fCameraZoneWidth; }
     void SetCameraZoneWidth(float fWidth) { m_fCameraZoneWidth = fWidth; }
     float GetCameraZoneHeight() const { return m_fCameraZoneHeight; }
@@ -149,7 +150,7 @@ private:
     float m_fPanStartVelocity = 0.5f;
     float m_fPanMax = 1.0f;
     float m_fPanStart = 0.0f;
-    TRawPtr<TGameLevel> m_pGameLevel;
+    TRawPtr<TLevel> m_pGameLevel;
     float m_fCollisionSphereRadius = 0.0f;
     bool m_bFrameByFrame = false;
 
