@@ -1,8 +1,8 @@
 #include "Game/Main/SceneElements/FlowSpline.h"
 
-#include "Game/Engine/ActorSystem/Level.h"
 #include "Game/Engine/Scene/Bezier.h"
 #include "Game/Main/Actors/GameData.h"
+#include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/PlayerProfile.h"
 #include "Game/Main/Application/Application.h"
 #include "Game/Main/SceneElements/FlowLookAt.h"
@@ -18,7 +18,6 @@
 #include "Game/Main/SceneElements/FlowUpVector.h"
 #include "Kits/RenderWare/RtQuat.h"
 #include "TAV/Core/Assert.h"
-#include "TAV/Core/Cast.h"
 #include "TAV/Core/CookieList.h"
 #include "TAV/Core/FastCast.h"
 #include "TAV/Design/FieldExchange.h"
@@ -311,9 +310,8 @@ void TFlowSpline::SetMarkerToEnd(TFlowMarker* pFlowMarker)
 
 TFlowTurtle* TFlowSpline::CreateTurtle()
 {
-    TApplication* pApplication = TApplication::GetSingleton();
-    auto* pLevel = pApplication != NULL ? Cast<TLevel>(pApplication->GetCurLevel()) : nullptr;
-    TSceneRoot* pSceneRoot = pLevel != NULL ? pLevel->GetSceneRoot() : nullptr;
+    TGameLevel* pGameLevel = TGameLevel::GetCurrent();
+    TSceneRoot* pSceneRoot = pGameLevel != NULL ? pGameLevel->GetSceneRoot() : nullptr;
     auto* pNode = static_cast<TSceneNode*>(TSceneNode::GetFactory()->CreateInstance(0));
     pNode->SetRoot(pSceneRoot);
     pNode->SetParent(pSceneRoot);
