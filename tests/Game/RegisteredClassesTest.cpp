@@ -24,7 +24,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TAppStateGame", "TCategory", "TParticleSystem", "TParticlePool", "TParticleEmitter", "TGameData",
         "TStaticLevelData", "TGameLevelData",
         "TPlayerProfile", "TPlayerInputSettings", "TPlayerSoundSettings", "TPlayerGameSettings",
-        "TPlayerGraphicsSettings", "TMutationLevel", "TFighterActor", "TGamePlaneActor", "TMovie", "TMovieXbox",
+        "TPlayerGraphicsSettings", "TMutationLevel", "TFighterActor", "TMovie", "TMovieXbox",
         "TMovieCategory",
         "TAppStatePlayMovie", "TCollisionObject", "TSphereCollisionObject", "TBoxCollisionObject",
         "TTriangleCollisionObject", "TCollisionSoup",

@@ -93,28 +93,28 @@ void TScreenRectangle::Initialize(bool bPropertiesRead)
 
 void TScreenRectangle::SetPosX(float fX)
 {
-    float fWidth = SCREEN_WIDTH * m_fWidth;
-    float fLeft = SCREEN_WIDTH * fX;
-    if (m_nAlignment == SCREEN_RECT_ALIGN_CENTER)
-        fLeft -= fWidth / 2.0f;
-    fLeft = fLeft * m_vViewportSize.x + SCREEN_WIDTH * m_vViewportLeftTop.x;
-    fWidth *= m_vViewportSize.x;
-    m_aVertices[0].fX = m_aVertices[3].fX = fLeft;
-    m_aVertices[1].fX = m_aVertices[2].fX = fLeft + fWidth;
+    const TSpan span = Place(fX, m_fWidth, SCREEN_WIDTH, m_vViewportLeftTop.x, m_vViewportSize.x);
+    m_aVertices[0].fX = m_aVertices[3].fX = span.fStart;
+    m_aVertices[1].fX = m_aVertices[2].fX = span.fStart + span.fLength;
     m_fPosX = fX;
 }
 
 void TScreenRectangle::SetPosY(float fY)
 {
-    float fHeight = SCREEN_HEIGHT * m_fHeight;
-    float fTop = SCREEN_HEIGHT * fY;
-    if (m_nAlignment == SCREEN_RECT_ALIGN_CENTER)
-        fTop -= fHeight / 2.0f;
-    fTop = fTop * m_vViewportSize.y + SCREEN_HEIGHT * m_vViewportLeftTop.y;
-    fHeight *= m_vViewportSize.y;
-    m_aVertices[0].fY = m_aVertices[1].fY = fTop;
-    m_aVertices[2].fY = m_aVertices[3].fY = fTop + fHeight;
+    const TSpan span = Place(fY, m_fHeight, SCREEN_HEIGHT, m_vViewportLeftTop.y, m_vViewportSize.y);
+    m_aVertices[0].fY = m_aVertices[1].fY = span.fStart;
+    m_aVertices[2].fY = m_aVertices[3].fY = span.fStart + span.fLength;
     m_fPosY = fY;
+}
+
+TScreenRectangle::TSpan TScreenRectangle::Place(float fPos, float fSize, float fScreen, float fViewportStart,
+                                                float fViewportSize) const
+{
+    float fLength = fScreen * fSize;
+    float fStart = fScreen * fPos;
+    if (m_nAlignment == SCREEN_RECT_ALIGN_CENTER)
+        fStart -= fLength / 2.0f;
+    return {fStart * fViewportSize + fScreen * fViewportStart, fLength * fViewportSize};
 }
 
 void TScreenRectangle::SetColor(const RwRGBAReal& color)

@@ -80,6 +80,13 @@ public:
     const TVertex& GetVertex(int nIndex) const { return m_aVertices[nIndex]; }
 
 private:
+    // Where the rectangle starts along one axis of the screen and how long it is, in pixels.
+    struct TSpan {
+        float fStart;
+        float fLength;
+    };
+    TSpan Place(float fPos, float fSize, float fScreen, float fViewportStart, float fViewportSize) const;
+
     TFixedString<256> m_sTextureFileName;
     float m_fPosX = 0.5f;
     float m_fPosY = 0.5f;

@@ -1,12 +1,13 @@
 #include "Game/Main/SceneElements/FlowSpline.h"
 
-#include "Game/Engine/ActorSystem/Level.h"
 #include "Game/Engine/Scene/Bezier.h"
 #include "Game/Main/Actors/GameData.h"
+#include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/PlayerProfile.h"
 #include "Game/Main/Application/Application.h"
 #include "Game/Main/SceneElements/FlowLookAt.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
+#include "Game/Main/SceneElements/FlowPathFile.h"
 #include "Game/Main/SceneElements/FlowSection.h"
 #include "Game/Main/SceneElements/FlowSplineDrawing.h"
 #include "Game/Main/SceneElements/FlowSplineInfluence.h"
@@ -17,14 +18,11 @@
 #include "Game/Main/SceneElements/FlowUpVector.h"
 #include "Kits/RenderWare/RtQuat.h"
 #include "TAV/Core/Assert.h"
-#include "TAV/Core/Cast.h"
 #include "TAV/Core/CookieList.h"
 #include "TAV/Core/FastCast.h"
-#include "TAV/Core/PathResolver.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
-#include <cstring>
 
 namespace {
 
@@ -138,12 +136,10 @@ void TFlowSpline::SetEndOfSplineSection(TFlowSection* pEndOfSplineSection)
 
 void TFlowSpline::Load()
 {
-    if (!TAV_ASSERT(m_pBezier == NULL) || !TAV_ASSERT(strcmp(m_sSplineFilename, "notset") != 0))
+    if (!TAV_ASSERT(m_pBezier == NULL))
         return;
-    auto pBezier = std::make_unique<TBezier>();
-    const bool bLoaded = pBezier->Load(TFixedString<256>(GetDataPath(m_sSplineFilename)));
-    if (!TAV_ASSERT_MSG(bLoaded != false,
-                        FormatAssertMessage("The spline file \"%s\" cannot be read", m_sSplineFilename.GetString())))
+    std::unique_ptr<TBezier> pBezier = ReadFlowPathFile(m_sSplineFilename);
+    if (pBezier == NULL)
         return;
     // Only a spline curve measures its length; an animation curve cannot carry the flow.
     if (!TAV_ASSERT_MSG(pBezier->GetType() == TBezier::TYPE_Spline,
@@ -155,15 +151,11 @@ void TFlowSpline::Load()
     m_fFrameSpan = m_fSplineEndFrame - m_fSplineStartFrame;
     m_fSpeedFactor = m_fFrameSpan != 0.0f ? m_fLength * 3.0f / m_fFrameSpan : 0.0f;
 
-    // A trigger outside the spline never fires: it is left out.
-    m_TriggerMap.clear();
-    for (TFlowSplineTrigger* pTrigger : m_TriggerList) {
-        if (pTrigger == NULL)
-            continue;
-        const float fTime = m_pBezier->ArcLengthToTime(pTrigger->GetPosition());
-        if (fTime >= 0.0f)
-            m_TriggerMap.emplace(fTime, pTrigger);
-    }
+    OrderKeypoints(m_TriggerList, m_TriggerMap, [this](const TFlowSplineTrigger& trigger) {
+        return m_pBezier->ArcLengthToTime(trigger.GetPosition());
+    });
+    // A trigger outside the spline (time -1) never fires: it is left out.
+    m_TriggerMap.erase(-1.0f);
     auto Position = [](const TFlowSplineKeypoint& keypoint) { return keypoint.GetPosition(); };
     OrderKeypoints(m_RadiusList, m_RadiusMap, Position);
     OrderKeypoints(m_SpeedList, m_SpeedMap, Position);
@@ -318,9 +310,8 @@ void TFlowSpline::SetMarkerToEnd(TFlowMarker* pFlowMarker)
 
 TFlowTurtle* TFlowSpline::CreateTurtle()
 {
-    TApplication* pApplication = TApplication::GetSingleton();
-    auto* pLevel = pApplication != NULL ? Cast<TLevel>(pApplication->GetCurLevel()) : nullptr;
-    TSceneRoot* pSceneRoot = pLevel != NULL ? pLevel->GetSceneRoot() : nullptr;
+    TGameLevel* pGameLevel = TGameLevel::GetCurrent();
+    TSceneRoot* pSceneRoot = pGameLevel != NULL ? pGameLevel->GetSceneRoot() : nullptr;
     auto* pNode = static_cast<TSceneNode*>(TSceneNode::GetFactory()->CreateInstance(0));
     pNode->SetRoot(pSceneRoot);
     pNode->SetParent(pSceneRoot);

@@ -9,6 +9,7 @@
 #include "Game/Engine/Scene/SceneNode.h"
 #include "Game/Engine/Scene/SceneView.h"
 #include "Game/Graphics/Graphics.h"
+#include "Game/Main/Actors/Explosion.h"
 #include "Game/Main/Actors/FighterActor.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/Main/Actors/ScreenRectangle.h"
@@ -18,6 +19,7 @@
 #include "Game/SolidSupport/SphereCollisionObject.h"
 #include "Support/DataDrive.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
+#include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
 
 #include <gtest/gtest.h>
@@ -279,6 +281,36 @@ TEST_F(GameLevelTest, TheGameIsOverOnlyWhileNoFighterIsEnabled)
     pLevel->UpdateGameOver(FRAME);
     EXPECT_FLOAT_EQ(0.5f, pRectangle->GetColor().alpha) << "the time reached is kept";
     EXPECT_FALSE(pLevel->GetQuitGame());
+}
+
+// An explosion hangs below the game plane's node, is a child of the level updated after the
+// plane and not in the frame of its making; the enemy flag changes nothing but its own flag.
+TEST_F(GameLevelTest, AnExplosionIsPlacedInTheGamePlanesFrame)
+{
+    TGameLevel* pLevel = MakeLevel();
+    AddFighters(pLevel, {});
+    TGamePlaneActor* pPlane = pLevel->GetGamePlaneActor();
+    for (bool bEnemy : {true, false}) {
+        SCOPED_TRACE(bEnemy);
+        TMatrix mBlast;
+        mBlast.GetPos() = {1.0f, 2.0f, 3.0f};
+        pLevel->SpawnExplosion(mBlast, bEnemy);
+        ASSERT_FALSE(pLevel->GetDescendantList().empty());
+        auto* pExplosion = Cast<TExplosion>(pLevel->GetDescendantList().back());
+        ASSERT_NE(nullptr, pExplosion);
+        EXPECT_EQ(bEnemy, pExplosion->GetEnemy());
+        EXPECT_EQ(pLevel, pExplosion->GetParentActivity());
+        EXPECT_EQ(1u, pExplosion->GetDependencyList().size());
+        EXPECT_EQ(pPlane, pExplosion->GetDependencyList()[0].GetPtr());
+        EXPECT_TRUE(pExplosion->GetDontUpdateThisFrame());
+        auto* pNode = Cast<TSceneNode>(pExplosion->GetSceneElement());
+        ASSERT_NE(nullptr, pNode);
+        EXPECT_EQ(pPlane->GetSceneElement(), pNode->GetParent());
+        // The plane has not moved: its frame is the world's.
+        EXPECT_EQ(1.0f, pExplosion->GetInitialPosition().x);
+        EXPECT_EQ(2.0f, pExplosion->GetInitialPosition().y);
+        EXPECT_EQ(3.0f, pExplosion->GetInitialPosition().z);
+    }
 }
 
 // The run-time flags are no part of packages; the twelve references and QuitLength are, after

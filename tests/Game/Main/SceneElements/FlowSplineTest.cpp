@@ -347,7 +347,7 @@ TEST_F(FlowSplineTest, ASplineFileThatCannotBeReadIsReportedWithItsName)
     for (const TCase& c : {TCase{"Data\\Missing.curve", "bLoaded != false", "Data\\Missing.curve"},
                            TCase{"Data\\Broken.curve", "bLoaded != false", "Data\\Broken.curve"},
                            TCase{"Data\\Look.curve", "pBezier->GetType() == TBezier::TYPE_Spline", "Data\\Look.curve"},
-                           TCase{"notset", "strcmp(m_sSplineFilename, \"notset\") != 0", nullptr}}) {
+                           TCase{"notset", "strcmp(pFilename, \"notset\") != 0", nullptr}}) {
         SCOPED_TRACE(c.pFile);
         WriteCurve("Look", LOOK_PATH);
         ExpectAssertions expect;
