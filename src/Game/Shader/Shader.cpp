@@ -123,6 +123,13 @@ bool ShaderAtomicPluginAttach()
 
 } // namespace
 
+void** GetAtomicSceneBody(RpAtomic* atomic)
+{
+    if (atomic == nullptr || _nShaderAtomicOffset < 0)
+        return nullptr;
+    return ShaderPluginData<void*>(atomic, _nShaderAtomicOffset);
+}
+
 bool RpShaderPluginAttach()
 {
     if (RwEngineRegisterPlugin(0, rwID_SHADER, _rpShaderOpen, _rpShaderClose) < 0)

@@ -30,6 +30,10 @@ extern int32_t _nShaderAtomicOffset;
 // between RwEngineInit and RwEngineOpen.
 bool RpShaderPluginAttach();
 
+// The atomic's word: the scene body that draws the atomic through a render callback of its own,
+// NULL until a body stores itself. NULL (no word) before the plug-in is attached.
+void** GetAtomicSceneBody(RpAtomic* atomic);
+
 // True when the atomic draws through one of the plug-in's pipelines.
 bool RpShaderAtomicIsInitialized(const RpAtomic* atomic);
 

@@ -1,14 +1,9 @@
 // A scene read from a package and drawn as the game draws it: a root, a view with a camera, a
 // light and two bodies on the demo crate, lit and textured inside the camera's letter-boxed
 // window.
-#include "Game/Engine/Scene/SceneCamera.h"
-#include "Game/Engine/Scene/SceneRoot.h"
+#include "DemoCrateScene.h"
 #include "Game/Graphics/OpenGraphics.h"
-#include "Game/Shader/ShaderRenderState.h"
 #include "Kits/RenderWare/RpWorld.h"
-#include "Kits/RenderWare/RwRenderState.h"
-#include "Kits/RenderWare/RwStream.h"
-#include "Kits/RenderWare/RwTexDictionaryStream.h"
 #include "Platform/Display/Display.h"
 #include "Support/DataDrive.h"
 #include "Support/GoldenImage.h"
@@ -16,20 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-
 namespace {
-
-std::string ReadHostFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 class SceneDrawTest : public OpenGraphicsWithFactories {
 protected:
@@ -80,18 +62,9 @@ constexpr const char* SCENE_PACKAGE = R"(<?xml version="1.0" encoding="utf-8"?>
 
 TEST_F(SceneDrawTest, APackagedSceneDrawsItsBodiesLitInsideTheLetterBox)
 {
-    const std::filesystem::path demoModels = std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data/Game/Models";
-    m_Drive.WriteFile("Data/Game/Models/Crate.dff", ReadHostFile(demoModels / "Crate.dff"));
-    m_Drive.WriteFile("Data/Scene.xmp", SCENE_PACKAGE);
-    // The crate's texture comes from its dictionary, made current as a level makes its own.
-    std::string dictionary = ReadHostFile(demoModels / "Crate.txd");
-    RwMemory memory{reinterpret_cast<uint8_t*>(dictionary.data()), static_cast<uint32_t>(dictionary.size())};
-    RwStream* pStream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMREAD, &memory);
-    ASSERT_TRUE(RwStreamFindChunk(pStream, rwID_TEXDICTIONARY, nullptr, nullptr));
-    RwTexDictionary* pDictionary = RwTexDictionaryStreamRead(pStream);
-    RwStreamClose(pStream, nullptr);
+    RwTexDictionary* pDictionary = InstallDemoCrate(m_Drive);
     ASSERT_NE(nullptr, pDictionary);
-    RwTexDictionarySetCurrent(pDictionary);
+    m_Drive.WriteFile("Data/Scene.xmp", SCENE_PACKAGE);
     TXmlArchive archive;
     archive.LoadFromFile("Data\\Scene.xmp", ELoadMode::LOAD_AUTO);
     auto* pRoot = static_cast<TSceneRoot*>(TInstance::FindInstance(0x101));
@@ -101,20 +74,7 @@ TEST_F(SceneDrawTest, APackagedSceneDrawsItsBodiesLitInsideTheLetterBox)
     ASSERT_EQ(2, RpWorldGetNumClumps(pRoot->GetWorld()));
     pRoot->SetTexDictionary(pDictionary);
 
-    // Black bars outside the camera's window, a dark blue inside it.
-    GraphicsClear(0xF3, 0xFF000000, 1.0f, 0);
-    const RwRGBA background{20, 30, 60, 255};
-    RwCameraClear(pCamera->GetRwCamera(), &background, rwCAMERACLEARIMAGE | rwCAMERACLEARZ);
-    ASSERT_TRUE(pCamera->BeginUpdate());
-    // The plain pass, in which the shader plug-in's atomics are lit as the kit lights them.
-    const RpShaderRenderingMode eMode = RpShaderGetRenderingMode();
-    RpShaderSetRenderingMode(eShaderRenderingMode_Disabled);
-    RwRenderStateSet(rwRENDERSTATEZTESTENABLE, reinterpret_cast<void*>(1));
-    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, reinterpret_cast<void*>(1));
-    RwRenderStateSet(rwRENDERSTATECULLMODE, reinterpret_cast<void*>(rwCULLMODECULLBACK));
-    RpWorldRender(pRoot->GetWorld());
-    RpShaderSetRenderingMode(eMode);
-    pCamera->EndUpdate();
+    DrawPlainPass(pCamera, pRoot);
 
     EXPECT_TRUE(TestSupport::MatchesGoldenImage("Game/Engine/Scene/golden/packaged_scene.png",
                                                 Platform::DisplayReadBackBuffer(), 720, 480));
