@@ -24,21 +24,22 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TAppStateGame", "TCategory", "TParticleSystem", "TParticlePool", "TParticleEmitter", "TGameData",
         "TStaticLevelData", "TGameLevelData",
         "TPlayerProfile", "TPlayerInputSettings", "TPlayerSoundSettings", "TPlayerGameSettings",
-        "TPlayerGraphicsSettings", "TMutationLevel", "TFighterActor", "TGamePlaneActor", "TMovie", "TMovieXbox",
+        "TPlayerGraphicsSettings", "TMutationLevel", "TFighterActor", "TMovie", "TMovieXbox",
         "TMovieCategory",
         "TAppStatePlayMovie", "TCollisionObject", "TSphereCollisionObject", "TBoxCollisionObject",
         "TTriangleCollisionObject", "TCollisionSoup",
         "TSceneElement", "TSceneNode", "TSceneRoot", "TSceneLight", "TSceneView", "TSceneCamera", "TSceneBody",
         "TClumpAsset", "TActor", "TActorController", "TBehaviorController", "TAnimationController",
         "TSoundController", "TPhysicalActor", "TLevel", "TJointAsset", "TAttachmentPoint", "TActorAnimations",
-        "TScreenRectangle", "THUD", "TExplosion",
+        "TGameLevel", "TScreenRectangle", "THUD", "TExplosion", "TGamePlaneActor",
         "TFlowSplineKeypoint", "TFlowSplineTrigger", "TFlowSplineRadius", "TFlowSplineSpeed", "TFlowSplineInfluence",
         "TFlowSpline", "TFlowTurtle", "TFlowLookAt", "TFlowUpVector",
         "TFlowMarker", "TFlowSection", "TSectionManager", "TSectionScript",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
-        "TActorWatcher", "TTestPhysicalActor", "TTestSoupLevel", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
+        "TActorWatcher", "TTestPhysicalActor", "TFlowEventLog", "TFlowListener", "TRecordingGameLevel",
+        "TScriptEventListener", "TStraightFlowSection",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
