@@ -38,8 +38,8 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
-        "TActorWatcher", "TTestPhysicalActor", "TFlowEventLog", "TFlowListener", "TRecordingGameLevel",
-        "TScriptEventListener", "TStraightFlowSection",
+        "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
+        "TRecordingGameLevel", "TScriptEventListener",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
