@@ -66,7 +66,7 @@ TAV_PROPERTIES(TGamePlaneActor) {
     TAV_PROPERTY(REAL, "PanStartVelocity", GetPanStartVelocity);
     TAV_PROPERTY(REAL, "PanMax", GetPanMax);
     TAV_PROPERTY(REAL, "PanStart", GetPanStart);
-    TAV_POINTER_PROPERTY("GameLevel", TGameLevel::GetClassId(), GetGameLevel);
+    TAV_PROPERTY(POINTER, "GameLevel", GetGameLevel);
     TAV_PROPERTY(REAL, "CollisionSphereRadius", GetCollisionSphereRadius);
     TAV_PROPERTY(BOOLEAN, "FrameByFrame", GetFrameByFrame, SetFrameByFrame);
 }
@@ -100,7 +100,7 @@ void TGamePlaneActor::SetSectionManager(TSectionManager* pSectionManager) { m_pS
 
 void TGamePlaneActor::SetFlowMarker(TFlowMarker* pFlowMarker) { m_pFlowMarker.Assign(pFlowMarker); }
 
-void TGamePlaneActor::SetGameLevel(TLevel* pGameLevel) { m_pGameLevel.Assign(pGameLevel); }
+void TGamePlaneActor::SetGameLevel(TGameLevel* pGameLevel) { m_pGameLevel.Assign(pGameLevel); }
 
 TSceneNode* TGamePlaneActor::GetSceneNode() const { return Cast<TSceneNode>(GetSceneElement()); }
 
@@ -230,7 +230,7 @@ void TGamePlaneActor::UpdateSelf(float fFrameTime)
 
 void TGamePlaneActor::CollideWithScenery()
 {
-    TLevel* pGameLevel = GetGameLevel();
+    TGameLevel* pGameLevel = GetGameLevel();
     const std::vector<TOctreePart>* pParts = pGameLevel != nullptr ? &pGameLevel->GetParts() : nullptr;
     if (!TAV_ASSERT_MSG(pParts != NULL, "The level does not contain any parts, can't collision-test it."))
         return;

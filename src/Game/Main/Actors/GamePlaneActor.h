@@ -26,7 +26,7 @@
 
 class TFighterActor;
 class TFlowMarker;
-class TLevel;
+class TGameLevel;
 class TSceneNode;
 class TSectionManager;
 
@@ -86,9 +86,9 @@ public:
     void SetSectionManager(TSectionManager* pSectionManager);
     TFlowMarker* GetFlowMarker() const { return m_pFlowMarker.GetLivePtr(); }
     void SetFlowMarker(TFlowMarker* pFlowMarker);
-    // The game level, seen as the level whose parts the scenery test meets.
-    TLevel* GetGameLevel() const { return m_pGameLevel.GetLivePtr(); }
-    void SetGameLevel(TLevel* pGameLevel);
+    // The level whose parts the scenery test meets.
+    TGameLevel* GetGameLevel() const { return m_pGameLevel.GetLivePtr(); }
+    void SetGameLevel(TGameLevel* pGameLevel);
     float GetCameraZoneWidth() const { return m_fCameraZoneWidth; }
     void SetCameraZoneWidth(float fWidth) { m_fCameraZoneWidth = fWidth; }
     float GetCameraZoneHeight() const { return m_fCameraZoneHeight; }
@@ -150,7 +150,7 @@ private:
     float m_fPanStartVelocity = 0.5f;
     float m_fPanMax = 1.0f;
     float m_fPanStart = 0.0f;
-    TRawPtr<TLevel> m_pGameLevel;
+    TRawPtr<TGameLevel> m_pGameLevel;
     float m_fCollisionSphereRadius = 0.0f;
     bool m_bFrameByFrame = false;
 

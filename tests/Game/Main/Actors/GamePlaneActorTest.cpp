@@ -6,7 +6,7 @@
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Engine/Scene/SceneNode.h"
 #include "Game/Graphics/ClumpAsset.h"
-#include "Game/Engine/ActorSystem/Level.h"
+#include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/SectionManager.h"
 #include "Game/Main/Actors/SectionScript.h"
 #include "Game/Main/SceneElements/FlowRunFixture.h"
@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         FighterTest::SetUp();
-        m_pGameLevel = Create<TLevel>();
+        m_pGameLevel = Create<TGameLevel>();
         m_pSectionManager = Create<TSectionManager>();
         m_pSectionScript = Create<TSectionScript>();
         m_pSectionManager->SetSectionScript(m_pSectionScript);
@@ -79,7 +79,7 @@ protected:
 
     static RwV3d PositionOf(TActor* pActor) { return pActor->GetLocalTransform()->pos; }
 
-    TLevel* m_pGameLevel = nullptr;
+    TGameLevel* m_pGameLevel = nullptr;
     TSectionManager* m_pSectionManager = nullptr;
     TSectionScript* m_pSectionScript = nullptr;
     TStraightFlowSection* m_pSection = nullptr;
@@ -340,7 +340,7 @@ protected:
     {
         auto* pRoot = Create<TSceneRoot>();
         pRoot->Initialize(false);
-        m_pGameLevel = Create<TLevel>();
+        m_pGameLevel = Create<TGameLevel>();
         m_pPlane->SetGameLevel(m_pGameLevel);
         m_pGameLevel->SetSceneRoot(pRoot);
         std::vector<std::string> aPartBytes;

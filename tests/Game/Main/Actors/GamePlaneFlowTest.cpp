@@ -4,7 +4,7 @@
 #include "Game/Main/Actors/GamePlaneActor.h"
 
 #include "FighterFixture.h"
-#include "Game/Engine/ActorSystem/Level.h"
+#include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/SceneElements/FlowRunFixture.h"
 #include "TAV/Core/Garbage.h"
 
@@ -24,7 +24,7 @@ protected:
         pNode->AddChild(m_pFighter->GetSceneElement(), true);
         m_pPlane = Create<TGamePlaneActor>();
         m_pPlane->SetSceneElement(pNode);
-        m_pPlane->SetGameLevel(Create<TLevel>());
+        m_pPlane->SetGameLevel(Create<TGameLevel>());
         m_pPlane->SetSectionManager(Manager());
         m_pPlane->SetFlowMarker(Marker());
         m_pPlane->GetFighterList() = {m_pFighter};

@@ -3,7 +3,7 @@
 #include "Game/Main/Actors/GamePlaneActor.h"
 
 #include "FighterFixture.h"
-#include "Game/Engine/ActorSystem/Level.h"
+#include "Game/Main/Actors/GameLevel.h"
 #include "Game/Engine/ActorSystem/LevelFiles.h"
 #include "Game/Engine/Scene/SceneNode.h"
 #include "Game/Engine/Scene/SceneRoot.h"
@@ -47,7 +47,7 @@ TEST_F(GamePlaneZoneDraw, TheEdgeFacingThePushBackLightsUpAndFades)
     // A wall at x = 0.3 beside the marker, in a level of its own.
     auto* pRoot = Create<TSceneRoot>();
     pRoot->Initialize(false);
-    auto* pLevel = Create<TLevel>();
+    auto* pLevel = Create<TGameLevel>();
     pLevel->SetSceneRoot(pRoot);
     m_Drive.WriteFile("Data/Wall.lvl", LevelFiles::LevelChunk({LevelFiles::PartBytes(LevelFiles::OneLeafPart(
                                            {{{0.3f, -2.0f, -2.0f}, {0.3f, 2.0f, -2.0f}, {0.3f, 0.0f, 2.0f}}}))}));
