@@ -31,7 +31,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TSceneElement", "TSceneNode", "TSceneRoot", "TSceneLight", "TSceneView", "TSceneCamera", "TSceneBody",
         "TClumpAsset", "TActor", "TActorController", "TBehaviorController", "TAnimationController",
         "TSoundController", "TPhysicalActor", "TLevel", "TJointAsset", "TAttachmentPoint", "TActorAnimations",
-        "TGameLevel", "TScreenRectangle", "THUD", "TExplosion", "TGamePlaneActor",
+        "TGameLevel", "TScreenRectangle", "THUD", "TExplosion",
         "TFlowSplineKeypoint", "TFlowSplineTrigger", "TFlowSplineRadius", "TFlowSplineSpeed", "TFlowSplineInfluence",
         "TFlowSpline", "TFlowTurtle", "TFlowLookAt", "TFlowUpVector",
         "TFlowMarker", "TFlowSection", "TSectionManager", "TSectionScript",
@@ -39,8 +39,8 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
-        "TActorWatcher", "TTestPhysicalActor", "TFlowEventLog", "TFlowListener", "TRecordingGameLevel",
-        "TScriptEventListener",
+        "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
+        "TRecordingGameLevel", "TScriptEventListener",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

@@ -86,6 +86,7 @@ public:
     void SetSectionManager(TSectionManager* pSectionManager);
     TFlowMarker* GetFlowMarker() const { return m_pFlowMarker.GetLivePtr(); }
     void SetFlowMarker(TFlowMarker* pFlowMarker);
+    // The level whose parts the scenery test meets.
     TGameLevel* GetGameLevel() const { return m_pGameLevel.GetLivePtr(); }
     void SetGameLevel(TGameLevel* pGameLevel);
     float GetCameraZoneWidth() const { return m_fCameraZoneWidth; }

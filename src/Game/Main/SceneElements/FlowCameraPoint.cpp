@@ -1,12 +1,11 @@
 #include "Game/Main/SceneElements/FlowCameraPoint.h"
 
 #include "Game/Engine/Scene/Bezier.h"
+#include "Game/Main/SceneElements/FlowPathFile.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/Matrix.h"
-#include "TAV/Core/PathResolver.h"
 
 #include <algorithm>
-#include <cstring>
 
 TFlowCameraPoint::TFlowCameraPoint() = default;
 TFlowCameraPoint::~TFlowCameraPoint() = default;
@@ -21,14 +20,8 @@ void TFlowCameraPoint::Initialize(bool bPropertiesRead)
 
 void TFlowCameraPoint::Load()
 {
-    if (!TAV_ASSERT(m_pBezier == NULL) || !TAV_ASSERT(strcmp(m_sAnimationFilename, "notset") != 0))
-        return;
-    auto pBezier = std::make_unique<TBezier>();
-    const bool bLoaded = pBezier->Load(TFixedString<256>(GetDataPath(m_sAnimationFilename)));
-    if (!TAV_ASSERT_MSG(bLoaded != false,
-                        FormatAssertMessage("The path file \"%s\" cannot be read", m_sAnimationFilename.GetString())))
-        return;
-    m_pBezier = std::move(pBezier);
+    if (TAV_ASSERT(m_pBezier == NULL))
+        m_pBezier = ReadFlowPathFile(m_sAnimationFilename);
 }
 
 void TFlowCameraPoint::UpdateSelf(float fFrameTime)

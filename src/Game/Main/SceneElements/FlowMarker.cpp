@@ -261,7 +261,14 @@ void TFlowMarker::OnEndOfSection(TFlowMarker* pFlowMarker)
         mFlowInverse.Invert(m_mFlowMatrix);
         m_mFreeViewOffset.Multiply(m_mViewMatrix, mFlowInverse);
     }
+    // The new section's first step runs at once, unless this entry happens inside that step of
+    // an entry before (a section handing over at once again, as one that follows itself does):
+    // the step waits for the next frame instead of nesting without end.
+    if (m_bEnteringSection)
+        return;
+    m_bEnteringSection = true;
     UpdateSelf(0.0f);
+    m_bEnteringSection = false;
 }
 
 void TFlowMarker::SetUpSeek()

@@ -211,4 +211,6 @@ private:
     RtQuat m_SeekTo{{0.0f, 0.0f, 0.0f}, 1.0f};
     // The camera frame relative to the flow frame while free.
     TMatrix m_mFreeViewOffset;
+    // Set while a section's first step runs inside its entry.
+    bool m_bEnteringSection = false;
 };

@@ -1,11 +1,14 @@
 #include "Game/Main/SceneElements/FlowSpline.h"
 
-#include "Game/Engine/ActorSystem/Level.h"
 #include "Game/Engine/Scene/Bezier.h"
 #include "Game/Main/Actors/GameData.h"
+#include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/PlayerProfile.h"
 #include "Game/Main/Application/Application.h"
 #include "Game/Main/SceneElements/FlowLookAt.h"
+#include "Game/Main/SceneElements/FlowMarker.h"
+#include "Game/Main/SceneElements/FlowPathFile.h"
+#include "Game/Main/SceneElements/FlowSection.h"
 #include "Game/Main/SceneElements/FlowSplineDrawing.h"
 #include "Game/Main/SceneElements/FlowSplineInfluence.h"
 #include "Game/Main/SceneElements/FlowSplineRadius.h"
@@ -15,14 +18,11 @@
 #include "Game/Main/SceneElements/FlowUpVector.h"
 #include "Kits/RenderWare/RtQuat.h"
 #include "TAV/Core/Assert.h"
-#include "TAV/Core/Cast.h"
 #include "TAV/Core/CookieList.h"
 #include "TAV/Core/FastCast.h"
-#include "TAV/Core/PathResolver.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
-#include <cstring>
 
 namespace {
 
@@ -106,6 +106,7 @@ TAV_PROPERTIES(TFlowSpline) {
     TAV_PROPERTY(STRING, "SplineFilename", GetSplineFilename);
     TAV_PROPERTY(POINTER, "FlowLookAt", GetFlowLookAt);
     TAV_PROPERTY(POINTER, "FlowUpVector", GetFlowUpVector);
+    TAV_PROPERTY(POINTER, "EndOfSplineSection", GetEndOfSplineSection);
     TAV_PROPERTY(REAL, "SplineStartFrame", GetSplineStartFrame);
     TAV_PROPERTY(REAL, "SplineEndFrame", GetSplineEndFrame);
 }
@@ -126,18 +127,19 @@ void TFlowSpline::CollectCookies(TCookieList* pCookies)
     pCookies->Add(&m_EndOfSplineEvent);
 }
 
-TFlowSection* TFlowSpline::GetEndOfSplineSection() const { return nullptr; }
+TFlowSection* TFlowSpline::GetEndOfSplineSection() const { return m_pEndOfSplineSection.GetLivePtr(); }
 
-void TFlowSpline::SetEndOfSplineSection(TFlowSection* pEndOfSplineSection) { (void)pEndOfSplineSection; }
+void TFlowSpline::SetEndOfSplineSection(TFlowSection* pEndOfSplineSection)
+{
+    m_pEndOfSplineSection.Assign(pEndOfSplineSection);
+}
 
 void TFlowSpline::Load()
 {
-    if (!TAV_ASSERT(m_pBezier == NULL) || !TAV_ASSERT(strcmp(m_sSplineFilename, "notset") != 0))
+    if (!TAV_ASSERT(m_pBezier == NULL))
         return;
-    auto pBezier = std::make_unique<TBezier>();
-    const bool bLoaded = pBezier->Load(TFixedString<256>(GetDataPath(m_sSplineFilename)));
-    if (!TAV_ASSERT_MSG(bLoaded != false,
-                        FormatAssertMessage("The spline file \"%s\" cannot be read", m_sSplineFilename.GetString())))
+    std::unique_ptr<TBezier> pBezier = ReadFlowPathFile(m_sSplineFilename);
+    if (pBezier == NULL)
         return;
     // Only a spline curve measures its length; an animation curve cannot carry the flow.
     if (!TAV_ASSERT_MSG(pBezier->GetType() == TBezier::TYPE_Spline,
@@ -149,15 +151,11 @@ void TFlowSpline::Load()
     m_fFrameSpan = m_fSplineEndFrame - m_fSplineStartFrame;
     m_fSpeedFactor = m_fFrameSpan != 0.0f ? m_fLength * 3.0f / m_fFrameSpan : 0.0f;
 
-    // A trigger outside the spline never fires: it is left out.
-    m_TriggerMap.clear();
-    for (TFlowSplineTrigger* pTrigger : m_TriggerList) {
-        if (pTrigger == NULL)
-            continue;
-        const float fTime = m_pBezier->ArcLengthToTime(pTrigger->GetPosition());
-        if (fTime >= 0.0f)
-            m_TriggerMap.emplace(fTime, pTrigger);
-    }
+    OrderKeypoints(m_TriggerList, m_TriggerMap, [this](const TFlowSplineTrigger& trigger) {
+        return m_pBezier->ArcLengthToTime(trigger.GetPosition());
+    });
+    // A trigger outside the spline (time -1) never fires: it is left out.
+    m_TriggerMap.erase(-1.0f);
     auto Position = [](const TFlowSplineKeypoint& keypoint) { return keypoint.GetPosition(); };
     OrderKeypoints(m_RadiusList, m_RadiusMap, Position);
     OrderKeypoints(m_SpeedList, m_SpeedMap, Position);
@@ -166,13 +164,67 @@ void TFlowSpline::Load()
 
 bool TFlowSpline::PlaceMarker(TFlowMarker* pFlowMarker)
 {
-    (void)pFlowMarker;
-    return false;
+    if (!TAV_ASSERT(m_pBezier) || !TAV_ASSERT(pFlowMarker != NULL))
+        return false;
+    if (!pFlowMarker->GetActiveSectionSynched()) {
+        m_pBezier->GetMatrix(0.0f, &m_mSplineFrame, -1);
+        RtQuat qSeekTo;
+        RtQuatConvertFromMatrix(&qSeekTo, &m_mSplineFrame);
+        pFlowMarker->SetSeekTo(qSeekTo);
+        pFlowMarker->SetActiveSectionSynched(true);
+    }
+    TVector3 vFromStart;
+    vFromStart.SetDifference(pFlowMarker->GetWorldPosition(), m_mSplineFrame.pos);
+    if (RwV3dDotProduct(&m_mSplineFrame.at, &vFromStart) < 0.0f)
+        return false;
+
+    const float fLocation = m_pBezier->FindClosestTime(pFlowMarker->GetWorldPosition(), 0);
+    if (!TAV_ASSERT(fLocation != -1))
+        return false;
+    pFlowMarker->SetElapsedTrack(fLocation * m_fLength);
+    if (TFlowTurtle* pTurtle = pFlowMarker->GetFlowTurtleDirected()) {
+        pTurtle->SetPosition(0.0f);
+        pTurtle->UpdateSelf(0.0f);
+    }
+    return true;
 }
 
 void TFlowSpline::Advance(TFlowMarker* pFlowMarker)
 {
-    (void)pFlowMarker;
+    if (!TAV_ASSERT(pFlowMarker != NULL) || !TAV_ASSERT(m_pBezier))
+        return;
+    TFlowTurtle* pTurtle = pFlowMarker->GetFlowTurtleDirected();
+    if (!TAV_ASSERT(pTurtle != NULL))
+        return;
+
+    const float fElapsedTrack = pFlowMarker->GetElapsedTrack();
+    if (fElapsedTrack >= m_fLength) {
+        pFlowMarker->SetElapsedTrack(fElapsedTrack - m_fLength);
+        FireTriggers(BEYOND_THE_END, pTurtle->GetPosition(), pFlowMarker);
+        m_EndOfSplineEvent.Fire(pFlowMarker, this);
+        return;
+    }
+
+    TFlowLookAt* pLookAt = m_pFlowLookAt.Get();
+    TFlowUpVector* pUpVector = m_pFlowUpVector.Get();
+    if (pLookAt == NULL || pUpVector == NULL)
+        return;
+    const float fFraction = fElapsedTrack / m_fLength;
+    float fTime = m_pBezier->ArcLengthToTime(fFraction);
+    const float fFrame = fFraction * m_fFrameSpan + m_fSplineStartFrame;
+    pFlowMarker->SetRelativeAnimationTime(fFrame);
+    if (fTime <= 0.0f) {
+        pLookAt->SetPosition(0.0f);
+        pUpVector->SetPosition(0.0f);
+        fTime = 0.0f;
+        m_BeginOfSplineEvent.Fire(pFlowMarker, this);
+    }
+    FireTriggers(fTime, pTurtle->GetPosition(), pFlowMarker);
+    pTurtle->SetPosition(fTime);
+    pLookAt->SetPosition(fFrame);
+    pUpVector->SetPosition(fFrame);
+    pLookAt->UpdateSelf(0.0f);
+    pUpVector->UpdateSelf(0.0f);
 }
 
 void TFlowSpline::FireTriggers(float fTo, float fFrom, TFlowMarker* pFlowMarker)
@@ -240,19 +292,26 @@ RwMatrix* TFlowSpline::GetCameraFrame(const RwV3d* pEye)
 
 void TFlowSpline::SetMarkerToStart(TFlowMarker* pFlowMarker)
 {
-    (void)pFlowMarker;
+    if (!TAV_ASSERT(m_pBezier) || !TAV_ASSERT(pFlowMarker != NULL))
+        return;
+    RwV3d vPosition;
+    m_pBezier->GetPosition(&vPosition, 0.0f, -1);
+    pFlowMarker->SetFlowPosition(vPosition);
 }
 
 void TFlowSpline::SetMarkerToEnd(TFlowMarker* pFlowMarker)
 {
-    (void)pFlowMarker;
+    if (!TAV_ASSERT(m_pBezier) || !TAV_ASSERT(pFlowMarker != NULL))
+        return;
+    RwV3d vPosition;
+    m_pBezier->GetPosition(&vPosition, NEAR_THE_END, -1);
+    pFlowMarker->SetFlowPosition(vPosition);
 }
 
 TFlowTurtle* TFlowSpline::CreateTurtle()
 {
-    TApplication* pApplication = TApplication::GetSingleton();
-    auto* pLevel = pApplication != NULL ? Cast<TLevel>(pApplication->GetCurLevel()) : nullptr;
-    TSceneRoot* pSceneRoot = pLevel != NULL ? pLevel->GetSceneRoot() : nullptr;
+    TGameLevel* pGameLevel = TGameLevel::GetCurrent();
+    TSceneRoot* pSceneRoot = pGameLevel != NULL ? pGameLevel->GetSceneRoot() : nullptr;
     auto* pNode = static_cast<TSceneNode*>(TSceneNode::GetFactory()->CreateInstance(0));
     pNode->SetRoot(pSceneRoot);
     pNode->SetParent(pSceneRoot);

@@ -69,8 +69,10 @@ public:
     // The frame's step of a marker tracking the spline: turtle, camera points and triggers follow
     // the marker's "ElapsedTrack"; at the end, the remaining triggers and "EndOfSplineEvent".
     void Advance(TFlowMarker* pFlowMarker);
-    // Fires, in order of curve time, the triggers from fFrom up to (not including) fTo; with fFrom
-    // above fTo, those from fFrom to the spline's end.
+    // Fires, in order of curve time, the triggers from fFrom up to (not including) fTo: each fires
+    // once per forward pass, on the frame whose step first covers it. A step back (fTo below
+    // fFrom) fires nothing, so a marker moving backwards does not fire the same triggers again
+    // every frame; passing a trigger forward again is a new pass and fires it again.
     virtual void FireTriggers(float fTo, float fFrom, TFlowMarker* pFlowMarker);
     // The influence radii at a curve time, interpolated between the influence keypoints (and
     // extended beyond them); asserts and answers zero with fewer than two keypoints.
@@ -131,7 +133,7 @@ private:
     TFixedString<256> m_sSplineFilename{"notset"};
     TRawPtr<TFlowLookAt> m_pFlowLookAt;
     TRawPtr<TFlowUpVector> m_pFlowUpVector;
-    TRawPtr<TInstance> m_pEndOfSplineSection;
+    TRawPtr<TFlowSection> m_pEndOfSplineSection;
     float m_fSplineStartFrame = 0.0f;
     float m_fSplineEndFrame = 0.0f;
 

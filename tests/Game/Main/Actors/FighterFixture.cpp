@@ -2,28 +2,25 @@
 
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Graphics/ClumpAsset.h"
+#include "TAV/Core/Cast.h"
 #include "TAV/Sound/SoundMgrXBox.h"
 
-TFighterActor* FighterTest::MakeFighter(bool bEnabled, const RwV3d& vPosition, bool bWithExplosionSound)
+namespace FighterFixture {
+
+namespace {
+
+template <class T>
+T* Create()
 {
-    if (bWithExplosionSound && m_pExplosionSound == nullptr)
-        m_pExplosionSound = MakeExplosionSound();
-    m_pBody = Create<TSceneBody>();
-    m_pSphere = Create<TSphereCollisionObject>();
-    m_pSphere->SetRadius(0.02f);
-    m_pSphere->Initialize(false);
-    auto* pFighter = Create<TFighterActor>();
-    pFighter->SetSceneElement(m_pBody);
-    pFighter->SetCollisionObject(m_pSphere);
-    pFighter->SetIsEnabled(bEnabled);
-    MoveTo(pFighter, vPosition);
-    pFighter->Initialize(false);
-    return pFighter;
+    return static_cast<T*>(T::GetFactory()->CreateInstance(0));
 }
 
-TSoundSource* FighterTest::MakeExplosionSound()
+} // namespace
+
+TSoundSource* MakeExplosionSound()
 {
-    auto* pManager = CreateNamed<TSoundMgrXBox>("Silent.SoundMgr");
+    auto* pManager = Create<TSoundMgrXBox>();
+    pManager->SetName("Silent.SoundMgr");
     auto* pTemplate = Create<TSoundSourceTemplate>();
     const std::vector<std::string> aErrors =
         ReadProperties(pTemplate, {TestSupport::ArchiveNode::Value("SoundMgr", PointerText(pManager))});
@@ -34,16 +31,43 @@ TSoundSource* FighterTest::MakeExplosionSound()
     return pSound;
 }
 
-void FighterTest::Frame(TFighterActor* pFighter, float fFrameTime)
+TFighterActor* MakeFighter(bool bEnabled, const RwV3d& vPosition)
+{
+    auto* pBody = Create<TSceneBody>();
+    auto* pSphere = Create<TSphereCollisionObject>();
+    pSphere->SetRadius(0.02f);
+    pSphere->Initialize(false);
+    auto* pFighter = Create<TFighterActor>();
+    pFighter->SetSceneElement(pBody);
+    pFighter->SetCollisionObject(pSphere);
+    pFighter->SetIsEnabled(bEnabled);
+    MoveTo(pFighter, vPosition);
+    pFighter->Initialize(false);
+    return pFighter;
+}
+
+void Frame(TFighterActor* pFighter, float fFrameTime)
 {
     pFighter->BeginFrame(fFrameTime);
     pFighter->Update(fFrameTime);
     pFighter->EndFrame(fFrameTime);
 }
 
-void FighterTest::MoveTo(TActor* pActor, const RwV3d& vPosition)
+void MoveTo(TActor* pActor, const RwV3d& vPosition)
 {
     TMatrix placed;
     placed.GetPos() = vPosition;
     pActor->SetLocalTransform(&placed);
+}
+
+} // namespace FighterFixture
+
+TFighterActor* FighterTest::MakeFighter(bool bEnabled, const RwV3d& vPosition, bool bWithExplosionSound)
+{
+    if (bWithExplosionSound && m_pExplosionSound == nullptr)
+        m_pExplosionSound = FighterFixture::MakeExplosionSound();
+    TFighterActor* pFighter = FighterFixture::MakeFighter(bEnabled, vPosition);
+    m_pBody = pFighter->GetBody();
+    m_pSphere = Cast<TSphereCollisionObject>(pFighter->GetCollisionObject());
+    return pFighter;
 }

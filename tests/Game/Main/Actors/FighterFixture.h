@@ -7,17 +7,25 @@
 
 class TSceneBody;
 
+namespace FighterFixture {
+
+// The source that packages name "SS_Explosion01.sound".
+TSoundSource* MakeExplosionSound();
+// An initialised fighter, enabled or not, at the position in its parent's frame.
+TFighterActor* MakeFighter(bool bEnabled, const RwV3d& vPosition);
+// One frame of the fighter as the game plane runs it.
+void Frame(TFighterActor* pFighter, float fFrameTime);
+void MoveTo(TActor* pActor, const RwV3d& vPosition);
+
+} // namespace FighterFixture
+
 class FighterTest : public ActivityTest {
 protected:
-    // An initialised fighter, enabled or not, at the position in its parent's frame; the explosion
-    // sound is made first unless told otherwise.
+    // As FighterFixture::MakeFighter; the explosion sound is made first unless told otherwise.
     TFighterActor* MakeFighter(bool bEnabled, const RwV3d& vPosition = {0.0f, 0.0f, 0.0f},
                                bool bWithExplosionSound = true);
-    // The source that packages name "SS_Explosion01.sound".
-    TSoundSource* MakeExplosionSound();
-    // One frame of the fighter as the game plane runs it.
-    static void Frame(TFighterActor* pFighter, float fFrameTime);
-    static void MoveTo(TActor* pActor, const RwV3d& vPosition);
+    static void Frame(TFighterActor* pFighter, float fFrameTime) { FighterFixture::Frame(pFighter, fFrameTime); }
+    static void MoveTo(TActor* pActor, const RwV3d& vPosition) { FighterFixture::MoveTo(pActor, vPosition); }
 
     TSoundSource* m_pExplosionSound = nullptr;
     // The last fighter's body and sphere.

@@ -9,10 +9,11 @@
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/SectionManager.h"
 #include "Game/Main/Actors/SectionScript.h"
+#include "Game/Main/SceneElements/FlowRunFixture.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/Engine/ActorSystem/LevelFiles.h"
 #include "Game/Engine/Scene/SceneRoot.h"
-#include "GamePlaneDoubles.h"
+#include "StraightFlowSection.h"
 #include "Kits/RenderWare/RwTexDictionary.h"
 #include "Support/AssertionCapture.h"
 #include "Support/DataDrive.h"
@@ -150,7 +151,7 @@ TEST_F(GamePlaneActorTest, TheRayTableIsASpiralOnTheSphereBuiltOnce)
 
 TEST_F(GamePlaneActorTest, StartBeginsTheSectionScriptAndStandsAtTheMarker)
 {
-    auto* pListener = Create<TFlowEventListener>();
+    auto* pListener = Create<TFlowEventLog>();
     pListener->m_OnFlowEvent.Subscribe(&m_pSectionScript->m_BeginOfSectionScriptEvent);
     TMatrix turned;
     turned.right = {0.0f, 0.0f, -1.0f};
@@ -243,12 +244,12 @@ TEST_F(GamePlaneActorTest, FightersBeyondTheZoneAreClampedAndPanTheMarker)
             EXPECT_FLOAT_EQ(1.0f, vLocal.x) << "no pan";
             continue;
         }
-        // Velocity 0.5 + 0.1 * 0.1, pan 0.1 * 0.51; the step is the excess times 5 * pan, with
-        // no frame time, added to where the marker stood.
-        EXPECT_FLOAT_EQ(0.51f, m_pPlane->GetPanVelocity());
-        EXPECT_FLOAT_EQ(0.051f, m_pPlane->GetPan());
-        EXPECT_NEAR(1.0f + c.vExcess.x * 0.255f, vLocal.x, 1e-6f);
-        EXPECT_NEAR(c.vExcess.y * 0.255f, vLocal.y, 1e-6f);
+        // A new plane has neither pan velocity nor pan: velocity 0.1 * 0.1, pan 0.1 * 0.01; the
+        // step is the excess times 5 * pan, with no frame time, added to where the marker stood.
+        EXPECT_FLOAT_EQ(0.01f, m_pPlane->GetPanVelocity());
+        EXPECT_FLOAT_EQ(0.001f, m_pPlane->GetPan());
+        EXPECT_NEAR(1.0f + c.vExcess.x * 0.005f, vLocal.x, 1e-7f);
+        EXPECT_NEAR(c.vExcess.y * 0.005f, vLocal.y, 1e-7f);
         EXPECT_EQ(0.0f, vLocal.z);
     }
 }
@@ -257,6 +258,7 @@ TEST_F(GamePlaneActorTest, ThePanGathersSpeedWhileAnEdgeIsPressedAndSnapsBackOnR
 {
     TFighterActor* pFighter = MakeFighter(true);
     InitializePlane({pFighter});
+    m_pPlane->UpdateCameraZone(0.5f);
     float fVelocity = 0.5f;
     float fPan = 0.0f;
     for (int i = 0; i < 40; ++i) {
@@ -286,9 +288,9 @@ TEST_F(GamePlaneActorTest, ThePanTurnsWithTheInverseViewFrame)
     m_pMarker->SetViewMatrixInverse(inverse);
     m_pPlane->SetPanScale(10.0f);
     m_pPlane->UpdateCameraZone(1.0f);
-    // Pan 1.0 * (0.5 + 0.1) = 0.6; step 0.1 * 10 * 0.6 along -y.
+    // Pan 1.0 * (0 + 0.1) = 0.1; step 0.1 * 10 * 0.1 along -y.
     EXPECT_NEAR(0.0f, m_pMarker->GetLocalPosition().x, 1e-6f);
-    EXPECT_NEAR(-0.6f, m_pMarker->GetLocalPosition().y, 1e-6f);
+    EXPECT_NEAR(-0.1f, m_pMarker->GetLocalPosition().y, 1e-6f);
 }
 
 TEST_F(GamePlaneActorTest, SettingsThatTheStepsIgnoreChangeNothing)
@@ -303,7 +305,7 @@ TEST_F(GamePlaneActorTest, SettingsThatTheStepsIgnoreChangeNothing)
         m_pMarker->SetLocalPosition({0.0f, 0.0f, 0.0f});
         MoveTo(pFighter, {0.0f, 0.5f, 0.0f});
         m_pPlane->UpdateCameraZone(0.25f);
-        EXPECT_FLOAT_EQ(0.3f * 5.0f * 0.25f * 0.525f, m_pMarker->GetLocalPosition().y);
+        EXPECT_FLOAT_EQ(0.3f * 5.0f * 0.25f * 0.025f, m_pMarker->GetLocalPosition().y);
     }
 }
 
@@ -333,11 +335,13 @@ protected:
         GamePlaneActorTest::TearDown();
     }
 
-    // The level's parts, one per list of polygons.
+    // A new level for the plane with parts, one per list of polygons.
     void LoadParts(const std::vector<TTriangles>& aParts)
     {
         auto* pRoot = Create<TSceneRoot>();
         pRoot->Initialize(false);
+        m_pGameLevel = Create<TGameLevel>();
+        m_pPlane->SetGameLevel(m_pGameLevel);
         m_pGameLevel->SetSceneRoot(pRoot);
         std::vector<std::string> aPartBytes;
         for (const TTriangles& polygons : aParts)

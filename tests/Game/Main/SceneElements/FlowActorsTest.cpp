@@ -3,9 +3,9 @@
 // camera paths at an animation frame kept within the path; a camera path that cannot be read is
 // reported with its file name.
 #include "FlowFixture.h"
-#include "Game/Engine/ActorSystem/Level.h"
 #include "Game/Engine/Scene/Bezier.h"
 #include "Game/Engine/Scene/SceneRoot.h"
+#include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Application/Application.h"
 #include "Support/AssertionCapture.h"
 #include "Support/MatrixExpectations.h"
@@ -72,14 +72,14 @@ TEST_F(FlowTurtleTest, AnEnabledTurtleWithoutAPathAssertsAndStaysPut)
 }
 
 // A free section's turtles are made by its splines, on nodes of their own under the running
-// level's scene root; the section gives them their paths.
+// game level's scene root; the section gives them their paths.
 TEST_F(FlowTurtleTest, ASplineMakesATurtleUnderTheLevelsSceneRoot)
 {
     auto* pApplication = Create<TApplication>();
     pApplication->Initialize(false);
     auto* pRoot = Create<TSceneRoot>();
     pRoot->Initialize(false);
-    auto* pLevel = Create<TLevel>();
+    auto* pLevel = Create<TGameLevel>();
     pLevel->SetSceneRoot(pRoot);
     pApplication->SetCurLevel(pLevel);
     TFlowSpline* pSpline = MakePlainSpline(WriteCurve("Line", STRAIGHT_LINE));
@@ -139,7 +139,7 @@ TYPED_TEST(FlowCameraPointTest, APathThatCannotBeReadIsReportedWithItsFileName)
         const char* pFile;
         const char* pExpression;
     };
-    for (const TCase& c : {TCase{"notset", "strcmp(m_sAnimationFilename, \"notset\") != 0"},
+    for (const TCase& c : {TCase{"notset", "strcmp(pFilename, \"notset\") != 0"},
                            TCase{"Data\\Missing.curve", "bLoaded != false"},
                            TCase{"Data\\Broken.curve", "bLoaded != false"}}) {
         SCOPED_TRACE(c.pFile);

@@ -4,6 +4,8 @@
 
 #include "Support/AssertionCapture.h"
 #include "Support/MatrixExpectations.h"
+#include "TAV/Core/MemoryArchive.h"
+#include "TAV/Design/FactoryNode.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,48 @@ TEST_F(FlowRunTest, AMarkerInNoStateGivesNoFrames)
     EXPECT_EQ(nullptr, pMarker->UpdateViewMatrix(&vEye));
     EXPECT_EQ(2u, expected.Count()) << expected.Expressions();
     EXPECT_TRUE(expected.Saw("false"));
+}
+
+// A package holds the marker's values in the order of its table, its two handlers last; the world
+// position is read-only for the property browser.
+TEST_F(FlowRunTest, ThePropertiesAreWrittenInTheirOrderWithTheHandlersLast)
+{
+    LoadFlow();
+    TestSupport::ArchiveNode written;
+    TestSupport::MemoryArchiveWriter writer(written);
+    Marker()->WriteProperties(&writer);
+    const char* const aOrder[] = {
+        "Speed", "Radius", "MomentumFactor", "FreeCamGenDistance", "BlendFactor", "ElapsedTrack",
+        "ElapsedFragment", "FlowPosition", "LocalPosition", "WorldPosition", "FlowMatrix", "ViewMatrix",
+        "ViewMatrixInverse", "RelativeAnimationTime", "FlowTurtleDirected", "UpVectorBlendTo", "LookAtBlendTo",
+        "SpeedBlendTo", "RadiusBlendTo", "UpVectorToPreviousSection", "LookAtToPreviousSection",
+        "EOSToPreviousSection", "SpeedToPreviousSection", "RadiusToPreviousSection", "FlowState", "ActiveSection",
+        "ActiveSectionSynched", "OnBeginOfSection", "OnEndOfSection",
+    };
+    const size_t nFirst = written.children.size() - std::size(aOrder);
+    for (size_t i = 0; i < std::size(aOrder); ++i)
+        EXPECT_EQ(aOrder[i], written.children[nFirst + i].sName);
+
+    struct TCase {
+        const char* pName;
+        const char* pText;
+        bool bReadOnly;
+    };
+    const TCase aCases[] = {
+        {"FlowState", "FLOW_STATE_INVALID", false},
+        {"WorldPosition", "0  0  0", true},
+        {"FreeCamGenDistance", "400", false},
+        {"ActiveSectionSynched", "false", false},
+    };
+    for (const TCase& c : aCases) {
+        SCOPED_TRACE(c.pName);
+        TFactoryNode* pNode = FindMember(TFlowMarker::GetMemberList(), c.pName);
+        ASSERT_NE(nullptr, pNode);
+        char sText[64] = "";
+        pNode->ToText(Marker(), sText);
+        EXPECT_STREQ(c.pText, sText);
+        EXPECT_EQ(c.bReadOnly, pNode->IsReadOnly());
+    }
 }
 
 // The start puts the marker at the start of S1, tracking at once, without a blend.

@@ -146,26 +146,19 @@ void TFlowEventLog::OnFlowEvent(TFlowMarker* pFlowMarker)
     m_aSections.push_back(pFlowMarker->GetActiveSection());
 }
 
-void FlowRunTest::SetUp()
+void WriteFlowCurves(TestSupport::DataDrive& drive)
 {
-    SceneTest::SetUp();
-    WriteCurve(m_Drive, "S1", LineAlongZ(0, 0));
-    WriteCurve(m_Drive, "S1_LookAt", PathAlongZ(0, 0, 50));
-    WriteCurve(m_Drive, "S1_Up", PathAlongZ(0, 10, 0));
-    WriteCurve(m_Drive, "S2_A", LineAlongZ(0, 120));
-    WriteCurve(m_Drive, "S2_B", LineAlongZ(20, 120));
-    WriteCurve(m_Drive, "S3", LineAlongZ(0, 240));
-    WriteCurve(m_Drive, "S3_LookAt", PathAlongZ(0, 0, 290));
-    WriteCurve(m_Drive, "S3_Up", PathAlongZ(0, 10, 240));
+    WriteCurve(drive, "S1", LineAlongZ(0, 0));
+    WriteCurve(drive, "S1_LookAt", PathAlongZ(0, 0, 50));
+    WriteCurve(drive, "S1_Up", PathAlongZ(0, 10, 0));
+    WriteCurve(drive, "S2_A", LineAlongZ(0, 120));
+    WriteCurve(drive, "S2_B", LineAlongZ(20, 120));
+    WriteCurve(drive, "S3", LineAlongZ(0, 240));
+    WriteCurve(drive, "S3_LookAt", PathAlongZ(0, 0, 290));
+    WriteCurve(drive, "S3_Up", PathAlongZ(0, 10, 240));
 }
 
-void FlowRunTest::TearDown()
-{
-    TerminateGarbage();
-    SceneTest::TearDown();
-}
-
-void FlowRunTest::LoadFlow(const std::string& sMarkerProperties, const std::string& sExtra)
+void LoadFlowPackage(TestSupport::DataDrive& drive, const std::string& sMarkerProperties, const std::string& sExtra)
 {
     std::string sPackage = Instance("TSceneRoot", "Root", "");
     sPackage += Instance("TSectionManager", "Manager", "");
@@ -181,9 +174,26 @@ void FlowRunTest::LoadFlow(const std::string& sMarkerProperties, const std::stri
     sPackage += Instance("TFlowTurtle", "Turtle", Element("SceneElement", Ref("TurtleNode")) +
                                                       Element("ParentActivity", Ref("Marker")));
     sPackage += sExtra;
-    m_Drive.WriteFile("Data/Flow.xmp", "<tavPackage ContextMask='1'>\n" + WithNames(sPackage) + "</tavPackage>\n");
+    drive.WriteFile("Data/Flow.xmp", "<tavPackage ContextMask='1'>\n" + WithNames(sPackage) + "</tavPackage>\n");
     TXmlArchive archive;
     archive.LoadFromFile("Data\\Flow.xmp", ELoadMode::LOAD_AUTO);
+}
+
+void FlowRunTest::SetUp()
+{
+    SceneTest::SetUp();
+    WriteFlowCurves(m_Drive);
+}
+
+void FlowRunTest::TearDown()
+{
+    TerminateGarbage();
+    SceneTest::TearDown();
+}
+
+void FlowRunTest::LoadFlow(const std::string& sMarkerProperties, const std::string& sExtra)
+{
+    LoadFlowPackage(m_Drive, sMarkerProperties, sExtra);
 }
 
 TFlowMarker* FlowRunTest::Marker() { return Cast<TFlowMarker>(FindInstanceByName("Marker")); }

@@ -42,6 +42,12 @@ public:
     std::vector<TFlowSection*> m_aSections;
 };
 
+// Writes the flow's curves into the drive.
+void WriteFlowCurves(TestSupport::DataDrive& drive);
+// Writes a package of the flow with the marker's and the extra instances' properties into the
+// drive, and loads it.
+void LoadFlowPackage(TestSupport::DataDrive& drive, const std::string& sMarkerProperties, const std::string& sExtra);
+
 class FlowRunTest : public SceneTest {
 protected:
     void SetUp() override;

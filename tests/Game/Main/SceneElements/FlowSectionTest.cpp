@@ -77,6 +77,39 @@ TEST_F(FlowRunTest, TheMarkerIsInTheNextSectionWhenTheEndOfASectionIsHeard)
     EXPECT_NE(nullptr, pMarker->m_OnEndOfSection.Find(&Section("S2")->m_EndOfSectionEvent));
 }
 
+// A free section whose spline hands the marker back to the section itself: the marker drops and
+// makes its subscription to the section's end while the end fires. Its first step in the section
+// finds it at the spline's end again and hands it over at once; that second entry takes its
+// first step at the next frame instead of nesting without end.
+TEST_F(FlowRunTest, ASectionThatFollowsItselfHandsTheMarkerOverWithoutNesting)
+{
+    LoadFlow("<Speed>2</Speed>",
+             "<TFlowSpline ID='LoopSpline' Context='0'><Root>REF:Root</Root><Parent>REF:Root</Parent>"
+             "<InfluenceList><Item>REF:S2AInfluence0</Item><Item>REF:S2AInfluence1</Item></InfluenceList>"
+             "<SplineFilename>Data\\Flow\\S2_A.curve</SplineFilename><EndOfSplineSection>REF:Loop</EndOfSplineSection>"
+             "<SplineStartFrame>0</SplineStartFrame><SplineEndFrame>300</SplineEndFrame></TFlowSpline>\n"
+             "<TFlowSection ID='Loop' Context='0'><Root>REF:Root</Root><Parent>REF:Root</Parent>"
+             "<SplineList><Item>REF:LoopSpline</Item></SplineList><SectionScript>REF:Script</SectionScript>"
+             "</TFlowSection>\n");
+    TFlowMarker* pMarker = Marker();
+    auto* pLog = Create<TFlowEventLog>();
+    pLog->m_OnFlowEvent.Subscribe(&Section("Loop")->m_EndOfSectionEvent);
+    pMarker->SetActiveSection(Section("Loop"));
+    pMarker->Restart();
+    ASSERT_EQ(FLOW_STATE_FREE, pMarker->GetFlowState());
+    ASSERT_TRUE(FramesUntil([&] { return !pLog->m_aHeard.empty(); }));
+    EXPECT_EQ(2u, pLog->m_aHeard.size());
+    EXPECT_EQ(Section("Loop"), pMarker->GetActiveSection());
+    EXPECT_NE(nullptr, pMarker->m_OnEndOfSection.Find(&Section("Loop")->m_EndOfSectionEvent));
+    ASSERT_EQ(1u, pMarker->GetTurtleMap().size());
+    EXPECT_NE(nullptr, pMarker->GetTurtle(Spline("LoopSpline")));
+    // The marker flies on, handed over again each frame while it stays at the spline's end.
+    const float fZ = pMarker->GetFlowPosition().z;
+    Frame(0.1f);
+    EXPECT_GT(pMarker->GetFlowPosition().z, fZ);
+    EXPECT_EQ(Section("Loop"), pMarker->GetActiveSection());
+}
+
 class FreeFlightTest : public FlowRunTest {
 protected:
     // The marker in S2, free, with its turtles at the splines' starts, at the world position.
