@@ -24,17 +24,23 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TAppStateGame", "TCategory", "TParticleSystem", "TParticlePool", "TParticleEmitter", "TGameData",
         "TStaticLevelData", "TGameLevelData",
         "TPlayerProfile", "TPlayerInputSettings", "TPlayerSoundSettings", "TPlayerGameSettings",
-        "TPlayerGraphicsSettings", "TMutationLevel", "TMovie", "TMovieXbox", "TMovieCategory",
+        "TPlayerGraphicsSettings", "TMutationLevel", "TFighterActor", "TMovie", "TMovieXbox",
+        "TMovieCategory",
         "TAppStatePlayMovie", "TCollisionObject", "TSphereCollisionObject", "TBoxCollisionObject",
         "TTriangleCollisionObject", "TCollisionSoup",
         "TSceneElement", "TSceneNode", "TSceneRoot", "TSceneLight", "TSceneView", "TSceneCamera", "TSceneBody",
         "TClumpAsset", "TActor", "TActorController", "TBehaviorController", "TAnimationController",
         "TSoundController", "TPhysicalActor", "TLevel", "TJointAsset", "TAttachmentPoint", "TActorAnimations",
+        "TGameLevel", "TScreenRectangle", "THUD", "TExplosion", "TGamePlaneActor",
+        "TFlowSplineKeypoint", "TFlowSplineTrigger", "TFlowSplineRadius", "TFlowSplineSpeed", "TFlowSplineInfluence",
+        "TFlowSpline", "TFlowTurtle", "TFlowLookAt", "TFlowUpVector",
+        "TFlowMarker", "TFlowSection", "TSectionManager", "TSectionScript",
         "TCameraActor", "TCameraFreeActor", "TInputControllerCameraFree", "TSceneBodyOnPlane",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
-        "TActorWatcher", "TTestPhysicalActor", "TTestSoupLevel",
+        "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
+        "TRecordingGameLevel", "TScriptEventListener",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

@@ -64,6 +64,31 @@ RwMatrix* RwMatrixMultiply(RwMatrix* pDst, const RwMatrix* pA, const RwMatrix* p
     return pDst;
 }
 
+RwMatrix* RwMatrixOrthoNormalize(RwMatrix* pDst, const RwMatrix* pSrc)
+{
+    RwV3d at = pSrc->at;
+    if (RwV3dNormalize(&at, &at) == 0.0f)
+        at = {0.0f, 0.0f, 1.0f};
+    RwV3d right;
+    RwV3dCrossProduct(&right, &pSrc->up, &at);
+    if (RwV3dNormalize(&right, &right) == 0.0f) {
+        const float ax = std::fabs(at.x), ay = std::fabs(at.y), az = std::fabs(at.z);
+        const RwV3d up = ax <= ay && ax <= az ? RwV3d{1.0f, 0.0f, 0.0f}
+                         : ay <= az           ? RwV3d{0.0f, 1.0f, 0.0f}
+                                              : RwV3d{0.0f, 0.0f, 1.0f};
+        RwV3dCrossProduct(&right, &up, &at);
+        RwV3dNormalize(&right, &right);
+    }
+    RwV3d up;
+    RwV3dCrossProduct(&up, &at, &right);
+    pDst->right = right;
+    pDst->up = up;
+    pDst->at = at;
+    pDst->pos = pSrc->pos;
+    pDst->flags = (pSrc->flags & ~rwMATRIXINTERNALIDENTITY) | rwMATRIXTYPEORTHONORMAL;
+    return pDst;
+}
+
 RwMatrix* RwMatrixInvert(RwMatrix* pDst, const RwMatrix* pSrc)
 {
     const RwV3d& r = pSrc->right;

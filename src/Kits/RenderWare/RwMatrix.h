@@ -51,6 +51,12 @@ RwMatrix* RwMatrixMultiply(RwMatrix* pDst, const RwMatrix* pA, const RwMatrix* p
 // pDst = the inverse of pSrc. A singular matrix has none: answers NULL and leaves pDst as it was.
 RwMatrix* RwMatrixInvert(RwMatrix* pDst, const RwMatrix* pSrc);
 
+// pDst = pSrc with an orthonormal rotation: the at row keeps its direction, the up row turns into
+// the plane of at and up, and right = up x at completes the frame; the position is copied. A zero
+// at row becomes the z axis, and an up row along at is replaced by the world axis least along it.
+// pDst may be pSrc.
+RwMatrix* RwMatrixOrthoNormalize(RwMatrix* pDst, const RwMatrix* pSrc);
+
 RwMatrix* RwMatrixTransform(RwMatrix* pMatrix, const RwMatrix* pTransform, RwOpCombineType eCombine);
 
 // Combines a rotation of fAngle degrees about the axis (normalised here; a zero axis turns

@@ -1,5 +1,5 @@
 # Runs the game program as a user would and checks what it leaves behind. Called by ctest with
-#   -DCASE=run|no-sound|no-application|help|bad-option|debug-menu -DDRAVELIN=<program> -DTAVPKG=<package tool>
+#   -DCASE=run|game|no-sound|no-application|help|bad-option|debug-menu -DDRAVELIN=<program> -DTAVPKG=<package tool>
 #   -DDRIVE=<built drive folder> -DWORK=<scratch folder>
 # The run works on a copy of the drive folder, so the build's own stays as built.
 cmake_minimum_required(VERSION 3.25)
@@ -117,6 +117,39 @@ if(CASE STREQUAL "run")
     endforeach()
     if(shown LESS 50)
         fail("the screenshot does not show the attract movie: at most ${shown}% of it is a scene's field")
+    endif()
+elseif(CASE STREQUAL "game")
+    # The whole course without a frame cap: the attract movie to its end, the game package with
+    # the demo level (over at once without a fighter, it fades out over its QuitLength), the end
+    # mode, and the end of the main loop. A fixed step keeps the run short and the same each time.
+    file(COPY "${DRIVE}/Data" DESTINATION "${WORK}/drive")
+    execute_process(COMMAND ${DRAVELIN} --headless --no-relaunch --fixed-step 0.1 --drive "${WORK}/drive"
+                            --screenshot "${WORK}/last.png"
+                    RESULT_VARIABLE status OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 600)
+    set(output "${stdout}${stderr}")
+    if(NOT status EQUAL 0)
+        fail("the game ended with status ${status}:\n${output}")
+    endif()
+    expect_text("${output}" "=== END\nDumping all instances...\n")
+    foreach(package IN ITEMS _Application_Xbox.xmp _Game.xmp _Level01.xmp)
+        string(FIND "${output}" "${package} (" position)
+        if(NOT position EQUAL -1)
+            fail("the package ${package} has errors:\n${output}")
+        endif()
+    endforeach()
+    file(READ "${WORK}/drive/Factories.txt" factories)
+    expect_text("${factories}" "Factory TGameLevel                       #instances 1")
+    expect_text("${factories}" "Factory TGameLevelData                   #instances 1")
+    string(FIND "${factories}" "Factory TMovieXbox " position)
+    if(NOT position EQUAL -1)
+        fail("the attract movie still lives at the end:\n${factories}")
+    endif()
+    # The last frame drawn is the game's: the demo level under the fade, not black.
+    check_png("${WORK}/last.png")
+    execute_process(COMMAND ${COLOUR_SHARE} "${WORK}/last.png" "0;0;0" 24 OUTPUT_VARIABLE black
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(black GREATER 10)
+        fail("${black}% of the last frame is black")
     endif()
 elseif(CASE STREQUAL "debug-menu")
     # With the arrow keys: into the "Application" page, up to its last entry "Save Object", into

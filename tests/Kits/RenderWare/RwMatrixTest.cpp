@@ -87,6 +87,34 @@ TEST(RwMatrix, SingularMatrixHasNoInverse)
     ExpectNear(g_RotateZ.up, dst.up);
 }
 
+TEST(RwMatrix, OrthoNormalizeKeepsTheAtDirectionAndThePosition)
+{
+    struct TCase {
+        const char* pName;
+        RwMatrix source;
+        RwMatrix expected;
+    };
+    const TCase aCases[] = {
+        {"scaled", MakeMatrix({3, 0, 0}, {0, 2, 0}, {0, 0, 5}, {1, 2, 3}),
+         MakeMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 3})},
+        {"right ignored, up kept", MakeMatrix({3, 3, 3}, {1, 2, 0}, {0, 0, 5}, {0, 0, 0}),
+         MakeMatrix({0.8944272f, -0.4472136f, 0}, {0.4472136f, 0.8944272f, 0}, {0, 0, 1}, {0, 0, 0})},
+        {"up turned into the plane of at", MakeMatrix({0, 0, 0}, {0, 1, 1}, {0, 0, 2}, {0, 0, 0}),
+         MakeMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0})},
+        {"up along at", MakeMatrix({1, 0, 0}, {0, 0, 3}, {0, 0, 1}, {4, 5, 6}),
+         MakeMatrix({0, -1, 0}, {1, 0, 0}, {0, 0, 1}, {4, 5, 6})},
+        {"zero at", MakeMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {0, 0, 0}),
+         MakeMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0})},
+    };
+    for (const TCase& c : aCases) {
+        SCOPED_TRACE(c.pName);
+        RwMatrix m = c.source;
+        ASSERT_EQ(&m, RwMatrixOrthoNormalize(&m, &m));
+        TestSupport::ExpectMatrixNear(c.expected, m, 1e-5f);
+        EXPECT_EQ(static_cast<uint32_t>(rwMATRIXTYPEORTHONORMAL), m.flags & rwMATRIXTYPEORTHONORMAL);
+    }
+}
+
 TEST(RwMatrix, TransformCombinesAsAsked)
 {
     const RwV3d origin{0, 0, 0};

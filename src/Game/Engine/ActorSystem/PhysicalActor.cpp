@@ -1,6 +1,7 @@
 #include "Game/Engine/ActorSystem/PhysicalActor.h"
 
-#include "Game/Engine/ActorSystem/CurrentGameLevel.h"
+#include "Game/Main/Actors/GameLevel.h"
+#include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/SolidSupport/CollisionSoup.h"
 #include "Game/SolidSupport/SphereCollisionObject.h"
 #include "Kits/RenderWare/RwIm3D.h"
@@ -30,6 +31,13 @@ constexpr float CIRCLE_STEP = 0.3926875f;
 // Alpha 100, red 180, green 180, blue 220.
 constexpr uint32_t CIRCLE_COLOR = 0x64B4B4DC;
 
+// The running game level's soup; none at shut-down, on a reload or outside a game.
+TCollisionSoup* CurrentCollisionSoup()
+{
+    TGameLevel* pLevel = TGameLevel::GetCurrent();
+    return pLevel != nullptr ? pLevel->GetCollisionSoup() : nullptr;
+}
+
 void* Switch(bool bOn) { return reinterpret_cast<void*>(static_cast<uintptr_t>(bOn ? 1 : 0)); }
 
 } // namespace
@@ -39,7 +47,7 @@ TPhysicalActor::~TPhysicalActor()
     TCollisionObject* pCollisionObject = m_pCollisionObject.GetLivePtr();
     if (pCollisionObject == nullptr)
         return;
-    if (TCollisionSoup* pSoup = GetCurrentCollisionSoup())
+    if (TCollisionSoup* pSoup = CurrentCollisionSoup())
         pSoup->RemoveObject(pCollisionObject);
     // The object dies after the actor: nothing may report to the actor any more.
     if (pCollisionObject->GetObserver() == this)
@@ -68,7 +76,7 @@ void TPhysicalActor::RegisterCollisionObserver()
     if (pCollisionObject == nullptr)
         return;
     pCollisionObject->SetObserver(this);
-    if (TCollisionSoup* pSoup = GetCurrentCollisionSoup())
+    if (TCollisionSoup* pSoup = CurrentCollisionSoup())
         pSoup->AddObject(pCollisionObject);
 }
 
@@ -99,13 +107,20 @@ std::unique_ptr<TCollisionPair> TPhysicalActor::CreateCollisionPair(TCollisionOb
 
 void TPhysicalActor::RenderDebug()
 {
+    DrawCollisionOutline();
+    TActor::RenderDebug();
+}
+
+void TPhysicalActor::DrawCollisionOutline()
+{
     const auto* pSphere = Cast<TSphereCollisionObject>(GetCollisionObject());
     const RwMatrix* pWorld = pSphere != nullptr ? GetWorldTransform() : nullptr;
     if (pWorld != nullptr) {
         // The circle lies in the game plane, around the actor; without a game plane, in the
         // world's xy plane.
         TMatrix mPlane;
-        if (TActor* pGamePlane = GetCurrentGamePlaneActor())
+        TGameLevel* pLevel = TGameLevel::GetCurrent();
+        if (TActor* pGamePlane = pLevel != nullptr ? pLevel->GetGamePlaneActor() : nullptr)
             if (const RwMatrix* pPlaneWorld = pGamePlane->GetWorldTransform())
                 mPlane.Assign(*pPlaneWorld);
         mPlane.GetPos() = pWorld->pos;
@@ -113,7 +128,6 @@ void TPhysicalActor::RenderDebug()
         DrawDebugCircle({0.0f, 0.0f, 0.0f}, pSphere->GetRadius(), mPlane);
         RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, Switch(false));
     }
-    TActor::RenderDebug();
 }
 
 void TPhysicalActor::DrawDebugCircle(const RwV3d& vCentre, float fRadius, const RwMatrix& matrix)

@@ -53,6 +53,13 @@ public:
     float GetImpact() const { return m_fImpact; }
     void SetImpact(float fImpact) { m_fImpact = fImpact; }
 
+    // The outline of a sphere object: a circle of its radius around the actor in the game plane's
+    // orientation (the world's without a game plane); nothing for other objects.
+    void DrawCollisionOutline();
+    // The end of the flow's section script reached the game plane that carries the actor; no
+    // actor reacts to it yet.
+    void OnEndOfSectionScript() {}
+
     // A circle of the radius around the centre in the matrix's xy plane: 16 segments, one line
     // strip in a see-through blue-grey. Uses nothing of the actor: derived actors draw their own.
     void DrawDebugCircle(const RwV3d& vCentre, float fRadius, const RwMatrix& matrix);

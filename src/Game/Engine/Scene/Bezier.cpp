@@ -249,8 +249,13 @@ int TBezier::FindSegment(float fTime)
 
 int TBezier::ResolveSegment(float fTime, int nSegmentIndex)
 {
-    if (nSegmentIndex == -1)
+    // A time before the first knot or after the last takes the end segment on its side, whose
+    // cubic goes on beyond its knot.
+    if (nSegmentIndex == -1 && GetKnotCount() >= 2) {
         nSegmentIndex = FindSegment(fTime);
+        if (nSegmentIndex == -1)
+            nSegmentIndex = fTime < m_kKnots.front().GetTime() ? 0 : GetKnotCount() - 2;
+    }
     if (!TAV_ASSERT(nSegmentIndex >= 0) || !TAV_ASSERT(nSegmentIndex < GetKnotCount() - 1))
         return -1;
     return nSegmentIndex;

@@ -47,8 +47,8 @@ public:
     bool Read(IInputStream* pStream);
 
     // The segment index is -1 to find the segment by time, or names a segment whose cubic is then
-    // used even beyond its own time span. A time outside the curve with -1 asserts; the result
-    // (zero) must not be used.
+    // used even beyond its own time span. A time outside the curve with -1 takes the end segment on
+    // its side, extended so. An empty curve asserts; the result (zero) must not be used.
     void GetPosition(RwV3d* pPosition, float fTime, int nSegmentIndex);
     // The derivative per unit of the segment's own parameter, not divided by its duration.
     void GetTangent(RwV3d* pTangent, float fTime, int nSegmentIndex);

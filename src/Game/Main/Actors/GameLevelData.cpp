@@ -1,6 +1,6 @@
 #include "Game/Main/Actors/GameLevelData.h"
 
-#include "Game/Main/Application/ApplicationIds.h"
+#include "Game/Main/Actors/GameLevel.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -11,14 +11,17 @@ TAV_PROPERTIES(TGameLevelData) {
     TAV_PROPERTY(STRING, "Name", GetLevelName);
     TAV_PROPERTY(STRING, "ZelFilenamePC", GetZelFilenamePC);
     TAV_PROPERTY(STRING, "ZelFilenameXBox", GetZelFilenameXBox);
-    TAV_POINTER_PROPERTY("GameLevel", ID_TGameLevel, GetGameLevel, SetGameLevel);
+    TAV_PROPERTY(POINTER, "GameLevel", GetGameLevel, SetGameLevel);
 }
 
 void TGameLevelData::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
-    TAV_ASSERT(m_pGameLevel != NULL);
+    if (TAV_ASSERT(m_pGameLevel != NULL))
+        m_pGameLevel.Get()->SetGameLevelData(this);
 }
+
+void TGameLevelData::SetGameLevel(TGameLevel* pGameLevel) { m_pGameLevel.Assign(pGameLevel); }
 
 template <class TArchive>
 void TGameLevelData::ExchangeProperties(TArchive* pArchive)

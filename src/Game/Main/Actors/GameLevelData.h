@@ -2,15 +2,14 @@
 // TGameLevelData: the record that a level's instance package carries: the level's name, its level
 // file for each platform (relative to the data root) and the running game level that it
 // describes. The game loads a level's package when its game level initialises; the record then
-// initialises with the package and must name that level by its "GameLevel".
-//
-// Binding the record to the level (the level's own "GameLevelData") comes with the game level's
-// own class.
-#include "Game/Engine/ActorSystem/ActivityContainer.h"
+// initialises with the package, must name that level by its "GameLevel" and becomes the level's
+// own "GameLevelData".
 #include "TAV/Core/ClassMacros.h"
 #include "TAV/Core/FixedString.h"
 #include "TAV/Core/Instance.h"
 #include "TAV/Core/RawPtr.h"
+
+class TGameLevel;
 
 class TGameLevelData : public TInstance {
     TAV_DECLARE_CLASS(TGameLevelData);
@@ -23,16 +22,16 @@ public:
     const char* GetZelFilenamePC() const { return m_sZelFilenamePC; }
     // The level file that the game level loads.
     const char* GetZelFilenameXBox() const { return m_sZelFilenameXBox; }
-    // The game level, reached through the activity-container protocol; NULL when unset or gone.
-    TActivityContainer* GetGameLevel() const { return m_pGameLevel.GetLivePtr(); }
-    void SetGameLevel(TActivityContainer* pGameLevel) { m_pGameLevel.Assign(pGameLevel); }
+    // NULL when unset or gone.
+    TGameLevel* GetGameLevel() const { return m_pGameLevel.GetLivePtr(); }
+    void SetGameLevel(TGameLevel* pGameLevel);
 
-    // Asserts that the record names its game level.
+    // Asserts that the record names its game level, then binds itself to it.
     void Initialize(bool bPropertiesRead) override;
 
 private:
     TFixedString<256> m_sName;
     TFixedString<256> m_sZelFilenamePC;
     TFixedString<256> m_sZelFilenameXBox;
-    TRawPtr<TActivityContainer> m_pGameLevel;
+    TRawPtr<TGameLevel> m_pGameLevel;
 };

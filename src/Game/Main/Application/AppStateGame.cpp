@@ -1,5 +1,6 @@
 #include "Game/Main/Application/AppStateGame.h"
 
+#include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Application/Application.h"
 #include "Game/Main/Application/ApplicationIds.h"
 #include "TAV/ActivityFramework/Message.h"
@@ -11,10 +12,12 @@ TAV_IMPLEMENT_CLASS(TAppStateGame, TAppState, FACTORY_PRIORITY_APPLICATION, 1);
 
 // For inspection only: the level registers itself, packages and snapshots do not carry it.
 TAV_PROPERTIES(TAppStateGame) {
-    TAV_POINTER_PROPERTY("GameLevel", ID_TGameLevel, GetGameLevel, SetGameLevel);
+    TAV_PROPERTY(POINTER, "GameLevel", GetGameLevel, SetGameLevel);
 }
 
-TActivityContainer* TAppStateGame::GameLevel()
+void TAppStateGame::SetGameLevel(TGameLevel* pGameLevel) { m_pGameLevel.Assign(pGameLevel); }
+
+TGameLevel* TAppStateGame::GameLevel()
 {
     if (!TAV_ASSERT(m_pGameLevel != NULL))
         return nullptr;
@@ -39,12 +42,14 @@ bool TAppStateGame::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, c
         if (pMessage->nId != MSG_Update)
             return false;
         float fFrameTime = *static_cast<const float*>(pMessage->pParam);
-        TActivityContainer* pGameLevel = GameLevel();
+        TGameLevel* pGameLevel = GameLevel();
         if (pGameLevel == nullptr) {
             SetIsDone(true);
             return true;
         }
         pGameLevel->Update(fFrameTime);
+        if (pGameLevel->GetQuitGame())
+            SetIsDone(true);
         return true;
     }
     default:
@@ -58,37 +63,36 @@ void TAppStateGame::LoadGame()
         TXmlArchive archive;
         archive.LoadFromFile(GetDataPath("data\\_packages\\_Game.xmp"), ELoadMode::LOAD_AUTO);
     }
-    TAV_ASSERT(m_pGameLevel != NULL);
+    if (TGameLevel* pGameLevel = GameLevel())
+        pGameLevel->Start();
 }
 
 void TAppStateGame::Render()
 {
-    TActivityContainer* pGameLevel = GameLevel();
+    TGameLevel* pGameLevel = GameLevel();
     TApplication* pApplication = TApplication::GetSingleton();
     if (pApplication != nullptr)
         pApplication->BeginRender();
-    if (pGameLevel != nullptr) {
-        pGameLevel->Render();
-        pGameLevel->RenderDebug();
-    }
+    if (pGameLevel != nullptr)
+        pGameLevel->RenderAll();
     if (pApplication != nullptr)
         pApplication->EndRender();
 }
 
 void TAppStateGame::OnBeginFrame(float fFrameTime)
 {
-    if (TActivityContainer* pGameLevel = GameLevel())
+    if (TGameLevel* pGameLevel = GameLevel())
         pGameLevel->BeginFrame(fFrameTime);
 }
 
 void TAppStateGame::OnEndFrame(float fFrameTime)
 {
-    if (TActivityContainer* pGameLevel = GameLevel())
+    if (TGameLevel* pGameLevel = GameLevel())
         pGameLevel->EndFrame(fFrameTime);
 }
 
 void TAppStateGame::OnReset()
 {
-    if (TActivityContainer* pGameLevel = GameLevel())
+    if (TGameLevel* pGameLevel = GameLevel())
         pGameLevel->Reset();
 }

@@ -1,19 +1,18 @@
 #pragma once
 // TAppStateGame: the state of the game proper. Entered, it loads the game package, whose game
-// level registers itself here while it initialises; then it drives the level every frame: begin
-// and end of frame, update, reset and rendering between the application's begin and end of
-// rendering. The level is neither stopped nor released here: it lives on as an instance of the
-// game package.
-//
-// The level's start after the load and the end of the game on its quit flag come with the game
-// level's own class.
+// level registers itself here while it initialises, and starts the level; then it drives the
+// level every frame: begin and end of frame, update, reset and rendering between the
+// application's begin and end of rendering. The update in which the level asks to quit ends the
+// state. The level is neither stopped nor released here: it lives on as an instance of the game
+// package.
 //
 // Without a game level (a game package that has none) each step reports the missing level and
 // skips it, the frame is still cleared and shown, and the first update ends the state, so that
 // the main state goes on.
-#include "Game/Engine/ActorSystem/ActivityContainer.h"
 #include "Game/Engine/General/AppState.h"
 #include "TAV/Core/RawPtr.h"
+
+class TGameLevel;
 
 class TAppStateGame : public TAppState {
     TAV_DECLARE_CLASS(TAppStateGame);
@@ -25,16 +24,17 @@ public:
     void OnEndFrame(float fFrameTime) override;
     void OnReset() override;
 
-    // Loads "data\_packages\_Game.xmp"; its game level must have registered itself by the end.
+    // Loads "data\_packages\_Game.xmp"; its game level must have registered itself by the end,
+    // and is started.
     void LoadGame();
 
-    // The game level, reached through the activity-container protocol; set by the level itself.
-    TActivityContainer* GetGameLevel() const { return m_pGameLevel.GetPtr(); }
-    void SetGameLevel(TActivityContainer* pGameLevel) { m_pGameLevel.Assign(pGameLevel); }
+    // Set by the level itself.
+    TGameLevel* GetGameLevel() const { return m_pGameLevel.GetPtr(); }
+    void SetGameLevel(TGameLevel* pGameLevel);
 
 private:
     // The live game level, or NULL after the missing level was reported.
-    TActivityContainer* GameLevel();
+    TGameLevel* GameLevel();
 
-    TRawPtr<TActivityContainer> m_pGameLevel;
+    TRawPtr<TGameLevel> m_pGameLevel;
 };

@@ -5,7 +5,10 @@
 #include "Game/Engine/Scene/SceneNode.h"
 #include "Game/Graphics/OpenGraphics.h"
 #include "Game/Graphics/TestCamera.h"
+#include "Game/Main/Actors/GameLevel.h"
+#include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/Main/Application/Application.h"
+#include "Game/SolidSupport/CollisionSoup.h"
 #include "Game/SolidSupport/BoxCollisionObject.h"
 #include "Game/SolidSupport/SphereCollisionObject.h"
 #include "Kits/RenderWare/RwRenderState.h"
@@ -23,7 +26,7 @@ protected:
         OpenGraphicsWithFactories::SetUp();
         auto* pApplication = Create<TApplication>();
         pApplication->Initialize(false);
-        m_pLevel = Create<TTestSoupLevel>();
+        m_pLevel = Create<TGameLevel>();
         m_pLevel->SetCollisionSoup(Create<TCollisionSoup>());
         pApplication->SetCurLevel(m_pLevel);
     }
@@ -69,7 +72,7 @@ protected:
         return false;
     }
 
-    TTestSoupLevel* m_pLevel = nullptr;
+    TGameLevel* m_pLevel = nullptr;
 };
 
 TEST_F(PhysicalActorOutline, ASphereIsOutlinedAroundTheActorInTheGamePlane)
@@ -78,7 +81,11 @@ TEST_F(PhysicalActorOutline, ASphereIsOutlinedAroundTheActorInTheGamePlane)
     pSphere->SetRadius(1.0f);
     pSphere->Initialize(false);
     auto* pActor = MakeActor<TTestPhysicalActor>({0.0f, 0.0f, 5.0f}, pSphere);
-    auto* pGamePlane = MakeActor<TActor>({30.0f, 0.0f, 0.0f});
+    // Only its frame counts: the plane is not initialised, it needs no flow.
+    auto* pPlaneNode = Create<TSceneNode>();
+    pPlaneNode->Initialize(false);
+    auto* pGamePlane = Create<TGamePlaneActor>();
+    pGamePlane->SetSceneElement(pPlaneNode);
     m_pLevel->SetGamePlaneActor(pGamePlane);
 
     // The top of a circle in the x-y plane, (0, 1, 5), lies 1/tan(30 degrees)/5 of the half height up.

@@ -3,7 +3,9 @@
 #include "Game/Engine/ActorSystem/PhysicalActor.h"
 
 #include "Game/Engine/Scene/SceneNode.h"
+#include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Application/Application.h"
+#include "Game/SolidSupport/CollisionSoup.h"
 #include "Game/SolidSupport/SphereCollisionObject.h"
 #include "Support/AssertionCapture.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
@@ -28,7 +30,7 @@ protected:
         m_pApplication = Create<TApplication>();
         m_pApplication->Initialize(false);
         m_pSoup = Create<TCollisionSoup>();
-        m_pLevel = Create<TTestSoupLevel>();
+        m_pLevel = Create<TGameLevel>();
         m_pLevel->SetCollisionSoup(m_pSoup);
         m_pApplication->SetCurLevel(m_pLevel);
     }
@@ -77,7 +79,7 @@ protected:
 
     TApplication* m_pApplication = nullptr;
     TCollisionSoup* m_pSoup = nullptr;
-    TTestSoupLevel* m_pLevel = nullptr;
+    TGameLevel* m_pLevel = nullptr;
 };
 
 TEST_F(PhysicalActorTest, EachNewObjectIsPairedWithTheRegisteredOnesAndHitsReachTheActors)

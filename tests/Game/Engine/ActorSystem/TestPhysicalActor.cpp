@@ -5,12 +5,6 @@
 #include "TAV/Design/PropertyBlock.h"
 
 TAV_IMPLEMENT_CLASS(TTestPhysicalActor, TPhysicalActor, FACTORY_PRIORITY_ACTOR, 1);
-TAV_IMPLEMENT_CLASS(TTestSoupLevel, TInstance, FACTORY_PRIORITY_LEVEL, 1);
-
-TAV_PROPERTIES(TTestSoupLevel) {
-    TAV_PROPERTY(POINTER, "CollisionSoup", GetCollisionSoup, SetCollisionSoup);
-    TAV_PROPERTY(POINTER, "GamePlaneActor", GetGamePlaneActor, SetGamePlaneActor);
-}
 
 namespace {
 

@@ -151,15 +151,32 @@ TEST(Bezier, AGivenSegmentIsExtendedBeyondItsOwnTimes)
     ExpectVectorNear({2, 0, 0}, v3Position);
 }
 
-TEST(Bezier, ATimeOutsideTheCurveAssertsAndGivesZero)
+TEST(Bezier, ATimeOutsideTheCurveTakesTheEndSegmentOnItsSide)
 {
     TBezier curve;
-    ReadCurve(curve, UNIFORM_LINE);
-    ExpectAssertions expect;
-    RwV3d v3Position{1, 1, 1};
-    curve.GetPosition(&v3Position, 1.5f, -1);
-    EXPECT_TRUE(expect.Saw("nSegmentIndex >= 0")) << expect.Expressions();
-    ExpectVectorNear({0, 0, 0}, v3Position, 0.0f);
+    ReadCurve(curve, "spline\n"
+                     "knot 0 0 0  1 0 0  1 0 0\n"
+                     "knot 1 0 0  1 0 0  1 0 0\n"
+                     "knot 5 5 5  0 0 0  0 0 0\n");
+    struct TCase {
+        float fTime;
+        int nSegment;
+    };
+    // Segment 0 is the line x = 2t; segment 1 runs from (1, 0, 0) to (5, 5, 5).
+    for (const TCase& c : {TCase{-0.25f, 0}, TCase{-3.0f, 0}, TCase{1.25f, 1}, TCase{7.0f, 1}}) {
+        SCOPED_TRACE(c.fTime);
+        RwV3d v3Position, v3Expected;
+        curve.GetPosition(&v3Position, c.fTime, -1);
+        curve.GetPosition(&v3Expected, c.fTime, c.nSegment);
+        ExpectVectorNear(v3Expected, v3Position, 0.0f);
+        RwMatrix mFrame, mExpected;
+        curve.GetMatrix(c.fTime, &mFrame, -1);
+        curve.GetMatrix(c.fTime, &mExpected, c.nSegment);
+        ExpectVectorNear(mExpected.at, mFrame.at, 0.0f);
+    }
+    RwV3d v3Before;
+    curve.GetPosition(&v3Before, -0.25f, -1);
+    ExpectVectorNear({-0.5f, 0, 0}, v3Before);
 }
 
 TEST(Bezier, AnEmptyCurveAssertsInsteadOfReadingKnots)

@@ -2,8 +2,8 @@
 // player to the level file; and the snapshot forms of the game data and the profiles.
 #include "Game/Main/Actors/GameData.h"
 
-#include "Game/Engine/ActorSystem/ActivityContainer.h"
 #include "Game/Engine/General/SnapshotRoundTrip.h"
+#include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GameLevelData.h"
 #include "Game/Main/Actors/MutationLevel.h"
 #include "NamedPackage.h"
@@ -130,8 +130,8 @@ TEST_F(GameDataTest, TheFirstCurrentPlayerChoosesTheLevelAndItsFile)
     EXPECT_EQ(Find<TStaticLevelData>("First.Level"), pLevel);
 
     // The running level stands in context 0, which the level package (context 1) leaves alone.
-    TActivityContainer* pGameLevel = CreateNamed<TActivityContainer>("Running.Level");
-    pGameLevel->Initialize(false);
+    // Made, not initialised: initialising a game level loads its level package itself.
+    TGameLevel* pGameLevel = CreateNamed<TGameLevel>("Running.Level");
     m_Drive.WriteFile("Data/Levels/First.xmp", TestSupport::PackageNaming("2", {"First.LevelData", "Running.Level"}) +
                                                "<TGameLevelData ID='First.LevelData' Context='1'>\n"
                                                "<Name>The first</Name>\n"
@@ -144,6 +144,7 @@ TEST_F(GameDataTest, TheFirstCurrentPlayerChoosesTheLevelAndItsFile)
     auto* pLevelData = Find<TGameLevelData>("First.LevelData");
     ASSERT_NE(nullptr, pLevelData);
     EXPECT_EQ(pGameLevel, pLevelData->GetGameLevel());
+    EXPECT_EQ(pLevelData, pGameLevel->GetGameLevelData()) << "the record bound itself to its level";
     EXPECT_STREQ("The first", pLevelData->GetLevelName());
     EXPECT_STREQ("", pLevelData->GetZelFilenamePC());
     EXPECT_STREQ("Data\\Levels\\First.zel", pLevelData->GetZelFilenameXBox());

@@ -31,6 +31,7 @@ protected:
         g_pShellTestCounter = &*m_Counter;
         TTestGameLevel::s_fLoadSeconds = 5;
         TTestGameLevel::s_fRenderSeconds = 0.25;
+        TTestGameLevel::s_nQuitAtUpdate = 0;
 
         m_pGameState = static_cast<TAppStateGame*>(TAppStateGame::GetFactory()->CreateInstance());
         m_pGameState->SetName("Game.Test");
@@ -82,9 +83,10 @@ protected:
     TApplication* m_pApplication = nullptr;
 };
 
-// The game package loads inside the main state's update: the new level gets the end of that
-// frame and its render, but no begin and no update. The next frame begins with the reset the
-// level asked for and two ticks, so the time its loading took does not reach the first update.
+// The game package loads inside the main state's update and the level starts after it: the new
+// level gets the end of that frame and its render, but no begin and no update. The next frame
+// begins with the reset the level asked for and two ticks, so the time its loading took does not
+// reach the first update.
 TEST_F(GameLevelLoopTest, LevelJoinsInTheLoadFrameAndStartsWithAReset)
 {
     WriteGamePackage("<TTestGameLevel ID='$00000010' Context='1'><AppStateGame>REF:Game.Test</AppStateGame>"
@@ -93,12 +95,31 @@ TEST_F(GameLevelLoopTest, LevelJoinsInTheLoadFrameAndStartsWithAReset)
 
     EXPECT_EQ("attract:entry "
               "attract:reset attract:begin attract:update main:end main:render "
-              "main:begin main:update level:end 0 level:render level:renderdebug "
+              "main:begin main:update level:start level:end 0 level:render level:renderdebug "
               "level:reset level:begin 0 level:update 0 level:end 0 level:render level:renderdebug "
               "level:begin 0.25 level:update 0.25 level:end 0.25 level:render level:renderdebug",
               TakeLog());
     EXPECT_EQ(m_pGameState->GetGameLevel(), m_pApplication->GetCurLevel());
     EXPECT_FALSE(m_pGameState->GetIsDone());
+}
+
+// The update in which the level asks to quit ends the game state; the main state goes on to the
+// end mode one frame later, and the level is neither updated nor drawn again.
+TEST_F(GameLevelLoopTest, TheUpdateThatSetsQuitGameEndsTheState)
+{
+    WriteGamePackage("<TTestGameLevel ID='$00000010' Context='1'><AppStateGame>REF:Game.Test</AppStateGame>"
+                     "</TTestGameLevel>\n");
+    TTestGameLevel::s_nQuitAtUpdate = 2;
+    RunFrames(m_pApplication, 5);
+
+    EXPECT_EQ("attract:entry "
+              "attract:reset attract:begin attract:update main:end main:render "
+              "main:begin main:update level:start level:end 0 level:render level:renderdebug "
+              "level:reset level:begin 0 level:update 0 level:end 0 level:render level:renderdebug "
+              "level:begin 0.25 level:update 0.25 quit main:end main:render "
+              "main:begin main:update end:entry end:end end:render",
+              TakeLog());
+    EXPECT_TRUE(m_pGameState->GetIsDone());
 }
 
 // A game package without a game level: the load, the end of frame, the render, the next begin

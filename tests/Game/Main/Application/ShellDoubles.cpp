@@ -8,7 +8,7 @@
 #include <cstdio>
 
 TAV_IMPLEMENT_CLASS(TProbeMainState, TAppStateMain, FACTORY_PRIORITY_APPLICATION, 1);
-TAV_IMPLEMENT_CLASS(TTestGameLevel, TActivityContainer, FACTORY_PRIORITY_LEVEL, 1);
+TAV_IMPLEMENT_CLASS(TTestGameLevel, TGameLevel, FACTORY_PRIORITY_LEVEL, 1);
 TAV_IMPLEMENT_CLASS(TTestCategory, TCategory, FACTORY_PRIORITY_DATA, 1);
 TAV_IMPLEMENT_CLASS(TTestControllerCategory, TTestCategory, FACTORY_PRIORITY_CONTROLLER, 1);
 TAV_IMPLEMENT_CLASS(TBareCategory, TCategory, FACTORY_PRIORITY_DATA, 1);
@@ -51,7 +51,7 @@ void TProbeMainState::Render()
 
 void TTestGameLevel::Initialize(bool bPropertiesRead)
 {
-    TActivityContainer::Initialize(bPropertiesRead);
+    TLevel::Initialize(bPropertiesRead);
     if (TAppStateGame* pGameState = GetAppStateGame())
         pGameState->SetGameLevel(this);
     TApplication::GetSingleton()->SetCurLevel(this);
@@ -59,16 +59,16 @@ void TTestGameLevel::Initialize(bool bPropertiesRead)
     TApplication::GetSingleton()->SetRequestReset(true);
 }
 
-void TTestGameLevel::ReadProperties(IArchiveReader* pReader)
-{
-    TActivityContainer::ReadProperties(pReader);
-    ReadNamedValue(pReader, "AppStateGame", m_pAppStateGame);
-}
+void TTestGameLevel::Start() { TTestState::s_aLog.push_back("level:start"); }
 
 void TTestGameLevel::Update(float fFrameTime)
 {
     LogWithTime("level:update", fFrameTime);
-    TActivityContainer::Update(fFrameTime);
+    TLevel::Update(fFrameTime);
+    if (++m_nUpdates == s_nQuitAtUpdate) {
+        TTestState::s_aLog.push_back("quit");
+        SetQuitGame(true);
+    }
 }
 
 void TTestGameLevel::BeginFrame(float fFrameTime)
@@ -94,7 +94,7 @@ void TTestGameLevel::RenderDebug() { TTestState::s_aLog.push_back("level:renderd
 void TTestGameLevel::Reset()
 {
     TTestState::s_aLog.push_back("level:reset");
-    TActivityContainer::Reset();
+    TLevel::Reset();
 }
 
 void TTestSpawnArgs::Reset()

@@ -2,7 +2,7 @@
 // Stand-ins for the tests of the application shell. They write into the log of the test states
 // ("name:what"): a main state that logs its own hooks, a game level that logs what the game state
 // passes down to it, and categories that log the steps of a spawn.
-#include "Game/Engine/ActorSystem/ActivityContainer.h"
+#include "Game/Main/Actors/GameLevel.h"
 #include "Game/Engine/General/TestStates.h"
 #include "Game/Main/Application/AppStateGame.h"
 #include "Game/Main/Application/AppStateMain.h"
@@ -33,14 +33,15 @@ public:
 };
 
 // A game level as the game state sees it: initialised by the game package, it registers with
-// the game state named by "AppStateGame", becomes the application's level and asks for a reset.
-// Loading takes m_fLoadSeconds, each render m_fRenderSeconds.
-class TTestGameLevel : public TActivityContainer {
+// the game state named by "AppStateGame", becomes the application's level and asks for a reset,
+// without loading a level. Loading takes m_fLoadSeconds, each render m_fRenderSeconds; the update
+// numbered s_nQuitAtUpdate (from 1; 0 never) sets QuitGame and logs "quit".
+class TTestGameLevel : public TGameLevel {
     TAV_DECLARE_CLASS(TTestGameLevel);
 
 public:
     void Initialize(bool bPropertiesRead) override;
-    void ReadProperties(IArchiveReader* pReader) override;
+    void Start() override;
     void Update(float fFrameTime) override;
     void BeginFrame(float fFrameTime) override;
     void EndFrame(float fFrameTime) override;
@@ -48,13 +49,12 @@ public:
     void RenderDebug() override;
     void Reset() override;
 
-    TAppStateGame* GetAppStateGame() const { return m_pAppStateGame.GetLivePtr(); }
-
     static inline double s_fLoadSeconds = 0;
     static inline double s_fRenderSeconds = 0;
+    static inline int s_nQuitAtUpdate = 0;
 
 private:
-    TRawPtr<TAppStateGame> m_pAppStateGame;
+    int m_nUpdates = 0;
 };
 
 // A record with an output of its own, which its Reset clears after the base's.

@@ -1,0 +1,275 @@
+#include "Game/Main/Actors/GameLevel.h"
+
+#include "Game/Engine/ParticleSystem/ParticlePool.h"
+#include "Game/Engine/Scene/SceneNode.h"
+#include "Game/Main/Actors/Explosion.h"
+#include "Game/Main/Actors/FighterActor.h"
+#include "Game/Main/Actors/GameData.h"
+#include "Game/Main/Actors/GameLevelData.h"
+#include "Game/Main/Actors/GamePlaneActor.h"
+#include "Game/Main/Actors/ScreenRectangle.h"
+#include "Game/Main/Actors/SectionManager.h"
+#include "Game/Main/Actors/SectionScript.h"
+#include "Game/Main/Actors/StaticLevelData.h"
+#include "Game/Main/Application/AppStateGame.h"
+#include "Game/Main/Application/Application.h"
+#include "Game/Main/HUD/HUD.h"
+#include "Game/Main/SceneElements/FlowSection.h"
+#include "Game/SolidSupport/CollisionObject.h"
+#include "Game/SolidSupport/CollisionObserver.h"
+#include "Game/SolidSupport/CollisionSoup.h"
+#include "Kits/RenderWare/RwMatrix.h"
+#include "Platform/Device/DeviceTypes.h"
+#include "TAV/Core/Cast.h"
+#include "TAV/Core/Garbage.h"
+#include "TAV/Core/PathResolver.h"
+#include "TAV/Design/FieldExchange.h"
+#include "TAV/Design/PropertyBlock.h"
+#include "TAV/Sound/SoundListener.h"
+#include "TAV/Sound/SoundMgr.h"
+#include "TAV/Sound/SoundSource.h"
+#include "TAV/Xml/XmlArchive.h"
+
+#include <algorithm>
+
+TAV_IMPLEMENT_CLASS(TGameLevel, TLevel, FACTORY_PRIORITY_LEVEL, 1);
+TAV_IMPLEMENT_FIELDS(TGameLevel, TLevel);
+
+TAV_PROPERTIES(TGameLevel) {
+    TAV_PROPERTY(POINTER, "AppStateGame", GetAppStateGame);
+    TAV_PROPERTY(POINTER, "SectionManager", GetSectionManager);
+    TAV_PROPERTY(POINTER, "CollisionSoup", GetCollisionSoup);
+    TAV_PROPERTY(REAL, "QuitLength", GetQuitLength, SetQuitLength);
+    TAV_PROPERTY(POINTER, "GamePlaneActor", GetGamePlaneActor);
+    TAV_PROPERTY(POINTER, "BulletPool", GetBulletPool);
+    TAV_PROPERTY(BOOLEAN, "QuitGame", GetQuitGame, SetQuitGame);
+    TAV_PROPERTY(BOOLEAN, "IsQuitting", GetIsQuitting, SetIsQuitting);
+    TAV_PROPERTY(BOOLEAN, "DebugMode", GetDebugMode, SetDebugMode);
+    TAV_PROPERTY(BOOLEAN, "DebugCamSwitch", GetDebugCamSwitch, SetDebugCamSwitch);
+    TAV_PROPERTY(BOOLEAN, "RenderWatch", GetRenderWatch, SetRenderWatch);
+    TAV_PROPERTY(POINTER, "DebugCamera", GetDebugCamera);
+    TAV_PROPERTY(POINTER, "GameCamera", GetGameCamera);
+    TAV_PROPERTY(POINTER, "HUD", GetHUD);
+    TAV_PROPERTY(POINTER, "DemoMusic", GetDemoMusic, SetDemoMusic);
+    TAV_PROPERTY(POINTER, "GameLevelData", GetGameLevelData, SetGameLevelData);
+    TAV_PROPERTY(POINTER, "GameOverRectangle", GetGameOverRectangle, SetGameOverRectangle);
+}
+
+template <class TArchive>
+void TGameLevel::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "AppStateGame", m_pAppStateGame);
+    ExchangeNamedValue(pArchive, "SectionManager", m_pSectionManager);
+    ExchangeNamedValue(pArchive, "CollisionSoup", m_pCollisionSoup);
+    ExchangeNamedValue(pArchive, "QuitLength", m_fQuitLength);
+    ExchangeNamedValue(pArchive, "GamePlaneActor", m_pGamePlaneActor);
+    ExchangeNamedValue(pArchive, "BulletPool", m_pBulletPool);
+    ExchangeNamedValue(pArchive, "DebugCamera", m_pDebugCamera);
+    ExchangeNamedValue(pArchive, "GameCamera", m_pGameCamera);
+    ExchangeNamedValue(pArchive, "HUD", m_pHUD);
+    ExchangeNamedValue(pArchive, "DemoMusic", m_pDemoMusic);
+    ExchangeNamedValue(pArchive, "GameLevelData", m_pGameLevelData);
+    ExchangeNamedValue(pArchive, "GameOverRectangle", m_pGameOverRectangle);
+}
+
+TGameLevel::TGameLevel() = default;
+
+TGameLevel::~TGameLevel()
+{
+    if (TScreenRectangle* pRectangle = m_pGameOverRectangle.GetLivePtr()) {
+        m_pGameOverRectangle.Reset();
+        MarkAsGarbage(pRectangle);
+    }
+}
+
+TGameLevel* TGameLevel::GetCurrent()
+{
+    TApplication* pApplication = TApplication::GetSingleton();
+    if (pApplication == nullptr)
+        return nullptr;
+    TInstance* pLevel = pApplication->GetCurLevel();
+    if (pLevel == nullptr || static_cast<void*>(pLevel) == TAV_INVALID_PTR)
+        return nullptr;
+    return Cast<TGameLevel>(pLevel);
+}
+
+void TGameLevel::SetAppStateGame(TAppStateGame* pState) { m_pAppStateGame.Assign(pState); }
+
+void TGameLevel::SetSectionManager(TSectionManager* pSectionManager) { m_pSectionManager.Assign(pSectionManager); }
+
+void TGameLevel::SetCollisionSoup(TCollisionSoup* pSoup) { m_pCollisionSoup.Assign(pSoup); }
+
+void TGameLevel::SetGamePlaneActor(TGamePlaneActor* pGamePlane) { m_pGamePlaneActor.Assign(pGamePlane); }
+
+void TGameLevel::SetBulletPool(TParticlePool* pPool) { m_pBulletPool.Assign(pPool); }
+
+void TGameLevel::SetHUD(THUD* pHUD) { m_pHUD.Assign(pHUD); }
+
+void TGameLevel::SetDemoMusic(TSoundSource* pMusic) { m_pDemoMusic.Assign(pMusic); }
+
+void TGameLevel::SetGameLevelData(TGameLevelData* pData) { m_pGameLevelData.Assign(pData); }
+
+void TGameLevel::SetGameOverRectangle(TScreenRectangle* pRectangle) { m_pGameOverRectangle.Assign(pRectangle); }
+
+void TGameLevel::Initialize(bool bPropertiesRead)
+{
+    TLevel::Initialize(bPropertiesRead);
+    LoadLevel();
+}
+
+void TGameLevel::LoadLevel()
+{
+    if (TAV_ASSERT(m_pAppStateGame != NULL))
+        m_pAppStateGame.Get()->SetGameLevel(this);
+    TApplication* pApplication = TApplication::GetSingleton();
+    if (!TAV_ASSERT(pApplication != NULL))
+        return;
+    pApplication->SetCurLevel(this);
+    TAV_ASSERT(m_pBulletPool != NULL);
+
+    TGameData* pGameData = pApplication->GetGameData();
+    TStaticLevelData* pLevelToPlay = TAV_ASSERT(pGameData != NULL) ? pGameData->GetLevelToPlay() : nullptr;
+    if (pLevelToPlay != nullptr) {
+        TXmlArchive archive;
+        archive.LoadFromFile(GetDataPath(pLevelToPlay->GetFilename()), ELoadMode::LOAD_AUTO);
+    }
+    // The level data of the package has bound itself to this level while it loaded.
+    if (TAV_ASSERT(m_pGameLevelData != NULL))
+        Load(GetDataPath(m_pGameLevelData.Get()->GetZelFilenameXBox()));
+
+    if (TAV_ASSERT(m_pDemoMusic != NULL))
+        m_pDemoMusic.Get()->Play();
+    BindDebugInput();
+    pApplication->SetRequestReset(true);
+}
+
+void TGameLevel::Start()
+{
+    TLevel::Start();
+    if (TGamePlaneActor* pGamePlane = m_pGamePlaneActor.Get())
+        pGamePlane->Start();
+}
+
+void TGameLevel::Update(float fFrameTime)
+{
+    TLevel::Update(fFrameTime);
+    HandleDebugInput(fFrameTime);
+    UpdateSoundListener();
+    TestLevelCollisions();
+    if (TCollisionSoup* pSoup = m_pCollisionSoup.GetLivePtr())
+        pSoup->Update();
+    if (THUD* pHUD = m_pHUD.Get())
+        pHUD->Update(fFrameTime);
+    UpdateGameOver(fFrameTime);
+}
+
+void TGameLevel::UpdateSoundListener()
+{
+    TSceneCamera* pCamera = m_pGameCamera.GetLivePtr();
+    if (!TAV_ASSERT(pCamera != NULL))
+        return;
+    TApplication* pApplication = TApplication::GetSingleton();
+    TSoundMgr* pSoundMgr = pApplication != nullptr ? pApplication->GetSoundMgr() : nullptr;
+    TSoundListener* pListener = pSoundMgr != nullptr ? pSoundMgr->GetListener() : nullptr;
+    if (pListener != nullptr)
+        pListener->SetOrientation(pCamera->GetWorldTransform());
+}
+
+void TGameLevel::TestLevelCollisions()
+{
+    for (TActivity* pActivity : m_DescendantList) {
+        auto* pObserver = Cast<ICollisionObserver>(pActivity);
+        if (pObserver == nullptr)
+            continue;
+        TCollisionObject* pObject = pObserver->GetCollisionObject();
+        if (pObject == nullptr)
+            continue;
+        TLevelCollisionInfo info;
+        info.p3Start = pObject->GetPreviousPosition();
+        info.p3End = pObject->GetCurrentPosition();
+        if (IntersectSegment(GetParts(), info))
+            pObject->StoreLevelCollision(info);
+    }
+}
+
+bool TGameLevel::IsAnyFighterEnabled()
+{
+    TGamePlaneActor* pGamePlane = m_pGamePlaneActor.GetLivePtr();
+    if (pGamePlane == nullptr)
+        return false;
+    for (TFighterActor* pFighter : pGamePlane->GetFighterList())
+        if (pFighter != nullptr && pFighter->GetIsEnabled())
+            return true;
+    return false;
+}
+
+void TGameLevel::UpdateGameOver(float fFrameTime)
+{
+    TScreenRectangle* pRectangle = m_pGameOverRectangle.Get();
+    if (IsAnyFighterEnabled()) {
+        if (pRectangle != nullptr)
+            pRectangle->SetIsVisible(false);
+        return;
+    }
+    if (pRectangle != nullptr) {
+        pRectangle->SetIsVisible(true);
+        pRectangle->SetSrcBlend(Platform::BLEND_SRC_ALPHA);
+        pRectangle->SetDestBlend(Platform::BLEND_INV_SRC_ALPHA);
+        // A length that is not positive ends the game at once, fully faded.
+        const float fAlpha = m_fQuitLength > 0.0f ? std::min(m_fGameOverTime / m_fQuitLength, 1.0f) : 1.0f;
+        pRectangle->SetColor({1.0f, 1.0f, 1.0f, fAlpha});
+    }
+    if (m_fGameOverTime >= m_fQuitLength)
+        m_bQuitGame = true;
+    m_fGameOverTime += fFrameTime;
+}
+
+void TGameLevel::Render()
+{
+    TLevel::Render();
+    if (THUD* pHUD = m_pHUD.Get())
+        pHUD->Render();
+    if (TScreenRectangle* pRectangle = m_pGameOverRectangle.Get())
+        pRectangle->Render();
+}
+
+void TGameLevel::Reset()
+{
+    ResetLevelClock();
+    TLevel::Reset();
+}
+
+void TGameLevel::OnDescendantAdded(TActivityContainer* pContainer, TActivity* pActivity)
+{
+    TLevel::OnDescendantAdded(pContainer, pActivity);
+    m_DescendantList.push_back(pActivity);
+}
+
+void TGameLevel::OnDescendantRemoved(TActivityContainer* pContainer, TActivity* pActivity)
+{
+    TLevel::OnDescendantRemoved(pContainer, pActivity);
+    std::erase(m_DescendantList, pActivity);
+}
+
+void TGameLevel::SpawnExplosion(const RwMatrix& mWorld, bool bEnemy)
+{
+    TGamePlaneActor* pGamePlane = m_pGamePlaneActor.Get();
+    if (pGamePlane == nullptr)
+        return;
+    RwV3d vPosition;
+    RwV3dTransformPoint(&vPosition, &mWorld.pos, pGamePlane->GetWorldTransformInverse());
+
+    auto* pNode = static_cast<TSceneNode*>(TSceneNode::GetFactory()->CreateInstance());
+    pNode->SetRoot(GetSceneRoot());
+    pNode->SetParent(Cast<TSceneNode>(pGamePlane->GetSceneElement()));
+    pNode->Initialize(false);
+
+    auto* pExplosion = static_cast<TExplosion*>(TExplosion::GetFactory()->CreateInstance());
+    pExplosion->SetParentActivity(this);
+    pExplosion->AddDependency(pGamePlane);
+    pExplosion->SetSceneElement(pNode);
+    pExplosion->SetInitialPosition(vPosition);
+    pExplosion->SetEnemy(bEnemy);
+    pExplosion->SetDontUpdateThisFrame(true);
+    pExplosion->Initialize(false);
+}

@@ -1,0 +1,410 @@
+#include "Game/Main/SceneElements/FlowSection.h"
+
+#include "Game/Engine/Scene/Bezier.h"
+#include "Game/Main/Actors/SectionManager.h"
+#include "Game/Main/Actors/SectionScript.h"
+#include "Game/Main/SceneElements/FlowLookAt.h"
+#include "Game/Main/SceneElements/FlowMarker.h"
+#include "Game/Main/SceneElements/FlowSpline.h"
+#include "Game/Main/SceneElements/FlowTurtle.h"
+#include "Game/Main/SceneElements/FlowUpVector.h"
+#include "Kits/RenderWare/RwIm3D.h"
+#include "TAV/Core/Garbage.h"
+#include "TAV/Core/CookieList.h"
+#include "TAV/Core/FastCast.h"
+#include "TAV/Design/EventHandlerValue.h"
+#include "TAV/Design/FieldExchange.h"
+#include "TAV/Design/PropertyBlock.h"
+
+#include <cmath>
+
+namespace {
+
+// Below it a squared distance, a curve time or a weight counts as none.
+constexpr float FLOAT_EPSILON = 1e-6f;
+// The free flight's search radius, squared: a turtle this far away is never the nearest.
+constexpr float NEAREST_SEARCH_SQUARED = 1000000.0f;
+// The weight of a turtle on the marker, which then steers alone.
+constexpr float WEIGHT_AT_TURTLE = 1000000.0f;
+constexpr float WEIGHT_SCALE = 10000.0f;
+// The radius recorded when a free section ends: the seek into the next starts unlimited.
+constexpr float FREE_SECTION_END_RADIUS = 10000.0f;
+
+// Where a curve time lies on a spline for the free flight's influence test.
+enum class ERegion { Inside, BeforeStart, PastEnd };
+
+const TMethodEntry s_aFlowSectionMethods[] = {
+    {"OnBeginOfSpline", "MBeginOfSplineHandler", ToMethod(&TFlowSection::OnBeginOfSpline)},
+    {"OnEndOfSpline", "MEndOfSplineHandler", ToMethod(&TFlowSection::OnEndOfSpline)},
+    {nullptr, nullptr, nullptr},
+};
+
+// Stand for the types of the two events in the field table.
+const int s_nBeginOfSectionEventType = 0;
+const int s_nEndOfSectionEventType = 0;
+
+const TFieldEntry s_aFlowSectionFields[] = {
+    {"BeginOfSectionEvent", &s_nBeginOfSectionEventType,
+     static_cast<size_t>(OffsetOfMember(&TFlowSection::m_BeginOfSectionEvent))},
+    {"EndOfSectionEvent", &s_nEndOfSectionEventType,
+     static_cast<size_t>(OffsetOfMember(&TFlowSection::m_EndOfSectionEvent))},
+    {nullptr, nullptr, 0},
+};
+
+} // namespace
+
+TAV_IMPLEMENT_CLASS_WITH_TABLES(TFlowSection, TSceneNode, FACTORY_PRIORITY_FLOW_SECTION, 1, s_aFlowSectionMethods,
+                                s_aFlowSectionFields);
+TAV_IMPLEMENT_FIELDS(TFlowSection, TSceneNode);
+
+TAV_PROPERTIES(TFlowSection) {
+    TAV_LIST_PROPERTY(POINTER, "SplineList", GetSplineList);
+    TAV_PROPERTY(POINTER, "SectionScript", GetSectionScript);
+    TAV_PROPERTY(POINTER, "StartSpline", GetStartSpline);
+    TAV_PROPERTY(BOOLEAN, "Used", GetUsed);
+}
+
+template <class TArchive>
+void TFlowSection::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "SplineList", "Item", m_SplineList);
+    ExchangeNamedValue(pArchive, "SectionScript", m_pSectionScript);
+    ExchangeNamedValue(pArchive, "StartSpline", m_pStartSpline);
+    ExchangeNamedValue(pArchive, "Used", m_bUsed);
+    ExchangeNamedValue(pArchive, "OnBeginOfSpline", m_OnBeginOfSpline);
+    ExchangeNamedValue(pArchive, "OnEndOfSpline", m_OnEndOfSpline);
+}
+
+TFlowSection::TFlowSection()
+    : m_OnBeginOfSpline(this, s_aFlowSectionMethods[0].m_pMethod),
+      m_OnEndOfSpline(this, s_aFlowSectionMethods[1].m_pMethod)
+{
+}
+
+TFlowSection::~TFlowSection()
+{
+    m_OnBeginOfSpline.UnsubscribeAll();
+    m_OnEndOfSpline.UnsubscribeAll();
+    m_SplineList.clear();
+}
+
+void TFlowSection::SetSectionScript(TSectionScript* pSectionScript) { m_pSectionScript.Assign(pSectionScript); }
+
+void TFlowSection::SetStartSpline(TFlowSpline* pStartSpline) { m_pStartSpline.Assign(pStartSpline); }
+
+void TFlowSection::Initialize(bool bPropertiesRead)
+{
+    TSceneNode::Initialize(bPropertiesRead);
+    TAV_ASSERT(m_pSectionScript != NULL);
+    // A list item that names no spline is a broken link in the package: it is left out.
+    const size_t nListed = m_SplineList.size();
+    std::erase(m_SplineList, nullptr);
+    TAV_ASSERT_MSG(m_SplineList.size() == nListed, "a flow section lists an instance that is no flow spline");
+    TAV_ASSERT(m_SplineList . size ( ) > 0);
+
+    if (m_pStartSpline == 0 && !m_SplineList.empty())
+        m_pStartSpline.Assign(m_SplineList.front());
+    TFlowSpline* pStart = GetStartSpline();
+    m_bDirected = m_SplineList.size() == 1 && pStart != nullptr && pStart->GetFlowLookAt() != nullptr &&
+                  pStart->GetFlowUpVector() != nullptr;
+
+    m_OnEndOfSpline.UnsubscribeAll();
+    m_OnBeginOfSpline.UnsubscribeAll();
+    for (TFlowSpline* pSpline : m_SplineList) {
+        m_OnEndOfSpline.FindOrSubscribe(&pSpline->m_EndOfSplineEvent);
+        m_OnBeginOfSpline.FindOrSubscribe(&pSpline->m_BeginOfSplineEvent);
+    }
+}
+
+void TFlowSection::CollectCookies(TCookieList* pCookies)
+{
+    TSceneNode::CollectCookies(pCookies);
+    pCookies->Add(&m_BeginOfSectionEvent);
+    pCookies->Add(&m_EndOfSectionEvent);
+}
+
+bool TFlowSection::PlaceMarker(TFlowMarker* pFlowMarker)
+{
+    if (!TAV_ASSERT(IsDirected ( )) || !TAV_ASSERT(pFlowMarker != NULL) || !TAV_ASSERT(m_pStartSpline != NULL))
+        return false;
+    return m_pStartSpline.Get()->PlaceMarker(pFlowMarker);
+}
+
+RwMatrix* TFlowSection::GetCameraFrame(const RwV3d* pPosition)
+{
+    if (!TAV_ASSERT(IsDirected ( )) || !TAV_ASSERT(m_pStartSpline != NULL))
+        return nullptr;
+    return m_pStartSpline.Get()->GetCameraFrame(pPosition);
+}
+
+void TFlowSection::SetMarkerToStart(TFlowMarker* pFlowMarker)
+{
+    if (TAV_ASSERT(m_pStartSpline != NULL) && TAV_ASSERT(pFlowMarker != NULL))
+        m_pStartSpline.Get()->SetMarkerToStart(pFlowMarker);
+}
+
+void TFlowSection::SetMarkerToEnd(TFlowMarker* pFlowMarker)
+{
+    if (TAV_ASSERT(m_pStartSpline != NULL) && TAV_ASSERT(pFlowMarker != NULL))
+        m_pStartSpline.Get()->SetMarkerToEnd(pFlowMarker);
+}
+
+void TFlowSection::OnBeginOfSpline(TFlowMarker* pFlowMarker, TFlowSpline* pFlowSpline)
+{
+    if (!TAV_ASSERT(pFlowMarker != NULL))
+        return;
+    if (pFlowSpline == GetStartSpline())
+        m_BeginOfSectionEvent.Fire(pFlowMarker);
+}
+
+void TFlowSection::OnEndOfSpline(TFlowMarker* pFlowMarker, TFlowSpline* pFlowSpline)
+{
+    if (!TAV_ASSERT(pFlowMarker != NULL) || !TAV_ASSERT(m_pSectionScript != NULL) || !TAV_ASSERT(pFlowSpline != NULL))
+        return;
+    if (TFlowSection* pNext = pFlowSpline->GetEndOfSplineSection()) {
+        RecordEndOfSection(pFlowMarker);
+        pFlowMarker->SetActiveSection(pNext);
+        m_EndOfSectionEvent.Fire(pFlowMarker);
+    } else if (IsDirected()) {
+        m_pSectionScript.Get()->m_EndOfSectionScriptEvent.Fire(pFlowMarker);
+    }
+}
+
+void TFlowSection::RecordEndOfSection(TFlowMarker* pFlowMarker)
+{
+    RtQuat qFlow;
+    if (IsDirected()) {
+        TFlowSpline* pStart = GetStartSpline();
+        TFlowTurtle* pTurtle = pFlowMarker->GetFlowTurtleDirected();
+        if (!TAV_ASSERT(pStart != NULL) || !TAV_ASSERT(pTurtle != NULL))
+            return;
+        pFlowMarker->SetEOSToPreviousSection(pTurtle->GetWorldTransform()->pos);
+        pFlowMarker->SetUpVectorToPreviousSection(pStart->GetFlowUpVector()->GetWorldTransform()->pos);
+        pFlowMarker->SetLookAtToPreviousSection(pStart->GetFlowLookAt()->GetWorldTransform()->pos);
+        pFlowMarker->SetSpeedToPreviousSection(pStart->GetSpeedFactor());
+        pFlowMarker->SetRadiusToPreviousSection(pStart->GetRadius(1.0f));
+        pFlowMarker->SetSeekFrom(*RtQuatConvertFromMatrix(&qFlow, &pFlowMarker->GetFlowMatrix()));
+        pFlowMarker->SetFlowPosition(pFlowMarker->GetWorldPosition());
+        pFlowMarker->SetLocalPosition(TVector3::Zero);
+        return;
+    }
+    const TVector3 vEnd = pFlowMarker->GetWorldPosition();
+    const TMatrix& mView = pFlowMarker->GetViewMatrix();
+    const float fDistance = pFlowMarker->GetFreeCamGenDistance();
+    TVector3 vLookAt = vEnd;
+    vLookAt.AddScaled(mView.GetAt(), fDistance);
+    TVector3 vUp = vEnd;
+    vUp.AddScaled(mView.GetUp(), fDistance);
+    pFlowMarker->SetEOSToPreviousSection(vEnd);
+    pFlowMarker->SetLookAtToPreviousSection(vLookAt);
+    pFlowMarker->SetUpVectorToPreviousSection(vUp);
+    pFlowMarker->SetSpeedToPreviousSection(pFlowMarker->GetSpeed());
+    pFlowMarker->SetRadiusToPreviousSection(FREE_SECTION_END_RADIUS);
+    pFlowMarker->SetSeekFrom(*RtQuatConvertFromMatrix(&qFlow, &pFlowMarker->GetFlowMatrix()));
+}
+
+void TFlowSection::UpdateMarker(TFlowMarker* pFlowMarker)
+{
+    if (!TAV_ASSERT(pFlowMarker != NULL))
+        return;
+    switch (pFlowMarker->GetFlowState()) {
+    case FLOW_STATE_DIRECTED_SEEKING:
+        SeekStartSpline(pFlowMarker);
+        break;
+    case FLOW_STATE_DIRECTED_TRACKING:
+        if (TAV_ASSERT(IsDirected ( )) && TAV_ASSERT(m_pStartSpline != NULL))
+            m_pStartSpline.Get()->Advance(pFlowMarker);
+        break;
+    case FLOW_STATE_FREE:
+        FindNearestFlowPosition(pFlowMarker);
+        break;
+    default:
+        TAV_ASSERT(false);
+        break;
+    }
+}
+
+void TFlowSection::SeekStartSpline(TFlowMarker* pFlowMarker)
+{
+    if (!TAV_ASSERT(IsDirected ( )) || !TAV_ASSERT(m_pStartSpline != NULL))
+        return;
+    TFlowSpline* pStart = m_pStartSpline.Get();
+    if (!pStart->PlaceMarker(pFlowMarker)) {
+        TVector3 vFlow = pFlowMarker->GetFlowPosition();
+        vFlow.AddScaled(pFlowMarker->GetFlowMatrix().GetAt(), pFlowMarker->GetElapsedFragment());
+        pFlowMarker->SetFlowPosition(vFlow);
+        return;
+    }
+    pStart->Advance(pFlowMarker);
+    pFlowMarker->ClampLocalPosition();
+    pFlowMarker->SetFlowState(FLOW_STATE_DIRECTED_TRACKING);
+
+    // The plane stays where it is: its world position, seen from the turtle's frame, level with it.
+    TFlowTurtle* pTurtle = pFlowMarker->GetFlowTurtleDirected();
+    if (!TAV_ASSERT(pTurtle != NULL))
+        return;
+    const RwMatrix* pTurtleFrame = pTurtle->GetWorldTransform();
+    TVector3 vOffset;
+    vOffset.SetDifference(pFlowMarker->GetWorldPosition(), pTurtleFrame->pos);
+    TMatrix mInverse;
+    mInverse.Invert(*pTurtleFrame);
+    vOffset = mInverse.TransformVector(vOffset);
+    vOffset.z = 0.0f;
+    pFlowMarker->SetLocalPosition(vOffset);
+}
+
+void TFlowSection::FindNearestFlowPosition(TFlowMarker* pFlowMarker)
+{
+    if (!TAV_ASSERT(pFlowMarker != NULL))
+        return;
+    TVector3 vAt = pFlowMarker->GetFlowMatrix().GetAt();
+    vAt.Normalize();
+    TVector3 vFlow = pFlowMarker->GetFlowPosition();
+    vFlow.AddScaled(vAt, pFlowMarker->GetElapsedFragment());
+    pFlowMarker->SetFlowPosition(vFlow);
+
+    TFlowSpline* pBest = nullptr;
+    float fBestSquared = NEAREST_SEARCH_SQUARED;
+    float fBestTime = -1.0f;
+    float fWeightSum = 0.0f;
+    TMatrix mBlend;
+    mBlend.GetRight() = TVector3::Zero;
+    mBlend.GetUp() = TVector3::Zero;
+    mBlend.GetAt() = TVector3::Zero;
+    mBlend.GetPos() = TVector3::Zero;
+    RwMatrixUpdate(&mBlend);
+    const TVector3 vWorld = pFlowMarker->GetWorldPosition();
+
+    for (TFlowSpline* pSpline : m_SplineList) {
+        TFlowTurtle* pTurtle = pFlowMarker->GetTurtle(pSpline);
+        if (pTurtle == nullptr)
+            continue;
+        ERegion eRegion = ERegion::Inside;
+        const float fPrevious = pTurtle->GetPosition();
+        float t = fPrevious;
+        if (fPrevious + FLOAT_EPSILON >= 1.0f) {
+            eRegion = ERegion::PastEnd;
+        } else {
+            const float fCurrentSplinePosition = pSpline->GetBezier()->FindClosestTime(vWorld, -1);
+            if (!TAV_ASSERT(std::fabs(fCurrentSplinePosition + 1.0f) > FLOAT_EPSILON))
+                continue;
+            t = fCurrentSplinePosition;
+            if (t < FLOAT_EPSILON) {
+                eRegion = ERegion::BeforeStart;
+                t = 0.0f;
+            } else if (t + FLOAT_EPSILON > 1.0f) {
+                eRegion = ERegion::PastEnd;
+            }
+            // A turtle never moves back along its spline.
+            if (t > fPrevious) {
+                pTurtle->SetPosition(t);
+                pTurtle->UpdateSelf(0.0f);
+            }
+        }
+
+        const RwMatrix& mTurtle = *pTurtle->GetWorldTransform();
+        const TVector3 vRadii = pSpline->GetInfluence(t);
+        TVector3 d;
+        d.SetDifference(mTurtle.pos, vWorld);
+        const float q = RwV3dDotProduct(&d, &d);
+        const float ex = RwV3dDotProduct(&d, &mTurtle.right);
+        const float ey = RwV3dDotProduct(&d, &mTurtle.up);
+        const float ez = RwV3dDotProduct(&d, &mTurtle.at);
+
+        float fWeight = 0.0f;
+        if (std::fabs(q) < FLOAT_EPSILON) {
+            fWeight = WEIGHT_AT_TURTLE;
+        } else if (eRegion == ERegion::Inside) {
+            // An elliptic cylinder along the turtle's at axis.
+            const float k = 1.0f - ((ex / vRadii.x) * (ex / vRadii.x) + (ey / vRadii.y) * (ey / vRadii.y));
+            if (k >= 0.0f)
+                fWeight = WEIGHT_SCALE * k / q;
+        } else if (std::fabs(ez) < vRadii.z) {
+            // An ellipsoid around a turtle at either end of its spline.
+            const float fz = std::fabs(ez) / vRadii.z;
+            const float k = 1.0f - ((ex / vRadii.x) * (ex / vRadii.x) + (ey / vRadii.y) * (ey / vRadii.y) + fz * fz);
+            if (k >= 0.0f)
+                fWeight = WEIGHT_SCALE * k / q;
+        }
+
+        if (std::fabs(fWeight) > FLOAT_EPSILON) {
+            mBlend.GetAt().AddScaled(mTurtle.at, fWeight);
+            mBlend.GetRight().AddScaled(mTurtle.right, fWeight);
+            mBlend.GetUp().AddScaled(mTurtle.up, fWeight);
+            fWeightSum += fWeight;
+        }
+        if (fBestSquared > std::fabs(q)) {
+            pBest = pSpline;
+            fBestSquared = std::fabs(q);
+            fBestTime = t;
+        }
+    }
+
+    // Without a spline within the search radius nobody hands the marker on; it flies on.
+    if (pBest != nullptr && pBest->GetEndOfSplineSection() != nullptr && fBestTime + FLOAT_EPSILON >= 1.0f) {
+        pBest->m_EndOfSplineEvent.Fire(pFlowMarker, pBest);
+        return;
+    }
+    if (fWeightSum <= 0.0f)
+        return;
+
+    const float fInverseSum = 1.0f / fWeightSum;
+    mBlend.GetAt() *= fInverseSum;
+    mBlend.GetRight() *= fInverseSum;
+    mBlend.GetUp() *= fInverseSum;
+    RwMatrixUpdate(&mBlend);
+    RwMatrixOrthoNormalize(&mBlend, &mBlend);
+    const float m = pFlowMarker->GetMomentumFactor();
+    const TMatrix& mFlow = pFlowMarker->GetFlowMatrix();
+    mBlend.GetAt() *= 1.0f - m;
+    mBlend.GetAt().AddScaled(mFlow.GetAt(), m);
+    mBlend.GetRight() *= 1.0f - m;
+    mBlend.GetRight().AddScaled(mFlow.GetRight(), m);
+    mBlend.GetUp() *= 1.0f - m;
+    mBlend.GetUp().AddScaled(mFlow.GetUp(), m);
+    RwMatrixUpdate(&mBlend);
+    RwMatrixOrthoNormalize(&mBlend, &mBlend);
+    pFlowMarker->SetFlowMatrix(mBlend);
+}
+
+void TFlowSection::CreateTurtles(TFlowMarker* pFlowMarker)
+{
+    if (!TAV_ASSERT(!IsDirected ( )) || !TAV_ASSERT(pFlowMarker != NULL))
+        return;
+    TFlowMarker::TTurtleMap& turtles = pFlowMarker->GetTurtleMap();
+    for (auto& [pSpline, pTurtle] : turtles) {
+        if (TFlowTurtle* pLive = pTurtle.GetLivePtr()) {
+            pLive->SetEnabled(false);
+            MarkAsGarbage(pLive);
+        }
+    }
+    turtles.clear();
+    for (TFlowSpline* pSpline : m_SplineList) {
+        TFlowTurtle* pTurtle = pSpline->CreateTurtle();
+        if (!TAV_ASSERT(pTurtle != NULL))
+            continue;
+        pTurtle->SetBezier(pSpline->GetBezier());
+        pTurtle->SetEnabled(true);
+        turtles.emplace(pSpline, TRawPtr<TFlowTurtle>(pTurtle));
+    }
+}
+
+void TFlowSection::RenderDebug(TFlowMarker* pFlowMarker)
+{
+    if (!TAV_ASSERT(pFlowMarker != NULL))
+        return;
+    for (TFlowSpline* pSpline : m_SplineList) {
+        pSpline->RenderDebug();
+        TFlowTurtle* pTurtle = pFlowMarker->GetTurtle(pSpline);
+        if (pTurtle == nullptr)
+            continue;
+        RwIm3DVertex aLine[2] = {};
+        aLine[0].objVertex = pFlowMarker->GetWorldPosition();
+        aLine[1].objVertex = pTurtle->GetWorldTransform()->pos;
+        aLine[0].color = aLine[1].color = 0xFFFFFFFF;
+        if (RwIm3DTransform(aLine, 2, nullptr, rwIM3D_ALLOPAQUE)) {
+            RwIm3DRenderPrimitive(rwPRIMTYPEPOLYLINE);
+            RwIm3DEnd();
+        }
+    }
+}

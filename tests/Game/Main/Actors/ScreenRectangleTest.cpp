@@ -1,0 +1,153 @@
+// The screen rectangle: its corners placed in viewport fractions, its colour packed into them,
+// its texture shared through the texture cache, and its drawing over the frame.
+#include "Game/Main/Actors/ScreenRectangle.h"
+
+#include "Game/Graphics/OpenGraphics.h"
+#include "Support/AssertionCapture.h"
+#include "Support/GoldenImage.h"
+#include "Support/TextureFiles.h"
+#include "TAV/ActivityFramework/ActivityFixture.h"
+#include "TAV/Core/Garbage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using TestSupport::ArchiveNode;
+
+class ScreenRectangleTest : public ActivityTest {
+protected:
+    // A rectangle read from these package values and initialised.
+    TScreenRectangle* Make(std::vector<ArchiveNode> values)
+    {
+        auto* pRectangle = Create<TScreenRectangle>();
+        EXPECT_TRUE(ReadProperties(pRectangle, std::move(values)).empty());
+        pRectangle->Initialize(false);
+        return pRectangle;
+    }
+};
+
+// Left, right, top and bottom in pixels from the position, the size, the alignment and the
+// viewport; moving the position keeps the size.
+TEST_F(ScreenRectangleTest, TheCornersFollowPositionSizeAlignmentAndViewport)
+{
+    struct Case {
+        const char* pName;
+        std::vector<ArchiveNode> values;
+        float fLeft, fRight, fTop, fBottom;
+    };
+    const Case aCases[] = {
+        {"the defaults: centred, half the screen", {}, 180.0f, 540.0f, 120.0f, 360.0f},
+        {"left-top at 0, 0, the whole screen",
+         {ArchiveNode::Value("Alignment", "SCREEN_RECT_ALIGN_LEFT_TOP"), ArchiveNode::Value("PosX", "0"),
+          ArchiveNode::Value("PosY", "0"), ArchiveNode::Value("Width", "1"), ArchiveNode::Value("Height", "1")},
+         0.0f, 720.0f, 0.0f, 480.0f},
+        {"the right half of the screen as the viewport",
+         {ArchiveNode::Value("Alignment", "SCREEN_RECT_ALIGN_LEFT_TOP"), ArchiveNode::Value("PosX", "0"),
+          ArchiveNode::Value("PosY", "0.5"), ArchiveNode::Value("ViewportLeftTop", "0.5 0 0"),
+          ArchiveNode::Value("ViewportSize", "0.5 1 0")},
+         360.0f, 540.0f, 240.0f, 480.0f},
+    };
+    for (const Case& test : aCases) {
+        SCOPED_TRACE(test.pName);
+        TScreenRectangle* pRectangle = Make(test.values);
+        EXPECT_FLOAT_EQ(test.fLeft, pRectangle->GetVertex(0).fX);
+        EXPECT_FLOAT_EQ(test.fLeft, pRectangle->GetVertex(3).fX);
+        EXPECT_FLOAT_EQ(test.fRight, pRectangle->GetVertex(1).fX);
+        EXPECT_FLOAT_EQ(test.fRight, pRectangle->GetVertex(2).fX);
+        EXPECT_FLOAT_EQ(test.fTop, pRectangle->GetVertex(0).fY);
+        EXPECT_FLOAT_EQ(test.fTop, pRectangle->GetVertex(1).fY);
+        EXPECT_FLOAT_EQ(test.fBottom, pRectangle->GetVertex(2).fY);
+        EXPECT_FLOAT_EQ(test.fBottom, pRectangle->GetVertex(3).fY);
+        EXPECT_EQ(1.0f, pRectangle->GetVertex(2).fZ);
+        EXPECT_EQ(1.0f, pRectangle->GetVertex(2).fU);
+        EXPECT_EQ(1.0f, pRectangle->GetVertex(2).fV);
+        pRectangle->SetPosX(pRectangle->GetPosX() + 0.25f);
+        EXPECT_FLOAT_EQ(test.fRight - test.fLeft, pRectangle->GetVertex(1).fX - pRectangle->GetVertex(0).fX);
+    }
+}
+
+// Each channel times 255, cut towards zero, as 0xAARRGGBB in all four corners.
+TEST_F(ScreenRectangleTest, TheColourIsPackedIntoEveryCorner)
+{
+    TScreenRectangle* pRectangle = Make({});
+    EXPECT_EQ(0xFFFFFFFFu, pRectangle->GetVertex(0).nColor) << "white by default";
+    pRectangle->SetColor({0.5f, 1.0f, 0.0f, 0.25f});
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(0x3F7FFF00u, pRectangle->GetVertex(i).nColor) << i;
+    EXPECT_EQ(0.25f, pRectangle->GetColor().alpha);
+}
+
+class ScreenRectangleDrawing : public OpenGraphicsWithFactories {
+protected:
+    template <class T>
+    static T* Create()
+    {
+        return static_cast<T*>(T::GetFactory()->CreateInstance(0));
+    }
+
+    TestSupport::TempDrive m_Drive;
+};
+
+// Two rectangles of one file share the loaded texture; the survivor keeps it.
+TEST_F(ScreenRectangleDrawing, RectanglesOfOneFileShareItsTexture)
+{
+    TestSupport::WritePngFile(m_Drive, "Data/square.png", DdsWriter::SolidImage(4, 4, 0xFF2040C0));
+    auto* pFirst = Create<TScreenRectangle>();
+    pFirst->SetTextureFileName("Data\\square.png");
+    pFirst->Initialize(false);
+    auto* pSecond = Create<TScreenRectangle>();
+    pSecond->SetTextureFileName("Data\\square.png");
+    pSecond->Initialize(false);
+    ASSERT_NE(nullptr, pFirst->GetTexture());
+    EXPECT_EQ(pFirst->GetTexture(), pSecond->GetTexture());
+    EXPECT_EQ(2, pSecond->GetTexture()->GetRefCount());
+    MarkAsGarbage(pFirst);
+    TerminateGarbage();
+    EXPECT_EQ(1, pSecond->GetTexture()->GetRefCount());
+
+    TestSupport::ExpectAssertions expected;
+    auto* pMissing = Create<TScreenRectangle>();
+    pMissing->SetTextureFileName("Data\\missing.png");
+    pMissing->Initialize(false);
+    ASSERT_EQ(1u, expected.Count());
+    EXPECT_EQ("m_pTexture != NULL", expected.Captured()[0].sExpression);
+    EXPECT_EQ(nullptr, pMissing->GetTexture());
+}
+
+// Over a dark frame: a textured square at the top left, an opaque red bar, a white cover at half
+// alpha blended as the game-over fade is, and a hidden rectangle that draws nothing.
+TEST_F(ScreenRectangleDrawing, RectanglesDrawBlendedOverTheFrame)
+{
+    TestSupport::WritePngFile(m_Drive, "Data/square.png", DdsWriter::SolidImage(4, 4, 0xFF2040C0));
+    auto* pTextured = Create<TScreenRectangle>();
+    pTextured->SetTextureFileName("Data\\square.png");
+    pTextured->Initialize(false);
+    pTextured->SetPosX(0.25f);
+    pTextured->SetPosY(0.25f);
+    auto* pBar = Create<TScreenRectangle>();
+    pBar->Initialize(false);
+    pBar->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+    pBar->SetPosX(0.75f);
+    pBar->SetPosY(0.75f);
+    auto* pCover = Create<TScreenRectangle>();
+    pCover->Initialize(false);
+    pCover->SetSrcBlend(0x302);
+    pCover->SetDestBlend(0x303);
+    pCover->SetColor({1.0f, 1.0f, 1.0f, 0.5f});
+    pCover->SetPosY(0.75f);
+    auto* pHidden = Create<TScreenRectangle>();
+    pHidden->Initialize(false);
+    pHidden->SetIsVisible(false);
+
+    GraphicsClear(0xF3, 0xFF102030, 1.0f, 0);
+    for (TScreenRectangle* pRectangle : {pTextured, pBar, pCover, pHidden})
+        pRectangle->Render();
+    EXPECT_TRUE(TestSupport::MatchesGoldenImage("Game/Main/Actors/golden/screen_rectangles.png",
+                                                Platform::DisplayReadBackBuffer(), 720, 480));
+}
+
+} // namespace
