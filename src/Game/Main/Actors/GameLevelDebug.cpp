@@ -92,8 +92,10 @@ void TGameLevel::SnapDebugCamera()
     const RwMatrix* pPlaneWorld = pGamePlane->GetWorldTransform();
     if (pPlaneWorld == nullptr)
         return;
+    // The game camera rides the plane: its own frame's matrix, carried by the plane's, is the
+    // view the players see (its world matrix would count the plane twice).
     RwMatrix mSnap;
-    RwMatrixMultiply(&mSnap, pGameCamera->GetWorldTransform(), pPlaneWorld);
+    RwMatrixMultiply(&mSnap, pGameCamera->GetLocalTransform(), pPlaneWorld);
     pDebugCamera->SetLocalTransform(&mSnap);
 }
 

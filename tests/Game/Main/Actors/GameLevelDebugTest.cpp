@@ -71,9 +71,11 @@ protected:
         auto* pView = Create<TSceneView>();
         pView->Initialize(false);
         m_pGamePlane = Create<TGamePlaneActor>();
-        m_pGamePlane->SetSceneElement(MakeNode(pRoot, pRoot));
-        m_pGameCamera = MakeCamera(pRoot, pView);
-        m_pDebugCamera = MakeCamera(pRoot, pView);
+        TSceneNode* pPlaneNode = MakeNode(pRoot, pRoot);
+        m_pGamePlane->SetSceneElement(pPlaneNode);
+        // As in the game, the game camera rides the plane.
+        m_pGameCamera = MakeCamera(pRoot, pPlaneNode, pView);
+        m_pDebugCamera = MakeCamera(pRoot, pRoot, pView);
         m_pMarker = Create<TFlowMarker>();
         m_pGamePlane->SetFlowMarker(m_pMarker);
         m_pScript = Create<TSectionScript>();
@@ -110,11 +112,11 @@ protected:
         return pNode;
     }
 
-    static TSceneCamera* MakeCamera(TSceneRoot* pRoot, TSceneView* pView)
+    static TSceneCamera* MakeCamera(TSceneRoot* pRoot, TSceneNode* pParent, TSceneView* pView)
     {
         auto* pCamera = Create<TSceneCamera>();
         pCamera->SetRoot(pRoot);
-        pCamera->SetParent(pRoot);
+        pCamera->SetParent(pParent);
         pCamera->SetSceneView(pView);
         pCamera->Initialize(false);
         return pCamera;
@@ -193,8 +195,8 @@ TEST_F(GameLevelDebug, BackSwitchesBetweenTheGameAndTheDebugCamera)
     EXPECT_EQ(m_pDebugCamera, m_pLevel->GetSceneCamera());
 }
 
-// B moves the debug camera to the game camera's matrix taken through the game plane's, and
-// switches no camera.
+// B moves the debug camera to where the game camera, riding the plane, looks from, and switches
+// no camera.
 TEST_F(GameLevelDebug, BSnapsTheDebugCameraAndSwitchesNothing)
 {
     TMatrix mPlane;
@@ -205,12 +207,10 @@ TEST_F(GameLevelDebug, BSnapsTheDebugCameraAndSwitchesNothing)
     m_pGameCamera->SetLocalTransform(&mCamera);
     Update({SDL_CONTROLLER_BUTTON_B});
 
-    RwMatrix mExpected;
-    RwMatrixMultiply(&mExpected, m_pGameCamera->GetWorldTransform(), m_pGamePlane->GetWorldTransform());
     const RwV3d& vSnapped = m_pDebugCamera->GetWorldTransform()->pos;
-    EXPECT_FLOAT_EQ(mExpected.pos.x, vSnapped.x);
-    EXPECT_FLOAT_EQ(mExpected.pos.y, vSnapped.y);
-    EXPECT_FLOAT_EQ(mExpected.pos.z, vSnapped.z);
+    EXPECT_FLOAT_EQ(1.0f, vSnapped.x);
+    EXPECT_FLOAT_EQ(2.0f, vSnapped.y);
+    EXPECT_FLOAT_EQ(10.0f, vSnapped.z);
     EXPECT_EQ(m_pGameCamera, m_pLevel->GetSceneCamera());
     EXPECT_TRUE(m_pLevel->GetDebugCamSwitch());
 }
