@@ -261,7 +261,9 @@ void TGameLevel::SpawnExplosion(const RwMatrix& mWorld, bool bEnemy)
 
     auto* pNode = static_cast<TSceneNode*>(TSceneNode::GetFactory()->CreateInstance());
     pNode->SetRoot(GetSceneRoot());
-    pNode->SetParent(Cast<TSceneNode>(pGamePlane->GetSceneElement()));
+    TSceneNode* pPlaneNode = pGamePlane->GetSceneNode();
+    TAV_ASSERT(pPlaneNode != NULL);
+    pNode->SetParent(pPlaneNode);
     pNode->Initialize(false);
 
     auto* pExplosion = static_cast<TExplosion*>(TExplosion::GetFactory()->CreateInstance());

@@ -201,8 +201,10 @@ void TGamePlaneActor::UpdateSelf(float fFrameTime)
     m_bCollided = 0;
     // The marker may have been thrown out of the flow (a section without a state): then it has no
     // frames to give and the plane stays where it is.
-    if (pFlowMarker->UpdateFlowMatrix() == nullptr)
+    if (pFlowMarker->UpdateFlowMatrix() == nullptr) {
+        TActor::UpdateSelf(fFrameTime);
         return;
+    }
     CollideWithScenery();
     pFlowMarker->UpdateFlowMatrix();
 
@@ -239,6 +241,8 @@ void TGamePlaneActor::CollideWithScenery()
 
     // The marker's world position stays put while the parts push its local position.
     TFlowMarker* pFlowMarker = GetFlowMarker();
+    if (!TAV_ASSERT(pFlowMarker != NULL))
+        return;
     const float fRadius = m_fCollisionSphereRadius;
     const TVector3 vCentre = pFlowMarker->GetWorldPosition();
     const TVector3 vReach{fRadius, fRadius, fRadius};
@@ -336,6 +340,8 @@ void TGamePlaneActor::UpdateCameraZone(float fFrameTime)
     // The view frame of the last placement turns the excess; the pan amount, not the frame time,
     // scales it.
     TFlowMarker* pFlowMarker = GetFlowMarker();
+    if (!TAV_ASSERT(pFlowMarker != NULL))
+        return;
     m_PanDirection = pFlowMarker->GetViewMatrixInverse().TransformVector(m_PanDirection);
     m_PanDirection *= m_fPanScale * m_fPan;
     m_PanDirection += pFlowMarker->GetLocalPosition();
