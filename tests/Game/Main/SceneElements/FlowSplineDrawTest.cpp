@@ -12,10 +12,9 @@
 #include "Game/Main/SceneElements/FlowSpline.h"
 #include "Game/Main/SceneElements/FlowSplineInfluence.h"
 #include "Game/Main/SceneElements/FlowUpVector.h"
+#include "Support/DataDrive.h"
 #include "Support/GoldenImage.h"
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,19 +54,17 @@ protected:
         return static_cast<T*>(T::GetFactory()->CreateInstance(0));
     }
 
-    // Writes the curve into the drive; answers its data path.
-    static std::string WriteCurve(const char* pName, const char* pText)
+    // Writes the curve into the test's own drive; answers its data path.
+    std::string WriteCurve(const char* pName, const char* pText)
     {
         std::string sBytes, sError;
         EXPECT_TRUE(CurveTextToBytes(pText, sBytes, sError)) << sError;
-        const std::filesystem::path folder = std::filesystem::path(Platform::GetDriveFolder()) / "Data";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / (std::string(pName) + ".curve"), std::ios::binary) << sBytes;
+        m_Drive.WriteFile(std::string("Data/") + pName + ".curve", sBytes);
         return std::string("Data\\") + pName + ".curve";
     }
 
     template <class TCameraPoint>
-    static TCameraPoint* MakeCameraPoint(const char* pName, const char* pText)
+    TCameraPoint* MakeCameraPoint(const char* pName, const char* pText)
     {
         auto* pNode = Create<TSceneNode>();
         pNode->Initialize(false);
@@ -111,6 +108,7 @@ protected:
         return Platform::DisplayReadBackBuffer();
     }
 
+    TestSupport::DataDrive m_Drive;
     TPlayerProfile* m_pProfile = nullptr;
     TFlowSpline* m_pFree = nullptr;
     TFlowSpline* m_pDirected = nullptr;
