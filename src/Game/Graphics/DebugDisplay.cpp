@@ -33,8 +33,6 @@ TDebugMenu* g_pDebugMenu = nullptr;
 // The frame timer's frames per second, truncated; the display watches it as "FPS".
 int32_t g_nFrameRate = 0;
 
-void* Switch(bool bOn) { return reinterpret_cast<void*>(static_cast<uintptr_t>(bOn ? 1 : 0)); }
-
 // The keyboard's arrow keys reach the menu as the level's d-pad does.
 void OnKeyPress(uint32_t nVirtualKey)
 {
@@ -84,8 +82,8 @@ void DebugDisplayRender(const TFrameTimer* pFrameTimer, uint8_t bShow)
 {
     if (pFrameTimer != nullptr)
         g_nFrameRate = static_cast<int32_t>(pFrameTimer->GetFPS());
-    RwRenderStateSet(rwRENDERSTATEZTESTENABLE, Switch(true));
-    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, Switch(true));
+    RwRenderStateSet(rwRENDERSTATEZTESTENABLE, RwRenderStateSwitch(true));
+    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, RwRenderStateSwitch(true));
     if (bShow != 0 && g_pDebugDisplay != nullptr)
         g_pDebugDisplay->Draw(DISPLAY_X, DISPLAY_Y);
     if (g_pDebugMenu != nullptr)

@@ -52,6 +52,9 @@ enum RwBlendFunction {
 };
 
 bool RwRenderStateSet(RwRenderState eState, void* pValue);
+
+// The value of an on/off render state, as RwRenderStateSet takes it.
+inline void* RwRenderStateSwitch(bool bOn) { return reinterpret_cast<void*>(static_cast<uintptr_t>(bOn ? 1 : 0)); }
 // Writes the state's value where pValue points: an int32_t for the switches and modes, a
 // uint32_t for the fog colour, a float for the fog density, a pointer for the raster.
 bool RwRenderStateGet(RwRenderState eState, void* pValue);

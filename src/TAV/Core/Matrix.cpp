@@ -29,3 +29,22 @@ TMatrix& TMatrix::Scale(const RwV3d& v)
     RwMatrixTransform(this, &scaling, rwCOMBINEPOSTCONCAT);
     return *this;
 }
+
+TMatrix& TMatrix::SetLookAt(const RwV3d& vEye, const RwV3d& vLookAt, const RwV3d& vUpPoint)
+{
+    TVector3 vAt, vUp;
+    vAt.SetDifference(vLookAt, vEye);
+    vUp.SetDifference(vUpPoint, vEye);
+    vAt.Normalize();
+    vUp.Normalize();
+    TVector3 vRight = vUp.Cross(vAt);
+    vRight.Normalize();
+    TVector3 vFrameUp = vAt.Cross(vRight);
+    vFrameUp.Normalize();
+    GetRight() = vRight;
+    GetUp() = vFrameUp;
+    GetAt() = vAt;
+    GetPos() = vEye;
+    RwMatrixUpdate(this);
+    return *this;
+}

@@ -55,6 +55,9 @@ struct TMatrix : RwMatrix {
     TMatrix& Translate(const RwV3d& v);
     // Appends a scaling by v after the matrix: every row is scaled component by component.
     TMatrix& Scale(const RwV3d& v);
+    // The camera frame at the eye looking at a point, its up direction towards a second point:
+    // at towards the look-at point, right = up x at, up = at x right, all of unit length.
+    TMatrix& SetLookAt(const RwV3d& vEye, const RwV3d& vLookAt, const RwV3d& vUpPoint);
 };
 static_assert(sizeof(TMatrix) == sizeof(RwMatrix) && alignof(TMatrix) == alignof(RwMatrix));
 

@@ -38,8 +38,6 @@ TCollisionSoup* CurrentCollisionSoup()
     return pLevel != nullptr ? pLevel->GetCollisionSoup() : nullptr;
 }
 
-void* Switch(bool bOn) { return reinterpret_cast<void*>(static_cast<uintptr_t>(bOn ? 1 : 0)); }
-
 } // namespace
 
 TPhysicalActor::~TPhysicalActor()
@@ -124,9 +122,9 @@ void TPhysicalActor::DrawCollisionOutline()
             if (const RwMatrix* pPlaneWorld = pGamePlane->GetWorldTransform())
                 mPlane.Assign(*pPlaneWorld);
         mPlane.GetPos() = pWorld->pos;
-        RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, Switch(true));
+        RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, RwRenderStateSwitch(true));
         DrawDebugCircle({0.0f, 0.0f, 0.0f}, pSphere->GetRadius(), mPlane);
-        RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, Switch(false));
+        RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, RwRenderStateSwitch(false));
     }
 }
 

@@ -46,8 +46,6 @@ uint32_t PackColor(const TColor& color)
     return channel(color.alpha) << 24 | channel(color.red) << 16 | channel(color.green) << 8 | channel(color.blue);
 }
 
-void* Switch(bool bOn) { return reinterpret_cast<void*>(static_cast<uintptr_t>(bOn ? 1 : 0)); }
-
 } // namespace
 
 TAV_IMPLEMENT_CLASS_WITH_TABLES(TGamePlaneActor, TActor, FACTORY_PRIORITY_ACTOR, 1, s_aGamePlaneMethods, nullptr);
@@ -408,12 +406,12 @@ void TGamePlaneActor::DrawCameraZone()
             aVertices[3 * i + j] = {aEdges[i].aCorners[j], {0.0f, 0.0f, 0.0f}, PackColor(*aEdges[i].pColor), 0.0f, 0.0f};
 
     const RwMatrix* pWorld = GetWorldTransform();
-    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, Switch(true));
+    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, RwRenderStateSwitch(true));
     if (pWorld != nullptr && RwIm3DTransform(aVertices, std::size(aVertices), pWorld, rwIM3D_VERTEXRGBA) != nullptr) {
         RwIm3DRenderPrimitive(rwPRIMTYPETRILIST);
         RwIm3DEnd();
     }
-    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, Switch(false));
+    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, RwRenderStateSwitch(false));
 
     for (const TEdge& edge : aEdges) {
         edge.pColor->red *= EDGE_FADE;

@@ -403,24 +403,11 @@ void TFlowMarker::BlendSeekViewMatrix(const RwV3d& vEye)
     m_fSpeed = m_fSpeedToPreviousSection * b + m_fSpeedBlendTo;
     m_fRadius = m_fRadiusToPreviousSection * b + m_fRadiusBlendTo;
 
-    TVector3 vAt = m_vLookAtBlendTo;
-    vAt.AddScaled(m_vLookAtToPreviousSection, b);
-    TVector3 vUp = m_vUpVectorBlendTo;
-    vUp.AddScaled(m_vUpVectorToPreviousSection, b);
-    vAt -= vEye;
-    vUp -= vEye;
-    vAt.Normalize();
-    vUp.Normalize();
-    TVector3 vRight = vUp.Cross(vAt);
-    vUp = vAt.Cross(vRight);
-    vRight.Normalize();
-    vUp.Normalize();
-
-    m_mViewMatrix.GetRight() = vRight;
-    m_mViewMatrix.GetUp() = vUp;
-    m_mViewMatrix.GetAt() = vAt;
-    m_mViewMatrix.GetPos() = vEye;
-    RwMatrixUpdate(&m_mViewMatrix);
+    TVector3 vLookAt = m_vLookAtBlendTo;
+    vLookAt.AddScaled(m_vLookAtToPreviousSection, b);
+    TVector3 vUpPoint = m_vUpVectorBlendTo;
+    vUpPoint.AddScaled(m_vUpVectorToPreviousSection, b);
+    m_mViewMatrix.SetLookAt(vEye, vLookAt, vUpPoint);
 }
 
 void TFlowMarker::DrawDebug()

@@ -273,20 +273,7 @@ RwMatrix* TFlowSpline::GetCameraFrame(const RwV3d* pEye)
     TFlowUpVector* pUpVector = GetFlowUpVector();
     if (!TAV_ASSERT_MSG(pLookAt && pUpVector, "Spline does not have a camera lookat and upvector."))
         return &m_mSplineFrame;
-    TVector3 vAt, vUp;
-    vAt.SetDifference(pLookAt->GetWorldTransform()->pos, *pEye);
-    vUp.SetDifference(pUpVector->GetWorldTransform()->pos, *pEye);
-    vAt.Normalize();
-    vUp.Normalize();
-    TVector3 vRight = vUp.Cross(vAt);
-    vRight.Normalize();
-    TVector3 vFrameUp = vAt.Cross(vRight);
-    vFrameUp.Normalize();
-    m_mSplineFrame.right = vRight;
-    m_mSplineFrame.up = vFrameUp;
-    m_mSplineFrame.at = vAt;
-    m_mSplineFrame.pos = *pEye;
-    RwMatrixUpdate(&m_mSplineFrame);
+    m_mSplineFrame.SetLookAt(*pEye, pLookAt->GetWorldTransform()->pos, pUpVector->GetWorldTransform()->pos);
     return &m_mSplineFrame;
 }
 

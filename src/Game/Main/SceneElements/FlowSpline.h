@@ -35,16 +35,6 @@ class TFlowSplineSpeed;
 class TFlowSplineTrigger;
 class TFlowTurtle;
 
-// Where a point lies along a spline, as a free section's flight sorts it: before the start (the
-// entry cap), along the spline (its region), or beyond the end (the exit cap).
-enum ESplineState : int32_t {
-    SPLINE_STATE_INVALID = -1,
-    SPLINE_STATE_CAPS_ENTRY = 0,
-    SPLINE_STATE_REGION = 1,
-    SPLINE_STATE_CAPS_EXIT = 2,
-    NUM_SPLINESTATES = 3,
-};
-
 class TFlowSpline : public TSceneNode {
     TAV_DECLARE_CLASS(TFlowSpline);
     TAV_DECLARE_FIELDS();
