@@ -42,7 +42,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
         "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
-        "TRecordingGameLevel", "TScriptEventListener",
+        "TRecordingGameLevel", "TScriptEventListener", "TRecordingHomingCategory", "TRecordingStraightCategory",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
