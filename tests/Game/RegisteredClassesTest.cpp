@@ -37,7 +37,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TFlowMarker", "TFlowSection", "TSectionManager", "TSectionScript",
         "TCameraActor", "TCameraFreeActor", "TInputControllerCameraFree", "TSceneBodyOnPlane",
         "TBulletActor", "TStraightBulletActor", "THomingBulletActor", "TBulletCategory", "THomingBulletCategory",
-        "TStraightBulletCategory",
+        "TStraightBulletCategory", "TShootingController", "TBasicShootingController", "TStraightShootingController",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
