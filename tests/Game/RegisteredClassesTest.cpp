@@ -36,6 +36,8 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TFlowSpline", "TFlowTurtle", "TFlowLookAt", "TFlowUpVector",
         "TFlowMarker", "TFlowSection", "TSectionManager", "TSectionScript",
         "TCameraActor", "TCameraFreeActor", "TInputControllerCameraFree", "TSceneBodyOnPlane",
+        "TBulletActor", "TStraightBulletActor", "THomingBulletActor", "TBulletCategory", "THomingBulletCategory",
+        "TStraightBulletCategory",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
