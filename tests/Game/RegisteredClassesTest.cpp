@@ -36,6 +36,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TFlowSpline", "TFlowTurtle", "TFlowLookAt", "TFlowUpVector",
         "TFlowMarker", "TFlowSection", "TSectionManager", "TSectionScript",
         "TCameraActor", "TCameraFreeActor", "TInputControllerCameraFree", "TSceneBodyOnPlane",
+        "TPickupCategory", "TPickupActor", "TPickupSpawner",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
