@@ -38,11 +38,14 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TCameraActor", "TCameraFreeActor", "TInputControllerCameraFree", "TSceneBodyOnPlane",
         "TBulletActor", "TStraightBulletActor", "THomingBulletActor", "TBulletCategory", "THomingBulletCategory",
         "TStraightBulletCategory", "TShootingController", "TBasicShootingController", "TStraightShootingController",
+        "TBulletTargetHandler", "TFighterShootingBehavior", "TRocketTargetingController", "TRocketActor",
+        "TPickupCategory", "TPickupActor", "TPickupSpawner",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
         "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
-        "TRecordingGameLevel", "TScriptEventListener", "TRecordingHomingCategory", "TRecordingStraightCategory",
+        "TRecordingGameLevel", "TScriptEventListener", "TRecordingBulletCategory", "TRecordingHomingCategory",
+        "TRecordingStraightCategory",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
