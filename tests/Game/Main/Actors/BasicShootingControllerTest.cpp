@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct Scenario {
     float fShotInterval;
     std::vector<Step> aSteps;
 };
+
+void PrintTo(const Scenario& scenario, std::ostream* pStream) { *pStream << scenario.pName; }
 
 const Scenario s_aScenarios[] = {
     {"the first shot comes once the delay is counted, then one each interval, the rest carried over",
@@ -144,7 +147,6 @@ class BasicShootingTableTest : public ShootingTest, public testing::WithParamInt
 TEST_P(BasicShootingTableTest, FollowsItsTransitionTable)
 {
     const Scenario& scenario = GetParam();
-    SCOPED_TRACE(scenario.pName);
     m_pEnemyCategory->SetFirstShotDelay(scenario.fFirstShotDelay);
     m_pEnemyCategory->SetShotInterval(scenario.fShotInterval);
     auto* pController = Spawn<TBasicShootingController>();
@@ -164,8 +166,7 @@ TEST_P(BasicShootingTableTest, FollowsItsTransitionTable)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, BasicShootingTableTest, testing::ValuesIn(s_aScenarios),
-                         [](const testing::TestParamInfo<Scenario>& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Scenarios, BasicShootingTableTest, testing::ValuesIn(s_aScenarios));
 
 TEST_F(BasicShootingControllerTest, DrawsItsIntervalThenItsDelayFromTheRuntimesNumbers)
 {
