@@ -37,12 +37,12 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TFlowMarker", "TFlowSection", "TSectionManager", "TSectionScript",
         "TCameraActor", "TCameraFreeActor", "TInputControllerCameraFree", "TSceneBodyOnPlane",
         "TBulletActor", "TStraightBulletActor", "THomingBulletActor", "TBulletCategory", "THomingBulletCategory",
-        "TStraightBulletCategory",
+        "TStraightBulletCategory", "TEnemyActor", "TEnemyCategory", "TGamePlaneEnemyCategory",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
         "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
-        "TRecordingGameLevel", "TScriptEventListener",
+        "TRecordingGameLevel", "TScriptEventListener", "TTestEnemyActor",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
