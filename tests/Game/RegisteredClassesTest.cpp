@@ -40,12 +40,13 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TStraightBulletCategory", "TShootingController", "TBasicShootingController", "TStraightShootingController",
         "TBulletTargetHandler", "TFighterShootingBehavior", "TRocketTargetingController", "TRocketActor",
         "TPickupCategory", "TPickupActor", "TPickupSpawner",
+        "TEnemyActor", "TEnemyCategory", "TGamePlaneEnemyCategory",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
         "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
         "TRecordingGameLevel", "TScriptEventListener", "TRecordingBulletCategory", "TRecordingHomingCategory",
-        "TRecordingStraightCategory",
+        "TRecordingStraightCategory", "TTestEnemyActor",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
