@@ -40,11 +40,13 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TStraightBulletCategory", "TShootingController", "TBasicShootingController", "TStraightShootingController",
         "TBulletTargetHandler", "TFighterShootingBehavior", "TRocketTargetingController", "TRocketActor",
         "TPickupCategory", "TPickupActor", "TPickupSpawner",
+        "TEnemyCategory", "TGamePlaneEnemyCategory", "TEnemyActor",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
         "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
         "TRecordingGameLevel", "TScriptEventListener", "TRecordingBulletCategory",
+        "TStraightShooterCategory", "TRecordingPickupSpawner",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
