@@ -40,13 +40,14 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TStraightBulletCategory", "TShootingController", "TBasicShootingController", "TStraightShootingController",
         "TBulletTargetHandler", "TFighterShootingBehavior", "TRocketTargetingController", "TRocketActor",
         "TPickupCategory", "TPickupActor", "TPickupSpawner",
-        "TEnemyActor", "TEnemyCategory", "TGamePlaneEnemyCategory",
+        "TEnemyCategory", "TGamePlaneEnemyCategory", "TEnemyActor",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
         "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
         "TRecordingGameLevel", "TScriptEventListener", "TRecordingBulletCategory", "TRecordingHomingCategory",
-        "TRecordingStraightCategory", "TTestEnemyActor",
+        "TRecordingStraightCategory", "TTestEnemyActor", "TStraightShooterCategory",
+        "TRecordingPickupSpawner",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

@@ -1,11 +1,16 @@
 #include "Game/Main/Actors/EnemyActor.h"
 
 #include "Game/Engine/Scene/SceneBody.h"
+#include "Game/Main/Actors/BulletActor.h"
 #include "Game/Main/Actors/EnemyCategory.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
+#include "Game/Main/Actors/PickupSpawner.h"
+#include "Game/Main/Actors/RocketActor.h"
+#include "Game/Main/Actors/ShootingController.h"
 #include "Game/SolidSupport/CollisionObject.h"
 #include "Platform/System/Random.h"
+#include "TAV/ActivityFramework/SubActivityWalk.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Design/FieldExchange.h"
@@ -24,6 +29,7 @@ TAV_IMPLEMENT_FIELDS(TEnemyActor, TPhysicalActor);
 
 TAV_PROPERTIES(TEnemyActor) {
     TAV_PROPERTY(POINTER, "EnemyCategory", GetEnemyCategory);
+    TAV_PROPERTY(POINTER, "ShootingController", GetShootingController, SetShootingController);
     TAV_PROPERTY(POINTER, "ExplosionSoundSource", GetExplosionSoundSource);
     TAV_PROPERTY(POINTER, "HitSoundSource", GetHitSoundSource);
     TAV_PROPERTY(REAL, "CurHitTime", GetCurHitTime, SetCurHitTime);
@@ -31,6 +37,7 @@ TAV_PROPERTIES(TEnemyActor) {
     TAV_PROPERTY(BOOLEAN, "VisibilityToggle", GetVisibilityToggle, SetVisibilityToggle);
     TAV_PROPERTY(REAL, "DistanceToGamePlane", GetDistanceToGamePlane);
     TAV_PROPERTY(BOOLEAN, "IsOnGamePlane", GetIsOnGamePlane);
+    TAV_PROPERTY(POINTER, "PickupSpawner", GetPickupSpawner, SetPickupSpawner);
 }
 
 int TEnemyActor::s_nExplosionsThisFrame = 0;
@@ -50,7 +57,16 @@ void ExchangeOwned(TArchive* pArchive, const char* pName, TOwnedPtr<T>& rpOwned)
 } // namespace
 
 TEnemyActor::TEnemyActor() = default;
-TEnemyActor::~TEnemyActor() = default;
+TEnemyActor::~TEnemyActor()
+{
+    // The state machine that the spawn made for the controller is nobody's: it leaves with the
+    // controller, as a container's sub-activities leave with it.
+    if (TShootingController* pController = GetShootingController()) {
+        TSubActivityWalk walk(pController);
+        while (TActivity* pActivity = walk.Next())
+            MarkAsGarbage(pActivity);
+    }
+}
 
 template <class TArchive>
 void TEnemyActor::ExchangeProperties(TArchive* pArchive)
@@ -67,14 +83,18 @@ void TEnemyActor::ExchangeProperties(TArchive* pArchive)
 
 TEnemyCategory* TEnemyActor::GetEnemyCategory() const { return m_pEnemyCategory.GetLivePtr(); }
 void TEnemyActor::SetEnemyCategory(TEnemyCategory* pCategory) { m_pEnemyCategory.Assign(pCategory); }
+TShootingController* TEnemyActor::GetShootingController() const { return m_pShootingController.GetLivePtr(); }
+void TEnemyActor::SetShootingController(TShootingController* pController) { m_pShootingController.Assign(pController); }
 TSoundSource* TEnemyActor::GetExplosionSoundSource() const { return m_pExplosionSoundSource.GetLivePtr(); }
 void TEnemyActor::SetExplosionSoundSource(TSoundSource* pSource) { m_pExplosionSoundSource.Assign(pSource); }
 TSoundSource* TEnemyActor::GetHitSoundSource() const { return m_pHitSoundSource.GetLivePtr(); }
 void TEnemyActor::SetHitSoundSource(TSoundSource* pSource) { m_pHitSoundSource.Assign(pSource); }
+TPickupSpawner* TEnemyActor::GetPickupSpawner() const { return m_pPickupSpawner.GetLivePtr(); }
+void TEnemyActor::SetPickupSpawner(TPickupSpawner* pSpawner) { m_pPickupSpawner.Assign(pSpawner); }
 
 void TEnemyActor::UpdateSelf(float fFrameTime)
 {
-    if (auto* pController = Cast<TActivity>(m_pShootingController.GetLivePtr()))
+    if (TShootingController* pController = GetShootingController())
         pController->Update(fFrameTime);
     if (GetEnemyCategory() != nullptr) {
         auto* pBody = Cast<TSceneBody>(GetSceneElement());
@@ -109,12 +129,25 @@ void TEnemyActor::EndFrame(float fFrameTime)
 
 void TEnemyActor::OnCollision(TCollisionObject* pOther)
 {
-    (void)pOther;
+    if (pOther == nullptr)
+        return;
+    ICollisionObserver* pOtherObserver = pOther->GetObserver();
+    if (!TAV_ASSERT(pOtherObserver != NULL))
+        return;
+    if (TBulletActor* pBullet = Cast<TBulletActor>(pOtherObserver)) {
+        if (pBullet->IsFighterBullet())
+            OnHit(pBullet);
+        return;
+    }
+    // A rocket hurts only the enemy it was aimed at.
+    TRocketActor* pRocket = Cast<TRocketActor>(pOtherObserver);
+    if (pRocket != nullptr && pRocket->GetTarget() == this)
+        OnHit(pRocket);
 }
 
-void TEnemyActor::OnHit(TPhysicalActor* pHitter)
+void TEnemyActor::OnHit(TPhysicalActor* pActor)
 {
-    if (!TAV_ASSERT(pHitter != NULL))
+    if (!TAV_ASSERT(pActor != NULL))
         return;
     // Hits that arrive after the one that destroyed the enemy, in the same frame, find it gone.
     if (m_bExploded)
@@ -124,7 +157,7 @@ void TEnemyActor::OnHit(TPhysicalActor* pHitter)
             pHitSound->SetPosition(&pWorld->pos);
         pHitSound->Play();
     }
-    SetHealth(GetHealth() - pHitter->GetImpact());
+    SetHealth(GetHealth() - pActor->GetImpact());
     if (GetHealth() <= 0.0f) {
         Explode();
         DropPickup();
@@ -155,6 +188,10 @@ void TEnemyActor::Explode()
 
 void TEnemyActor::DropPickup()
 {
+    TPickupSpawner* pSpawner = GetPickupSpawner();
+    const RwMatrix* pWorld = GetWorldTransform();
+    if (pSpawner != nullptr && pWorld != nullptr)
+        pSpawner->TrySpawn(pWorld->pos, 1.0f);
 }
 
 float TEnemyActor::GetDistanceToGamePlane()

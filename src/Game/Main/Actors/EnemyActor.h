@@ -36,7 +36,7 @@ class TEnemyActor : public TPhysicalActor {
 
 public:
     TEnemyActor();
-    // Releases the shooting controller and the sound sources with the enemy.
+    // Releases the shooting controller with its state machine, and the sound sources.
     ~TEnemyActor() override;
 
     // Runs the shooting controller, blinks after a hit, then the physical actor's step.
@@ -53,7 +53,7 @@ public:
     virtual bool IsOnGamePlane();
     // Plays the hit sound, takes the hitter's impact off the health, explodes and drops a pickup
     // when the health is used up, and starts the blink.
-    virtual void OnHit(TPhysicalActor* pHitter);
+    virtual void OnHit(TPhysicalActor* pActor);
     // The explosion sound (the frame's first only), a level explosion where the enemy stands,
     // and the enemy marked as garbage.
     virtual void Explode();
@@ -98,13 +98,13 @@ private:
     static int s_nExplosionsThisFrame;
 
     TRawPtr<TEnemyCategory> m_pEnemyCategory;
-    TOwnedPtr<TInstance> m_pShootingController;
+    TOwnedPtr<TShootingController> m_pShootingController;
     TOwnedPtr<TSoundSource> m_pExplosionSoundSource;
     TOwnedPtr<TSoundSource> m_pHitSoundSource;
     float m_fCurHitTime = 99999.0f;
     float m_fCurBlinkTime = 0.0f;
     bool m_bVisibilityToggle = true;
-    TRawPtr<TInstance> m_pPickupSpawner;
+    TRawPtr<TPickupSpawner> m_pPickupSpawner;
     // Set by the enemy's own explosion; neither packages nor snapshots carry it.
     bool m_bExploded = false;
 };

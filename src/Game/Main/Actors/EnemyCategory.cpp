@@ -2,6 +2,8 @@
 
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Graphics/ClumpAsset.h"
+#include "Game/Main/Actors/BasicShootingController.h"
+#include "Game/Main/Actors/BulletCategory.h"
 #include "Game/Main/Actors/EnemyActor.h"
 #include "Game/Main/Actors/EnemySpawnArgs.h"
 #include "Game/Main/Application/Application.h"
@@ -20,6 +22,7 @@ TAV_PROPERTIES(TEnemyCategory) {
     TAV_PROPERTY(REAL, "Health", GetHealth, SetHealth);
     TAV_PROPERTY(REAL, "Impact", GetImpact, SetImpact);
     TAV_PROPERTY(REAL, "CollisionRadius", GetCollisionRadius, SetCollisionRadius);
+    TAV_PROPERTY(POINTER, "BulletCategory", GetBulletCategory, SetBulletCategory);
     TAV_PROPERTY(POINTER, "ClumpAsset", GetClumpAsset, SetClumpAsset);
     TAV_PROPERTY(POINTER, "ExplosionSound", GetExplosionSound, SetExplosionSound);
     TAV_PROPERTY(POINTER, "HitSound", GetHitSound, SetHitSound);
@@ -57,6 +60,8 @@ void TEnemyCategory::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "ShotIntervalRand", m_fShotIntervalRand);
 }
 
+TBulletCategory* TEnemyCategory::GetBulletCategory() const { return m_pBulletCategory.GetLivePtr(); }
+void TEnemyCategory::SetBulletCategory(TBulletCategory* pCategory) { m_pBulletCategory.Assign(pCategory); }
 TClumpAsset* TEnemyCategory::GetClumpAsset() const { return m_pClumpAsset.GetLivePtr(); }
 void TEnemyCategory::SetClumpAsset(TClumpAsset* pAsset) { m_pClumpAsset.Assign(pAsset); }
 TSoundSourceTemplate* TEnemyCategory::GetExplosionSound() const { return m_pExplosionSound.GetLivePtr(); }
@@ -103,6 +108,7 @@ void TEnemyCategory::PrepareInstance(TSpawnArgs& args)
     CreateIfMissing<TSoundSource>(enemyArgs.out_pHitSoundSource);
     CreateIfMissing<TSceneBody>(enemyArgs.out_pBody);
     CreateIfMissing<TSphereCollisionObject>(enemyArgs.out_pCollisionObject);
+    CreateIfMissing<TBasicShootingController>(enemyArgs.out_pShootingController);
     CreateIfMissing<TStateMachine>(enemyArgs.out_pStateMachine);
 }
 
@@ -112,7 +118,7 @@ void TEnemyCategory::SetUpInstance(TSpawnArgs& args)
     auto* pEnemy = TypeCast<TEnemyActor>(enemyArgs.out_pInstance);
     auto* pBody = TypeCast<TSceneBody>(enemyArgs.out_pBody);
     auto* pCollisionObject = TypeCast<TSphereCollisionObject>(enemyArgs.out_pCollisionObject);
-    auto* pController = TypeCast<TActivity>(enemyArgs.out_pShootingController);
+    auto* pController = TypeCast<TShootingController>(enemyArgs.out_pShootingController);
     auto* pExplosionSound = TypeCast<TSoundSource>(enemyArgs.out_pExplosionSoundSource);
     auto* pHitSound = TypeCast<TSoundSource>(enemyArgs.out_pHitSoundSource);
     auto* pStateMachine = TypeCast<TStateMachine>(enemyArgs.out_pStateMachine);
@@ -132,7 +138,10 @@ void TEnemyCategory::SetUpInstance(TSpawnArgs& args)
     // The controller handles its machine's states through its own class's handler.
     pStateMachine->SetParentActivity(pController);
     pStateMachine->SetMessageReceiver(pController->GetReceiverInterface());
+    pStateMachine->SetInClassProcessStateMachine(pController, &TShootingController::HandleStateEvent);
 
+    pController->SetEmitter(pEnemy);
+    pController->SetBulletCategory(GetBulletCategory());
 
     // Sources are heard by the game's one listener, when there is a sound manager at all.
     TSoundMgr* pSoundMgr = pApplication != nullptr ? pApplication->GetSoundMgr() : nullptr;
@@ -148,8 +157,10 @@ void TEnemyCategory::SetUpInstance(TSpawnArgs& args)
     pEnemy->SetParentActivity(enemyArgs.in_pParentActivity);
     pEnemy->SetSceneElement(pBody);
     pEnemy->SetCollisionObject(pCollisionObject);
+    pEnemy->SetShootingController(pController);
     pEnemy->SetExplosionSoundSource(pExplosionSound);
     pEnemy->SetHitSoundSource(pHitSound);
+    pEnemy->SetPickupSpawner(enemyArgs.in_pPickupSpawner);
 }
 
 void TEnemyCategory::InitializeInstance(TSpawnArgs& args)

@@ -88,7 +88,7 @@ private:
     float m_fHealth = 1.0f;
     float m_fImpact = 1.0f;
     float m_fCollisionRadius = 0.05f;
-    TRawPtr<TInstance> m_pBulletCategory;
+    TRawPtr<TBulletCategory> m_pBulletCategory;
     TRawPtr<TClumpAsset> m_pClumpAsset;
     TRawPtr<TSoundSourceTemplate> m_pExplosionSound;
     TRawPtr<TSoundSourceTemplate> m_pHitSound;
