@@ -270,6 +270,8 @@ TEST_F(PickupActorTest, ThePickupTakesItsWholeGroupInOneGarbagePass)
 {
     TPickupActor* pPickup = Spawn(MakeCategory());
     pPickup->EndFrame(0.1f);
+    // The emitter makes the particles due since its previous frame.
+    Frame(pPickup, 0.1f);
     Frame(pPickup, 0.1f);
     TParticleSystem* pSystem = CloudOf(pPickup);
     TParticleEmitter* pEmitter = EmitterOf(pSystem);
