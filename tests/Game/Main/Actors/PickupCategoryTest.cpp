@@ -8,7 +8,6 @@
 #include "Support/AssertionCapture.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/ErrorReporter.h"
-#include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +133,7 @@ TEST_F(PickupCategoryTest, PackagesCarryEveryPropertyButTheDerivedOne)
 {
     m_pAsset->SetName("Pickup.ClumpAsset");
     m_pSound->SetName("SS_Pickup01.sound");
-    m_Drive.WriteFile("Data/Pickups.xmp",
+    LoadPackage("Pickups.xmp",
                       TestSupport::PackageNaming("0x2", {"CAT_LifePickup"}) +
                           "<TPickupCategory ID='CAT_LifePickup' Context='1'>\n"
                           "<CollisionRadius>0.012</CollisionRadius>\n"
@@ -151,8 +150,6 @@ TEST_F(PickupCategoryTest, PackagesCarryEveryPropertyButTheDerivedOne)
                           "<FadeOutBeginTime>5</FadeOutBeginTime>\n"
                           "<HUDTextureFilename>Data\\PickupIcon.dds</HUDTextureFilename>\n"
                           "</TPickupCategory>\n</tavPackage>\n");
-    TXmlArchive archive;
-    archive.LoadFromFile("Data\\Pickups.xmp", ELoadMode::LOAD_AUTO);
     auto* pCategory = static_cast<TPickupCategory*>(TInstance::FindInstance(StaticNameId("CAT_LifePickup")));
     ASSERT_NE(nullptr, pCategory);
     EXPECT_EQ(m_pAsset, pCategory->GetClumpAsset());
@@ -182,16 +179,14 @@ TEST_F(PickupCategoryTest, APackageWithTimesOutOfOrderIsReportedAtItsCheck)
 {
     m_pAsset->SetName("Pickup.ClumpAsset");
     m_pSound->SetName("SS_Pickup01.sound");
-    m_Drive.WriteFile("Data/Pickups.xmp", "<tavPackage ContextMask='2'>\n"
+    TestSupport::ExpectAssertions expected;
+    LoadPackage("Pickups.xmp", "<tavPackage ContextMask='2'>\n"
                                           "<TPickupCategory ID='$00000100' Context='1'>\n"
                                           "<ClumpAsset>REF:Pickup.ClumpAsset</ClumpAsset>\n"
                                           "<PickupSound>REF:SS_Pickup01.sound</PickupSound>\n"
                                           "<LifeTime>3</LifeTime>\n"
                                           "<HUDTextureFilename>Data\\PickupIcon.dds</HUDTextureFilename>\n"
                                           "</TPickupCategory>\n</tavPackage>\n");
-    TestSupport::ExpectAssertions expected;
-    TXmlArchive archive;
-    archive.LoadFromFile("Data\\Pickups.xmp", ELoadMode::LOAD_AUTO);
     ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
     EXPECT_NE(std::string::npos, expected.Captured()[0].sMessage.find("Pickups.xmp")) << expected.Captured()[0].sMessage;
     EXPECT_NE(std::string::npos, expected.Captured()[0].sMessage.find("m_fFadeOutBeginTime <= m_fLifeTime"))

@@ -7,6 +7,7 @@
 #include "Support/TextureFiles.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Sound/SoundMgrXBox.h"
+#include "TAV/Xml/XmlArchive.h"
 
 #include <cmath>
 #include <memory>
@@ -59,6 +60,13 @@ TPickupActor* PickupTest::Spawn(TPickupCategory* pCategory, const RwV3d& vPositi
     auto& args = static_cast<TPickupSpawnArgs&>(*pArgs);
     args.in_Transform.pos = vPosition;
     return static_cast<TPickupActor*>(pCategory->Spawn(args));
+}
+
+void PickupTest::LoadPackage(const char* pName, const std::string& sText)
+{
+    m_Drive.WriteFile(std::string("Data/") + pName, sText);
+    TXmlArchive archive;
+    archive.LoadFromFile((std::string("Data\\") + pName).c_str(), ELoadMode::LOAD_AUTO);
 }
 
 void PickupTest::Frame(TPickupActor* pPickup, float fFrameTime)

@@ -10,6 +10,8 @@
 #include "Game/Main/Application/Application.h"
 #include "Support/DataDrive.h"
 
+#include <string>
+
 class PickupTest : public SceneTest {
 protected:
     void SetUp() override;
@@ -32,6 +34,9 @@ protected:
 
     // A pickup of the category whose body stands at the position in the game plane's frame.
     TPickupActor* Spawn(TPickupCategory* pCategory, const RwV3d& vPosition = {0.0f, 0.0f, 0.0f});
+
+    // Writes the package text at "Data/<name>" on the drive and loads it.
+    void LoadPackage(const char* pName, const std::string& sText);
 
     // One frame of the pickup as the level runs it.
     static void Frame(TPickupActor* pPickup, float fFrameTime);

@@ -8,7 +8,6 @@
 #include "Support/AssertionCapture.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/Cast.h"
-#include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -206,7 +205,7 @@ TEST_F(PickupSpawnerTest, WithoutARunningGamePlaneNothingIsDropped)
 
 TEST_F(PickupSpawnerTest, PackagesCarryTheListTheTypeAndTheIndex)
 {
-    m_Drive.WriteFile("Data/Spawner.xmp", TestSupport::PackageNaming("0x2", {"Standard.PickupSpawner"}) +
+    LoadPackage("Spawner.xmp", TestSupport::PackageNaming("0x2", {"Standard.PickupSpawner"}) +
                                               "<TPickupSpawner ID='Standard.PickupSpawner' Context='1'>\n"
                                               "<SpawnChance>0.25</SpawnChance>\n"
                                               "<PickupCategoryList>\n"
@@ -215,8 +214,6 @@ TEST_F(PickupSpawnerTest, PackagesCarryTheListTheTypeAndTheIndex)
                                               "<SpawnerType>Random</SpawnerType>\n"
                                               "<CurrentSpawnIndex>7</CurrentSpawnIndex>\n"
                                               "</TPickupSpawner>\n</tavPackage>\n");
-    TXmlArchive archive;
-    archive.LoadFromFile("Data\\Spawner.xmp", ELoadMode::LOAD_AUTO);
     auto* pSpawner = static_cast<TPickupSpawner*>(TInstance::FindInstance(StaticNameId("Standard.PickupSpawner")));
     ASSERT_NE(nullptr, pSpawner);
     EXPECT_EQ(0.25f, pSpawner->GetSpawnChance());
@@ -230,13 +227,11 @@ TEST_F(PickupSpawnerTest, PackagesCarryTheListTheTypeAndTheIndex)
 
 TEST_F(PickupSpawnerTest, AnUnknownSpawnerTypeInAPackageIsReported)
 {
-    m_Drive.WriteFile("Data/Spawner.xmp", "<tavPackage ContextMask='2'>\n"
+    TestSupport::ExpectAssertions expected;
+    LoadPackage("Spawner.xmp", "<tavPackage ContextMask='2'>\n"
                                           "<TPickupSpawner ID='$00000100' Context='1'>\n"
                                           "<SpawnerType>Shuffled</SpawnerType>\n"
                                           "</TPickupSpawner>\n</tavPackage>\n");
-    TestSupport::ExpectAssertions expected;
-    TXmlArchive archive;
-    archive.LoadFromFile("Data\\Spawner.xmp", ELoadMode::LOAD_AUTO);
     ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
     EXPECT_NE(std::string::npos, expected.Captured()[0].sMessage.find("Shuffled")) << expected.Captured()[0].sMessage;
     auto* pSpawner = static_cast<TPickupSpawner*>(TInstance::FindInstance(0x100));
