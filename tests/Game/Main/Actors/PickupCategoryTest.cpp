@@ -1,0 +1,212 @@
+// Pickup categories: what their check reports, their HUD texture, the inverse activation
+// distance, what packages carry, and the spawn record.
+#include "Game/Main/Actors/PickupCategory.h"
+
+#include "Game/Main/Actors/PickupSpawnArgs.h"
+#include "NamedPackage.h"
+#include "PickupFixture.h"
+#include "Support/AssertionCapture.h"
+#include "TAV/ActivityFramework/ActivityFixture.h"
+#include "TAV/Core/ErrorReporter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingReporter final : public IErrorReporter {
+public:
+    void Error(TInstance*, const char* pFormat, va_list args) override
+    {
+        char sText[512];
+        std::vsnprintf(sText, sizeof(sText), pFormat, args);
+        m_aErrors.emplace_back(sText);
+    }
+    void Warning(TInstance*, const char*, va_list) override {}
+
+    // The conditions of the reports, in order.
+    std::string Conditions() const
+    {
+        std::string sConditions;
+        for (const std::string& sError : m_aErrors) {
+            const size_t nBegin = sError.find('\'');
+            const size_t nEnd = sError.find('\'', nBegin + 1);
+            if (!sConditions.empty())
+                sConditions += "; ";
+            sConditions += sError.substr(nBegin + 1, nEnd - nBegin - 1);
+        }
+        return sConditions;
+    }
+
+    std::vector<std::string> m_aErrors;
+};
+
+using PickupCategoryTest = PickupTest;
+
+TEST_F(PickupCategoryTest, TheCheckReportsMissingPartsAndTimesOutOfOrder)
+{
+    struct Case {
+        const char* pWhat;
+        std::function<void(TPickupCategory&)> fnBreak;
+        const char* pReported;
+    };
+    const Case aCases[] = {
+        {"complete", [](TPickupCategory&) {}, ""},
+        {"no model", [](TPickupCategory& c) { c.SetClumpAsset(nullptr); }, "(GetClumpAsset() != NULL)"},
+        {"no sound", [](TPickupCategory& c) { c.SetPickupSound(nullptr); }, "(GetPickupSound() != NULL)"},
+        {"nothing", [](TPickupCategory& c) {
+             c.SetClumpAsset(nullptr);
+             c.SetPickupSound(nullptr);
+         },
+         "(GetClumpAsset() != NULL); (GetPickupSound() != NULL)"},
+        {"no life", [](TPickupCategory& c) { c.SetLifeTime(0.0f); },
+         "(m_fLifeTime > 0.0f); (m_fFadeOutBeginTime <= m_fLifeTime)"},
+        {"fade-out after the life", [](TPickupCategory& c) { c.SetFadeOutBeginTime(6.0f); },
+         "(m_fFadeOutBeginTime <= m_fLifeTime)"},
+        {"no fade-in", [](TPickupCategory& c) { c.SetFadeInEndTime(0.0f); }, "(m_fFadeInEndTime > 0.0f)"},
+        {"fade-in after the fade-out", [](TPickupCategory& c) { c.SetFadeInEndTime(4.5f); },
+         "(m_fFadeInEndTime <= m_fFadeOutBeginTime)"},
+        {"the times at their limits", [](TPickupCategory& c) {
+             c.SetFadeInEndTime(5.0f);
+             c.SetFadeOutBeginTime(5.0f);
+             c.SetLifeTime(5.0f);
+         },
+         ""},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pWhat);
+        TPickupCategory* pCategory = MakeCategory(nullptr, c.fnBreak);
+        RecordingReporter reporter;
+        pCategory->Check(&reporter);
+        EXPECT_EQ(c.pReported, reporter.Conditions());
+    }
+}
+
+TEST_F(PickupCategoryTest, ACategoryWithoutHUDTextureNameIsReported)
+{
+    auto* pCategory = Create<TPickupCategory>();
+    pCategory->SetClumpAsset(m_pAsset);
+    pCategory->SetPickupSound(m_pSound);
+    RecordingReporter reporter;
+    pCategory->Check(&reporter);
+    EXPECT_EQ("(GetHUDTextureFilename() != NULL)", reporter.Conditions());
+}
+
+TEST_F(PickupCategoryTest, InitialisationJoinsTheCategoriesDerivesTheInverseAndLoadsTheHUDTexture)
+{
+    TPickupCategory* pCategory =
+        MakeCategory(nullptr, [](TPickupCategory& c) { c.SetGamePlaneActivationDistance(0.25f); });
+    EXPECT_TRUE(pCategory->m_CategoryNode.IsLinked());
+    EXPECT_FLOAT_EQ(4.0f, pCategory->GetInverseGamePlaneActivationDistance());
+    EXPECT_NE(nullptr, pCategory->GetHUDTexture());
+
+    // An edit through the property system derives the inverse again; the setter alone does not.
+    pCategory->SetGamePlaneActivationDistance(0.5f);
+    EXPECT_FLOAT_EQ(4.0f, pCategory->GetInverseGamePlaneActivationDistance());
+    pCategory->OnPropertiesChanged();
+    EXPECT_FLOAT_EQ(2.0f, pCategory->GetInverseGamePlaneActivationDistance());
+}
+
+TEST_F(PickupCategoryTest, AMissingHUDTextureIsAssertedAndTheCategoryStaysListed)
+{
+    TPickupCategory* pCategory = MakeUninitializedCategory(nullptr);
+    const std::vector<std::string> aErrors =
+        ReadProperties(pCategory, {TestSupport::ArchiveNode::Value("HUDTextureFilename", "Data\\Missing.dds")});
+    ASSERT_TRUE(aErrors.empty()) << aErrors[0];
+    TestSupport::ExpectAssertions expected;
+    pCategory->Initialize(false);
+    ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
+    EXPECT_EQ("m_pHUDTexture != NULL", expected.Captured()[0].sExpression);
+    EXPECT_EQ("HUD texture not found", expected.Captured()[0].sMessage);
+    EXPECT_EQ(nullptr, pCategory->GetHUDTexture());
+    EXPECT_TRUE(pCategory->m_CategoryNode.IsLinked());
+}
+
+// A category read from a package, written back: every stored property in its order, the
+// derived inverse left out. The packages here replace context 1 only, not the fixture's
+// instances in context 0.
+TEST_F(PickupCategoryTest, PackagesCarryEveryPropertyButTheDerivedOne)
+{
+    m_pAsset->SetName("Pickup.ClumpAsset");
+    m_pSound->SetName("SS_Pickup01.sound");
+    LoadPackage("Pickups.xmp",
+                      TestSupport::PackageNaming("0x2", {"CAT_LifePickup"}) +
+                          "<TPickupCategory ID='CAT_LifePickup' Context='1'>\n"
+                          "<CollisionRadius>0.012</CollisionRadius>\n"
+                          "<ClumpAsset>REF:Pickup.ClumpAsset</ClumpAsset>\n"
+                          "<PickupSound>REF:SS_Pickup01.sound</PickupSound>\n"
+                          "<GamePlaneActivationDistance>0.2</GamePlaneActivationDistance>\n"
+                          "<GamePlaneAttraction>0.5</GamePlaneAttraction>\n"
+                          "<CenterAttraction>0.1</CenterAttraction>\n"
+                          "<PositionWobbleRadius>0.001</PositionWobbleRadius>\n"
+                          "<OrientationWobbleRadius>0.5</OrientationWobbleRadius>\n"
+                          "<CloudColor>100% 50% 25% 75%</CloudColor>\n"
+                          "<LifeTime>6</LifeTime>\n"
+                          "<FadeInEndTime>0.5</FadeInEndTime>\n"
+                          "<FadeOutBeginTime>5</FadeOutBeginTime>\n"
+                          "<HUDTextureFilename>Data\\PickupIcon.dds</HUDTextureFilename>\n"
+                          "</TPickupCategory>\n</tavPackage>\n");
+    auto* pCategory = static_cast<TPickupCategory*>(TInstance::FindInstance(StaticNameId("CAT_LifePickup")));
+    ASSERT_NE(nullptr, pCategory);
+    EXPECT_EQ(m_pAsset, pCategory->GetClumpAsset());
+    EXPECT_EQ(m_pSound, pCategory->GetPickupSound());
+    EXPECT_FLOAT_EQ(5.0f, pCategory->GetInverseGamePlaneActivationDistance());
+    EXPECT_NE(nullptr, pCategory->GetHUDTexture());
+    const RwRGBAReal& cloud = pCategory->GetCloudColor();
+    EXPECT_EQ(0.25f, cloud.blue);
+    EXPECT_EQ(0.75f, cloud.alpha);
+
+    const std::string sWritten = WrittenProperties(pCategory);
+    size_t nAt = 0;
+    for (const char* pName : {"CollisionRadius", "ClumpAsset", "PickupSound", "GamePlaneActivationDistance",
+                              "GamePlaneAttraction", "CenterAttraction", "PositionWobbleRadius",
+                              "OrientationWobbleRadius", "CloudColor", "LifeTime", "FadeInEndTime",
+                              "FadeOutBeginTime", "HUDTextureFilename"}) {
+        SCOPED_TRACE(pName);
+        const size_t nFound = sWritten.find(pName, nAt);
+        ASSERT_NE(std::string::npos, nFound) << sWritten;
+        nAt = nFound;
+    }
+    EXPECT_EQ(std::string::npos, sWritten.find("Inverse")) << sWritten;
+}
+
+// A package with times out of order is reported with its file and line when it is checked.
+TEST_F(PickupCategoryTest, APackageWithTimesOutOfOrderIsReportedAtItsCheck)
+{
+    m_pAsset->SetName("Pickup.ClumpAsset");
+    m_pSound->SetName("SS_Pickup01.sound");
+    TestSupport::ExpectAssertions expected;
+    LoadPackage("Pickups.xmp", "<tavPackage ContextMask='2'>\n"
+                                          "<TPickupCategory ID='$00000100' Context='1'>\n"
+                                          "<ClumpAsset>REF:Pickup.ClumpAsset</ClumpAsset>\n"
+                                          "<PickupSound>REF:SS_Pickup01.sound</PickupSound>\n"
+                                          "<LifeTime>3</LifeTime>\n"
+                                          "<HUDTextureFilename>Data\\PickupIcon.dds</HUDTextureFilename>\n"
+                                          "</TPickupCategory>\n</tavPackage>\n");
+    ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
+    EXPECT_NE(std::string::npos, expected.Captured()[0].sMessage.find("Pickups.xmp")) << expected.Captured()[0].sMessage;
+    EXPECT_NE(std::string::npos, expected.Captured()[0].sMessage.find("m_fFadeOutBeginTime <= m_fLifeTime"))
+        << expected.Captured()[0].sMessage;
+}
+
+TEST_F(PickupCategoryTest, TheSpawnRecordClearsItsOutputsAndKeepsTheTransform)
+{
+    TPickupSpawnArgs args;
+    EXPECT_EQ(1.0f, args.in_Transform.right.x);
+    EXPECT_EQ(1.0f, args.in_Transform.at.z);
+    args.in_Transform.pos = {1.0f, 2.0f, 3.0f};
+    TInstance* pAny = Create<TSceneNode>();
+    args.out_pInstance = args.out_pBody = args.out_pCollisionObject = args.out_pParticleSystem = pAny;
+    args.Reset();
+    EXPECT_EQ(nullptr, args.out_pInstance);
+    EXPECT_EQ(nullptr, args.out_pBody);
+    EXPECT_EQ(nullptr, args.out_pCollisionObject);
+    EXPECT_EQ(nullptr, args.out_pParticleSystem);
+    EXPECT_EQ(2.0f, args.in_Transform.pos.y);
+}
+
+} // namespace
