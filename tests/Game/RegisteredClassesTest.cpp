@@ -38,6 +38,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TCameraActor", "TCameraFreeActor", "TInputControllerCameraFree", "TSceneBodyOnPlane", "TInputControllerFighter",
         "TBulletActor", "TStraightBulletActor", "THomingBulletActor", "TBulletCategory", "THomingBulletCategory",
         "TStraightBulletCategory",
+        "TEnemyActor", "TEnemyCategory", "TGamePlaneEnemyCategory",
         "TBulletTargetHandler", "TFighterShootingBehavior", "TRocketTargetingController", "TRocketActor",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
