@@ -37,14 +37,13 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TFlowMarker", "TFlowSection", "TSectionManager", "TSectionScript",
         "TCameraActor", "TCameraFreeActor", "TInputControllerCameraFree", "TSceneBodyOnPlane", "TInputControllerFighter",
         "TBulletActor", "TStraightBulletActor", "THomingBulletActor", "TBulletCategory", "THomingBulletCategory",
-        "TStraightBulletCategory",
-        "TEnemyActor", "TEnemyCategory", "TGamePlaneEnemyCategory",
+        "TStraightBulletCategory", "TEnemyActor", "TEnemyCategory", "TGamePlaneEnemyCategory",
         "TBulletTargetHandler", "TFighterShootingBehavior", "TRocketTargetingController", "TRocketActor",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
         "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
-        "TRecordingGameLevel", "TScriptEventListener", "TRecordingBulletCategory",
+        "TRecordingGameLevel", "TScriptEventListener", "TTestEnemyActor", "TRecordingBulletCategory",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

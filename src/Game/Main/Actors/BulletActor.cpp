@@ -2,6 +2,7 @@
 
 #include "Game/Engine/ParticleSystem/ParticlePool.h"
 #include "Game/Main/Actors/BulletCategory.h"
+#include "Game/Main/Actors/EnemyActor.h"
 #include "Game/Main/Actors/FighterActor.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/SolidSupport/CollisionObject.h"
@@ -15,10 +16,9 @@
 
 namespace {
 
-// The enemies' class, which bullets tell apart from fighters by its id.
-constexpr uint32_t ID_TEnemyActor = StaticNameId("TEnemyActor");
-
-bool IsEnemy(ICollisionObserver* pObserver) { return pObserver->QueryInterface(ID_TEnemyActor) != nullptr; }
+// Bullets tell the sides apart by the class ids that the other object's owner answers.
+bool IsEnemy(ICollisionObserver* pObserver) { return pObserver->QueryInterface(TEnemyActor::GetClassId()) != nullptr; }
+bool IsFighter(ICollisionObserver* pObserver) { return pObserver->QueryInterface(TFighterActor::GetClassId()) != nullptr; }
 
 } // namespace
 
@@ -64,9 +64,10 @@ void TBulletActor::Initialize(bool bPropertiesRead)
     TBulletCategory* pCategory = GetBulletCategory();
     TAV_ASSERT(m_pBulletCategory != NULL);
     if (m_pParticle == nullptr || pCategory == nullptr) {
-        // A bullet that cannot be drawn or has no rules ends before anything meets it.
+        // A bullet that cannot be drawn or has no rules ends before anything meets or moves it.
         if (TCollisionObject* pCollisionObject = GetCollisionObject())
             pCollisionObject->SetEnabled(false);
+        SetDontUpdateThisFrame(true);
         Kill();
         return;
     }
@@ -108,17 +109,16 @@ void TBulletActor::UpdateSelf(float fFrameTime)
 
 void TBulletActor::Kill() { MarkAsGarbage(this); }
 
+// A bullet without its category was reported by its initialisation and its check.
 bool TBulletActor::IsFighterBullet() const
 {
     const TBulletCategory* pCategory = GetBulletCategory();
-    TAV_ASSERT(m_pBulletCategory != NULL);
     return pCategory != nullptr && pCategory->GetIsFighterBullet();
 }
 
 bool TBulletActor::IsEnemyBullet() const
 {
     const TBulletCategory* pCategory = GetBulletCategory();
-    TAV_ASSERT(m_pBulletCategory != NULL);
     return pCategory != nullptr && !pCategory->GetIsFighterBullet();
 }
 
@@ -139,7 +139,7 @@ std::unique_ptr<TCollisionPair> TBulletActor::CreateCollisionPair(TCollisionObje
     if (pOtherObserver == nullptr)
         return nullptr;
     const bool bOtherSide =
-        IsFighterBullet() ? IsEnemy(pOtherObserver) : IsEnemyBullet() && Cast<TFighterActor>(pOtherObserver) != nullptr;
+        IsFighterBullet() ? IsEnemy(pOtherObserver) : IsEnemyBullet() && IsFighter(pOtherObserver);
     return bOtherSide ? TPhysicalActor::CreateCollisionPair(pOther) : nullptr;
 }
 
@@ -152,7 +152,7 @@ void TBulletActor::OnCollision(TCollisionObject* pOther)
     ICollisionObserver* pOtherObserver = pOther->GetObserver();
     if (!TAV_ASSERT(pOtherObserver != NULL))
         return;
-    const bool bFighter = Cast<TFighterActor>(pOtherObserver) != nullptr;
+    const bool bFighter = IsFighter(pOtherObserver);
     if (!bFighter && !IsEnemy(pOtherObserver))
         return;
     if (bFighter ? !IsEnemyBullet() : !IsFighterBullet())

@@ -78,7 +78,7 @@ void THomingBulletActor::UpdateTimeToTarget()
     float fSpeed = fBaseSpeed;
     if (TActor* pTarget = GetTarget(); pTarget != nullptr && pTarget->GetWorldTransform() != nullptr) {
         const TMatrix mPlane = PlaneTransform(CurrentGamePlane());
-        const TVector3 vDelta = static_cast<const TVector3&>(pTarget->GetWorldTransform()->pos) - mPlane.TransformPoint(m_vSourcePos);
+        const TVector3 vDelta = TVector3(pTarget->GetWorldTransform()->pos) - mPlane.TransformPoint(m_vSourcePos);
         fDistance = vDelta.Length();
         TMatrix mPlaneInverse;
         mPlaneInverse.Invert(mPlane);
@@ -101,7 +101,7 @@ void THomingBulletActor::UpdateSelf(float fFrameTime)
         // The target moves first, so the bullet aims at where it is in this frame.
         pTarget->Update(fFrameTime);
         if (const RwMatrix* pTargetWorld = pTarget->GetWorldTransform())
-            vEnd = static_cast<const TVector3&>(pTargetWorld->pos);
+            vEnd = pTargetWorld->pos;
     }
     // Time 0 leaves no way to go: the bullet stands at its end.
     const float fWay = m_fBulletTimeToTarget > 0.0f ? GetCurTime() / m_fBulletTimeToTarget : 1.0f;
