@@ -38,7 +38,9 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TCameraActor", "TCameraFreeActor", "TInputControllerCameraFree", "TSceneBodyOnPlane", "TInputControllerFighter",
         "TBulletActor", "TStraightBulletActor", "THomingBulletActor", "TBulletCategory", "THomingBulletCategory",
         "TStraightBulletCategory", "TEnemyActor", "TEnemyCategory", "TGamePlaneEnemyCategory",
+        "TShootingController", "TBasicShootingController", "TStraightShootingController",
         "TBulletTargetHandler", "TFighterShootingBehavior", "TRocketTargetingController", "TRocketActor",
+        "TPickupCategory", "TPickupActor", "TPickupSpawner",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
