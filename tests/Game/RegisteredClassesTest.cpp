@@ -39,6 +39,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TBulletActor", "TStraightBulletActor", "THomingBulletActor", "TBulletCategory", "THomingBulletCategory",
         "TStraightBulletCategory",
         "TBulletTargetHandler", "TFighterShootingBehavior", "TRocketTargetingController", "TRocketActor",
+        "TPickupCategory", "TPickupActor", "TPickupSpawner",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
