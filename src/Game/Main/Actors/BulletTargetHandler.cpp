@@ -5,11 +5,11 @@
 #include "Game/Main/Actors/BulletCategory.h"
 #include "Game/Main/Actors/BulletSpawnArgs.h"
 #include "Game/Main/Actors/EnemyActor.h"
+#include "Game/Main/Actors/EnemyFinderTriangle.h"
 #include "Game/Main/Actors/FighterActor.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/Main/Application/Application.h"
-#include "Game/SolidSupport/CollisionSoup.h"
 #include "Kits/RenderWare/RwCamera.h"
 #include "Kits/RenderWare/RwIm3D.h"
 #include "Kits/RenderWare/RwRaster.h"
@@ -38,12 +38,6 @@ constexpr uint32_t FAR_CORNER_COLOR = 0xFF000000;
 constexpr float FULL_ORGANIC_ABOVE = 0.6f;
 constexpr float FULL_MECHANIC_ABOVE = 0.5f;
 
-TCollisionSoup* CurrentCollisionSoup()
-{
-    TGameLevel* pLevel = TGameLevel::GetCurrent();
-    return pLevel != nullptr ? pLevel->GetCollisionSoup() : nullptr;
-}
-
 } // namespace
 
 IGeneric* TBulletTargetHandler::QueryInterface(uint32_t nClassId)
@@ -71,22 +65,14 @@ TAV_PROPERTIES(TBulletTargetHandler) {
 
 TBulletTargetHandler::TBulletTargetHandler() : m_OnEnemyDestructed(this, s_aBulletTargetHandlerMethods[0].m_pMethod)
 {
-    auto* pTriangle = static_cast<TTriangleCollisionObject*>(TTriangleCollisionObject::GetFactory()->CreateInstance());
-    m_pTriangle.Assign(pTriangle);
-    if (pTriangle != nullptr)
-        pTriangle->Initialize(false);
+    m_pTriangle.Assign(EnemyFinderTriangle::Create());
 }
 
 TBulletTargetHandler::~TBulletTargetHandler()
 {
-    TTriangleCollisionObject* pTriangle = m_pTriangle.GetLivePtr();
-    if (pTriangle == nullptr)
-        return;
-    if (TCollisionSoup* pSoup = CurrentCollisionSoup())
-        pSoup->RemoveObject(pTriangle);
-    // The triangle dies after the handler: nothing may report to the handler any more.
-    if (pTriangle->GetObserver() == this)
-        pTriangle->SetObserver(nullptr);
+    // The triangle dies after the handler.
+    if (TTriangleCollisionObject* pTriangle = m_pTriangle.GetLivePtr())
+        EnemyFinderTriangle::Unregister(pTriangle, this);
 }
 
 template <class TArchive>
@@ -127,15 +113,10 @@ void TBulletTargetHandler::SetFullOrganicBulletCategory(TBulletCategory* pCatego
 void TBulletTargetHandler::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
-    TTriangleCollisionObject* pTriangle = m_pTriangle.GetLivePtr();
-    if (pTriangle == nullptr)
-        return;
-    pTriangle->SetObserver(this);
-    TGameLevel* pGameLevel = TGameLevel::GetCurrent();
-    if (!TAV_ASSERT(pGameLevel != NULL))
-        return;
-    if (TCollisionSoup* pSoup = pGameLevel->GetCollisionSoup())
-        pSoup->AddObject(pTriangle);
+    [[maybe_unused]] const TGameLevel* pGameLevel = TGameLevel::GetCurrent();
+    TAV_ASSERT(pGameLevel != NULL);
+    if (TTriangleCollisionObject* pTriangle = m_pTriangle.GetLivePtr())
+        EnemyFinderTriangle::Register(pTriangle, this);
 }
 
 void TBulletTargetHandler::RequestFire(const TVector2& vAim)
@@ -181,11 +162,7 @@ void TBulletTargetHandler::RequestFire(const TVector2& vAim)
         TVector3{vAimPoint.x * fDepth / fFocal, vAimPoint.y * fDepth / fFocal, fDepth});
     m_vAimVector.SetDifference(vFar, vFighterWorld);
 
-    const TVector3 aCorners[3] = {mCamera.GetPos(), vNear, vFar};
-    for (int i = 0; i < 3; ++i)
-        *pTriangle->GetVertex(i) = {aCorners[i].x, aCorners[i].y, aCorners[i].z};
-    const TMatrix identity;
-    pTriangle->SetupForSimulation(identity, identity);
+    EnemyFinderTriangle::Place(pTriangle, {mCamera.GetPos(), vNear, vFar});
 
     SetNearestEnemy(nullptr);
     m_mPlaneInverse = TMatrix();
@@ -303,12 +280,7 @@ TCollisionObject* TBulletTargetHandler::GetCollisionObject() { return m_pTriangl
 
 std::unique_ptr<TCollisionPair> TBulletTargetHandler::CreateCollisionPair(TCollisionObject* pOther)
 {
-    if (pOther == nullptr || Cast<TEnemyActor>(pOther->GetObserver()) == nullptr)
-        return nullptr;
-    auto pPair = std::make_unique<TCollisionPair>(pOther, GetCollisionObject());
-    pPair->bSwept1 = false;
-    pPair->bSwept2 = false;
-    return pPair;
+    return EnemyFinderTriangle::PairWithEnemy(pOther, GetCollisionObject());
 }
 
 void TBulletTargetHandler::DrawDebug()

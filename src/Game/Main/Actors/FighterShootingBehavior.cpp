@@ -2,6 +2,7 @@
 
 #include "Game/Graphics/DebugDisplay.h"
 #include "Game/Main/Actors/GameLevel.h"
+#include "Game/Main/Actors/InputControllerFighter.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -75,6 +76,12 @@ void TFighterShootingBehavior::UpdateSelf(float fFrameTime)
         if (bAlive)
             if (TBulletTargetHandler* pHandler = m_pBulletTargetHandler.Get())
                 pHandler->Update(fFrameTime);
+
+        if (pFighter->GetIsInputControlled()) {
+            TInputControllerFighter* pInputController = pFighter->GetInputController();
+            if (TAV_ASSERT(pInputController != NULL))
+                pInputController->Update(fFrameTime);
+        }
 
         // A request waits while the fighter may not fire.
         if (bAlive && m_bBulletFireRequest && pFighter->GetIsFiring()) {

@@ -1,6 +1,6 @@
 #include "Game/Main/Actors/RocketActor.h"
 
-#include "Game/Main/Actors/EnemyActor.h"
+#include "Game/Main/Actors/EnemyFinderTriangle.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
@@ -210,7 +210,5 @@ void TRocketActor::OnCollision(TCollisionObject* pOther)
 
 std::unique_ptr<TCollisionPair> TRocketActor::CreateCollisionPair(TCollisionObject* pOther)
 {
-    if (pOther == nullptr || Cast<TEnemyActor>(pOther->GetObserver()) == nullptr)
-        return nullptr;
-    return TPhysicalActor::CreateCollisionPair(pOther);
+    return EnemyFinderTriangle::PairWithEnemy(pOther, GetCollisionObject());
 }

@@ -2,10 +2,9 @@
 
 #include "Game/Engine/Scene/SceneCamera.h"
 #include "Game/Main/Actors/EnemyActor.h"
-#include "Game/Main/Actors/FighterActor.h"
+#include "Game/Main/Actors/EnemyFinderTriangle.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
-#include "Game/SolidSupport/CollisionSoup.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
@@ -29,12 +28,6 @@ float ClampOnScreen(float fPos, float fHalfSize)
     if (fPos > 1.0f - fHalfSize)
         return 1.0f - fHalfSize;
     return fPos;
-}
-
-TCollisionSoup* CurrentCollisionSoup()
-{
-    TGameLevel* pLevel = TGameLevel::GetCurrent();
-    return pLevel != nullptr ? pLevel->GetCollisionSoup() : nullptr;
 }
 
 } // namespace
@@ -66,22 +59,14 @@ TAV_PROPERTIES(TRocketTargetingController) {
 TRocketTargetingController::TRocketTargetingController()
     : m_OnTargetDestructed(this, s_aRocketTargetingMethods[0].m_pMethod)
 {
-    auto* pTriangle = static_cast<TTriangleCollisionObject*>(TTriangleCollisionObject::GetFactory()->CreateInstance());
-    m_pCollTriangle.Assign(pTriangle);
-    if (pTriangle != nullptr)
-        pTriangle->Initialize(false);
+    m_pCollTriangle.Assign(EnemyFinderTriangle::Create());
 }
 
 TRocketTargetingController::~TRocketTargetingController()
 {
-    TTriangleCollisionObject* pTriangle = m_pCollTriangle.GetLivePtr();
-    if (pTriangle == nullptr)
-        return;
-    if (TCollisionSoup* pSoup = CurrentCollisionSoup())
-        pSoup->RemoveObject(pTriangle);
-    // The triangle dies after the controller: nothing may report to the controller any more.
-    if (pTriangle->GetObserver() == this)
-        pTriangle->SetObserver(nullptr);
+    // The triangle dies after the controller.
+    if (TTriangleCollisionObject* pTriangle = m_pCollTriangle.GetLivePtr())
+        EnemyFinderTriangle::Unregister(pTriangle, this);
 }
 
 template <class TArchive>
@@ -112,12 +97,8 @@ void TRocketTargetingController::Initialize(bool bPropertiesRead)
 void TRocketTargetingController::Start()
 {
     TAV_ASSERT(m_pCollTriangle != NULL);
-    TTriangleCollisionObject* pTriangle = m_pCollTriangle.GetLivePtr();
-    if (pTriangle == nullptr)
-        return;
-    pTriangle->SetObserver(this);
-    if (TCollisionSoup* pSoup = CurrentCollisionSoup())
-        pSoup->AddObject(pTriangle);
+    if (TTriangleCollisionObject* pTriangle = m_pCollTriangle.GetLivePtr())
+        EnemyFinderTriangle::Register(pTriangle, this);
 }
 
 void TRocketTargetingController::MoveTarget(float fDeltaX, float fDeltaY)
@@ -180,11 +161,7 @@ void TRocketTargetingController::UpdateCollTriangle(const TVector2& vPos, float 
         vPoint.AddScaled(vRay, WEDGE_LENGTH);
         return vPoint;
     };
-    const TVector3 aCorners[3] = {vCamera, edgePoint(vPos.x + fHalfWidth, vPos.y), edgePoint(vPos.x - fHalfWidth, vPos.y)};
-    for (int i = 0; i < 3; ++i)
-        *pTriangle->GetVertex(i) = {aCorners[i].x, aCorners[i].y, aCorners[i].z};
-    const TMatrix identity;
-    pTriangle->SetupForSimulation(identity, identity);
+    EnemyFinderTriangle::Place(pTriangle, {vCamera, edgePoint(vPos.x + fHalfWidth, vPos.y), edgePoint(vPos.x - fHalfWidth, vPos.y)});
 }
 
 void TRocketTargetingController::Render()
@@ -214,8 +191,6 @@ void TRocketTargetingController::OnCollision(TCollisionObject* pOther)
     ICollisionObserver* pOtherObserver = pOther->GetObserver();
     if (!TAV_ASSERT(pOtherObserver != NULL))
         return;
-    if (Cast<TFighterActor>(pOtherObserver) != nullptr)
-        return;
     TEnemyActor* pEnemy = Cast<TEnemyActor>(pOtherObserver);
     if (pEnemy == nullptr)
         return;
@@ -230,10 +205,5 @@ TCollisionObject* TRocketTargetingController::GetCollisionObject() { return m_pC
 
 std::unique_ptr<TCollisionPair> TRocketTargetingController::CreateCollisionPair(TCollisionObject* pOther)
 {
-    if (pOther == nullptr || Cast<TEnemyActor>(pOther->GetObserver()) == nullptr)
-        return nullptr;
-    auto pPair = std::make_unique<TCollisionPair>(pOther, GetCollisionObject());
-    pPair->bSwept1 = false;
-    pPair->bSwept2 = false;
-    return pPair;
+    return EnemyFinderTriangle::PairWithEnemy(pOther, GetCollisionObject());
 }
