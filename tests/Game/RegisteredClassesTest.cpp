@@ -46,6 +46,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
         "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
         "TRecordingGameLevel", "TScriptEventListener", "TTestEnemyActor", "TRecordingBulletCategory",
+        "TRecordingEnemy",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
