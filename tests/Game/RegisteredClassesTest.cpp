@@ -47,7 +47,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
         "TRecordingGameLevel", "TScriptEventListener", "TRecordingBulletCategory", "TRecordingHomingCategory",
         "TRecordingStraightCategory", "TTestEnemyActor", "TStraightShooterCategory",
-        "TRecordingPickupSpawner",
+        "TRecordingPickupSpawner", "TRecordingEnemy",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

@@ -119,11 +119,12 @@ if(CASE STREQUAL "run")
         fail("the screenshot does not show the attract movie: at most ${shown}% of it is a scene's field")
     endif()
 elseif(CASE STREQUAL "game")
-    # The whole course without a frame cap: the attract movie to its end, the game package with
-    # the demo level (over at once without a fighter, it fades out over its QuitLength), the end
-    # mode, and the end of the main loop. A fixed step keeps the run short and the same each time.
+    # The attract movie to its end (one picture a frame: about 300 frames), then the game package
+    # with the demo level and player 1's fighter, which flies on until the frame cap ends the main
+    # loop: with a fighter in play the game does not end by itself. A fixed step keeps the run
+    # short and the same each time.
     file(COPY "${DRIVE}/Data" DESTINATION "${WORK}/drive")
-    execute_process(COMMAND ${DRAVELIN} --headless --no-relaunch --fixed-step 0.1 --drive "${WORK}/drive"
+    execute_process(COMMAND ${DRAVELIN} --headless --no-relaunch --fixed-step 0.1 --frames 450 --drive "${WORK}/drive"
                             --screenshot "${WORK}/last.png"
                     RESULT_VARIABLE status OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 600)
     set(output "${stdout}${stderr}")
@@ -137,14 +138,21 @@ elseif(CASE STREQUAL "game")
             fail("the package ${package} has errors:\n${output}")
         endif()
     endforeach()
+    string(FIND "${output}" "Assertion (" position)
+    if(NOT position EQUAL -1)
+        fail("the course asserted:\n${output}")
+    endif()
     file(READ "${WORK}/drive/Factories.txt" factories)
     expect_text("${factories}" "Factory TGameLevel                       #instances 1")
+    # One fighter per player, each with its controller.
+    expect_text("${factories}" "Factory TFighterActor                    #instances 2")
+    expect_text("${factories}" "Factory TInputControllerFighter          #instances 2")
     expect_text("${factories}" "Factory TGameLevelData                   #instances 1")
     string(FIND "${factories}" "Factory TMovieXbox " position)
     if(NOT position EQUAL -1)
         fail("the attract movie still lives at the end:\n${factories}")
     endif()
-    # The last frame drawn is the game's: the demo level under the fade, not black.
+    # The last frame drawn is the game's: the demo level, not black.
     check_png("${WORK}/last.png")
     execute_process(COMMAND ${COLOUR_SHARE} "${WORK}/last.png" "0;0;0" 24 OUTPUT_VARIABLE black
                     OUTPUT_STRIP_TRAILING_WHITESPACE)

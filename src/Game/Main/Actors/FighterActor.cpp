@@ -3,18 +3,30 @@
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Graphics/ClumpAsset.h"
 #include "Game/Graphics/DebugDisplay.h"
+#include "Game/Main/Actors/BulletActor.h"
+#include "Game/Main/Actors/EnemyActor.h"
+#include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/InputControllerFighter.h"
+#include "Game/Main/Actors/PickupActor.h"
+#include "Game/Main/Actors/PickupCategory.h"
 #include "Game/SolidSupport/CollisionObject.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/CookieList.h"
+#include "TAV/Core/DebugPrint.h"
 #include "TAV/Core/FastCast.h"
+#include "TAV/Core/Garbage.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 namespace {
 
-// The sound source that every fighter's death plays.
+// The sound source that every fighter's death plays, and the pickup categories whose pickups the
+// fighter knows.
 constexpr uint32_t ID_SS_EXPLOSION01 = StaticNameId("SS_Explosion01.sound");
+constexpr uint32_t ID_CAT_ORGANIC_MUTATOR_PICKUP = StaticNameId("CAT_OrganicMutatorPickup");
+constexpr uint32_t ID_CAT_MECHANIC_MUTATOR_PICKUP = StaticNameId("CAT_MechanicMutatorPickup");
+constexpr uint32_t ID_CAT_LIFE_PICKUP = StaticNameId("CAT_LifePickup");
+TAV_REGISTER_NAMED_ID(ID_SS_EXPLOSION01, "SS_Explosion01.sound");
 
 // Stands for the type of "FighterDestructedEvent" in the field table.
 const int s_nFighterDestructedEventType = 0;
@@ -175,6 +187,86 @@ void TFighterActor::UpdateHitTimers(float fFrameTime)
         pBody->SetVisible(m_bVisibilityToggle);
         m_fCurBlinkTime -= m_fBlinkTime;
     }
+}
+
+void TFighterActor::OnCollision(TCollisionObject* pOther)
+{
+    if (!m_bIsAlive || !m_bIsCollision)
+        return;
+    if (pOther == nullptr) {
+        Die(pOther);
+        return;
+    }
+    ICollisionObserver* pOtherObserver = pOther->GetObserver();
+    if (!TAV_ASSERT(pOtherObserver != NULL))
+        return;
+    if (TBulletActor* pBullet = Cast<TBulletActor>(pOtherObserver)) {
+        if (pBullet->IsEnemyBullet())
+            Die(pOther);
+    } else if (TEnemyActor* pEnemy = Cast<TEnemyActor>(pOtherObserver)) {
+        // Enemies still flying in from the depth pass the fighter by.
+        if (pEnemy->IsOnGamePlane())
+            Die(pOther);
+    } else if (TPickupActor* pPickup = Cast<TPickupActor>(pOtherObserver)) {
+        CollectPickup(pPickup);
+    }
+}
+
+void TFighterActor::CollectPickup(TPickupActor* pPickup)
+{
+    if (TSoundSource* pPickupSound = GetPickupSound())
+        pPickupSound->Play();
+    const TPickupCategory* pCategory = pPickup->GetPickupCategory();
+    const uint32_t nCategoryId = pCategory != nullptr ? pCategory->GetId() : 0;
+    if (nCategoryId == ID_CAT_ORGANIC_MUTATOR_PICKUP) {
+        if (TMutationLevel* pMutationLevel = m_pMutationLevel.Get())
+            pMutationLevel->AddOrganic();
+    } else if (nCategoryId == ID_CAT_MECHANIC_MUTATOR_PICKUP) {
+        if (TMutationLevel* pMutationLevel = m_pMutationLevel.Get())
+            pMutationLevel->AddMechanic();
+    } else if (nCategoryId == ID_CAT_LIFE_PICKUP) {
+        if (m_nNumLivesLeft < MAX_LIVES)
+            ++m_nNumLivesLeft;
+    }
+    MarkAsGarbage(pPickup);
+}
+
+void TFighterActor::Die(TCollisionObject* /*pOther*/)
+{
+    if (m_bIsGodMode)
+        return;
+    SetHealth(0.0f);
+    m_FighterDestructedEvent.Fire(this);
+    m_fCurDeadTime = 0.0f;
+    m_bIsAlive = false;
+    m_bIsCollision = false;
+    m_bIsFiring = false;
+    m_bIsInputControlled = false;
+    if (TSoundSource* pExplosionSound = m_pExplosionSound.Get())
+        pExplosionSound->Play();
+    m_bStartExplosion = true;
+
+    // The list as it stands now: exploding enemies leave it.
+    std::vector<TActivity*> aDescendants;
+    if (TGameLevel* pGameLevel = TGameLevel::GetCurrent())
+        aDescendants = pGameLevel->GetDescendantList();
+    int nExploded = 0;
+    for (TActivity* pActivity : aDescendants) {
+        if (TEnemyActor* pEnemy = Cast<TEnemyActor>(pActivity)) {
+            pEnemy->Explode();
+            ++nExploded;
+        }
+    }
+
+    if (!m_bHasUnlimitedLives && m_nNumLivesLeft > 0) {
+        --m_nNumLivesLeft;
+        if (m_nNumLivesLeft == 0) {
+            DebugPrint("****Game Over for fighter!****\n");
+            SetIsEnabled(false);
+        }
+    }
+    DebugPrint("\nYou are dead. (Enemies / Objects) %d / %d exploded.\n", nExploded,
+               static_cast<int>(aDescendants.size()));
 }
 
 void TFighterActor::SetupCollisionForSimulation()

@@ -22,6 +22,7 @@
 #include <cstdint>
 
 class TInputControllerFighter;
+class TPickupActor;
 class TSceneBody;
 
 class TFighterActor : public TPhysicalActor {
@@ -33,6 +34,9 @@ class TFighterActor : public TPhysicalActor {
     TAV_DECLARE_FIELDS();
 
 public:
+    // A life pickup adds no life beyond this count.
+    static constexpr int32_t MAX_LIVES = 4;
+
     // The fighter starts with a mutation level of its own, unnamed, which dies with it.
     TFighterActor();
 
@@ -56,6 +60,17 @@ public:
     // Counts the time since the revive: blinks during the protected phase, at most one toggle per
     // frame, and afterwards shows the body and lets hits and fire follow being alive.
     void UpdateHitTimers(float fFrameTime);
+    // While alive and hit-able: an enemy bullet, an enemy on the game plane or a contact without
+    // another object kills the fighter; a pickup is collected and ends.
+    void OnCollision(TCollisionObject* pOther) override;
+    // Unless in god mode: down with its explosion sound and event, the shooting behaviour's
+    // explosion to come, every enemy below the level exploded and, unless lives are unlimited, a
+    // life less; the last life disables the fighter. pOther, what hit it, plays no part.
+    void Die(TCollisionObject* pOther);
+    // The pickup's sound, then by the pickup's category: a mechanic or organic mutation or a life
+    // (never more than MAX_LIVES); the pickup is marked as garbage.
+    void CollectPickup(TPickupActor* pPickup);
+
     // Hands the frame's movement to an enabled collision object for the frame's collision pass;
     // the game plane calls it once it has moved.
     void SetupCollisionForSimulation();

@@ -4,10 +4,13 @@
 #include "Game/Engine/Scene/SceneRoot.h"
 #include "Game/Graphics/ClumpAsset.h"
 #include "Game/Main/Actors/FighterActor.h"
+#include "Game/Main/Actors/FighterShootingBehavior.h"
 #include "Game/Main/Actors/GameData.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/Main/Actors/PlayerInputSettings.h"
 #include "Game/Main/Actors/PlayerProfile.h"
+#include "Game/Main/Actors/RocketActor.h"
+#include "Game/Main/Actors/RocketTargetingController.h"
 #include "Game/Main/Application/Application.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/SolidSupport/SphereCollisionObject.h"
@@ -50,6 +53,7 @@ TAV_IMPLEMENT_FIELDS(TInputControllerFighter, TInstance);
 TAV_PROPERTIES(TInputControllerFighter) {
     TAV_PROPERTY(POINTER, "GamePlaneActor", GetGamePlaneActor, SetGamePlaneActor);
     TAV_PROPERTY(POINTER, "FighterActor", GetFighterActor, SetFighterActor);
+    TAV_PROPERTY(POINTER, "FighterShootingBehavior", GetFighterShootingBehavior, SetFighterShootingBehavior);
     TAV_PROPERTY(ANGLE, "MaxTurnAngle", GetMaxTurnAngle, SetMaxTurnAngle);
     TAV_PROPERTY(REAL, "MaxTurnThrust", GetMaxTurnThrust, SetMaxTurnThrust);
     TAV_PROPERTY(REAL, "FighterScale", GetFighterScale, SetFighterScale);
@@ -76,6 +80,7 @@ void TInputControllerFighter::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "GamePlaneActor", m_pGamePlaneActor);
     ExchangeNamedValue(pArchive, "FighterActor", m_pFighterActor);
+    ExchangeNamedValue(pArchive, "FighterShootingBehavior", m_pFighterShootingBehavior);
     ExchangeNamedValue(pArchive, "MaxTurnAngle", AsAngle(m_fMaxTurnAngle));
     ExchangeNamedValue(pArchive, "MaxTurnThrust", m_fMaxTurnThrust);
     ExchangeNamedValue(pArchive, "FighterScale", m_fFighterScale);
@@ -98,6 +103,16 @@ void TInputControllerFighter::ExchangeProperties(TArchive* pArchive)
 void TInputControllerFighter::SetGamePlaneActor(TGamePlaneActor* pGamePlane) { m_pGamePlaneActor.Assign(pGamePlane); }
 
 void TInputControllerFighter::SetFighterActor(TFighterActor* pFighter) { m_pFighterActor.Assign(pFighter); }
+
+TFighterShootingBehavior* TInputControllerFighter::GetFighterShootingBehavior() const
+{
+    return m_pFighterShootingBehavior.GetLivePtr();
+}
+
+void TInputControllerFighter::SetFighterShootingBehavior(TFighterShootingBehavior* pBehavior)
+{
+    m_pFighterShootingBehavior.Assign(pBehavior);
+}
 
 void TInputControllerFighter::Initialize(bool bPropertiesRead)
 {
@@ -257,10 +272,62 @@ void TInputControllerFighter::UpdateFireRates()
                             m_fMechanicRocketFireInterval * fMechanic;
 }
 
-// The weapons' part comes with the shooting behaviour and the rockets.
-void TInputControllerFighter::UpdateAim(float) {}
+void TInputControllerFighter::UpdateAim(float fFrameTime)
+{
+    TFighterShootingBehavior* pBehavior = m_pFighterShootingBehavior.Get();
+    if (pBehavior == nullptr)
+        return;
+    const float fAimX = m_AimX.GetValue();
+    const float fAimY = m_AimY.GetValue();
+    if (pBehavior->GetSecondaryWeaponActive()) {
+        if (TRocketTargetingController* pTargeting = pBehavior->GetRocketTargetingController())
+            pTargeting->MoveTarget(fAimX * fFrameTime, -fAimY * fFrameTime);
+        return;
+    }
+    const bool bAiming = std::fabs(fAimX) > m_fBulletAimTreshold || std::fabs(fAimY) > m_fBulletAimTreshold;
+    if (bAiming && m_fBulletFireTime >= m_fBulletFireDelay) {
+        pBehavior->RequestFire(fAimX, fAimY);
+        // Whole delays go, the remainder stays, so that the cadence does not drift. Without a
+        // delay the stick fires once per update and nothing is carried over.
+        if (m_fBulletFireDelay > 0.0f)
+            m_fBulletFireTime -= std::trunc(m_fBulletFireTime / m_fBulletFireDelay) * m_fBulletFireDelay;
+        else
+            m_fBulletFireTime = 0.0f;
+    }
+    m_fBulletFireTime += fFrameTime;
+}
 
-void TInputControllerFighter::UpdateRockets(float) {}
+void TInputControllerFighter::UpdateRockets(float fFrameTime)
+{
+    TFighterShootingBehavior* pBehavior = m_pFighterShootingBehavior.Get();
+    if (pBehavior == nullptr)
+        return;
+    m_fRocketIntervalTimer += fFrameTime;
+    if (m_fRocketIntervalTimer >= m_fRocketFireInterval && m_UseSecWeapon.WasPressed()) {
+        TAV_ASSERT(m_pFighterActor != NULL);
+        TRocketTargetingController* pTargeting = pBehavior->GetRocketTargetingController();
+        TActor* pTarget = pTargeting != nullptr ? pTargeting->GetTarget() : nullptr;
+        if (pTarget != nullptr && GetFighterActor() != nullptr) {
+            FireRocketFan(fFrameTime, pTarget);
+            m_fRocketIntervalTimer = 0.0f;
+        }
+    }
+
+    if (!pBehavior->GetSecondaryWeaponActive() && m_fResetTargetPosTimer >= 0.0f) {
+        m_fResetTargetPosTimer += fFrameTime;
+        if (m_fResetTargetPosTimer >= m_fResetTargetPosDelay) {
+            if (TRocketTargetingController* pTargeting = pBehavior->GetRocketTargetingController())
+                pTargeting->SetTargetPos(0.5f, 0.5f);
+            m_fResetTargetPosTimer = -1.0f;
+        }
+    }
+
+    // The weapon is on from the press to the release of its button.
+    if (m_ActivateSecWeapon.WasPressed() || m_ActivateSecWeapon.WasReleased()) {
+        pBehavior->SetSecondaryWeaponActive(!pBehavior->GetSecondaryWeaponActive());
+        m_fResetTargetPosTimer = 0.0f;
+    }
+}
 
 float TInputControllerFighter::RocketFanAngle(int nRockets, int i)
 {
@@ -270,6 +337,55 @@ float TInputControllerFighter::RocketFanAngle(int nRockets, int i)
     return -90.0f + static_cast<float>(i) * fStep;
 }
 
-void TInputControllerFighter::FireRocketFan(float, TActor*) {}
+void TInputControllerFighter::FireRocketFan(float fFrameTime, TActor* pTarget)
+{
+    TFighterShootingBehavior* pBehavior = m_pFighterShootingBehavior.Get();
+    if (pBehavior == nullptr)
+        return;
+    const int nRockets = pBehavior->GetNrRocketsToSpawn();
+    for (int i = 0; i < nRockets; ++i)
+        FireRocket(fFrameTime, pTarget, RocketFanAngle(nRockets, i));
+}
 
-void TInputControllerFighter::FireRocket(float, TActor*, float) {}
+void TInputControllerFighter::FireRocket(float fFrameTime, TActor* pTarget, float fAngle)
+{
+    TFighterActor* pFighter = m_pFighterActor.Get();
+    const RwMatrix* pFighterWorld = pFighter != nullptr ? pFighter->GetWorldTransform() : nullptr;
+    if (pFighterWorld == nullptr)
+        return;
+    // The rocket aims at where the target stands in this frame, even when its turn comes later.
+    pTarget->Update(fFrameTime);
+
+    TRocketActor* pRocket = CreateInstanceOf<TRocketActor>();
+    if (!TAV_ASSERT(pRocket != NULL))
+        return;
+    TApplication* pApplication = TApplication::GetSingleton();
+    TSceneRoot* pSceneRoot = pApplication != nullptr ? pApplication->GetSceneRoot() : nullptr;
+    TSceneBody* pSceneElement = CreateInstanceOf<TSceneBody>();
+    if (!TAV_ASSERT(pSceneElement != NULL))
+        return;
+    pSceneElement->SetRoot(pSceneRoot);
+    pSceneElement->SetParent(pSceneRoot);
+    pSceneElement->SetClumpAsset(Cast<TClumpAsset>(TInstance::FindInstance(ID_RocketClumpAsset)));
+    pSceneElement->Initialize(false);
+    pRocket->SetSceneElement(pSceneElement);
+
+    TSphereCollisionObject* pSphereCollObject = CreateInstanceOf<TSphereCollisionObject>();
+    if (!TAV_ASSERT(pSphereCollObject != NULL))
+        return;
+    pSphereCollObject->SetRadius(ROCKET_COLLISION_RADIUS);
+    pSphereCollObject->Initialize(false);
+    pRocket->SetCollisionObject(pSphereCollObject);
+
+    pRocket->SetParentActivity(Cast<TActivity>(pApplication != nullptr ? pApplication->GetCurLevel() : nullptr));
+    // Where the fighter stands, with no jump to show as motion in the rocket's first frame.
+    pRocket->ResetLocalTransform(pFighterWorld);
+    pRocket->SetDontUpdateThisFrame(true);
+    pRocket->SetTarget(pTarget);
+    pRocket->SetEmitter(pFighter);
+    pRocket->SetSoundSource(Cast<TSoundSource>(TInstance::FindInstance(ID_SS_Rocket)));
+    pRocket->SetTimeToTarget(ROCKET_TIME_TO_TARGET);
+    pRocket->SetImpact(ROCKET_IMPACT);
+    pRocket->SetInitialAngle(fAngle);
+    pRocket->Initialize(false);
+}

@@ -121,6 +121,7 @@ private:
 
     TRawPtr<TGamePlaneActor> m_pGamePlaneActor;
     TRawPtr<TFighterActor> m_pFighterActor;
+    TRawPtr<TFighterShootingBehavior> m_pFighterShootingBehavior;
     float m_fMaxTurnAngle = 0.0f;
     float m_fMaxTurnThrust = 0.0f;
     float m_fFighterScale = 1.6f;

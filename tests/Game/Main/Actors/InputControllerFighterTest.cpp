@@ -3,9 +3,12 @@
 #include "Game/Main/Actors/InputControllerFighter.h"
 
 #include "FighterFixture.h"
+#include "Game/Main/Actors/FighterShootingBehavior.h"
 #include "Game/Main/Actors/GameData.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/Main/Actors/PlayerProfile.h"
+#include "Game/Main/Actors/RocketTargetingController.h"
+#include "Game/Main/Actors/ScreenRectangle.h"
 #include "Game/Main/Application/Application.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Support/AssertionCapture.h"
@@ -28,6 +31,9 @@ using TestSupport::VirtualPad;
 
 constexpr Sint16 FULL_UP = -32768; // SDL's stick y points down
 constexpr Sint16 FULL_RIGHT = 32767;
+constexpr Sint16 HALF_RIGHT = 16384;
+constexpr Sint16 TRIGGER_RELEASED = -32768;
+constexpr Sint16 TRIGGER_FULL = 32767;
 
 class InputControllerFighterTest : public FighterTest {
 protected:
@@ -43,6 +49,10 @@ protected:
         m_pMarker = Create<TFlowMarker>();
         m_pPlane = Create<TGamePlaneActor>();
         m_pPlane->SetFlowMarker(m_pMarker);
+        for (SDL_GameControllerAxis eTrigger : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
+            m_Pad.SetAxis(eTrigger, TRIGGER_RELEASED);
+        // The pad's released triggers read once, so that a press in a test is a fresh one.
+        TApplication::GetSingleton()->GetInputMgr()->Update(0.0f);
     }
 
     // Pad 1 as the demo's players use it.
@@ -77,6 +87,31 @@ protected:
         return pController;
     }
 
+    // The controller with the fighter's shooting behaviour and its rocket marker, neither of them
+    // started: the test runs the controller's Update itself.
+    TInputControllerFighter* MakeArmedController()
+    {
+        TInputControllerFighter* pController = MakeController();
+        m_pTargeting = Create<TRocketTargetingController>();
+        auto* pMarker = Create<TScreenRectangle>();
+        const std::vector<std::string> aErrors =
+            ReadProperties(pMarker, {ArchiveNode::Value("Width", "0.1"), ArchiveNode::Value("Height", "0.1")});
+        EXPECT_TRUE(aErrors.empty()) << (aErrors.empty() ? "" : aErrors[0]);
+        m_pTargeting->SetTargetRectangle(pMarker);
+        m_pBehavior = Create<TFighterShootingBehavior>();
+        m_pBehavior->SetFighter(m_pFighter);
+        m_pBehavior->SetRocketTargetingController(m_pTargeting);
+        pController->SetFighterShootingBehavior(m_pBehavior);
+        return pController;
+    }
+
+    // The pads are read, then the controller's aim and weapons.
+    void RunUpdate(TInputControllerFighter* pController, float fFrameTime)
+    {
+        TApplication::GetSingleton()->GetInputMgr()->Update(fFrameTime);
+        pController->Update(fFrameTime);
+    }
+
     // The pads are read, then the fighter's frame, as the level runs them.
     void RunFrame(float fFrameTime)
     {
@@ -88,6 +123,8 @@ protected:
 
     VirtualPad m_Pad;
     TFighterActor* m_pFighter = nullptr;
+    TFighterShootingBehavior* m_pBehavior = nullptr;
+    TRocketTargetingController* m_pTargeting = nullptr;
     TFlowMarker* m_pMarker = nullptr;
     TGamePlaneActor* m_pPlane = nullptr;
 };
@@ -253,6 +290,147 @@ TEST_F(InputControllerFighterTest, TheFireRatesBlendHalfOfEachMutationIntoTheSta
         pController->UpdateFireRates();
         EXPECT_FLOAT_EQ(c.fBulletFireDelay, pController->GetBulletFireDelay());
         EXPECT_FLOAT_EQ(c.fRocketFireInterval, pController->GetRocketFireInterval());
+    }
+}
+
+TEST_F(InputControllerFighterTest, TheAimAsksForFireOncePerDelayAndKeepsTheRemainder)
+{
+    constexpr float FRAME = 0.0625f;
+    struct Case {
+        const char* pName;
+        Sint16 nAimX;
+        Sint16 nAimY;
+        float fFireTime; // before the update
+        bool bFires;
+        float fFireTimeAfter;
+    };
+    const Case aCases[] = {
+        {"whole delays go, the remainder stays", FULL_RIGHT, 0, 0.25f, true, 0.05f + FRAME},
+        {"a fire time equal to the delay fires", 0, FULL_UP, 0.1f, true, FRAME},
+        {"too early", FULL_RIGHT, 0, 0.09f, false, 0.09f + FRAME},
+        {"a stick at the threshold does not fire", HALF_RIGHT, 0, 0.25f, false, 0.25f + FRAME},
+        {"at rest", 0, 0, 0.25f, false, 0.25f + FRAME},
+    };
+    TInputControllerFighter* pController = MakeArmedController();
+    pController->SetBulletAimTreshold(HALF_RIGHT / 32767.0f);
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pName);
+        m_pBehavior->SetBulletFireRequest(false);
+        m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, c.nAimX);
+        m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, c.nAimY);
+        pController->SetBulletFireTime(c.fFireTime);
+        RunUpdate(pController, FRAME);
+        EXPECT_EQ(c.bFires, m_pBehavior->GetBulletFireRequest());
+        EXPECT_NEAR(c.fFireTimeAfter, pController->GetBulletFireTime(), 1e-6f);
+        if (c.bFires) {
+            EXPECT_FLOAT_EQ(c.nAimX / 32767.0f, m_pBehavior->GetFireDirection().x) << "the raw stick";
+            EXPECT_FLOAT_EQ(-c.nAimY / 32768.0f, m_pBehavior->GetFireDirection().y);
+        }
+    }
+}
+
+TEST_F(InputControllerFighterTest, WithoutAFireDelayTheStickFiresOncePerUpdate)
+{
+    TInputControllerFighter* pController = MakeArmedController();
+    pController->SetStandardBulletFireDelay(0.0f);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, FULL_RIGHT);
+    for (int i = 0; i < 3; ++i) {
+        m_pBehavior->SetBulletFireRequest(false);
+        RunUpdate(pController, 0.1f);
+        EXPECT_TRUE(m_pBehavior->GetBulletFireRequest());
+        EXPECT_FLOAT_EQ(0.1f, pController->GetBulletFireTime()) << "no time piles up, and no NaN";
+    }
+}
+
+TEST_F(InputControllerFighterTest, TheLeftTriggerHoldsTheRocketWeaponAndTheAimMovesItsMarker)
+{
+    TInputControllerFighter* pController = MakeArmedController();
+    m_pTargeting->SetTargetPos(0.5f, 0.5f);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, TRIGGER_FULL);
+    RunUpdate(pController, 0.1f);
+    EXPECT_TRUE(m_pBehavior->GetSecondaryWeaponActive()) << "on at the press";
+
+    pController->SetBulletFireTime(1.0f);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, FULL_RIGHT);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, FULL_UP);
+    RunUpdate(pController, 0.1f);
+    EXPECT_TRUE(m_pBehavior->GetSecondaryWeaponActive()) << "held, it stays on";
+    EXPECT_FALSE(m_pBehavior->GetBulletFireRequest()) << "the aim moves the marker instead";
+    EXPECT_EQ(1.0f, pController->GetBulletFireTime());
+    EXPECT_NEAR(0.6f, m_pTargeting->GetTargetPosX(), 1e-5f);
+    EXPECT_NEAR(0.4f, m_pTargeting->GetTargetPosY(), 1e-5f) << "up is up the screen";
+
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, TRIGGER_RELEASED);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, 0);
+    RunUpdate(pController, 0.1f);
+    EXPECT_FALSE(m_pBehavior->GetSecondaryWeaponActive()) << "off at the release";
+}
+
+TEST_F(InputControllerFighterTest, TheMarkerReturnsToTheCentreOnceAWhileAfterTheWeaponWentOff)
+{
+    TInputControllerFighter* pController = MakeArmedController();
+    pController->SetResetTargetPosDelay(1.0f);
+    m_pTargeting->SetTargetPos(0.2f, 0.3f);
+    struct Step {
+        const char* pName;
+        bool bTrigger;
+        float fFrameTime;
+        float fMovedTo;      // where the marker is put before the step; below 0: left alone
+        float fTargetPosX;   // after the step
+    };
+    const Step aSteps[] = {
+        {"counting from the start", false, 0.6f, -1.0f, 0.2f},
+        {"a second after the start: back in the centre", false, 0.6f, -1.0f, 0.5f},
+        {"the weapon on", true, 0.1f, -1.0f, 0.5f},
+        {"moved while on: no counting", true, 0.5f, 0.8f, 0.8f},
+        {"released: counting anew", false, 0.1f, -1.0f, 0.8f},
+        {"half a second after the release", false, 0.5f, -1.0f, 0.8f},
+        {"a second after the release: back", false, 0.5f, -1.0f, 0.5f},
+    };
+    for (const Step& step : aSteps) {
+        SCOPED_TRACE(step.pName);
+        m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, step.bTrigger ? TRIGGER_FULL : TRIGGER_RELEASED);
+        if (step.fMovedTo >= 0.0f)
+            m_pTargeting->SetTargetPos(step.fMovedTo, step.fMovedTo);
+        RunUpdate(pController, step.fFrameTime);
+        EXPECT_FLOAT_EQ(step.fTargetPosX, m_pTargeting->GetTargetPosX());
+    }
+    EXPECT_EQ(-1.0f, pController->GetResetTargetPosTimer()) << "no further reset until the next switch";
+}
+
+TEST_F(InputControllerFighterTest, RocketsWaitForTheirIntervalAFreshPressAndATarget)
+{
+    TInputControllerFighter* pController = MakeArmedController();
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, TRIGGER_FULL);
+    RunUpdate(pController, 0.4f);
+    RunUpdate(pController, 0.4f);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, TRIGGER_RELEASED);
+    RunUpdate(pController, 0.4f);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, TRIGGER_FULL);
+    RunUpdate(pController, 0.4f);
+    EXPECT_NEAR(1.6f, pController->GetRocketIntervalTimer(), 1e-5f)
+        << "a press without a target fires nothing and the interval runs on";
+}
+
+TEST_F(InputControllerFighterTest, AFanSpreadsItsRocketsEvenlyFromLeftToRight)
+{
+    struct Case {
+        int nRockets;
+        std::vector<float> aAngles;
+    };
+    const Case aCases[] = {
+        {0, {}},
+        {1, {0.0f}},
+        {2, {-90.0f, 90.0f}},
+        {5, {-90.0f, -45.0f, 0.0f, 45.0f, 90.0f}},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.nRockets);
+        std::vector<float> aAngles;
+        for (int i = 0; i < c.nRockets; ++i)
+            aAngles.push_back(TInputControllerFighter::RocketFanAngle(c.nRockets, i));
+        EXPECT_EQ(c.aAngles, aAngles);
     }
 }
 

@@ -98,14 +98,13 @@ TEST_F(DemoFlowTest, TheMarkerFliesS1S2S3AndBeginsAgainAtS1)
 }
 
 // Two seconds into the flight, the game camera on the plane looks along S1 over the demo level,
-// player 1's fighter in front of it. (The demo's fighter waits disabled; with none enabled the
-// game would be over and its rectangle would fade the picture out.)
+// player 1's fighter in front of it.
 TEST_F(DemoFlowTest, TheGameCameraOnThePlaneShowsTheLevel)
 {
     ASSERT_NO_FATAL_FAILURE(StartDemo());
     auto* pFighter = Cast<TFighterActor>(FindInstanceByName("Fighter1.Game"));
     ASSERT_NE(nullptr, pFighter);
-    pFighter->SetIsEnabled(true);
+    ASSERT_TRUE(pFighter->GetIsEnabled());
     for (int i = 0; i < 60; ++i)
         Frame(m_pLevel, 1.0f / 30.0f);
     ASSERT_EQ(m_pLevel->GetGameCamera(), m_pLevel->GetSceneCamera());
