@@ -35,12 +35,17 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TFlowSplineKeypoint", "TFlowSplineTrigger", "TFlowSplineRadius", "TFlowSplineSpeed", "TFlowSplineInfluence",
         "TFlowSpline", "TFlowTurtle", "TFlowLookAt", "TFlowUpVector",
         "TFlowMarker", "TFlowSection", "TSectionManager", "TSectionScript",
-        "TCameraActor", "TCameraFreeActor", "TInputControllerCameraFree", "TSceneBodyOnPlane",
+        "TCameraActor", "TCameraFreeActor", "TInputControllerCameraFree", "TSceneBodyOnPlane", "TInputControllerFighter",
+        "TBulletActor", "TStraightBulletActor", "THomingBulletActor", "TBulletCategory", "THomingBulletCategory",
+        "TStraightBulletCategory", "TEnemyActor", "TEnemyCategory", "TGamePlaneEnemyCategory",
+        "TShootingController", "TBasicShootingController", "TStraightShootingController",
+        "TBulletTargetHandler", "TFighterShootingBehavior", "TRocketTargetingController", "TRocketActor",
+        "TPickupCategory", "TPickupActor", "TPickupSpawner",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
         "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
-        "TRecordingGameLevel", "TScriptEventListener",
+        "TRecordingGameLevel", "TScriptEventListener", "TTestEnemyActor", "TRecordingBulletCategory",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

@@ -21,6 +21,8 @@ public:
     bool IsPressed() const { return m_bPressed; }
     // True at the update where the channel went from released to pressed.
     bool WasPressed() const { return m_bPressed && !m_bPrevPressed; }
+    // True at the update where the channel went from pressed to released.
+    bool WasReleased() const { return !m_bPressed && m_bPrevPressed; }
 
     // While held, the channel reads pressed for one interval and released for the next, in turn,
     // so that WasPressed fires again at the start of each pressed stretch.

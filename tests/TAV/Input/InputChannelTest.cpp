@@ -75,6 +75,7 @@ TEST(InputButton, AnyHeldControlPressesAndWasPressedFiresOnce)
     button.Update(&manager, 0.016f);
     EXPECT_TRUE(button.IsPressed()) << "the lightest press counts";
     EXPECT_TRUE(button.WasPressed());
+    EXPECT_FALSE(button.WasReleased());
     EXPECT_EQ(0.0f, button.GetValue());
     manager.Set(0, 2, 1.0f);
     button.Update(&manager, 0.016f);
@@ -83,10 +84,14 @@ TEST(InputButton, AnyHeldControlPressesAndWasPressedFiresOnce)
     manager.Set(0, 0, 0.0f);
     button.Update(&manager, 0.016f);
     EXPECT_TRUE(button.IsPressed());
+    EXPECT_FALSE(button.WasReleased()) << "one control still holds it";
     manager.Set(0, 2, 0.0f);
     button.Update(&manager, 0.016f);
     EXPECT_FALSE(button.IsPressed());
     EXPECT_FALSE(button.WasPressed());
+    EXPECT_TRUE(button.WasReleased());
+    button.Update(&manager, 0.016f);
+    EXPECT_FALSE(button.WasReleased()) << "only the first update after the release";
 }
 
 TEST(InputButton, RequireAllWantsEveryControlHeld)

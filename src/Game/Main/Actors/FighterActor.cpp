@@ -3,6 +3,7 @@
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Graphics/ClumpAsset.h"
 #include "Game/Graphics/DebugDisplay.h"
+#include "Game/Main/Actors/InputControllerFighter.h"
 #include "Game/SolidSupport/CollisionObject.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/CookieList.h"
@@ -30,7 +31,7 @@ TAV_IMPLEMENT_CLASS_WITH_TABLES(TFighterActor, TPhysicalActor, FACTORY_PRIORITY_
 TAV_IMPLEMENT_FIELDS(TFighterActor, TPhysicalActor);
 
 TAV_PROPERTIES(TFighterActor) {
-    TAV_POINTER_PROPERTY("InputController", ID_TInputControllerFighter, GetInputController, SetInputController);
+    TAV_PROPERTY(POINTER, "InputController", GetInputController, SetInputController);
     TAV_PROPERTY(INTEGER, "PlayerIndex", GetPlayerIndex, SetPlayerIndex);
     TAV_PROPERTY(POINTER, "EngineSound", GetEngineSound, SetEngineSound);
     TAV_PROPERTY(POINTER, "ExplosionSound", GetExplosionSound, SetExplosionSound);
@@ -87,6 +88,10 @@ void TFighterActor::CollectCookies(TCookieList* pCookies)
 
 TSceneBody* TFighterActor::GetBody() const { return Cast<TSceneBody>(GetSceneElement()); }
 
+TInputControllerFighter* TFighterActor::GetInputController() const { return m_pInputController.GetLivePtr(); }
+
+void TFighterActor::SetInputController(TInputControllerFighter* pController) { m_pInputController.Assign(pController); }
+
 void TFighterActor::Initialize(bool bPropertiesRead)
 {
     TPhysicalActor::Initialize(bPropertiesRead);
@@ -95,6 +100,7 @@ void TFighterActor::Initialize(bool bPropertiesRead)
     // Whatever the package named, every fighter explodes with the one sound.
     m_pExplosionSound.Assign(Cast<TSoundSource>(TInstance::FindInstance(ID_SS_EXPLOSION01)));
     TAV_ASSERT(m_pExplosionSound != NULL);
+    TAV_ASSERT(m_pInputController != NULL);
 
     TSceneBody* pBody = GetBody();
     if (!TAV_ASSERT(pBody != NULL))
@@ -117,6 +123,10 @@ void TFighterActor::SetIsEnabled(bool bEnabled)
 
 void TFighterActor::UpdateSelf(float fFrameTime)
 {
+    if (m_bIsInputControlled) {
+        if (TInputControllerFighter* pController = m_pInputController.Get())
+            pController->UpdateMovement(fFrameTime);
+    }
     if (!m_bIsAlive)
         UpdateDeadTimer(fFrameTime);
     UpdateHitTimers(fFrameTime);

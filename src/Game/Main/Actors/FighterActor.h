@@ -21,10 +21,8 @@
 
 #include <cstdint>
 
+class TInputControllerFighter;
 class TSceneBody;
-
-// The class of the pad controller that moves a fighter; its own class registers the name.
-TAV_STATIC_ID(TInputControllerFighter);
 
 class TFighterActor : public TPhysicalActor {
     TAV_DECLARE_CLASS(TFighterActor);
@@ -39,10 +37,12 @@ public:
     TFighterActor();
 
     // Joins the debug menu, takes the sound source "SS_Explosion01.sound" as its explosion sound,
-    // shows its body as it is enabled and, enabled, revives into the protected phase.
+    // asserts its input controller, shows its body as it is enabled and, enabled, revives into
+    // the protected phase.
     void Initialize(bool bPropertiesRead) override;
     void CollectCookies(TCookieList* pCookies) override;
-    // The dead timer while not alive, the hit timers, then the physical actor's step.
+    // The controller's movement while input-controlled, the dead timer while not alive, the hit
+    // timers, then the physical actor's step.
     void UpdateSelf(float fFrameTime) override;
 
     // Switches the collision object and the body's visibility with the flag.
@@ -65,9 +65,9 @@ public:
     // The body that shows the fighter; NULL when the scene element is no body.
     TSceneBody* GetBody() const;
 
-    // NULL when unset or dead; the class is TInputControllerFighter.
-    TInstance* GetInputController() const { return m_pInputController.GetLivePtr(); }
-    void SetInputController(TInstance* pController) { m_pInputController.Assign(pController); }
+    // NULL when unset or dead.
+    TInputControllerFighter* GetInputController() const;
+    void SetInputController(TInputControllerFighter* pController);
     int32_t GetPlayerIndex() const { return m_nPlayerIndex; }
     void SetPlayerIndex(int32_t nIndex) { m_nPlayerIndex = nIndex; }
     TSoundSource* GetEngineSound() const { return m_pEngineSound.GetLivePtr(); }
@@ -113,7 +113,7 @@ public:
     TEvent<TFighterActor*> m_FighterDestructedEvent;
 
 private:
-    TRawPtr<TInstance> m_pInputController;
+    TRawPtr<TInputControllerFighter> m_pInputController;
     int32_t m_nPlayerIndex = -1;
     TRawPtr<TSoundSource> m_pEngineSound;
     TRawPtr<TSoundSource> m_pExplosionSound;

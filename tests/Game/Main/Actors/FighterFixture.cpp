@@ -2,6 +2,9 @@
 
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Graphics/ClumpAsset.h"
+#include "Game/Main/Actors/GamePlaneActor.h"
+#include "Game/Main/Application/Application.h"
+#include "Game/Main/SceneElements/FlowMarker.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Sound/SoundMgrXBox.h"
 
@@ -31,6 +34,18 @@ TSoundSource* MakeExplosionSound()
     return pSound;
 }
 
+TInputControllerFighter* MakeStillController()
+{
+    if (TApplication::GetSingleton() == nullptr)
+        Create<TApplication>()->Initialize(false);
+    auto* pPlane = Create<TGamePlaneActor>();
+    pPlane->SetFlowMarker(Create<TFlowMarker>());
+    auto* pController = Create<TInputControllerFighter>();
+    pController->SetGamePlaneActor(pPlane);
+    pController->SetFighterScale(1.0f);
+    return pController;
+}
+
 TFighterActor* MakeFighter(bool bEnabled, const RwV3d& vPosition)
 {
     auto* pBody = Create<TSceneBody>();
@@ -40,6 +55,9 @@ TFighterActor* MakeFighter(bool bEnabled, const RwV3d& vPosition)
     auto* pFighter = Create<TFighterActor>();
     pFighter->SetSceneElement(pBody);
     pFighter->SetCollisionObject(pSphere);
+    TInputControllerFighter* pController = MakeStillController();
+    pController->SetFighterActor(pFighter);
+    pFighter->SetInputController(pController);
     pFighter->SetIsEnabled(bEnabled);
     MoveTo(pFighter, vPosition);
     pFighter->Initialize(false);

@@ -1,0 +1,148 @@
+#include "Game/Main/Actors/FighterShootingBehavior.h"
+
+#include "Game/Graphics/DebugDisplay.h"
+#include "Game/Main/Actors/GameLevel.h"
+#include "Game/Main/Actors/InputControllerFighter.h"
+#include "TAV/Core/Cast.h"
+#include "TAV/Design/FieldExchange.h"
+#include "TAV/Design/PropertyBlock.h"
+
+namespace {
+
+// The sound source that plays for each charged rocket.
+constexpr uint32_t ID_SS_LOAD_ROCKET = StaticNameId("SS_LoadRocket.sound");
+
+} // namespace
+
+TAV_REGISTER_NAMED_ID(ID_SS_LOAD_ROCKET, "SS_LoadRocket.sound");
+TAV_IMPLEMENT_CLASS(TFighterShootingBehavior, TActivityContainer, FACTORY_PRIORITY_ACTIVITY, 1);
+TAV_IMPLEMENT_FIELDS(TFighterShootingBehavior, TActivityContainer);
+
+TAV_PROPERTIES(TFighterShootingBehavior) {
+    TAV_PROPERTY(POINTER, "Fighter", GetFighter, SetFighter);
+    TAV_PROPERTY(POINTER, "BulletTargetHandler", GetBulletTargetHandler, SetBulletTargetHandler);
+    TAV_PROPERTY(POINTER, "RocketTargetingController", GetRocketTargetingController, SetRocketTargetingController);
+    TAV_PROPERTY(BOOLEAN, "BulletFireRequest", GetBulletFireRequest, SetBulletFireRequest);
+    TAV_PROPERTY(BOOLEAN, "SecondaryWeaponActive", GetSecondaryWeaponActive, SetSecondaryWeaponActive);
+    TAV_PROPERTY(POINTER, "OldTarget", GetOldTarget, SetOldTarget);
+    TAV_PROPERTY(REAL, "AddRocketTimer", GetAddRocketTimer, SetAddRocketTimer);
+    TAV_PROPERTY(REAL, "AddRocketDelay", GetAddRocketDelay, SetAddRocketDelay);
+    TAV_PROPERTY(INTEGER, "NrRocketsToSpawn", GetNrRocketsToSpawn, SetNrRocketsToSpawn);
+    TAV_PROPERTY(INTEGER, "MaxRockets", GetMaxRockets, SetMaxRockets);
+    TAV_PROPERTY(POINTER, "SSLoadRocket", GetSSLoadRocket, SetSSLoadRocket);
+}
+
+template <class TArchive>
+void TFighterShootingBehavior::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "Fighter", m_pFighter);
+    ExchangeNamedValue(pArchive, "BulletTargetHandler", m_pBulletTargetHandler);
+    ExchangeNamedValue(pArchive, "RocketTargetingController", m_pRocketTargetingController);
+    ExchangeNamedValue(pArchive, "SecondaryWeaponActive", m_bSecondaryWeaponActive);
+    ExchangeNamedValue(pArchive, "AddRocketTimer", m_fAddRocketTimer);
+    ExchangeNamedValue(pArchive, "AddRocketDelay", m_fAddRocketDelay);
+    ExchangeNamedValue(pArchive, "NrRocketsToSpawn", m_nNrRocketsToSpawn);
+    ExchangeNamedValue(pArchive, "MaxRockets", m_nMaxRockets);
+    ExchangeNamedValue(pArchive, "SSLoadRocket", m_pSSLoadRocket);
+}
+
+void TFighterShootingBehavior::Initialize(bool bPropertiesRead)
+{
+    TActivityContainer::Initialize(bPropertiesRead);
+    DebugMenuAddInstance(this, GetName());
+    m_pSSLoadRocket.Assign(Cast<TSoundSource>(TInstance::FindInstance(ID_SS_LOAD_ROCKET)));
+}
+
+void TFighterShootingBehavior::RequestFire(float fX, float fY)
+{
+    if (m_bBulletFireRequest)
+        return;
+    m_bBulletFireRequest = true;
+    m_vFireDirection = {fX, fY};
+}
+
+void TFighterShootingBehavior::SetSecondaryWeaponActive(bool bActive)
+{
+    m_bSecondaryWeaponActive = bActive;
+    if (TRocketTargetingController* pController = m_pRocketTargetingController.Get())
+        pController->SetVisible(bActive);
+}
+
+void TFighterShootingBehavior::UpdateSelf(float fFrameTime)
+{
+    TFighterActor* pFighter = m_pFighter.Get();
+    if (pFighter != nullptr) {
+        const bool bAlive = pFighter->GetIsAlive();
+        if (bAlive)
+            if (TBulletTargetHandler* pHandler = m_pBulletTargetHandler.Get())
+                pHandler->Update(fFrameTime);
+
+        if (pFighter->GetIsInputControlled()) {
+            TInputControllerFighter* pInputController = pFighter->GetInputController();
+            if (TAV_ASSERT(pInputController != NULL))
+                pInputController->Update(fFrameTime);
+        }
+
+        // A request waits while the fighter may not fire.
+        if (bAlive && m_bBulletFireRequest && pFighter->GetIsFiring()) {
+            if (TBulletTargetHandler* pHandler = m_pBulletTargetHandler.Get())
+                pHandler->RequestFire(m_vFireDirection);
+            m_bBulletFireRequest = false;
+        }
+
+        if (bAlive && m_bSecondaryWeaponActive)
+            ChargeRockets(fFrameTime);
+
+        if (pFighter->GetStartExplosion()) {
+            pFighter->SetStartExplosion(false);
+            TGameLevel* pGameLevel = TGameLevel::GetCurrent();
+            const RwMatrix* pWorld = pFighter->GetWorldTransform();
+            if (pGameLevel != nullptr && pWorld != nullptr)
+                pGameLevel->SpawnExplosion(*pWorld, false);
+        }
+    }
+    TActivityContainer::UpdateSelf(fFrameTime);
+}
+
+void TFighterShootingBehavior::ChargeRockets(float fFrameTime)
+{
+    TRocketTargetingController* pController = m_pRocketTargetingController.Get();
+    if (pController == nullptr)
+        return;
+    TActor* pTarget = pController->GetTarget();
+    if (pTarget != nullptr && pTarget != m_pOldTarget.GetLivePtr()) {
+        m_fAddRocketTimer = 0.0f;
+        m_nNrRocketsToSpawn = 1;
+        PlayIfSet(pController->GetSSTargetLock());
+        PlayIfSet(GetSSLoadRocket());
+    } else if (pTarget != nullptr) {
+        // At most one more rocket a frame; at the limit the timer runs on.
+        m_fAddRocketTimer += fFrameTime;
+        if (m_fAddRocketTimer > m_fAddRocketDelay && m_nNrRocketsToSpawn < m_nMaxRockets) {
+            m_fAddRocketTimer -= m_fAddRocketDelay;
+            ++m_nNrRocketsToSpawn;
+            PlayIfSet(GetSSLoadRocket());
+        }
+    }
+    m_pOldTarget.Assign(pTarget);
+    pController->SearchTarget();
+}
+
+void TFighterShootingBehavior::PlayIfSet(TSoundSource* pSound)
+{
+    if (pSound != nullptr)
+        pSound->Play();
+}
+
+void TFighterShootingBehavior::Render()
+{
+    if (TRocketTargetingController* pController = m_pRocketTargetingController.Get())
+        pController->Render();
+}
+
+void TFighterShootingBehavior::DrawTargetDebug()
+{
+    if (TAV_ASSERT(m_pBulletTargetHandler != NULL))
+        if (TBulletTargetHandler* pHandler = m_pBulletTargetHandler.GetLivePtr())
+            pHandler->DrawDebug();
+}

@@ -1,0 +1,275 @@
+#include "Game/Main/Actors/InputControllerFighter.h"
+
+#include "Game/Engine/Scene/SceneBody.h"
+#include "Game/Engine/Scene/SceneRoot.h"
+#include "Game/Graphics/ClumpAsset.h"
+#include "Game/Main/Actors/FighterActor.h"
+#include "Game/Main/Actors/GameData.h"
+#include "Game/Main/Actors/GamePlaneActor.h"
+#include "Game/Main/Actors/PlayerInputSettings.h"
+#include "Game/Main/Actors/PlayerProfile.h"
+#include "Game/Main/Application/Application.h"
+#include "Game/Main/SceneElements/FlowMarker.h"
+#include "Game/SolidSupport/SphereCollisionObject.h"
+#include "TAV/Core/Assert.h"
+#include "TAV/Core/Cast.h"
+#include "TAV/Core/DebugPrint.h"
+#include "TAV/Design/FieldExchange.h"
+#include "TAV/Design/PropertyBlock.h"
+#include "TAV/Input/InputIds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// What every rocket is drawn with and the sound that all rockets share.
+constexpr uint32_t ID_RocketClumpAsset = StaticNameId("RocketClumpAsset");
+constexpr uint32_t ID_SS_Rocket = StaticNameId("SS_Rocket.sound");
+TAV_REGISTER_NAMED_ID(ID_RocketClumpAsset, "RocketClumpAsset");
+TAV_REGISTER_NAMED_ID(ID_SS_Rocket, "SS_Rocket.sound");
+
+// The banking follows its target as if no frame lasted longer than this.
+constexpr float MAX_BANKING_STEP = 0.1f;
+// What every rocket of a fan is given.
+constexpr float ROCKET_TIME_TO_TARGET = 1.3f;
+constexpr float ROCKET_IMPACT = 15.0f;
+constexpr float ROCKET_COLLISION_RADIUS = 0.01f;
+
+template <class T>
+T* CreateInstanceOf()
+{
+    return static_cast<T*>(T::GetFactory()->CreateInstance());
+}
+
+} // namespace
+
+TAV_IMPLEMENT_CLASS(TInputControllerFighter, TInstance, FACTORY_PRIORITY_DATA, 1);
+TAV_IMPLEMENT_FIELDS(TInputControllerFighter, TInstance);
+
+TAV_PROPERTIES(TInputControllerFighter) {
+    TAV_PROPERTY(POINTER, "GamePlaneActor", GetGamePlaneActor, SetGamePlaneActor);
+    TAV_PROPERTY(POINTER, "FighterActor", GetFighterActor, SetFighterActor);
+    TAV_PROPERTY(ANGLE, "MaxTurnAngle", GetMaxTurnAngle, SetMaxTurnAngle);
+    TAV_PROPERTY(REAL, "MaxTurnThrust", GetMaxTurnThrust, SetMaxTurnThrust);
+    TAV_PROPERTY(REAL, "FighterScale", GetFighterScale, SetFighterScale);
+    TAV_PROPERTY(REAL, "Scale", GetScale, SetScale);
+    TAV_PROPERTY(REAL, "BulletFireTime", GetBulletFireTime, SetBulletFireTime);
+    TAV_PROPERTY(REAL, "BulletFireDelay", GetBulletFireDelay, SetBulletFireDelay);
+    TAV_PROPERTY(REAL, "BulletAimTreshold", GetBulletAimTreshold, SetBulletAimTreshold);
+    TAV_PROPERTY(REAL, "RocketFireInterval", GetRocketFireInterval, SetRocketFireInterval);
+    TAV_PROPERTY(REAL, "RocketIntervalTimer", GetRocketIntervalTimer, SetRocketIntervalTimer);
+    TAV_PROPERTY(REAL, "StandardBulletFireDelay", GetStandardBulletFireDelay, SetStandardBulletFireDelay);
+    TAV_PROPERTY(REAL, "StandardRocketFireInterval", GetStandardRocketFireInterval, SetStandardRocketFireInterval);
+    TAV_PROPERTY(REAL, "OrganicBulletFireDelay", GetOrganicBulletFireDelay, SetOrganicBulletFireDelay);
+    TAV_PROPERTY(REAL, "OrganicRocketFireInterval", GetOrganicRocketFireInterval, SetOrganicRocketFireInterval);
+    TAV_PROPERTY(REAL, "MechanicBulletFireDelay", GetMechanicBulletFireDelay, SetMechanicBulletFireDelay);
+    TAV_PROPERTY(REAL, "MechanicRocketFireInterval", GetMechanicRocketFireInterval, SetMechanicRocketFireInterval);
+    TAV_PROPERTY(REAL, "ResetTargetPosDelay", GetResetTargetPosDelay, SetResetTargetPosDelay);
+    TAV_PROPERTY(REAL, "ResetTargetPosTimer", GetResetTargetPosTimer, SetResetTargetPosTimer);
+    TAV_PROPERTY(REAL, "BankingAccelerationScale", GetBankingAccelerationScale, SetBankingAccelerationScale);
+    TAV_PROPERTY(REAL, "BankingGlobalScale", GetBankingGlobalScale, SetBankingGlobalScale);
+}
+
+template <class TArchive>
+void TInputControllerFighter::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "GamePlaneActor", m_pGamePlaneActor);
+    ExchangeNamedValue(pArchive, "FighterActor", m_pFighterActor);
+    ExchangeNamedValue(pArchive, "MaxTurnAngle", AsAngle(m_fMaxTurnAngle));
+    ExchangeNamedValue(pArchive, "MaxTurnThrust", m_fMaxTurnThrust);
+    ExchangeNamedValue(pArchive, "FighterScale", m_fFighterScale);
+    ExchangeNamedValue(pArchive, "Scale", m_fScale);
+    ExchangeNamedValue(pArchive, "BulletFireTime", m_fBulletFireTime);
+    ExchangeNamedValue(pArchive, "BulletFireDelay", m_fBulletFireDelay);
+    ExchangeNamedValue(pArchive, "BulletAimTreshold", m_fBulletAimTreshold);
+    ExchangeNamedValue(pArchive, "RocketFireInterval", m_fRocketFireInterval);
+    ExchangeNamedValue(pArchive, "StandardBulletFireDelay", m_fStandardBulletFireDelay);
+    ExchangeNamedValue(pArchive, "StandardRocketFireInterval", m_fStandardRocketFireInterval);
+    ExchangeNamedValue(pArchive, "OrganicBulletFireDelay", m_fOrganicBulletFireDelay);
+    ExchangeNamedValue(pArchive, "OrganicRocketFireInterval", m_fOrganicRocketFireInterval);
+    ExchangeNamedValue(pArchive, "MechanicBulletFireDelay", m_fMechanicBulletFireDelay);
+    ExchangeNamedValue(pArchive, "MechanicRocketFireInterval", m_fMechanicRocketFireInterval);
+    ExchangeNamedValue(pArchive, "ResetTargetPosDelay", m_fResetTargetPosDelay);
+    ExchangeNamedValue(pArchive, "BankingAccelerationScale", m_fBankingAccelerationScale);
+    ExchangeNamedValue(pArchive, "BankingGlobalScale", m_fBankingGlobalScale);
+}
+
+void TInputControllerFighter::SetGamePlaneActor(TGamePlaneActor* pGamePlane) { m_pGamePlaneActor.Assign(pGamePlane); }
+
+void TInputControllerFighter::SetFighterActor(TFighterActor* pFighter) { m_pFighterActor.Assign(pFighter); }
+
+void TInputControllerFighter::Initialize(bool bPropertiesRead)
+{
+    TInstance::Initialize(bPropertiesRead);
+    Start();
+}
+
+void TInputControllerFighter::Start()
+{
+    m_fRocketIntervalTimer = 0.0f;
+    m_fResetTargetPosTimer = 0.0f;
+    m_fBankingX = 0.0f;
+    m_fBankingY = 0.0f;
+    TAV_ASSERT(m_pFighterActor != NULL);
+    TAV_ASSERT(m_pGamePlaneActor != NULL);
+    TFighterActor* pFighter = GetFighterActor();
+    if (pFighter == nullptr)
+        return;
+    const int32_t nPlayerIndex = pFighter->GetPlayerIndex();
+    if (!TAV_ASSERT(nPlayerIndex != -1))
+        return;
+
+    TApplication* pApplication = TApplication::GetSingleton();
+    TGameData* pGameData = pApplication != nullptr ? pApplication->GetGameData() : nullptr;
+    if (!TAV_ASSERT(pGameData != NULL))
+        return;
+    const std::vector<TPlayerProfile*>& aProfiles = pGameData->GetCurPlayerProfileList();
+    if (nPlayerIndex < 0 || static_cast<size_t>(nPlayerIndex) >= aProfiles.size()) {
+        // A fighter of a player who does not play this game: nothing to read.
+        DebugPrint("No current player profile for player index %d: the controls of \"%s\" stay unbound.\n",
+                   static_cast<int>(nPlayerIndex), pFighter->GetName());
+        return;
+    }
+    TPlayerProfile* pPlayerProfile = aProfiles[static_cast<size_t>(nPlayerIndex)];
+    if (!TAV_ASSERT(pPlayerProfile != NULL))
+        return;
+    TPlayerInputSettings* pInputSettings = pPlayerProfile->GetInputSettings();
+    if (!TAV_ASSERT(pInputSettings != NULL))
+        return;
+    const EInputDevice nDevice = pInputSettings->GetDevice();
+    if (!TAV_ASSERT(nDevice != INPUT_DEVICE_INVALID))
+        return;
+    // Started again, the channels keep the bindings they have.
+    if (m_MoveX.GetBindingCount() != 0)
+        return;
+
+    const EInputControl nAimX = pInputSettings->GetAimX();
+    if (TAV_ASSERT(nAimX != INPUT_CONTROL_INVALID))
+        m_AimX.Bind(nDevice, nAimX);
+    const EInputControl nAimY = pInputSettings->GetAimY();
+    if (TAV_ASSERT(nAimY != INPUT_CONTROL_INVALID))
+        m_AimY.Bind(nDevice, nAimY);
+    const EInputControl nMoveX = pInputSettings->GetMoveX();
+    if (TAV_ASSERT(nMoveX != INPUT_CONTROL_INVALID))
+        m_MoveX.Bind(nDevice, nMoveX);
+    const EInputControl nMoveY = pInputSettings->GetMoveY();
+    if (TAV_ASSERT(nMoveY != INPUT_CONTROL_INVALID))
+        m_MoveY.Bind(nDevice, nMoveY);
+    const EInputControl nActivateSecWeapon = pInputSettings->GetActivateSecWeapon();
+    if (TAV_ASSERT(nActivateSecWeapon != INPUT_CONTROL_INVALID))
+        m_ActivateSecWeapon.Bind(nDevice, nActivateSecWeapon);
+    const EInputControl nUseSecWeapon = pInputSettings->GetUseSecWeapon();
+    if (TAV_ASSERT(nUseSecWeapon != INPUT_CONTROL_INVALID))
+        m_UseSecWeapon.Bind(nDevice, nUseSecWeapon);
+}
+
+TInputManager* TInputControllerFighter::InputManager()
+{
+    TApplication* pApplication = TApplication::GetSingleton();
+    TInputManager* pInputMgr = pApplication != nullptr ? pApplication->GetInputMgr() : nullptr;
+    TAV_ASSERT(pInputMgr!= NULL);
+    return pInputMgr;
+}
+
+void TInputControllerFighter::UpdateMovement(float fFrameTime)
+{
+    TInputManager* pInputMgr = InputManager();
+    if (pInputMgr == nullptr)
+        return;
+    m_MoveX.Update(pInputMgr, fFrameTime);
+    m_MoveY.Update(pInputMgr, fFrameTime);
+    const float fMoveX = m_MoveX.GetValue();
+    const float fMoveY = m_MoveY.GetValue();
+
+    TFighterActor* pFighter = m_pFighterActor.Get();
+    TGamePlaneActor* pGamePlane = m_pGamePlaneActor.Get();
+    TFlowMarker* pMarker = pGamePlane != nullptr ? pGamePlane->GetFlowMarker() : nullptr;
+    const RwMatrix* pLocal = pFighter != nullptr ? pFighter->GetLocalTransform() : nullptr;
+    if (!TAV_ASSERT(pMarker != NULL) || pLocal == nullptr)
+        return;
+
+    // The stick moves the fighter in the plane; a positive x goes towards the plane's negative x,
+    // which is the screen's right for the camera behind the plane.
+    TVector3 vPosition = pLocal->pos;
+    TVector3 vVelocity{0.0f, 0.0f, 0.0f};
+    if (fMoveX != 0.0f) {
+        vVelocity.x = fMoveX * m_fScale;
+        vPosition.x -= vVelocity.x * fFrameTime;
+    }
+    if (fMoveY != 0.0f) {
+        vVelocity.y = fMoveY * m_fScale;
+        vPosition.y += vVelocity.y * fFrameTime;
+    }
+
+    // The banking targets come from the movement as seen along the flow.
+    const TMatrix& flow = pMarker->GetFlowMatrix();
+    const TVector3 vMoved = pMarker->GetViewMatrix().TransformVector(vVelocity);
+    const float fRight = RwV3dDotProduct(&vMoved, &flow.right);
+    const float fUp = RwV3dDotProduct(&vMoved, &flow.up);
+    const float fAt = RwV3dDotProduct(&vMoved, &flow.at);
+    const float fTargetX = -(3.0f * fUp + fAt) * m_fMaxTurnAngle / 4.0f;
+    const float fTargetY = fRight * m_fMaxTurnAngle;
+    const float fFollow = std::min(fFrameTime, MAX_BANKING_STEP) * m_fBankingAccelerationScale;
+    m_fBankingX += (fTargetX - m_fBankingX) * fFollow;
+    m_fBankingY += (fTargetY - m_fBankingY) * fFollow;
+
+    TMatrix banking;
+    RwMatrixRotate(&banking, &TVector3::UnitY, -m_fBankingY * m_fBankingGlobalScale, rwCOMBINEREPLACE);
+    RwMatrixRotate(&banking, &TVector3::UnitX, m_fBankingX * m_fBankingGlobalScale, rwCOMBINEPOSTCONCAT);
+    TMatrix bankedInPlane;
+    bankedInPlane.Multiply(banking, *pGamePlane->GetWorldTransformInverse());
+    TMatrix local;
+    local.Multiply(flow, bankedInPlane);
+    local.GetPos() = vPosition;
+    local.GetRight() *= m_fFighterScale;
+    local.GetUp() *= m_fFighterScale;
+    local.GetAt() *= m_fFighterScale;
+    pFighter->SetLocalTransform(&local);
+}
+
+void TInputControllerFighter::Update(float fFrameTime)
+{
+    TInputManager* pInputMgr = InputManager();
+    if (pInputMgr == nullptr)
+        return;
+    m_AimX.Update(pInputMgr, fFrameTime);
+    m_AimY.Update(pInputMgr, fFrameTime);
+    m_ActivateSecWeapon.Update(pInputMgr, fFrameTime);
+    m_UseSecWeapon.Update(pInputMgr, fFrameTime);
+    UpdateFireRates();
+    UpdateAim(fFrameTime);
+    UpdateRockets(fFrameTime);
+}
+
+void TInputControllerFighter::UpdateFireRates()
+{
+    TFighterActor* pFighter = m_pFighterActor.Get();
+    TMutationLevel* pMutationLevel = pFighter != nullptr ? pFighter->GetMutationLevel() : nullptr;
+    if (!TAV_ASSERT(pMutationLevel != NULL))
+        return;
+    const float fOrganic = pMutationLevel->GetNormalizedOrganicLevel() / 2.0f;
+    const float fMechanic = pMutationLevel->GetNormalizedMechanicLevel() / 2.0f;
+    const float fStandard = 1.0f - fOrganic - fMechanic;
+    m_fBulletFireDelay = m_fStandardBulletFireDelay * fStandard + m_fOrganicBulletFireDelay * fOrganic +
+                         m_fMechanicBulletFireDelay * fMechanic;
+    m_fRocketFireInterval = m_fStandardRocketFireInterval * fStandard + m_fOrganicRocketFireInterval * fOrganic +
+                            m_fMechanicRocketFireInterval * fMechanic;
+}
+
+// The weapons' part comes with the shooting behaviour and the rockets.
+void TInputControllerFighter::UpdateAim(float) {}
+
+void TInputControllerFighter::UpdateRockets(float) {}
+
+float TInputControllerFighter::RocketFanAngle(int nRockets, int i)
+{
+    if (nRockets < 2)
+        return 0.0f;
+    const float fStep = 180.0f / static_cast<float>(nRockets - 1);
+    return -90.0f + static_cast<float>(i) * fStep;
+}
+
+void TInputControllerFighter::FireRocketFan(float, TActor*) {}
+
+void TInputControllerFighter::FireRocket(float, TActor*, float) {}

@@ -1,0 +1,279 @@
+// The fighter's pad controller: binding the player's profile, moving and banking the fighter in
+// the plane, and the fire rates that the mutation level blends.
+#include "Game/Main/Actors/InputControllerFighter.h"
+
+#include "FighterFixture.h"
+#include "Game/Main/Actors/GameData.h"
+#include "Game/Main/Actors/GamePlaneActor.h"
+#include "Game/Main/Actors/PlayerProfile.h"
+#include "Game/Main/Application/Application.h"
+#include "Game/Main/SceneElements/FlowMarker.h"
+#include "Support/AssertionCapture.h"
+#include "Support/DebugOutputCapture.h"
+#include "Support/MatrixExpectations.h"
+#include "Support/VirtualPad.h"
+#include "TAV/Input/InputManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TestSupport::ArchiveNode;
+using TestSupport::ExpectVectorNear;
+using TestSupport::VirtualPad;
+
+constexpr Sint16 FULL_UP = -32768; // SDL's stick y points down
+constexpr Sint16 FULL_RIGHT = 32767;
+
+class InputControllerFighterTest : public FighterTest {
+protected:
+    void SetUp() override
+    {
+        FighterTest::SetUp();
+        ASSERT_TRUE(m_Pad.Plugged());
+        m_pFighter = MakeFighter(true);
+        m_pFighter->SetPlayerIndex(0);
+        auto* pGameData = Create<TGameData>();
+        TApplication::GetSingleton()->SetGameData(pGameData);
+        pGameData->GetCurPlayerProfileList().push_back(MakeProfile(PAD1_MAPPING));
+        m_pMarker = Create<TFlowMarker>();
+        m_pPlane = Create<TGamePlaneActor>();
+        m_pPlane->SetFlowMarker(m_pMarker);
+    }
+
+    // Pad 1 as the demo's players use it.
+    static inline const std::vector<ArchiveNode> PAD1_MAPPING = {
+        ArchiveNode::Value("Device", "INPUT_DEVICE_PAD1"),
+        ArchiveNode::Value("MoveX", "INPUT_CONTROL_LX"),
+        ArchiveNode::Value("MoveY", "INPUT_CONTROL_LY"),
+        ArchiveNode::Value("AimX", "INPUT_CONTROL_RX"),
+        ArchiveNode::Value("AimY", "INPUT_CONTROL_RY"),
+        ArchiveNode::Value("ActivateSecWeapon", "INPUT_CONTROL_LTRIGGER"),
+        ArchiveNode::Value("UseSecWeapon", "INPUT_CONTROL_RTRIGGER"),
+    };
+
+    TPlayerProfile* MakeProfile(const std::vector<ArchiveNode>& aMapping)
+    {
+        auto* pSettings = Create<TPlayerInputSettings>();
+        const std::vector<std::string> aErrors = ReadProperties(pSettings, aMapping);
+        EXPECT_TRUE(aErrors.empty()) << (aErrors.empty() ? "" : aErrors[0]);
+        auto* pProfile = Create<TPlayerProfile>();
+        pProfile->SetInputSettings(pSettings);
+        return pProfile;
+    }
+
+    // A controller of the fighter on the test's plane, which the fighter now runs; started.
+    TInputControllerFighter* MakeController()
+    {
+        auto* pController = Create<TInputControllerFighter>();
+        pController->SetGamePlaneActor(m_pPlane);
+        pController->SetFighterActor(m_pFighter);
+        m_pFighter->SetInputController(pController);
+        pController->Initialize(false);
+        return pController;
+    }
+
+    // The pads are read, then the fighter's frame, as the level runs them.
+    void RunFrame(float fFrameTime)
+    {
+        TApplication::GetSingleton()->GetInputMgr()->Update(fFrameTime);
+        Frame(m_pFighter, fFrameTime);
+    }
+
+    const RwMatrix& Local() { return *m_pFighter->GetLocalTransform(); }
+
+    VirtualPad m_Pad;
+    TFighterActor* m_pFighter = nullptr;
+    TFlowMarker* m_pMarker = nullptr;
+    TGamePlaneActor* m_pPlane = nullptr;
+};
+
+TEST_F(InputControllerFighterTest, StartBindsThePadAndControlsOfThePlayersProfile)
+{
+    MakeController();
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, FULL_RIGHT);
+    RunFrame(0.5f);
+    EXPECT_NEAR(-5.0f, Local().pos.x, 1e-5f) << "the left stick of pad 1 moved the fighter";
+
+    // Player 2's profile names pad 2: pad 1 moves nothing then.
+    std::vector<ArchiveNode> aPad2 = PAD1_MAPPING;
+    aPad2[0] = ArchiveNode::Value("Device", "INPUT_DEVICE_PAD2");
+    TApplication::GetSingleton()->GetGameData()->GetCurPlayerProfileList().push_back(MakeProfile(aPad2));
+    m_pFighter->SetPlayerIndex(1);
+    FighterFixture::MoveTo(m_pFighter, {0.0f, 0.0f, 0.0f});
+    MakeController();
+    RunFrame(0.5f);
+    EXPECT_EQ(0.0f, Local().pos.x);
+}
+
+TEST_F(InputControllerFighterTest, AnIncompleteSetupIsReportedAtStart)
+{
+    struct Case {
+        const char* pName;
+        int32_t nPlayerIndex;
+        std::vector<ArchiveNode> aMapping;
+        std::string sExpressions;
+    };
+    std::vector<ArchiveNode> aNoDevice(PAD1_MAPPING.begin() + 1, PAD1_MAPPING.end());
+    std::vector<ArchiveNode> aNoAimY = PAD1_MAPPING;
+    aNoAimY.erase(aNoAimY.begin() + 4);
+    const Case aCases[] = {
+        {"no player index", -1, PAD1_MAPPING, "nPlayerIndex != -1"},
+        {"no device", 0, aNoDevice, "nDevice != INPUT_DEVICE_INVALID"},
+        {"a control left out", 0, aNoAimY, "nAimY != INPUT_CONTROL_INVALID"},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pName);
+        TApplication::GetSingleton()->GetGameData()->GetCurPlayerProfileList() = {MakeProfile(c.aMapping)};
+        m_pFighter->SetPlayerIndex(c.nPlayerIndex);
+        TestSupport::ExpectAssertions expected;
+        MakeController();
+        EXPECT_EQ(c.sExpressions, expected.Expressions());
+    }
+
+    TApplication::GetSingleton()->GetGameData()->GetCurPlayerProfileList() = {nullptr};
+    m_pFighter->SetPlayerIndex(0);
+    TestSupport::ExpectAssertions expected;
+    MakeController();
+    EXPECT_EQ("pPlayerProfile != NULL", expected.Expressions());
+}
+
+TEST_F(InputControllerFighterTest, APlayerWithoutCurrentProfileIsToldAndReadsNoPad)
+{
+    m_pFighter->SetPlayerIndex(1);
+    m_pFighter->SetName("Fighter2.Game");
+    TestSupport::DebugOutputCapture output;
+    MakeController();
+    EXPECT_EQ("No current player profile for player index 1: the controls of \"Fighter2.Game\" stay unbound.\n",
+              output.Text());
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, FULL_RIGHT);
+    RunFrame(0.5f);
+    EXPECT_EQ(0.0f, Local().pos.x);
+}
+
+TEST_F(InputControllerFighterTest, TheStickMovesTheFighterInThePlaneAlongTheFlowsAxes)
+{
+    // The flow turned by 90 degrees about z: the fighter's axes are the flow's, scaled by 1.6.
+    TMatrix flow;
+    RwMatrixRotate(&flow, &TVector3::UnitZ, 90.0f, rwCOMBINEREPLACE);
+    m_pMarker->SetFlowMatrix(flow);
+    struct Case {
+        const char* pName;
+        Sint16 nX;
+        Sint16 nY;
+        RwV3d vPosition; // after one frame of 0.5 s from (0.1, 0.2, 0.3)
+    };
+    const Case aCases[] = {
+        {"at rest", 0, 0, {0.1f, 0.2f, 0.3f}},
+        {"right: towards the plane's negative x at 10 per second", FULL_RIGHT, 0, {-4.9f, 0.2f, 0.3f}},
+        {"up: along the plane's y", 0, FULL_UP, {0.1f, 5.2f, 0.3f}},
+        {"inside the dead zone: nothing", 20, -20, {0.1f, 0.2f, 0.3f}},
+    };
+    TInputControllerFighter* pController = MakeController();
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pName);
+        FighterFixture::MoveTo(m_pFighter, {0.1f, 0.2f, 0.3f});
+        m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, c.nX);
+        m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, c.nY);
+        RunFrame(0.5f);
+        ExpectVectorNear(c.vPosition, Local().pos);
+        ExpectVectorNear({0.0f, 1.6f, 0.0f}, Local().right);
+        ExpectVectorNear({-1.6f, 0.0f, 0.0f}, Local().up);
+        ExpectVectorNear({0.0f, 0.0f, 1.6f}, Local().at);
+        EXPECT_EQ(0.0f, pController->GetBankingY()) << "no banking without a MaxTurnAngle";
+    }
+
+    m_pFighter->SetIsInputControlled(false);
+    FighterFixture::MoveTo(m_pFighter, {0.1f, 0.2f, 0.3f});
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, FULL_RIGHT);
+    RunFrame(0.5f);
+    ExpectVectorNear({0.1f, 0.2f, 0.3f}, Local().pos);
+}
+
+TEST_F(InputControllerFighterTest, BankingFollowsTheTurnAsIfNoFrameLastedLongerThanATenth)
+{
+    TInputControllerFighter* pController = MakeController();
+    pController->SetScale(0.4f);
+    pController->SetFighterScale(1.0f);
+    // Full right gives a sideways speed of 0.4, so a bank target of 0.5: 30 degrees.
+    pController->SetMaxTurnAngle(1.25f);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, FULL_RIGHT);
+    struct Step {
+        float fFrameTime;
+        float fBankingY;  // after the step
+        float fPositionX; // the movement takes the whole frame time
+    };
+    // Each step closes min(dt, 0.1) x 15 of the gap to the target: 1.5 (overshooting), then 0.75.
+    const Step aSteps[] = {{0.5f, 0.75f, -0.2f}, {0.05f, 0.5625f, -0.22f}};
+    for (const Step& step : aSteps) {
+        SCOPED_TRACE(step.fFrameTime);
+        RunFrame(step.fFrameTime);
+        EXPECT_NEAR(step.fBankingY, pController->GetBankingY(), 1e-5f);
+        EXPECT_NEAR(0.0f, pController->GetBankingX(), 1e-6f) << "no vertical movement";
+        EXPECT_NEAR(step.fPositionX, Local().pos.x, 1e-5f);
+        // Turned about the plane's y axis by -bank x 60 degrees: the right axis swings towards +z.
+        const float fRadians = step.fBankingY * 60.0f * 3.1415927f / 180.0f;
+        ExpectVectorNear({std::cos(fRadians), 0.0f, std::sin(fRadians)}, Local().right);
+        ExpectVectorNear({0.0f, 1.0f, 0.0f}, Local().up);
+    }
+
+    // Up tilts the nose about x: target -(3 x 0.4) x 1.25 / 4.
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, FULL_UP);
+    pController->SetBankingAccelerationScale(10.0f);
+    RunFrame(0.1f);
+    EXPECT_NEAR(-0.375f, pController->GetBankingX(), 1e-5f);
+}
+
+TEST_F(InputControllerFighterTest, TheFireRatesBlendHalfOfEachMutationIntoTheStandardOnes)
+{
+    struct Case {
+        int32_t nOrganicPoints;
+        int32_t nMechanicPoints;
+        float fBulletFireDelay;
+        float fRocketFireInterval;
+    };
+    const Case aCases[] = {
+        {0, 0, 0.1f, 1.0f},           // standard
+        {10, 0, 0.075f, 0.75f},       // full organic: half standard, half organic
+        {0, 10, 0.1f, 1.0f},          // full mechanic
+        {3, 0, 0.0875f, 0.875f},      // organic level 2
+        {1, 1, 0.09375f, 0.9375f},    // a quarter of each side's level
+        {15, 0, 0.075f, 0.75f},       // beyond level 4 the level counts as full
+    };
+    TInputControllerFighter* pController = MakeController();
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.nOrganicPoints << " / " << c.nMechanicPoints);
+        m_pFighter->GetMutationLevel()->SetOrganicPoints(c.nOrganicPoints);
+        m_pFighter->GetMutationLevel()->SetMechanicPoints(c.nMechanicPoints);
+        pController->UpdateFireRates();
+        EXPECT_FLOAT_EQ(c.fBulletFireDelay, pController->GetBulletFireDelay());
+        EXPECT_FLOAT_EQ(c.fRocketFireInterval, pController->GetRocketFireInterval());
+    }
+}
+
+TEST_F(InputControllerFighterTest, PackagesCarryTheSettingsButNotTheTwoTimers)
+{
+    TInputControllerFighter* pController = MakeController();
+    pController->SetMaxTurnAngle(30.0f * 3.1415927f / 180.0f);
+    const std::string sWritten = WrittenProperties(pController);
+    size_t nAt = 0;
+    for (const char* pName : {"GamePlaneActor", "FighterActor", "MaxTurnAngle", "MaxTurnThrust", "FighterScale",
+                              "Scale", "BulletFireTime", "BulletFireDelay", "BulletAimTreshold", "RocketFireInterval",
+                              "StandardBulletFireDelay", "StandardRocketFireInterval", "OrganicBulletFireDelay",
+                              "OrganicRocketFireInterval", "MechanicBulletFireDelay", "MechanicRocketFireInterval",
+                              "ResetTargetPosDelay", "BankingAccelerationScale", "BankingGlobalScale"}) {
+        const size_t nFound = sWritten.find(std::string(pName) + "=", nAt);
+        EXPECT_NE(std::string::npos, nFound) << pName << " in order in\n" << sWritten;
+        nAt = nFound == std::string::npos ? nAt : nFound;
+    }
+    EXPECT_NE(std::string::npos, sWritten.find("MaxTurnAngle=30\n")) << "angles are written in degrees\n" << sWritten;
+    for (const char* pTimer : {"RocketIntervalTimer", "ResetTargetPosTimer"})
+        EXPECT_EQ(std::string::npos, sWritten.find(pTimer)) << pTimer;
+}
+
+} // namespace
