@@ -8,17 +8,17 @@
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Main/Actors/FighterActor.h"
 #include "Support/AssertionCapture.h"
+#include "Support/RecordingReporter.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
-#include "TAV/Core/ErrorReporter.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
+
+using TestSupport::RecordingReporter;
 
 class HUDSideTest : public ActivityTest {
 protected:
@@ -292,27 +292,6 @@ TEST_F(HUDSideTest, APanelWithoutDisplayOrFighterDoesNothing)
         EXPECT_EQ(0.0f, m_pSide->GetOpacity());
     }
 }
-
-class RecordingReporter final : public IErrorReporter {
-public:
-    void Error(TInstance*, const char* pFormat, va_list args) override
-    {
-        char sText[256];
-        std::vsnprintf(sText, sizeof(sText), pFormat, args);
-        m_aErrors.push_back(sText);
-    }
-    void Warning(TInstance*, const char*, va_list) override {}
-
-    std::string Joined() const
-    {
-        std::string sAll;
-        for (const std::string& sError : m_aErrors)
-            sAll += sError + "\n";
-        return sAll;
-    }
-
-    std::vector<std::string> m_aErrors;
-};
 
 // The check names each missing link of a panel and of the display.
 TEST_F(HUDSideTest, TheCheckNamesEveryMissingLink)
