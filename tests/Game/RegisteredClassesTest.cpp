@@ -31,7 +31,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TSceneElement", "TSceneNode", "TSceneRoot", "TSceneLight", "TSceneView", "TSceneCamera", "TSceneBody",
         "TClumpAsset", "TActor", "TActorController", "TBehaviorController", "TAnimationController",
         "TSoundController", "TPhysicalActor", "TLevel", "TJointAsset", "TAttachmentPoint", "TActorAnimations",
-        "TGameLevel", "TScreenRectangle", "THUD", "TExplosion", "TGamePlaneActor",
+        "TGameLevel", "TScreenRectangle", "THUD", "THUDSide", "TSceneHUDBody", "TExplosion", "TGamePlaneActor",
         "TFlowSplineKeypoint", "TFlowSplineTrigger", "TFlowSplineRadius", "TFlowSplineSpeed", "TFlowSplineInfluence",
         "TFlowSpline", "TFlowTurtle", "TFlowLookAt", "TFlowUpVector",
         "TFlowMarker", "TFlowSection", "TSectionManager", "TSectionScript",

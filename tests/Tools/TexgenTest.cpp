@@ -109,20 +109,27 @@ TEST(Texgen, FaultyRecipesAreToldWithTheLine)
     }
 }
 
-TEST(Texgen, ARecipeFileBecomesAPngFile)
+// The same texels in either format, top row first (a BMP file stores the bottom row first).
+TEST(Texgen, ARecipeFileBecomesAPngOrABmpFile)
 {
     TestSupport::TempDrive drive;
-    const std::string sRecipe = drive.WriteFile("Wood.texgen", "size 4 2\ngradient horizontal #102030 #102030\n");
-    const std::string sPng = drive.HostFolder() + "/Wood.png";
+    const std::string sRecipe = drive.WriteFile("Wood.texgen", "size 4 2\ngradient vertical #102030 #FF0000\n");
     std::string sError;
-    ASSERT_TRUE(WriteRecipeTexture(sRecipe, sPng, sError)) << sError;
-    std::ifstream file(sPng, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    Platform::DecodedImage image;
-    ASSERT_TRUE(Platform::DecodeImageFile(bytes, image, sError)) << sError;
-    EXPECT_EQ(4u, image.nWidth);
-    EXPECT_EQ(2u, image.nHeight);
-    EXPECT_EQ((std::vector<uint8_t>{16, 32, 48, 255}), std::vector<uint8_t>(image.rgba.begin(), image.rgba.begin() + 4));
+    for (const char* pFile : {"/Wood.png", "/Wood.bmp"}) {
+        SCOPED_TRACE(pFile);
+        const std::string sTexture = drive.HostFolder() + pFile;
+        ASSERT_TRUE(WriteRecipeTexture(sRecipe, sTexture, sError)) << sError;
+        std::ifstream file(sTexture, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(pFile[6] == 'b' ? 'B' : 0x89, bytes.at(0));
+        Platform::DecodedImage image;
+        ASSERT_TRUE(Platform::DecodeImageFile(bytes, image, sError)) << sError;
+        EXPECT_EQ(4u, image.nWidth);
+        EXPECT_EQ(2u, image.nHeight);
+        EXPECT_EQ((std::vector<uint8_t>{16, 32, 48, 255}), std::vector<uint8_t>(image.rgba.begin(), image.rgba.begin() + 4));
+        EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), std::vector<uint8_t>(image.rgba.end() - 4, image.rgba.end()));
+    }
+    const std::string sPng = drive.HostFolder() + "/Wood.png";
     EXPECT_FALSE(WriteRecipeTexture(drive.HostFolder() + "/None.texgen", sPng, sError));
     EXPECT_EQ(drive.HostFolder() + "/None.texgen: cannot read the file", sError);
 }

@@ -1,4 +1,4 @@
-// texgen RECIPE TEXTURE.png: paints the texture recipe and writes it as a PNG file.
+// texgen RECIPE TEXTURE.png|TEXTURE.bmp: paints the texture recipe and writes it as a PNG or BMP file.
 #include "TextureRecipe.h"
 
 #include <cstdio>
@@ -6,7 +6,7 @@
 int main(int nArgs, char** ppArgs)
 {
     if (nArgs != 3) {
-        std::fprintf(stderr, "usage: texgen RECIPE TEXTURE.png\n");
+        std::fprintf(stderr, "usage: texgen RECIPE TEXTURE.png|TEXTURE.bmp\n");
         return 2;
     }
     std::string sError;

@@ -60,6 +60,31 @@ bool RpGeometryDestroy(RpGeometry* pGeometry)
     return true;
 }
 
+RpGeometry* RpGeometryClone(const RpGeometry* pGeometry)
+{
+    RpGeometry* pCopy = _rwPluginObjectCreate<RpGeometry>(g_GeometryRegistry);
+    if (pCopy == nullptr)
+        return nullptr;
+    pCopy->flags = pGeometry->flags;
+    pCopy->numTriangles = pGeometry->numTriangles;
+    pCopy->numVertices = pGeometry->numVertices;
+    pCopy->numMorphTargets = pGeometry->numMorphTargets;
+    pCopy->numTexCoordSets = pGeometry->numTexCoordSets;
+    pCopy->preLitLum = pGeometry->preLitLum;
+    pCopy->texCoords = pGeometry->texCoords;
+    pCopy->triangles = pGeometry->triangles;
+    pCopy->morphTargets = pGeometry->morphTargets;
+    for (RpMaterial* pMaterial : pGeometry->matList.materials)
+        _rpMaterialListAppendMaterial(&pCopy->matList, pMaterial);
+    pCopy->mesh = pGeometry->mesh;
+    pCopy->vertexFormat = pGeometry->vertexFormat;
+    if (!_rwPluginRegistryCopyObject(g_GeometryRegistry, pCopy, pGeometry)) {
+        RpGeometryDestroy(pCopy);
+        return nullptr;
+    }
+    return pCopy;
+}
+
 RpGeometry* RpGeometryAddRef(RpGeometry* pGeometry)
 {
     ++pGeometry->refCount;
@@ -97,6 +122,12 @@ RpMaterial* RpGeometryGetMaterial(const RpGeometry* pGeometry, int32_t nIndex)
 }
 
 uint32_t RpGeometryGetFlags(const RpGeometry* pGeometry) { return pGeometry->flags; }
+
+RpGeometry* RpGeometrySetFlags(RpGeometry* pGeometry, uint32_t nFlags)
+{
+    pGeometry->flags = nFlags;
+    return pGeometry;
+}
 
 int32_t RpGeometryRegisterPlugin(int32_t nSize, uint32_t nPluginID, RwPluginObjectConstructor pConstructor,
                                  RwPluginObjectDestructor pDestructor, RwPluginObjectCopy pCopy)

@@ -100,6 +100,11 @@ uint32_t RpGeometryVertexFormatStride(uint32_t nVertexFormat);
 RpGeometry* RpGeometryCreate(int32_t nNumVertices, int32_t nNumTriangles, uint32_t nFormat);
 // Drops one reference; the last one drops the materials and destroys the geometry.
 bool RpGeometryDestroy(RpGeometry* pGeometry);
+// An independent copy with one reference: its own vertex data, triangles and meshes, the same
+// materials (one more reference each), the plug-ins' data copied; not yet instanced. For a user
+// that changes the vertices of one atomic's geometry and not those of the other atomics that
+// share it. NULL when out of memory or a plug-in's copy failed.
+RpGeometry* RpGeometryClone(const RpGeometry* pGeometry);
 RpGeometry* RpGeometryAddRef(RpGeometry* pGeometry);
 // Adds a morph target with room for the geometry's vertices; answers its index.
 int32_t RpGeometryAddMorphTarget(RpGeometry* pGeometry);
@@ -109,6 +114,8 @@ int32_t RpGeometryGetNumMorphTargets(const RpGeometry* pGeometry);
 int32_t RpGeometryGetNumMaterials(const RpGeometry* pGeometry);
 RpMaterial* RpGeometryGetMaterial(const RpGeometry* pGeometry, int32_t nIndex);
 uint32_t RpGeometryGetFlags(const RpGeometry* pGeometry);
+// Replaces the flags; the drawing reads them at every draw.
+RpGeometry* RpGeometrySetFlags(RpGeometry* pGeometry, uint32_t nFlags);
 
 // Reads the geometry whose chunk the stream was found at; NULL when the data is bad.
 RpGeometry* RpGeometryStreamRead(RwStream* pStream);

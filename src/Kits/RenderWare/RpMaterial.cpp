@@ -47,6 +47,8 @@ RpMaterial* RpMaterialSetTexture(RpMaterial* pMaterial, RwTexture* pTexture)
     return pMaterial;
 }
 
+RwTexture* RpMaterialGetTexture(const RpMaterial* pMaterial) { return pMaterial->texture; }
+
 RpMaterial* RpMaterialStreamRead(RwStream* pStream)
 {
     RwStreamChunkScope chunk(pStream);

@@ -28,6 +28,7 @@ bool RpMaterialDestroy(RpMaterial* pMaterial);
 RpMaterial* RpMaterialAddRef(RpMaterial* pMaterial);
 // Holds a reference to the new texture (or none for NULL) and drops the old one.
 RpMaterial* RpMaterialSetTexture(RpMaterial* pMaterial, RwTexture* pTexture);
+RwTexture* RpMaterialGetTexture(const RpMaterial* pMaterial);
 
 // Reads the material chunk the stream was found at; NULL when the data is bad.
 RpMaterial* RpMaterialStreamRead(RwStream* pStream);

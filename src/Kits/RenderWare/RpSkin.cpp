@@ -43,6 +43,14 @@ void* DestructGeometryData(void* pObject, int32_t nOffset, int32_t)
     return pObject;
 }
 
+// A copied geometry gets a skin of its own.
+void* CopyGeometryData(void* pDstObject, const void* pSrcObject, int32_t nOffset, int32_t)
+{
+    const RpSkin* pSkin = PluginData<SkinGeometryData>(pSrcObject, nOffset)->pSkin;
+    PluginData<SkinGeometryData>(pDstObject, nOffset)->pSkin = pSkin != nullptr ? new RpSkin(*pSkin) : nullptr;
+    return pDstObject;
+}
+
 RwV3d Weighted(const RwV3d& sum, const RwV3d& v, float w) { return {sum.x + v.x * w, sum.y + v.y * w, sum.z + v.z * w}; }
 
 } // namespace
@@ -144,7 +152,7 @@ void _rpSkinAtomicPrepareInstance(RpAtomic* pAtomic, RxXboxInstanceData* pData)
 bool _rpSkinRegisterPlugins()
 {
     return RpGeometryRegisterPlugin(sizeof(SkinGeometryData), rwID_SKINPLUGIN, nullptr, DestructGeometryData,
-                                    nullptr) >= 0 &&
+                                    CopyGeometryData) >= 0 &&
            RpAtomicRegisterPlugin(sizeof(SkinAtomicData), rwID_SKINPLUGIN, nullptr, nullptr, nullptr) >= 0 &&
            _rpSkinStreamRegister();
 }

@@ -3,6 +3,8 @@
 #include "Kits/RenderWare/RpGeometryInstance.h"
 
 #include "Kits/RenderWare/ModelFixtures.h"
+#include "Kits/RenderWare/RpPluginAttach.h"
+#include "Kits/RenderWare/RpSkin.h"
 #include "Kits/RenderWare/StartedEngine.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +175,53 @@ TEST_F(GeometryInstance, NothingToDrawGivesNoInstance)
     RpGeometry* pEmpty = RpGeometryCreate(0, 0, 0);
     EXPECT_EQ(nullptr, _rpGeometryInstance(pEmpty));
     RpGeometryDestroy(pEmpty);
+}
+
+class GeometryCloneInstance : public GeometryInstance {
+protected:
+    void AttachPlugins() override { ASSERT_TRUE(RpSkinPluginAttach()); }
+};
+
+// A clone changes and draws apart from its original: its own vertices, meshes, instance and skin,
+// the same materials.
+TEST_F(GeometryCloneInstance, ACloneHasItsOwnDataAndSharesTheMaterials)
+{
+    RpGeometry* pOriginal = CreateQuadGeometry(rpGEOMETRYNORMALS | rpGEOMETRYTEXTURED, PLAIN_UV, m_pMaterial);
+    auto* pSkin = new RpSkin;
+    pSkin->numBones = 3;
+    ASSERT_TRUE(RpSkinGeometrySetSkin(pOriginal, pSkin));
+    ASSERT_NE(nullptr, _rpGeometryInstance(pOriginal));
+
+    RpGeometry* pCopy = RpGeometryClone(pOriginal);
+    ASSERT_NE(nullptr, pCopy);
+    EXPECT_EQ(1, pCopy->refCount);
+    EXPECT_EQ(nullptr, pCopy->instance) << "instanced at its own first draw";
+    EXPECT_EQ(pOriginal->flags, pCopy->flags);
+    EXPECT_EQ(4, RpGeometryGetNumVertices(pCopy));
+    EXPECT_EQ(2, RpGeometryGetNumTriangles(pCopy));
+    ASSERT_EQ(1, RpGeometryGetNumMaterials(pCopy));
+    EXPECT_EQ(m_pMaterial, RpGeometryGetMaterial(pCopy, 0));
+    EXPECT_EQ(3, m_pMaterial->refCount) << "the test's, the original's and the copy's";
+    ASSERT_NE(nullptr, RpSkinGeometryGetSkin(pCopy));
+    EXPECT_NE(pSkin, RpSkinGeometryGetSkin(pCopy));
+    EXPECT_EQ(3, RpSkinGeometryGetSkin(pCopy)->numBones);
+
+    RpGeometryLock(pCopy, rpGEOMETRYLOCKTEXCOORDS);
+    pCopy->texCoords[0][2].u = 0.5f;
+    RpGeometryUnlock(pCopy);
+    const RxXboxInstanceData* pCopyData = _rpGeometryInstance(pCopy);
+    const RxXboxInstanceData* pOriginalData = _rpGeometryInstance(pOriginal);
+    ASSERT_NE(nullptr, pCopyData);
+    ASSERT_NE(nullptr, pOriginalData);
+    EXPECT_NE(pCopyData->vertexBuffer, pOriginalData->vertexBuffer);
+    EXPECT_EQ(std::vector<float>({0.5f, 1}), Floats(*pCopyData, 2, 24, 2));
+    EXPECT_EQ(std::vector<float>({1, 1}), Floats(*pOriginalData, 2, 24, 2));
+    EXPECT_EQ(1.0f, pOriginal->texCoords[0][2].u);
+
+    RpGeometryDestroy(pCopy);
+    EXPECT_EQ(2, m_pMaterial->refCount);
+    EXPECT_EQ(pSkin, RpSkinGeometryGetSkin(pOriginal));
+    RpGeometryDestroy(pOriginal);
 }
 
 } // namespace

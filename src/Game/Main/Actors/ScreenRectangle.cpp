@@ -28,8 +28,13 @@ constexpr uint32_t TA_DIFFUSE = 0;
 
 constexpr uint32_t VERTEX_FORMAT = Platform::FORMAT_XYZRHW | Platform::FORMAT_DIFFUSE | (1 << Platform::FORMAT_TEXCOUNT_SHIFT);
 
-// A channel of 0..1 as a byte, cut towards zero.
-uint32_t ChannelByte(float fChannel) { return static_cast<uint32_t>(static_cast<int32_t>(fChannel * 255.0f)) & 0xFF; }
+// A channel as a byte: kept within 0..1 (so that one channel never spills into the next), times
+// 255, cut towards zero.
+uint32_t ChannelByte(float fChannel)
+{
+    const float fKept = fChannel > 1.0f ? 1.0f : fChannel > 0.0f ? fChannel : 0.0f;
+    return static_cast<uint32_t>(fKept * 255.0f);
+}
 
 } // namespace
 

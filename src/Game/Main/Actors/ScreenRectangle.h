@@ -64,7 +64,7 @@ public:
     float GetHeight() const { return m_fHeight; }
     EScreenRectAlignment GetAlignment() const { return static_cast<EScreenRectAlignment>(m_nAlignment); }
     const TColor& GetColor() const { return m_Color; }
-    // Packs the colour into the corners: each channel times 255, cut to an integer.
+    // Packs the colour into the corners: each channel kept within 0..1, times 255, cut to an integer.
     void SetColor(const RwRGBAReal& color);
     const TVector3& GetViewportLeftTop() const { return m_vViewportLeftTop; }
     const TVector3& GetViewportSize() const { return m_vViewportSize; }

@@ -1,13 +1,21 @@
 #include "Game/Main/HUD/HUD.h"
 
 #include "Kits/RenderWare/RpWorld.h"
+#include "Kits/RenderWare/RwXboxDDSTexture.h"
+#include "TAV/Core/Assert.h"
+#include "TAV/Core/ErrorReporter.h"
+#include "TAV/Core/PathResolver.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
+
+#include <algorithm>
 
 TAV_IMPLEMENT_CLASS(THUD, TInstance, FACTORY_PRIORITY_DATA, 1);
 TAV_IMPLEMENT_FIELDS(THUD, TInstance);
 
+// The package sets the links and the texture; the rates can be tuned in the debug browser.
 TAV_PROPERTIES(THUD) {
+    TAV_LIST_PROPERTY(POINTER, "HUDSides", GetHUDSides);
     TAV_PROPERTY(POINTER, "SceneRoot", GetSceneRoot);
     TAV_PROPERTY(POINTER, "Camera", GetCamera);
     TAV_PROPERTY(STRING, "LifeTextureFilename", GetLifeTextureFilename);
@@ -19,6 +27,7 @@ TAV_PROPERTIES(THUD) {
 template <class TArchive>
 void THUD::ExchangeProperties(TArchive* pArchive)
 {
+    ExchangeNamedValue(pArchive, "HUDSides", "Item", m_HUDSides);
     ExchangeNamedValue(pArchive, "SceneRoot", m_pSceneRoot);
     ExchangeNamedValue(pArchive, "Camera", m_pCamera);
     ExchangeNamedValue(pArchive, "LifeTextureFilename", m_sLifeTextureFilename);
@@ -27,7 +36,37 @@ void THUD::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "SideFadeOutSpeed", m_fSideFadeOutSpeed);
 }
 
-void THUD::Update(float) {}
+THUD::~THUD()
+{
+    if (m_pLifeTexture != nullptr)
+        RwTextureDestroy(m_pLifeTexture);
+}
+
+void THUD::Initialize(bool bPropertiesRead)
+{
+    TInstance::Initialize(bPropertiesRead);
+    // Initialised again, the display keeps the texture it has.
+    if (m_pLifeTexture != nullptr)
+        return;
+    m_pLifeTexture = RwXboxDDSTextureRead(GetDataPath(m_sLifeTextureFilename), nullptr);
+    TAV_ASSERT_MSG(m_pLifeTexture != NULL, "Life texture not found");
+}
+
+void THUD::Check(IErrorReporter* pReporter)
+{
+    TInstance::Check(pReporter);
+    if (GetSceneRoot() == NULL)
+        ReportCheckFailed(pReporter, this, "(GetSceneRoot() != NULL)");
+    if (GetCamera() == NULL)
+        ReportCheckFailed(pReporter, this, "(GetCamera() != NULL)");
+}
+
+void THUD::Update(float fFrameTime)
+{
+    for (size_t i = 0; i < std::min<size_t>(m_HUDSides.size(), 2); ++i)
+        if (THUDSide* pSide = m_HUDSides[i])
+            pSide->Update(fFrameTime);
+}
 
 void THUD::Render()
 {

@@ -70,15 +70,28 @@ TEST_F(ScreenRectangleTest, TheCornersFollowPositionSizeAlignmentAndViewport)
     }
 }
 
-// Each channel times 255, cut towards zero, as 0xAARRGGBB in all four corners.
+// Each channel kept within 0..1, times 255, cut towards zero, as 0xAARRGGBB in all four corners;
+// the colour is stored as given.
 TEST_F(ScreenRectangleTest, TheColourIsPackedIntoEveryCorner)
 {
+    struct Case {
+        RwRGBAReal color;
+        uint32_t nPacked;
+    };
+    const Case aCases[] = {
+        {{0.5f, 1.0f, 0.0f, 0.25f}, 0x3F7FFF00u},
+        {{1.5f, -0.5f, 2.0f, 1.0f}, 0xFFFF00FFu},
+        {{0.999f, 0.002f, 0.0f, -3.0f}, 0x00FE0000u},
+    };
     TScreenRectangle* pRectangle = Make({});
     EXPECT_EQ(0xFFFFFFFFu, pRectangle->GetVertex(0).nColor) << "white by default";
-    pRectangle->SetColor({0.5f, 1.0f, 0.0f, 0.25f});
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(0x3F7FFF00u, pRectangle->GetVertex(i).nColor) << i;
-    EXPECT_EQ(0.25f, pRectangle->GetColor().alpha);
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.nPacked);
+        pRectangle->SetColor(c.color);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(c.nPacked, pRectangle->GetVertex(i).nColor) << i;
+        EXPECT_EQ(c.color.alpha, pRectangle->GetColor().alpha);
+    }
 }
 
 class ScreenRectangleDrawing : public OpenGraphicsWithFactories {
