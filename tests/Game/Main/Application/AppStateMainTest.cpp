@@ -2,6 +2,7 @@
 
 #include "Game/Main/Application/ApplicationIds.h"
 #include "Support/AssertionCapture.h"
+#include "Support/RecordingReporter.h"
 #include "TAV/ActivityFramework/Message.h"
 #include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/ObjectModelFixture.h"
@@ -131,27 +132,7 @@ TEST_F(AppStateMainTest, MissingSubStateIsReportedAndSkipped)
     }
 }
 
-class RecordingReporter final : public IErrorReporter {
-public:
-    void Error(TInstance*, const char* pFormat, va_list args) override
-    {
-        char sText[256];
-        std::vsnprintf(sText, sizeof(sText), pFormat, args);
-        m_aErrors.push_back(sText);
-    }
-    void Warning(TInstance*, const char*, va_list) override {}
-
-    // Whether an error names the condition.
-    bool Reported(const char* pCondition) const
-    {
-        for (const std::string& sError : m_aErrors)
-            if (sError.find(pCondition) != std::string::npos)
-                return true;
-        return false;
-    }
-
-    std::vector<std::string> m_aErrors;
-};
+using TestSupport::RecordingReporter;
 
 // The check asks for attract mode and end mode; the game state is not checked.
 TEST_F(AppStateMainTest, CheckReportsMissingAttractAndEndMode)

@@ -1,0 +1,34 @@
+#pragma once
+// An error reporter for checks run by hand: it keeps the text of each error and drops warnings.
+#include "TAV/Core/ErrorReporter.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+class RecordingReporter final : public IErrorReporter {
+public:
+    void Error(TInstance*, const char* pFormat, va_list args) override
+    {
+        char sText[256];
+        std::vsnprintf(sText, sizeof(sText), pFormat, args);
+        m_aErrors.push_back(sText);
+    }
+    void Warning(TInstance*, const char*, va_list) override {}
+
+    // Whether an error names the condition.
+    bool Reported(const char* pCondition) const
+    {
+        for (const std::string& sError : m_aErrors)
+            if (sError.find(pCondition) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    std::vector<std::string> m_aErrors;
+};
+
+} // namespace TestSupport
