@@ -13,9 +13,9 @@
 #include "Game/Main/Application/Application.h"
 #include "Game/SolidSupport/SphereCollisionObject.h"
 #include "Support/AssertionCapture.h"
+#include "Support/RecordingReporter.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/Cast.h"
-#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceNames.h"
 #include "TAV/Design/PropertyDeclaration.h"
@@ -23,8 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,20 +31,6 @@
 namespace {
 
 using BulletCategoryTest = BulletWorld;
-
-// The condition texts that a check reports.
-class RecordingReporter final : public IErrorReporter {
-public:
-    void Error(TInstance*, const char* pFormat, va_list args) override
-    {
-        char sText[256];
-        std::vsnprintf(sText, sizeof(sText), pFormat, args);
-        m_aReports.push_back(sText);
-    }
-    void Warning(TInstance*, const char*, va_list) override {}
-
-    std::vector<std::string> m_aReports;
-};
 
 // One spawn makes the bullet with its node under the record's parent, its sphere of the
 // category's radius in the soup, its sound source with the category's template and listener 0,
@@ -162,19 +146,19 @@ TEST_F(BulletCategoryTest, ASpawnWithARecordOfAnotherKindMakesNothing)
 TEST_F(BulletCategoryTest, TheChecksReportAMissingSpawnSoundAndAMissingCategory)
 {
     auto* pCategory = MakeCategory<THomingBulletCategory>(true, 1.0f);
-    RecordingReporter reporter;
+    TestSupport::RecordingReporter reporter;
     pCategory->Check(&reporter);
-    EXPECT_TRUE(reporter.m_aReports.empty());
+    EXPECT_TRUE(reporter.m_aErrors.empty());
     pCategory->SetSpawnSound(nullptr);
     pCategory->Check(&reporter);
-    ASSERT_EQ(1u, reporter.m_aReports.size());
-    EXPECT_NE(std::string::npos, reporter.m_aReports[0].find("(GetSpawnSound() != NULL)"));
+    EXPECT_EQ(1u, reporter.m_aErrors.size());
+    EXPECT_TRUE(reporter.Reported("(GetSpawnSound() != NULL)"));
 
     auto* pBullet = Create<TStraightBulletActor>();
-    RecordingReporter bulletReporter;
+    TestSupport::RecordingReporter bulletReporter;
     pBullet->Check(&bulletReporter);
-    ASSERT_EQ(1u, bulletReporter.m_aReports.size());
-    EXPECT_NE(std::string::npos, bulletReporter.m_aReports[0].find("(GetBulletCategory() != NULL)"));
+    EXPECT_EQ(1u, bulletReporter.m_aErrors.size());
+    EXPECT_TRUE(bulletReporter.Reported("(GetBulletCategory() != NULL)"));
 }
 
 // The factories and the declared properties of the bullet classes.
