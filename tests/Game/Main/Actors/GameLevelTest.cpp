@@ -3,6 +3,7 @@
 // hits of their collision objects.
 #include "Game/Main/Actors/GameLevel.h"
 
+#include "ExplosionFixture.h"
 #include "Game/Engine/ActorSystem/LevelFiles.h"
 #include "Game/Engine/ActorSystem/TestContainer.h"
 #include "Game/Engine/ActorSystem/TestPhysicalActor.h"
@@ -287,6 +288,8 @@ TEST_F(GameLevelTest, TheGameIsOverOnlyWhileNoFighterIsEnabled)
 // plane and not in the frame of its making; the enemy flag changes nothing but its own flag.
 TEST_F(GameLevelTest, AnExplosionIsPlacedInTheGamePlanesFrame)
 {
+    TestSupport::DataDrive drive;
+    ExplosionFixture::CopyExplosionTextures(drive);
     TGameLevel* pLevel = MakeLevel();
     AddFighters(pLevel, {});
     TGamePlaneActor* pPlane = pLevel->GetGamePlaneActor();
@@ -295,8 +298,8 @@ TEST_F(GameLevelTest, AnExplosionIsPlacedInTheGamePlanesFrame)
         TMatrix mBlast;
         mBlast.GetPos() = {1.0f, 2.0f, 3.0f};
         pLevel->SpawnExplosion(mBlast, bEnemy);
-        ASSERT_FALSE(pLevel->GetDescendantList().empty());
-        auto* pExplosion = Cast<TExplosion>(pLevel->GetDescendantList().back());
+        ASSERT_FALSE(ChildrenOf(pLevel).empty());
+        auto* pExplosion = Cast<TExplosion>(ChildrenOf(pLevel).back());
         ASSERT_NE(nullptr, pExplosion);
         EXPECT_EQ(bEnemy, pExplosion->GetEnemy());
         EXPECT_EQ(pLevel, pExplosion->GetParentActivity());
