@@ -14,7 +14,7 @@ class RecordingReporter final : public IErrorReporter {
 public:
     void Error(TInstance*, const char* pFormat, va_list args) override
     {
-        char sText[256];
+        char sText[512];
         std::vsnprintf(sText, sizeof(sText), pFormat, args);
         m_aErrors.push_back(sText);
     }

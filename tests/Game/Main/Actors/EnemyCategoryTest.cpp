@@ -12,6 +12,7 @@
 #include "Game/Main/SceneElements/SceneBodyOnPlane.h"
 #include "Game/SolidSupport/SphereCollisionObject.h"
 #include "Support/AssertionCapture.h"
+#include "Support/RecordingReporter.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/ActivityFramework/StateMachine.h"
 #include "TAV/Core/Cast.h"
@@ -45,18 +46,7 @@ TAV_IMPLEMENT_CLASS(TStraightShooterCategory, TGamePlaneEnemyCategory, FACTORY_P
 
 namespace {
 
-class RecordingReporter final : public IErrorReporter {
-public:
-    void Error(TInstance*, const char* pFormat, va_list args) override
-    {
-        char sText[256];
-        std::vsnprintf(sText, sizeof(sText), pFormat, args);
-        m_aErrors.push_back(sText);
-    }
-    void Warning(TInstance*, const char*, va_list) override {}
-
-    std::vector<std::string> m_aErrors;
-};
+using TestSupport::RecordingReporter;
 
 // The instances initialised while it lives, in order.
 class InitializeLog final : public TInstanceHook {

@@ -6,6 +6,7 @@
 #include "NamedPackage.h"
 #include "PickupFixture.h"
 #include "Support/AssertionCapture.h"
+#include "Support/RecordingReporter.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/ErrorReporter.h"
 
@@ -18,32 +19,21 @@
 
 namespace {
 
-class RecordingReporter final : public IErrorReporter {
-public:
-    void Error(TInstance*, const char* pFormat, va_list args) override
-    {
-        char sText[512];
-        std::vsnprintf(sText, sizeof(sText), pFormat, args);
-        m_aErrors.emplace_back(sText);
-    }
-    void Warning(TInstance*, const char*, va_list) override {}
+using TestSupport::RecordingReporter;
 
-    // The conditions of the reports, in order.
-    std::string Conditions() const
-    {
-        std::string sConditions;
-        for (const std::string& sError : m_aErrors) {
-            const size_t nBegin = sError.find('\'');
-            const size_t nEnd = sError.find('\'', nBegin + 1);
-            if (!sConditions.empty())
-                sConditions += "; ";
-            sConditions += sError.substr(nBegin + 1, nEnd - nBegin - 1);
-        }
-        return sConditions;
+// The conditions of the reports, in order.
+std::string Conditions(const RecordingReporter& reporter)
+{
+    std::string sConditions;
+    for (const std::string& sError : reporter.m_aErrors) {
+        const size_t nBegin = sError.find('\'');
+        const size_t nEnd = sError.find('\'', nBegin + 1);
+        if (!sConditions.empty())
+            sConditions += "; ";
+        sConditions += sError.substr(nBegin + 1, nEnd - nBegin - 1);
     }
-
-    std::vector<std::string> m_aErrors;
-};
+    return sConditions;
+}
 
 using PickupCategoryTest = PickupTest;
 
@@ -82,7 +72,7 @@ TEST_F(PickupCategoryTest, TheCheckReportsMissingPartsAndTimesOutOfOrder)
         TPickupCategory* pCategory = MakeCategory(nullptr, c.fnBreak);
         RecordingReporter reporter;
         pCategory->Check(&reporter);
-        EXPECT_EQ(c.pReported, reporter.Conditions());
+        EXPECT_EQ(c.pReported, Conditions(reporter));
     }
 }
 
@@ -93,7 +83,7 @@ TEST_F(PickupCategoryTest, ACategoryWithoutHUDTextureNameIsReported)
     pCategory->SetPickupSound(m_pSound);
     RecordingReporter reporter;
     pCategory->Check(&reporter);
-    EXPECT_EQ("(GetHUDTextureFilename() != NULL)", reporter.Conditions());
+    EXPECT_EQ("(GetHUDTextureFilename() != NULL)", Conditions(reporter));
 }
 
 TEST_F(PickupCategoryTest, InitialisationJoinsTheCategoriesDerivesTheInverseAndLoadsTheHUDTexture)
