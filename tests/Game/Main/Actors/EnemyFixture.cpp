@@ -1,5 +1,6 @@
 #include "EnemyFixture.h"
 
+#include "ExplosionFixture.h"
 #include "Game/Engine/Scene/SceneNode.h"
 #include "Game/Main/Actors/Explosion.h"
 #include "Game/Main/Actors/FighterActor.h"
@@ -20,6 +21,7 @@
 void EnemyTest::SetUp()
 {
     SceneTest::SetUp();
+    ExplosionFixture::CopyExplosionTextures(m_Drive);
     m_pRoot = MakeRoot();
     m_pApplication = Create<TApplication>();
     m_pApplication->SetSceneRoot(m_pRoot);

@@ -8,6 +8,7 @@
 #include "Game/Main/Actors/EnemyActor.h"
 #include "Game/Main/Actors/EnemySpawnArgs.h"
 #include "Game/Main/Actors/GamePlaneEnemyCategory.h"
+#include "Support/DataDrive.h"
 
 #include <memory>
 #include <vector>
@@ -43,6 +44,8 @@ protected:
     // The explosions the level holds so far.
     size_t CountExplosions() const;
 
+    // Exploding enemies build the level's explosion, which reads its textures from the drive.
+    TestSupport::DataDrive m_Drive;
     TApplication* m_pApplication = nullptr;
     TSceneRoot* m_pRoot = nullptr;
     TGameLevel* m_pLevel = nullptr;
