@@ -56,6 +56,9 @@ protected:
 
     void TearDown() override
     {
+        // The level takes its bullets with it, as when a game ends, before the sound objects go.
+        if (m_pLevel != nullptr)
+            MarkAsGarbage(m_pLevel);
         TerminateGarbage();
         OpenGraphicsWithFactories::TearDown();
         m_pPad.reset();
