@@ -1,10 +1,13 @@
-// What the weapons' classes declare: their factories and handler tables, the names their code
+// What the fighter's and the weapons' classes declare: their factories and handler tables, the names their code
 // looks up, their properties in declaration order with their types, accepted classes and
 // setters, and what their packages carry.
 #include "Game/Main/Actors/BulletCategory.h"
 #include "Game/Main/Actors/BulletTargetHandler.h"
 #include "Game/Main/Actors/EnemyActor.h"
+#include "Game/Main/Actors/FighterActor.h"
 #include "Game/Main/Actors/FighterShootingBehavior.h"
+#include "Game/Main/Actors/InputControllerFighter.h"
+#include "Game/Main/Actors/MutationLevel.h"
 #include "Game/Main/Actors/RocketActor.h"
 #include "Game/Main/Actors/RocketTargetingController.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
@@ -126,6 +129,42 @@ TEST_F(WeaponsDeclarationsTest, TheShootingBehavioursProperties)
                        {"NrRocketsToSpawn", PROPERTY_INTEGER, 0},
                        {"MaxRockets", PROPERTY_INTEGER, 0},
                        {"SSLoadRocket", PROPERTY_POINTER, TSoundSource::GetClassId()},
+                   });
+}
+
+TEST_F(WeaponsDeclarationsTest, TheFightersProperties)
+{
+    const TFactory* pFactory = TFighterActor::GetFactory();
+    EXPECT_STREQ("TFighterActor", pFactory->GetName());
+    EXPECT_EQ(TPhysicalActor::GetFactory(), pFactory->GetParent());
+    EXPECT_EQ(1000, pFactory->GetPriority());
+    EXPECT_EQ(FACTORY_MODE_HEAP, pFactory->GetMode());
+    EXPECT_STREQ("SS_Explosion01.sound", GetNameOfId(StaticNameId("SS_Explosion01.sound")));
+    const uint32_t nSound = TSoundSource::GetClassId();
+    ExpectDeclared(TFighterActor::GetMemberList(),
+                   {
+                       {"InputController", PROPERTY_POINTER, TInputControllerFighter::GetClassId()},
+                       {"PlayerIndex", PROPERTY_INTEGER, 0},
+                       {"EngineSound", PROPERTY_POINTER, nSound},
+                       {"ExplosionSound", PROPERTY_POINTER, nSound},
+                       {"HitDisplayTime", PROPERTY_REAL, 0},
+                       {"BlinkTime", PROPERTY_REAL, 0},
+                       {"DeadTime", PROPERTY_REAL, 0},
+                       {"CurHitTime", PROPERTY_REAL, 0},
+                       {"CurBlinkTime", PROPERTY_REAL, 0},
+                       {"CurDeadTime", PROPERTY_REAL, 0},
+                       {"VisibilityToggle", PROPERTY_BOOLEAN, 0},
+                       {"IsAlive", PROPERTY_BOOLEAN, 0},
+                       {"IsCollision", PROPERTY_BOOLEAN, 0},
+                       {"IsFiring", PROPERTY_BOOLEAN, 0},
+                       {"IsInputControlled", PROPERTY_BOOLEAN, 0},
+                       {"IsEnabled", PROPERTY_BOOLEAN, 0},
+                       {"IsGodMode", PROPERTY_BOOLEAN, 0},
+                       {"HasUnlimitedLives", PROPERTY_BOOLEAN, 0},
+                       {"NumLivesLeft", PROPERTY_INTEGER, 0},
+                       {"StartExplosion", PROPERTY_BOOLEAN, 0},
+                       {"PickupSound", PROPERTY_POINTER, nSound},
+                       {"MutationLevel", PROPERTY_POINTER, TMutationLevel::GetClassId()},
                    });
 }
 
