@@ -5,11 +5,17 @@
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Graphics/AtomicIterator.h"
 #include "Game/Graphics/OpenGraphics.h"
+#include "Game/Main/Actors/EnemyActor.h"
 #include "Game/Main/Actors/FighterActor.h"
+#include "Game/Main/Actors/FighterShootingBehavior.h"
+#include "Game/Main/Actors/RocketTargetingController.h"
+#include "Game/Main/Actors/ScreenRectangle.h"
+#include "Game/SolidSupport/SphereCollisionObject.h"
 #include "Platform/Display/Display.h"
 #include "Support/AssertionCapture.h"
 #include "Support/DataDrive.h"
 #include "Support/GoldenImage.h"
+#include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Xml/XmlArchive.h"
 
@@ -235,8 +241,28 @@ TEST_F(HUDDrawTest, BothPlayersPanelsDrawOverThePicture)
     EXPECT_EQ(1.0f, Side(1)->GetOpacity());
     EXPECT_EQ(0.25f, Side(1)->GetHealthBar()->GetTextureShift());
 
+    // The first player holds a rocket lock: an enemy reported under the marker turns it red.
+    auto* pMarker = Create<TScreenRectangle>();
+    ASSERT_TRUE(ReadProperties(pMarker, {TestSupport::ArchiveNode::Value("Width", "0.08"),
+                                         TestSupport::ArchiveNode::Value("Height", "0.12")})
+                    .empty());
+    pMarker->Initialize(false);
+    auto* pTargeting = Create<TRocketTargetingController>();
+    pTargeting->SetTargetRectangle(pMarker);
+    pTargeting->Initialize(false);
+    auto* pShooting = Create<TFighterShootingBehavior>();
+    pShooting->SetRocketTargetingController(pTargeting);
+    pShooting->SetSecondaryWeaponActive(true);
+    pTargeting->MoveTarget(0.1f, 0.05f);
+    auto* pEnemy = Create<TEnemyActor>();
+    auto* pSphere = Create<TSphereCollisionObject>();
+    pSphere->SetObserver(pEnemy);
+    pTargeting->OnCollision(pSphere);
+    ASSERT_EQ(pEnemy, pTargeting->GetTarget());
+
     GraphicsClear(0xF3, 0xFF203048, 1.0f, 0);
     pHUD->Render();
+    pShooting->Render();
     EXPECT_TRUE(TestSupport::MatchesGoldenImage("Game/Main/HUD/golden/two_player_hud.png",
                                                 Platform::DisplayReadBackBuffer(), 720, 480));
 }
