@@ -226,7 +226,13 @@ void TBulletTargetHandler::Fire()
 
 TVector3 TBulletTargetHandler::GetTargetPosition() const
 {
-    TVector3 vTarget = m_mPlaneInverse.TransformVector(m_vAimVector);
+    // The plane as it stands when the shot leaves, which may be frames after the request.
+    TMatrix mPlaneInverse;
+    if (TGameLevel* pGameLevel = TGameLevel::GetCurrent())
+        if (TGamePlaneActor* pGamePlane = pGameLevel->GetGamePlaneActor())
+            if (const RwMatrix* pPlaneWorld = pGamePlane->GetWorldTransform())
+                mPlaneInverse.Invert(*pPlaneWorld);
+    TVector3 vTarget = mPlaneInverse.TransformVector(m_vAimVector);
     vTarget.Normalize();
     if (TFighterActor* pFighter = GetFighter())
         if (const RwMatrix* pFighterLocal = pFighter->GetLocalTransform())

@@ -115,7 +115,8 @@ private:
     TOwnedPtr<TTriangleCollisionObject> m_pTriangle;
     // The planar distance of the nearest enemy from the fighter, while there is one.
     float m_fNearestDistance = 0.0f;
-    // The inverse of the game plane's world matrix at the request.
+    // The inverse of the game plane's world matrix at the request, in which the collision pass of that
+    // frame measures the enemies it reports.
     TMatrix m_mPlaneInverse;
     // From the fighter to the triangle's far corner, in world space.
     TVector3 m_vAimVector{0.0f, 0.0f, 0.0f};

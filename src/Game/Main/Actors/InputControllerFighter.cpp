@@ -17,6 +17,7 @@
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/DebugPrint.h"
+#include "TAV/Core/Garbage.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 #include "TAV/Input/InputIds.h"
@@ -357,22 +358,27 @@ void TInputControllerFighter::FireRocket(float fFrameTime, TActor* pTarget, floa
     pTarget->Update(fFrameTime);
 
     TRocketActor* pRocket = CreateInstanceOf<TRocketActor>();
-    if (!TAV_ASSERT(pRocket != NULL))
+    TSceneBody* pSceneElement = CreateInstanceOf<TSceneBody>();
+    TSphereCollisionObject* pSphereCollObject = CreateInstanceOf<TSphereCollisionObject>();
+    const bool bRocketMade = TAV_ASSERT(pRocket != NULL);
+    const bool bBodyMade = TAV_ASSERT(pSceneElement != NULL);
+    const bool bSphereMade = TAV_ASSERT(pSphereCollObject != NULL);
+    if (!bRocketMade || !bBodyMade || !bSphereMade) {
+        // Nothing half-made stays behind.
+        for (TInstance* pMade : {static_cast<TInstance*>(pRocket), static_cast<TInstance*>(pSceneElement),
+                                 static_cast<TInstance*>(pSphereCollObject)})
+            if (pMade != nullptr)
+                MarkAsGarbage(pMade);
         return;
+    }
     TApplication* pApplication = TApplication::GetSingleton();
     TSceneRoot* pSceneRoot = pApplication != nullptr ? pApplication->GetSceneRoot() : nullptr;
-    TSceneBody* pSceneElement = CreateInstanceOf<TSceneBody>();
-    if (!TAV_ASSERT(pSceneElement != NULL))
-        return;
     pSceneElement->SetRoot(pSceneRoot);
     pSceneElement->SetParent(pSceneRoot);
     pSceneElement->SetClumpAsset(Cast<TClumpAsset>(TInstance::FindInstance(ID_RocketClumpAsset)));
     pSceneElement->Initialize(false);
     pRocket->SetSceneElement(pSceneElement);
 
-    TSphereCollisionObject* pSphereCollObject = CreateInstanceOf<TSphereCollisionObject>();
-    if (!TAV_ASSERT(pSphereCollObject != NULL))
-        return;
     pSphereCollObject->SetRadius(ROCKET_COLLISION_RADIUS);
     pSphereCollObject->Initialize(false);
     pRocket->SetCollisionObject(pSphereCollObject);
