@@ -31,13 +31,6 @@ constexpr float CIRCLE_STEP = 0.3926875f;
 // Alpha 100, red 180, green 180, blue 220.
 constexpr uint32_t CIRCLE_COLOR = 0x64B4B4DC;
 
-// The running game level's soup; none at shut-down, on a reload or outside a game.
-TCollisionSoup* CurrentCollisionSoup()
-{
-    TGameLevel* pLevel = TGameLevel::GetCurrent();
-    return pLevel != nullptr ? pLevel->GetCollisionSoup() : nullptr;
-}
-
 } // namespace
 
 TPhysicalActor::~TPhysicalActor()
@@ -45,7 +38,7 @@ TPhysicalActor::~TPhysicalActor()
     TCollisionObject* pCollisionObject = m_pCollisionObject.GetLivePtr();
     if (pCollisionObject == nullptr)
         return;
-    if (TCollisionSoup* pSoup = CurrentCollisionSoup())
+    if (TCollisionSoup* pSoup = TGameLevel::GetCurrentCollisionSoup())
         pSoup->RemoveObject(pCollisionObject);
     // The object dies after the actor: nothing may report to the actor any more.
     if (pCollisionObject->GetObserver() == this)
@@ -74,7 +67,7 @@ void TPhysicalActor::RegisterCollisionObserver()
     if (pCollisionObject == nullptr)
         return;
     pCollisionObject->SetObserver(this);
-    if (TCollisionSoup* pSoup = CurrentCollisionSoup())
+    if (TCollisionSoup* pSoup = TGameLevel::GetCurrentCollisionSoup())
         pSoup->AddObject(pCollisionObject);
 }
 
@@ -117,8 +110,7 @@ void TPhysicalActor::DrawCollisionOutline()
         // The circle lies in the game plane, around the actor; without a game plane, in the
         // world's xy plane.
         TMatrix mPlane;
-        TGameLevel* pLevel = TGameLevel::GetCurrent();
-        if (TActor* pGamePlane = pLevel != nullptr ? pLevel->GetGamePlaneActor() : nullptr)
+        if (TActor* pGamePlane = TGameLevel::GetCurrentGamePlane())
             if (const RwMatrix* pPlaneWorld = pGamePlane->GetWorldTransform())
                 mPlane.Assign(*pPlaneWorld);
         mPlane.GetPos() = pWorld->pos;

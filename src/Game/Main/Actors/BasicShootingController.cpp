@@ -66,8 +66,7 @@ void TBasicShootingController::Start(bool bPropertiesRead)
 
     // Every basic controller aims at the first player's fighter. Without one it waits for a
     // target, which only data can give it.
-    TGameLevel* pLevel = TGameLevel::GetCurrent();
-    TGamePlaneActor* pPlane = pLevel != nullptr ? pLevel->GetGamePlaneActor() : nullptr;
+    TGamePlaneActor* pPlane = TGameLevel::GetCurrentGamePlane();
     if (!TAV_ASSERT(pPlane != NULL))
         return;
     const std::vector<TFighterActor*>& fighters = pPlane->GetFighterList();

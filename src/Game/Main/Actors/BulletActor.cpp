@@ -162,9 +162,3 @@ void TBulletActor::OnCollision(TCollisionObject* pOther)
     if (GetHealth() <= 0.0f)
         Kill();
 }
-
-TGamePlaneActor* TBulletActor::CurrentGamePlane()
-{
-    TGameLevel* pLevel = TGameLevel::GetCurrent();
-    return pLevel != nullptr ? pLevel->GetGamePlaneActor() : nullptr;
-}

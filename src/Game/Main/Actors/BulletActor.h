@@ -80,10 +80,6 @@ public:
     // pool died.
     TBasicParticle* GetParticle() const;
 
-protected:
-    // The running level's game plane; NULL outside a game.
-    static TGamePlaneActor* CurrentGamePlane();
-
 private:
     float m_fCurTime = 0.0f;
     TRawPtr<TBulletCategory> m_pBulletCategory;

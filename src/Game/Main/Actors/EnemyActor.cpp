@@ -196,8 +196,7 @@ void TEnemyActor::DropPickup()
 
 float TEnemyActor::GetDistanceToGamePlane()
 {
-    TGameLevel* pLevel = TGameLevel::GetCurrent();
-    TGamePlaneActor* pPlane = pLevel != nullptr ? pLevel->GetGamePlaneActor() : nullptr;
+    TGamePlaneActor* pPlane = TGameLevel::GetCurrentGamePlane();
     const RwMatrix* pPlaneWorld = pPlane != nullptr ? pPlane->GetWorldTransform() : nullptr;
     const RwMatrix* pWorld = GetWorldTransform();
     if (pPlaneWorld == nullptr || pWorld == nullptr)

@@ -8,16 +8,6 @@
 
 namespace EnemyFinderTriangle {
 
-namespace {
-
-TCollisionSoup* CurrentCollisionSoup()
-{
-    TGameLevel* pLevel = TGameLevel::GetCurrent();
-    return pLevel != nullptr ? pLevel->GetCollisionSoup() : nullptr;
-}
-
-} // namespace
-
 TTriangleCollisionObject* Create()
 {
     auto* pTriangle = static_cast<TTriangleCollisionObject*>(TTriangleCollisionObject::GetFactory()->CreateInstance());
@@ -29,13 +19,13 @@ TTriangleCollisionObject* Create()
 void Register(TTriangleCollisionObject* pTriangle, ICollisionObserver* pWeapon)
 {
     pTriangle->SetObserver(pWeapon);
-    if (TCollisionSoup* pSoup = CurrentCollisionSoup())
+    if (TCollisionSoup* pSoup = TGameLevel::GetCurrentCollisionSoup())
         pSoup->AddObject(pTriangle);
 }
 
 void Unregister(TTriangleCollisionObject* pTriangle, const ICollisionObserver* pWeapon)
 {
-    if (TCollisionSoup* pSoup = CurrentCollisionSoup())
+    if (TCollisionSoup* pSoup = TGameLevel::GetCurrentCollisionSoup())
         pSoup->RemoveObject(pTriangle);
     if (pTriangle->GetObserver() == pWeapon)
         pTriangle->SetObserver(nullptr);

@@ -142,8 +142,7 @@ void TExplosion::UpdateSelf(float fFrameTime)
 TVector3 TExplosion::GetDriftedPosition() const
 {
     TVector3 vPosition = m_vInitialPosition;
-    TGameLevel* pLevel = TGameLevel::GetCurrent();
-    TGamePlaneActor* pPlane = pLevel != nullptr ? pLevel->GetGamePlaneActor() : nullptr;
+    TGamePlaneActor* pPlane = TGameLevel::GetCurrentGamePlane();
     const TFlowMarker* pMarker = pPlane != nullptr ? pPlane->GetFlowMarker() : nullptr;
     if (pMarker == nullptr)
         return vPosition;

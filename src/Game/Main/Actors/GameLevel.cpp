@@ -93,6 +93,18 @@ TGameLevel* TGameLevel::GetCurrent()
     return Cast<TGameLevel>(pLevel);
 }
 
+TGamePlaneActor* TGameLevel::GetCurrentGamePlane()
+{
+    TGameLevel* pLevel = GetCurrent();
+    return pLevel != nullptr ? pLevel->GetGamePlaneActor() : nullptr;
+}
+
+TCollisionSoup* TGameLevel::GetCurrentCollisionSoup()
+{
+    TGameLevel* pLevel = GetCurrent();
+    return pLevel != nullptr ? pLevel->GetCollisionSoup() : nullptr;
+}
+
 void TGameLevel::SetAppStateGame(TAppStateGame* pState) { m_pAppStateGame.Assign(pState); }
 
 void TGameLevel::SetSectionManager(TSectionManager* pSectionManager) { m_pSectionManager.Assign(pSectionManager); }

@@ -48,6 +48,10 @@ public:
     // The application's current level as a game level; NULL before a game level initialised,
     // when the current level is another kind of level, or after it died.
     static TGameLevel* GetCurrent();
+    // The current game level's game plane and collision soup; NULL without a current game level
+    // (at shut-down, on a reload, outside a game).
+    static TGamePlaneActor* GetCurrentGamePlane();
+    static TCollisionSoup* GetCurrentCollisionSoup();
 
     // The level's initialisation, then LoadLevel.
     void Initialize(bool bPropertiesRead) override;

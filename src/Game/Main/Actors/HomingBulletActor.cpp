@@ -1,6 +1,7 @@
 #include "Game/Main/Actors/HomingBulletActor.h"
 
 #include "Game/Main/Actors/BulletCategory.h"
+#include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
@@ -66,7 +67,7 @@ void THomingBulletActor::Initialize(bool bPropertiesRead)
         m_OnTargetDestructed.FindOrSubscribe(&pTarget->m_DestructedEvent);
     }
     UpdateTimeToTarget();
-    if (TGamePlaneActor* pGamePlane = CurrentGamePlane())
+    if (TGamePlaneActor* pGamePlane = TGameLevel::GetCurrentGamePlane())
         AddDependency(pGamePlane);
 }
 
@@ -77,7 +78,7 @@ void THomingBulletActor::UpdateTimeToTarget()
     float fDistance = (m_vTargetPos - m_vSourcePos).Length();
     float fSpeed = fBaseSpeed;
     if (TActor* pTarget = GetTarget(); pTarget != nullptr && pTarget->GetWorldTransform() != nullptr) {
-        const TMatrix mPlane = PlaneTransform(CurrentGamePlane());
+        const TMatrix mPlane = PlaneTransform(TGameLevel::GetCurrentGamePlane());
         const TVector3 vDelta = TVector3(pTarget->GetWorldTransform()->pos) - mPlane.TransformPoint(m_vSourcePos);
         fDistance = vDelta.Length();
         TMatrix mPlaneInverse;
@@ -94,7 +95,7 @@ void THomingBulletActor::UpdateTimeToTarget()
 
 void THomingBulletActor::UpdateSelf(float fFrameTime)
 {
-    const TMatrix mPlane = PlaneTransform(CurrentGamePlane());
+    const TMatrix mPlane = PlaneTransform(TGameLevel::GetCurrentGamePlane());
     const TVector3 vStart = mPlane.TransformPoint(m_vSourcePos);
     TVector3 vEnd = mPlane.TransformPoint(m_vTargetPos);
     if (TActor* pTarget = GetTarget()) {

@@ -112,8 +112,7 @@ void TPickupActor::UpdateOrientation(float, RwMatrix& matrix)
 
 float TPickupActor::GetDistanceToGamePlane()
 {
-    TGameLevel* pLevel = TGameLevel::GetCurrent();
-    TGamePlaneActor* pGamePlane = pLevel != nullptr ? pLevel->GetGamePlaneActor() : nullptr;
+    TGamePlaneActor* pGamePlane = TGameLevel::GetCurrentGamePlane();
     const RwMatrix* pPlane = pGamePlane != nullptr ? pGamePlane->GetWorldTransform() : nullptr;
     const RwMatrix* pWorld = GetWorldTransform();
     // Pickups live only on a running game plane.

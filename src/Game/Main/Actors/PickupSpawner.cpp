@@ -24,8 +24,7 @@ const TEnumTable s_PickupSpawnerTypeTable = {"EPickupSpawnerType", 2, s_aPickupS
 // false without a running level and its game plane.
 bool ToGamePlaneFrame(const RwV3d& vWorld, RwV3d& vLocal)
 {
-    TGameLevel* pLevel = TGameLevel::GetCurrent();
-    TGamePlaneActor* pGamePlane = pLevel != nullptr ? pLevel->GetGamePlaneActor() : nullptr;
+    TGamePlaneActor* pGamePlane = TGameLevel::GetCurrentGamePlane();
     auto* pPlaneNode = pGamePlane != nullptr ? Cast<TSceneNode>(pGamePlane->GetSceneElement()) : nullptr;
     if (!TAV_ASSERT_MSG(pPlaneNode != NULL, "pickups are dropped on a running game plane"))
         return false;

@@ -23,12 +23,6 @@ const TMethodEntry s_aRocketMethods[] = {
 
 constexpr float HALF_PI = 1.5707964f;
 
-TGamePlaneActor* CurrentGamePlane()
-{
-    TGameLevel* pLevel = TGameLevel::GetCurrent();
-    return pLevel != nullptr ? pLevel->GetGamePlaneActor() : nullptr;
-}
-
 } // namespace
 
 TAV_IMPLEMENT_CLASS_WITH_TABLES(TRocketActor, TPhysicalActor, FACTORY_PRIORITY_ACTOR, 1, s_aRocketMethods, nullptr);
@@ -84,7 +78,7 @@ void TRocketActor::Start()
         AddDependency(pTarget);
         m_OnTargetDestructed.FindOrSubscribe(&pTarget->m_DestructedEvent);
     }
-    if (TGamePlaneActor* pGamePlane = CurrentGamePlane())
+    if (TGamePlaneActor* pGamePlane = TGameLevel::GetCurrentGamePlane())
         AddDependency(pGamePlane);
 
     if (TActor* pEmitter = m_pEmitter.Get()) {
@@ -157,7 +151,7 @@ TVector3 TRocketActor::UpdatePosition()
     vFree.AddScaled(vLeg, fRise);
 
     TMatrix mPlane;
-    if (TGamePlaneActor* pGamePlane = CurrentGamePlane())
+    if (TGamePlaneActor* pGamePlane = TGameLevel::GetCurrentGamePlane())
         if (const RwMatrix* pPlaneWorld = pGamePlane->GetWorldTransform())
             mPlane.Assign(*pPlaneWorld);
     TVector3 vPosition = mPlane.TransformPoint(vFree);
@@ -170,7 +164,7 @@ TVector3 TRocketActor::UpdatePosition()
 void TRocketActor::UpdateOrientation(TMatrix& mRocket, const RwV3d& vPosition)
 {
     TMatrix mFlow;
-    if (TGamePlaneActor* pGamePlane = CurrentGamePlane())
+    if (TGamePlaneActor* pGamePlane = TGameLevel::GetCurrentGamePlane())
         if (TFlowMarker* pMarker = pGamePlane->GetFlowMarker())
             mFlow.Assign(pMarker->GetFlowMatrix());
     TMatrix mFlowInverse;

@@ -134,8 +134,7 @@ bool TShootingController::AimRecord(TBulletSpawnArgs* pArgs, TEnemyActor* pEmitt
     auto* pStraight = dynamic_cast<TStraightBulletSpawnArgs*>(pArgs);
     if (!TAV_ASSERT(pStraight != NULL))
         return false;
-    TGameLevel* pLevel = TGameLevel::GetCurrent();
-    TGamePlaneActor* pPlane = pLevel != nullptr ? pLevel->GetGamePlaneActor() : nullptr;
+    TGamePlaneActor* pPlane = TGameLevel::GetCurrentGamePlane();
     if (!TAV_ASSERT(pPlane != NULL))
         return false;
     pStraight->pParentSceneElement = pPlane->GetSceneNode();

@@ -1,5 +1,6 @@
 #include "Game/Main/Actors/StraightBulletActor.h"
 
+#include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -20,7 +21,7 @@ void TStraightBulletActor::ExchangeProperties(TArchive* pArchive)
 void TStraightBulletActor::Initialize(bool bPropertiesRead)
 {
     TBulletActor::Initialize(bPropertiesRead);
-    if (TGamePlaneActor* pGamePlane = CurrentGamePlane())
+    if (TGamePlaneActor* pGamePlane = TGameLevel::GetCurrentGamePlane())
         AddDependency(pGamePlane);
 }
 
