@@ -10,6 +10,8 @@
 //
 // A snapshot holds the values without their names, in the order of the list: a value as
 // SnapshotWrite writes it (an AsId, AsAngle ... wrapper as its member), a list as its length and then its items.
+#include "TAV/Core/OwnedPtr.h"
+#include "TAV/Core/RawPtr.h"
 #include "TAV/Core/SnapshotValues.h"
 #include "TAV/Design/NamedValue.h"
 
@@ -74,6 +76,17 @@ bool ExchangeNamedValue(TSnapshotReading* pReading, const char*, const char*, TL
         list.push_back(std::move(item));
     }
     return !pSnapshot->HasFailed();
+}
+
+// An owned instance travels as a reference, the way the media know registered pointers; what is
+// read passes into the owner's hands (the instance it held before is let go).
+template <class TMedium, class T>
+void ExchangeOwnedPointer(TMedium* pMedium, const char* pName, TOwnedPtr<T>& rpOwned)
+{
+    TRawPtr<T> pRead(rpOwned.GetPtr());
+    ExchangeNamedValue(pMedium, pName, pRead);
+    if constexpr (std::is_same_v<TMedium, IArchiveReader> || std::is_same_v<TMedium, TSnapshotReading>)
+        rpOwned.Assign(pRead.GetLivePtr());
 }
 
 // A list of references that the class takes in its own way (linking, checking each): written

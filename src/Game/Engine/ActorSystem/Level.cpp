@@ -40,11 +40,7 @@ TAV_PROPERTIES(TLevel) {
 template <class TArchive>
 void TLevel::ExchangeProperties(TArchive* pArchive)
 {
-    // The archives know registered raw pointers; the level owns what it reads.
-    TRawPtr<TClock> pLevelClock(m_pLevelClock.GetPtr());
-    ExchangeNamedValue(pArchive, "LevelClock", pLevelClock);
-    if constexpr (std::is_same_v<TArchive, IArchiveReader> || std::is_same_v<TArchive, TSnapshotReading>)
-        m_pLevelClock.Assign(pLevelClock.GetPtr());
+    ExchangeOwnedPointer(pArchive, "LevelClock", m_pLevelClock);
     ExchangeNamedValue(pArchive, "FogEnabled", m_bFogEnabled);
     ExchangeNamedValue(pArchive, "FogStart", m_fFogStart);
     ExchangeNamedValue(pArchive, "FogEnd", m_fFogEnd);

@@ -38,11 +38,7 @@ void TBulletActor::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "CurTime", m_fCurTime);
     ExchangeNamedValue(pArchive, "BulletCategory", m_pBulletCategory);
-    // The archives know registered raw pointers; the bullet owns the source it reads.
-    TRawPtr<TSoundSource> pSpawnSoundSource(m_pSpawnSoundSource.GetPtr());
-    ExchangeNamedValue(pArchive, "SpawnSoundSource", pSpawnSoundSource);
-    if constexpr (std::is_same_v<TArchive, IArchiveReader> || std::is_same_v<TArchive, TSnapshotReading>)
-        m_pSpawnSoundSource.Assign(pSpawnSoundSource.GetLivePtr());
+    ExchangeOwnedPointer(pArchive, "SpawnSoundSource", m_pSpawnSoundSource);
     ExchangeNamedValue(pArchive, "DepthBulletSpeedup", m_fDepthBulletSpeedup);
     ExchangeNamedValue(pArchive, "MaxZDistanceBulletSpeedup", m_fMaxZDistanceBulletSpeedup);
 }

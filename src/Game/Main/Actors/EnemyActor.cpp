@@ -42,20 +42,6 @@ TAV_PROPERTIES(TEnemyActor) {
 
 int TEnemyActor::s_nExplosionsThisFrame = 0;
 
-namespace {
-
-// The archives know registered raw pointers; the enemy owns what it reads.
-template <class TArchive, class T>
-void ExchangeOwned(TArchive* pArchive, const char* pName, TOwnedPtr<T>& rpOwned)
-{
-    TRawPtr<T> pRead(rpOwned.GetPtr());
-    ExchangeNamedValue(pArchive, pName, pRead);
-    if constexpr (std::is_same_v<TArchive, IArchiveReader> || std::is_same_v<TArchive, TSnapshotReading>)
-        rpOwned.Assign(pRead.GetPtr());
-}
-
-} // namespace
-
 TEnemyActor::TEnemyActor() = default;
 TEnemyActor::~TEnemyActor()
 {
@@ -72,9 +58,9 @@ template <class TArchive>
 void TEnemyActor::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "EnemyCategory", m_pEnemyCategory);
-    ExchangeOwned(pArchive, "ShootingController", m_pShootingController);
-    ExchangeOwned(pArchive, "ExplosionSoundSource", m_pExplosionSoundSource);
-    ExchangeOwned(pArchive, "HitSoundSource", m_pHitSoundSource);
+    ExchangeOwnedPointer(pArchive, "ShootingController", m_pShootingController);
+    ExchangeOwnedPointer(pArchive, "ExplosionSoundSource", m_pExplosionSoundSource);
+    ExchangeOwnedPointer(pArchive, "HitSoundSource", m_pHitSoundSource);
     ExchangeNamedValue(pArchive, "CurHitTime", m_fCurHitTime);
     ExchangeNamedValue(pArchive, "CurBlinkTime", m_fCurBlinkTime);
     ExchangeNamedValue(pArchive, "VisibilityToggle", m_bVisibilityToggle);

@@ -80,11 +80,7 @@ void TRocketTargetingController::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "TargetSpeedY", m_fTargetSpeedY);
     ExchangeNamedValue(pArchive, "Target", m_pTarget);
     ExchangeNamedValue(pArchive, "SSTargetLock", m_pSSTargetLock);
-    // The archives know registered raw pointers; the controller owns the triangle it reads.
-    TRawPtr<TTriangleCollisionObject> pCollTriangle(m_pCollTriangle.GetPtr());
-    ExchangeNamedValue(pArchive, "CollTriangle", pCollTriangle);
-    if constexpr (std::is_same_v<TArchive, IArchiveReader> || std::is_same_v<TArchive, TSnapshotReading>)
-        m_pCollTriangle.Assign(pCollTriangle.GetPtr());
+    ExchangeOwnedPointer(pArchive, "CollTriangle", m_pCollTriangle);
     ExchangeNamedValue(pArchive, "OnTargetDestructed", m_OnTargetDestructed);
 }
 
