@@ -8,6 +8,7 @@
 #include "Game/Main/Actors/PickupSpawner.h"
 #include "Game/Main/Actors/RocketActor.h"
 #include "Game/Main/Actors/ShootingController.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "Game/SolidSupport/CollisionObject.h"
 #include "Platform/System/Random.h"
 #include "TAV/ActivityFramework/SubActivityWalk.h"
@@ -158,6 +159,7 @@ void TEnemyActor::OnHit(TPhysicalActor* pActor)
         pHitSound->Play();
     }
     SetHealth(GetHealth() - pActor->GetImpact());
+    ReportGameEvent(EGameEvent::EnemyHit, this);
     if (GetHealth() <= 0.0f) {
         Explode();
         DropPickup();
@@ -171,6 +173,7 @@ void TEnemyActor::Explode()
     if (m_bExploded)
         return;
     m_bExploded = true;
+    ReportGameEvent(EGameEvent::EnemyExploded, this);
     const RwMatrix* pWorld = GetWorldTransform();
     TSoundSource* pSound = GetExplosionSoundSource();
     if (s_nExplosionsThisFrame == 0 && pSound != nullptr) {
