@@ -42,6 +42,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TPickupCategory", "TPickupActor", "TPickupSpawner",
         "TEnemyCategory", "TGamePlaneEnemyCategory", "TEnemyActor",
         "TWaveSplinesAsset",
+        "TWaveSpawner", "TWaveCategory", "TWaveEnemyCategory",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
