@@ -42,7 +42,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TPickupCategory", "TPickupActor", "TPickupSpawner",
         "TEnemyCategory", "TGamePlaneEnemyCategory", "TEnemyActor",
         "TWaveSplinesAsset",
-        "TWaveSpawner", "TWaveCategory", "TWaveEnemyCategory",
+        "TWaveSpawner", "TWaveCategory", "TWaveEnemyCategory", "TWaveEnemyActor",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
