@@ -49,7 +49,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
         "TRecordingGameLevel", "TScriptEventListener", "TRecordingBulletCategory", "TRecordingHomingCategory",
         "TRecordingStraightCategory", "TTestEnemyActor", "TStraightShooterCategory",
-        "TRecordingPickupSpawner", "TRecordingEnemy",
+        "TRecordingPickupSpawner", "TRecordingEnemy", "TRecordingWaveEnemyCategory",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

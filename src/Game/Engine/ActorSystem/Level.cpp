@@ -13,10 +13,10 @@
 #include "Kits/RenderWare/RwXboxTextureState.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Design/FieldExchange.h"
+#include "TAV/Design/OwnedFieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 #include <bit>
-#include <type_traits>
 #include <cmath>
 
 TAV_IMPLEMENT_CLASS(TLevel, TActivityContainer, FACTORY_PRIORITY_LEVEL, 1);
@@ -40,11 +40,7 @@ TAV_PROPERTIES(TLevel) {
 template <class TArchive>
 void TLevel::ExchangeProperties(TArchive* pArchive)
 {
-    // The archives know registered raw pointers; the level owns what it reads.
-    TRawPtr<TClock> pLevelClock(m_pLevelClock.GetPtr());
-    ExchangeNamedValue(pArchive, "LevelClock", pLevelClock);
-    if constexpr (std::is_same_v<TArchive, IArchiveReader> || std::is_same_v<TArchive, TSnapshotReading>)
-        m_pLevelClock.Assign(pLevelClock.GetPtr());
+    ExchangeOwnedValue(pArchive, "LevelClock", m_pLevelClock);
     ExchangeNamedValue(pArchive, "FogEnabled", m_bFogEnabled);
     ExchangeNamedValue(pArchive, "FogStart", m_fFogStart);
     ExchangeNamedValue(pArchive, "FogEnd", m_fFogEnd);

@@ -10,9 +10,8 @@
 #include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Design/FieldExchange.h"
+#include "TAV/Design/OwnedFieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
-
-#include <type_traits>
 
 namespace {
 
@@ -38,11 +37,7 @@ void TBulletActor::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "CurTime", m_fCurTime);
     ExchangeNamedValue(pArchive, "BulletCategory", m_pBulletCategory);
-    // The archives know registered raw pointers; the bullet owns the source it reads.
-    TRawPtr<TSoundSource> pSpawnSoundSource(m_pSpawnSoundSource.GetPtr());
-    ExchangeNamedValue(pArchive, "SpawnSoundSource", pSpawnSoundSource);
-    if constexpr (std::is_same_v<TArchive, IArchiveReader> || std::is_same_v<TArchive, TSnapshotReading>)
-        m_pSpawnSoundSource.Assign(pSpawnSoundSource.GetLivePtr());
+    ExchangeOwnedValue(pArchive, "SpawnSoundSource", m_pSpawnSoundSource);
     ExchangeNamedValue(pArchive, "DepthBulletSpeedup", m_fDepthBulletSpeedup);
     ExchangeNamedValue(pArchive, "MaxZDistanceBulletSpeedup", m_fMaxZDistanceBulletSpeedup);
 }

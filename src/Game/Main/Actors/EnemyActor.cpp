@@ -15,12 +15,12 @@
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Design/FieldExchange.h"
+#include "TAV/Design/OwnedFieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 #include "TAV/Sound/SoundSource.h"
 
 #include <cfloat>
 #include <cmath>
-#include <type_traits>
 
 // The hit sound that the demo's enemy kinds name.
 TAV_REGISTER_NAMED_ID(StaticNameId("SS_Hit01.sound"), "SS_Hit01.sound");
@@ -43,20 +43,6 @@ TAV_PROPERTIES(TEnemyActor) {
 
 int TEnemyActor::s_nExplosionsThisFrame = 0;
 
-namespace {
-
-// The archives know registered raw pointers; the enemy owns what it reads.
-template <class TArchive, class T>
-void ExchangeOwned(TArchive* pArchive, const char* pName, TOwnedPtr<T>& rpOwned)
-{
-    TRawPtr<T> pRead(rpOwned.GetPtr());
-    ExchangeNamedValue(pArchive, pName, pRead);
-    if constexpr (std::is_same_v<TArchive, IArchiveReader> || std::is_same_v<TArchive, TSnapshotReading>)
-        rpOwned.Assign(pRead.GetPtr());
-}
-
-} // namespace
-
 TEnemyActor::TEnemyActor() = default;
 TEnemyActor::~TEnemyActor()
 {
@@ -73,9 +59,9 @@ template <class TArchive>
 void TEnemyActor::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "EnemyCategory", m_pEnemyCategory);
-    ExchangeOwned(pArchive, "ShootingController", m_pShootingController);
-    ExchangeOwned(pArchive, "ExplosionSoundSource", m_pExplosionSoundSource);
-    ExchangeOwned(pArchive, "HitSoundSource", m_pHitSoundSource);
+    ExchangeOwnedValue(pArchive, "ShootingController", m_pShootingController);
+    ExchangeOwnedValue(pArchive, "ExplosionSoundSource", m_pExplosionSoundSource);
+    ExchangeOwnedValue(pArchive, "HitSoundSource", m_pHitSoundSource);
     ExchangeNamedValue(pArchive, "CurHitTime", m_fCurHitTime);
     ExchangeNamedValue(pArchive, "CurBlinkTime", m_fCurBlinkTime);
     ExchangeNamedValue(pArchive, "VisibilityToggle", m_bVisibilityToggle);

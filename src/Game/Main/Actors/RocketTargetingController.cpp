@@ -8,6 +8,7 @@
 #include "TAV/Core/Cast.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
+#include "TAV/Design/OwnedFieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 namespace {
@@ -80,11 +81,7 @@ void TRocketTargetingController::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "TargetSpeedY", m_fTargetSpeedY);
     ExchangeNamedValue(pArchive, "Target", m_pTarget);
     ExchangeNamedValue(pArchive, "SSTargetLock", m_pSSTargetLock);
-    // The archives know registered raw pointers; the controller owns the triangle it reads.
-    TRawPtr<TTriangleCollisionObject> pCollTriangle(m_pCollTriangle.GetPtr());
-    ExchangeNamedValue(pArchive, "CollTriangle", pCollTriangle);
-    if constexpr (std::is_same_v<TArchive, IArchiveReader> || std::is_same_v<TArchive, TSnapshotReading>)
-        m_pCollTriangle.Assign(pCollTriangle.GetPtr());
+    ExchangeOwnedValue(pArchive, "CollTriangle", m_pCollTriangle);
     ExchangeNamedValue(pArchive, "OnTargetDestructed", m_OnTargetDestructed);
 }
 

@@ -1,6 +1,7 @@
 #include "Game/Main/Actors/WaveCategory.h"
 
 #include "Game/Main/Actors/WaveEnemyCategory.h"
+#include "Game/Main/Actors/WaveSplinesAsset.h"
 #include "TAV/Core/ErrorReporter.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -9,6 +10,7 @@ TAV_IMPLEMENT_CLASS(TWaveCategory, TCategory, FACTORY_PRIORITY_DATA, 1);
 TAV_IMPLEMENT_FIELDS(TWaveCategory, TCategory);
 
 TAV_PROPERTIES(TWaveCategory) {
+    TAV_PROPERTY(POINTER, "SplinesAsset", GetSplinesAsset, SetSplinesAsset);
     TAV_PROPERTY(POINTER, "EnemyCategory", GetEnemyCategory, SetEnemyCategory);
     TAV_PROPERTY(INTEGER, "SpawnCountSerial", GetSpawnCountSerial, SetSpawnCountSerial);
     TAV_PROPERTY(INTEGER, "SpawnCountParallel", GetSpawnCountParallel, SetSpawnCountParallel);
@@ -32,6 +34,7 @@ TWaveCategory::~TWaveCategory() = default;
 template <class TArchive>
 void TWaveCategory::ExchangeProperties(TArchive* pArchive)
 {
+    ExchangeNamedValue(pArchive, "SplinesAsset", m_pSplinesAsset);
     ExchangeNamedValue(pArchive, "EnemyCategory", m_pEnemyCategory);
     ExchangeNamedValue(pArchive, "SpawnCountSerial", m_nSpawnCountSerial);
     ExchangeNamedValue(pArchive, "SpawnCountParallel", m_nSpawnCountParallel);
@@ -49,8 +52,8 @@ void TWaveCategory::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "FlowSpeedFactor", m_fFlowSpeedFactor);
 }
 
-TWaveSplinesAsset* TWaveCategory::GetSplinesAsset() const { return nullptr; }
-void TWaveCategory::SetSplinesAsset(TWaveSplinesAsset*) {}
+TWaveSplinesAsset* TWaveCategory::GetSplinesAsset() const { return m_pSplinesAsset.GetLivePtr(); }
+void TWaveCategory::SetSplinesAsset(TWaveSplinesAsset* pAsset) { m_pSplinesAsset.Assign(pAsset); }
 TWaveEnemyCategory* TWaveCategory::GetEnemyCategory() const { return m_pEnemyCategory.GetLivePtr(); }
 void TWaveCategory::SetEnemyCategory(TWaveEnemyCategory* pCategory) { m_pEnemyCategory.Assign(pCategory); }
 

@@ -75,6 +75,7 @@ public:
     void SetFlowSpeedFactor(float fFactor) { m_fFlowSpeedFactor = fFactor; }
 
 private:
+    TRawPtr<TWaveSplinesAsset> m_pSplinesAsset;
     TRawPtr<TWaveEnemyCategory> m_pEnemyCategory;
     int32_t m_nSpawnCountSerial = 1;
     int32_t m_nSpawnCountParallel = 1;

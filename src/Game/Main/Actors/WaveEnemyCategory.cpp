@@ -1,5 +1,6 @@
 #include "Game/Main/Actors/WaveEnemyCategory.h"
 
+#include "Game/Main/Actors/WaveEnemyActor.h"
 #include "Game/Main/Actors/WaveEnemySpawnArgs.h"
 #include "TAV/Core/Cast.h"
 
@@ -12,6 +13,8 @@ void TWaveEnemyCategory::PrepareInstance(TSpawnArgs& args)
     // Without its spawner, speed and index a wave enemy cannot fly: another record gets no enemy.
     if (!TAV_ASSERT_MSG(dynamic_cast<TWaveEnemySpawnArgs*>(&args) != NULL, "not a wave enemy spawn record"))
         return;
+    if (args.out_pInstance == nullptr)
+        args.out_pInstance = TWaveEnemyActor::GetFactory()->CreateInstance(0);
     TGamePlaneEnemyCategory::PrepareInstance(args);
 }
 
@@ -22,4 +25,10 @@ void TWaveEnemyCategory::SetUpInstance(TSpawnArgs& args)
     if (pArgs == nullptr)
         return;
     TGamePlaneEnemyCategory::SetUpInstance(args);
+    auto* pEnemy = TypeCast<TWaveEnemyActor>(pArgs->out_pInstance);
+    if (pEnemy == nullptr)
+        return;
+    pEnemy->SetSpawner(pArgs->in_pSpawner);
+    pEnemy->SetSplineSpeed(pArgs->in_fSplineSpeed);
+    pEnemy->SetSplineIndex(pArgs->in_fSplineIndex);
 }

@@ -12,15 +12,16 @@
 #include "Game/Main/Actors/WrapUnit.h"
 #include "Game/Main/Application/Application.h"
 #include "Game/Main/Application/ApplicationIds.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/Main/SceneElements/TriggerHandlerData.h"
 #include "TAV/Core/ErrorReporter.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
+#include "TAV/Design/OwnedFieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 #include <memory>
-#include <type_traits>
 
 namespace {
 
@@ -57,11 +58,7 @@ template <class TArchive>
 void TWaveSpawner::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "WaveCategory", m_pWaveCategory);
-    // The archives know registered raw pointers; the spawner owns the timer it reads.
-    TRawPtr<TTimer> pTimer(m_pTimer.GetPtr());
-    ExchangeNamedValue(pArchive, "Timer", pTimer);
-    if constexpr (std::is_same_v<TArchive, IArchiveReader> || std::is_same_v<TArchive, TSnapshotReading>)
-        m_pTimer.Assign(pTimer.GetPtr());
+    ExchangeOwnedValue(pArchive, "Timer", m_pTimer);
     ExchangeNamedValue(pArchive, "CurrentSpawnInterval", m_fCurrentSpawnInterval);
     ExchangeNamedValue(pArchive, "CurrentSplineSpeed", m_fCurrentSplineSpeed);
     ExchangeNamedValue(pArchive, "CurrentSplineScale", m_vCurrentSplineScale);
@@ -142,34 +139,40 @@ void TWaveSpawner::OnStart(TTriggerHandlerData* pTriggerHandlerData)
 
 void TWaveSpawner::OnSpawnCountElapsed(TTimer*)
 {
+    // A wave that cannot spawn its group ends here, reported, instead of waiting on a timer
+    // that nothing re-arms.
     TWaveCategory* pWaveCategory = GetWaveCategory();
-    // A category that died was reported by its pointer.
-    if (!TAV_ASSERT(m_pWaveCategory != NULL) || pWaveCategory == nullptr)
+    if (!TAV_ASSERT(m_pWaveCategory != NULL) || pWaveCategory == nullptr) {
+        m_pTimer.Reset();
         return;
+    }
     TWaveEnemyCategory* pEnemyCategory = pWaveCategory->GetEnemyCategory();
-    if (!TAV_ASSERT(pEnemyCategory != NULL))
-        return;
     TGameLevel* pLevel = TGameLevel::GetCurrent();
     TGamePlaneActor* pPlane = pLevel != nullptr ? pLevel->GetGamePlaneActor() : nullptr;
-    if (!TAV_ASSERT_MSG(pPlane != NULL, "a wave spawns only in a running game level with its game plane"))
+    if (!TAV_ASSERT(pEnemyCategory != NULL) ||
+        !TAV_ASSERT_MSG(pPlane != NULL, "a wave spawns only in a running game level with its game plane")) {
+        m_pTimer.Reset();
         return;
+    }
 
     std::unique_ptr<TSpawnArgs> pRecord(pEnemyCategory->CreateSpawnArgs());
     auto* pArgs = dynamic_cast<TWaveEnemySpawnArgs*>(pRecord.get());
-    if (!TAV_ASSERT_MSG(pArgs != NULL, "not a wave enemy spawn record"))
+    if (!TAV_ASSERT_MSG(pArgs != NULL, "not a wave enemy spawn record")) {
+        m_pTimer.Reset();
         return;
+    }
     pArgs->in_pParentActivity = pLevel;
     pArgs->in_pParentElement = pPlane->GetSceneNode();
     pArgs->in_pSpawner = this;
     pArgs->in_fSplineIndex = m_fCurrentSplineIndex;
     pArgs->in_fSplineSpeed = m_fCurrentSplineSpeed;
     pArgs->in_pPickupSpawner = GetPickupSpawner();
-    // The count is read at each test: a category changed by a spawn (the debug browser) counts.
     for (int32_t i = 0; i < pWaveCategory->GetSpawnCountParallel(); ++i) {
         pEnemyCategory->Spawn(*pArgs);
         pArgs->in_fSplineIndex += pWaveCategory->GetIncrementSplineIndexParallel();
         WrapUnit(pArgs->in_fSplineIndex);
     }
+    ReportGameEvent(EGameEvent::WaveGroupSpawned, this);
 
     m_fCurrentSpawnInterval += pWaveCategory->GetIncrementSpawnInterval();
     m_fCurrentSplineSpeed += pWaveCategory->GetIncrementSplineSpeed();
