@@ -41,13 +41,15 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TBulletTargetHandler", "TFighterShootingBehavior", "TRocketTargetingController", "TRocketActor",
         "TPickupCategory", "TPickupActor", "TPickupSpawner",
         "TEnemyCategory", "TGamePlaneEnemyCategory", "TEnemyActor",
+        "TWaveSplinesAsset",
+        "TWaveSpawner", "TWaveCategory", "TWaveEnemyCategory", "TWaveEnemyActor",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
         "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
         "TRecordingGameLevel", "TScriptEventListener", "TRecordingBulletCategory", "TRecordingHomingCategory",
         "TRecordingStraightCategory", "TTestEnemyActor", "TStraightShooterCategory",
-        "TRecordingPickupSpawner", "TRecordingEnemy",
+        "TRecordingPickupSpawner", "TRecordingEnemy", "TRecordingWaveEnemyCategory",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

@@ -8,6 +8,7 @@
 #include "Game/Main/Actors/PickupSpawner.h"
 #include "Game/Main/Actors/RocketActor.h"
 #include "Game/Main/Actors/ShootingController.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "Game/SolidSupport/CollisionObject.h"
 #include "Platform/System/Random.h"
 #include "TAV/ActivityFramework/SubActivityWalk.h"
@@ -19,7 +20,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <type_traits>
 
 // The hit sound that the demo's enemy kinds name.
 TAV_REGISTER_NAMED_ID(StaticNameId("SS_Hit01.sound"), "SS_Hit01.sound");
@@ -144,6 +144,7 @@ void TEnemyActor::OnHit(TPhysicalActor* pActor)
         pHitSound->Play();
     }
     SetHealth(GetHealth() - pActor->GetImpact());
+    ReportGameEvent(EGameEvent::EnemyHit, this);
     if (GetHealth() <= 0.0f) {
         Explode();
         DropPickup();
@@ -157,6 +158,7 @@ void TEnemyActor::Explode()
     if (m_bExploded)
         return;
     m_bExploded = true;
+    ReportGameEvent(EGameEvent::EnemyExploded, this);
     const RwMatrix* pWorld = GetWorldTransform();
     TSoundSource* pSound = GetExplosionSoundSource();
     if (s_nExplosionsThisFrame == 0 && pSound != nullptr) {

@@ -1,0 +1,94 @@
+// The game event log: the lines it prints and what its listener receives, for the enemy's hits
+// and explosion as play reports them.
+#include "Game/Main/Application/GameEventLog.h"
+
+#include "../Actors/EnemyFixture.h"
+#include "Game/Engine/General/Timer.h"
+#include "Game/Main/Actors/GamePlaneActor.h"
+#include "Support/AssertionCapture.h"
+#include "Support/DebugOutputCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Keeps what the listener receives while it lives, then puts the former listener back.
+class RecordedEvents {
+public:
+    RecordedEvents()
+        : m_fnPrevious(SetGameEventListener([this](const TGameEvent& event) { m_aEvents.push_back(event); }))
+    {
+    }
+    ~RecordedEvents() { SetGameEventListener(std::move(m_fnPrevious)); }
+
+    std::vector<TGameEvent> m_aEvents;
+
+private:
+    FGameEventListener m_fnPrevious;
+};
+
+using GameEventLogTest = EnemyTest;
+
+// The plane stands away from the world's origin, so that a place in its frame differs from the
+// same place in the world.
+TEST_F(GameEventLogTest, AnEnemysHitsAndExplosionAreToldWithItsPlaceInThePlanesFrame)
+{
+    MoveTo(m_pPlane, {10.0f, 2.0f, -5.0f});
+    m_pCategory->SetHealth(2.0f);
+    TEnemyActor* pEnemy = Spawn({0.1f, -0.05f, 1.5f});
+    TEnemyActor* pHitter = Spawn();
+    pHitter->SetImpact(1.0f);
+
+    TestSupport::DebugOutputCapture output;
+    RecordedEvents recorded;
+    pEnemy->OnHit(pHitter);
+    pEnemy->OnHit(pHitter);
+    pEnemy->Explode(); // already exploded: told once
+
+    const EGameEvent aExpected[] = {EGameEvent::EnemyHit, EGameEvent::EnemyHit, EGameEvent::EnemyExploded};
+    ASSERT_EQ(std::size(aExpected), recorded.m_aEvents.size());
+    for (size_t i = 0; i < std::size(aExpected); ++i) {
+        SCOPED_TRACE(i);
+        const TGameEvent& event = recorded.m_aEvents[i];
+        EXPECT_EQ(aExpected[i], event.eKind);
+        EXPECT_EQ(pEnemy, event.pSubject);
+        EXPECT_EQ(pEnemy->GetId(), event.nSubjectId);
+        ASSERT_TRUE(event.bHasPosition);
+        EXPECT_NEAR(0.1f, event.vPosition.x, 1e-5f);
+        EXPECT_NEAR(-0.05f, event.vPosition.y, 1e-5f);
+        EXPECT_NEAR(1.5f, event.vPosition.z, 1e-5f);
+    }
+
+    char sId[16];
+    std::snprintf(sId, sizeof(sId), "0x%08X", static_cast<unsigned>(pEnemy->GetId()));
+    const std::string sHit = std::string("Game event: EnemyHit ") + sId + " (TEnemyActor) at (0.100, -0.050, 1.500)\n";
+    const std::string sExploded = std::string("Game event: EnemyExploded ") + sId + " (TEnemyActor) at (0.100, -0.050, 1.500)\n";
+    const std::string sText = output.Text();
+    EXPECT_NE(std::string::npos, sText.find(sHit + sHit)) << sText;
+    EXPECT_NE(std::string::npos, sText.find(sExploded)) << sText;
+    EXPECT_EQ(sText.find(sExploded), sText.rfind(sExploded)) << sText;
+}
+
+// A subject that is no actor is told by its name and class alone.
+TEST_F(GameEventLogTest, ASubjectWithoutAPlaceIsToldByNameAndClass)
+{
+    auto* pTimer = CreateNamed<TTimer>("Wave1.Spawner");
+    TestSupport::DebugOutputCapture output;
+    RecordedEvents recorded;
+    ReportGameEvent(EGameEvent::WaveGroupSpawned, pTimer);
+    ASSERT_EQ(1u, recorded.m_aEvents.size());
+    EXPECT_FALSE(recorded.m_aEvents[0].bHasPosition);
+    EXPECT_STREQ("Wave1.Spawner", recorded.m_aEvents[0].pSubjectName);
+    EXPECT_NE(std::string::npos, output.Text().find("Game event: WaveGroupSpawned Wave1.Spawner (TTimer)\n"))
+        << output.Text();
+
+    TestSupport::ExpectAssertions assertions;
+    ReportGameEvent(EGameEvent::EnemyHit, nullptr);
+    EXPECT_EQ("pSubject != NULL", assertions.Expressions());
+    EXPECT_EQ(1u, recorded.m_aEvents.size());
+}
+
+} // namespace
