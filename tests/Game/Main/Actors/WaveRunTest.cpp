@@ -70,12 +70,9 @@ protected:
         ASSERT_NE(nullptr, m_pFirstWave);
         m_fnPreviousListener = SetGameEventListener([this](const TGameEvent& event) {
             m_aEvents.push_back({m_nFrame, event.eKind, event.nSubjectId, event.bHasPosition, event.vPosition});
-            if (event.eKind != EGameEvent::WaveGroupSpawned)
-                return;
-            // The enemies the group brought are the first wave's that are not yet known.
+            // Enemies of the first wave are known from the moment their group is told.
             if (event.pSubject == m_pFirstWave)
-                for (TWaveEnemyActor* pEnemy : FirstWaveEnemies())
-                    m_FirstWaveIds.insert(pEnemy->GetId());
+                NoteFirstWaveEnemies();
         });
         m_pLevel->Start();
     }
@@ -90,14 +87,16 @@ protected:
         m_pPad.reset();
     }
 
-    // The first wave's enemies that fly now.
-    std::vector<TWaveEnemyActor*> FirstWaveEnemies() const
+    // The first wave's enemies that fly now, each noted as one of the wave's.
+    std::vector<TWaveEnemyActor*> NoteFirstWaveEnemies()
     {
         std::vector<TWaveEnemyActor*> aEnemies;
         for (TActivity* pActivity : m_pLevel->GetDescendantList()) {
             TWaveEnemyActor* pEnemy = Cast<TWaveEnemyActor>(pActivity);
-            if (pEnemy != nullptr && pEnemy->GetSpawner() == m_pFirstWave)
+            if (pEnemy != nullptr && pEnemy->GetSpawner() == m_pFirstWave) {
                 aEnemies.push_back(pEnemy);
+                m_FirstWaveIds.insert(pEnemy->GetId());
+            }
         }
         return aEnemies;
     }
@@ -109,7 +108,7 @@ protected:
         const TVector3 vFighter = m_pFighter->GetLocalTransform()->pos;
         const TWaveEnemyActor* pTarget = nullptr;
         TVector3 vTarget(0.0f, 0.0f, 0.0f);
-        for (TWaveEnemyActor* pEnemy : FirstWaveEnemies()) {
+        for (TWaveEnemyActor* pEnemy : NoteFirstWaveEnemies()) {
             const TVector3 vEnemy = pEnemy->GetLocalTransform()->pos;
             if (vEnemy.z > 0.1f && (pTarget == nullptr || vEnemy.z < vTarget.z)) {
                 pTarget = pEnemy;
