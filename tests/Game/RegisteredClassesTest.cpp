@@ -43,6 +43,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TEnemyCategory", "TGamePlaneEnemyCategory", "TEnemyActor",
         "TWaveSplinesAsset",
         "TWaveSpawner", "TWaveCategory", "TWaveEnemyCategory", "TWaveEnemyActor",
+        "TSmallEnemy01Category", "TSmallEnemy01Actor", "TSmallEnemy01ShootingController",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",

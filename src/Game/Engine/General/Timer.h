@@ -32,6 +32,9 @@ public:
     // Puts the timer on its clock, due an interval from the clock's time, behind the timers due
     // earlier and before those due at the same time or later. A running timer keeps its due time.
     void Start();
+    // Takes a waiting timer off its clock without firing it; a timer that is not waiting stays as
+    // it is.
+    void Stop() { m_ClockNode.UnlinkIfLinked(); }
     // Called by the clock once the timer is due: the timer leaves the clock, counts the firing and
     // then tells the subscribers, who see the new count.
     void Fire();

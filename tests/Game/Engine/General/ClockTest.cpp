@@ -119,6 +119,23 @@ TEST_F(ClockTest, StartingAgainSchedulesFromTheClockTimeAndARunningTimerKeepsIts
     EXPECT_EQ(2, pTimer->GetElapsedCount());
 }
 
+TEST_F(ClockTest, AStoppedTimerLeavesItsClockUnfiredAndStartsAfreshFromTheClockTime)
+{
+    TTimer* pFirst = StartTimer(0.25f);
+    TTimer* pSecond = StartTimer(0.5f);
+    Listen(pFirst);
+    pFirst->Stop();
+    EXPECT_FALSE(pFirst->GetIsRunning());
+    EXPECT_EQ(std::vector<TTimer*>{pSecond}, Timers());
+    pFirst->Stop();
+    EXPECT_EQ(std::vector<TTimer*>{pSecond}, Timers()) << "stopping a timer that waits for nothing changes nothing";
+    Step(0.3);
+    EXPECT_EQ(0, pFirst->GetElapsedCount());
+    EXPECT_TRUE(TTimerListener::s_aHeard.empty());
+    pFirst->Start();
+    EXPECT_FLOAT_EQ(0.55f, pFirst->GetSchedule());
+}
+
 TEST_F(ClockTest, SubscribersHearTheNewCountMostRecentFirstAndMayStartTheTimerAgain)
 {
     TTimer* pTimer = StartTimer(0.25f);
