@@ -41,6 +41,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TBulletTargetHandler", "TFighterShootingBehavior", "TRocketTargetingController", "TRocketActor",
         "TPickupCategory", "TPickupActor", "TPickupSpawner",
         "TEnemyCategory", "TGamePlaneEnemyCategory", "TEnemyActor",
+        "TWorldEnemyActor", "TRelativeSplineAnimationAsset", "TLocalSpawner", "TWorldSpawner",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
