@@ -48,7 +48,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
         "TRecordingGameLevel", "TScriptEventListener", "TRecordingBulletCategory", "TRecordingHomingCategory",
         "TRecordingStraightCategory", "TTestEnemyActor", "TStraightShooterCategory",
-        "TRecordingPickupSpawner", "TRecordingEnemy",
+        "TRecordingPickupSpawner", "TRecordingEnemy", "TTestWorldEnemy",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
