@@ -1,9 +1,12 @@
 // The world cannon: asleep and hidden from its initialisation, woken and put to sleep by its
 // spawner's calls, its 50-unit firing range, its barrel that follows the plane even asleep, the
-// cannon without actor animations, and what it takes with it when it dies.
+// cannon without actor animations, what it takes with it when it dies, and the classes and names
+// that both kinds of cannon register.
 #include "Game/Main/Actors/WorldCannonActor.h"
 
 #include "CannonFixture.h"
+#include "Game/Main/Actors/MidbossCannonActor.h"
+#include "Game/Main/Actors/MidbossCannonTurnPA.h"
 #include "Game/Main/Actors/ShootingController.h"
 #include "Game/Main/Actors/WorldCannonTurnPA.h"
 #include "Game/SolidSupport/CollisionObject.h"
@@ -11,9 +14,11 @@
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
+#include "TAV/Core/InstanceNames.h"
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -162,6 +167,37 @@ TEST_F(WorldCannonActorTest, PackagesCarryTheAimTime)
     EXPECT_NE(std::string::npos, WrittenProperties(pCannon).find("AimTime"));
     EXPECT_TRUE(ReadProperties(pCannon, {TestSupport::ArchiveNode::Value("AimTime", "2.5")}).empty());
     EXPECT_EQ(2.5f, pCannon->GetAimTime());
+}
+
+TEST_F(WorldCannonActorTest, BothKindsRegisterTheirClassesAndTheNamesOfTheirData)
+{
+    const struct {
+        TFactory* pFactory;
+        const char* pName;
+        TFactory* pParent;
+        int32_t nPriority;
+    } classes[] = {
+        {TWorldCannonActor::GetFactory(), "TWorldCannonActor", TWorldEnemyActor::GetFactory(), 1000},
+        {TMidbossCannonActor::GetFactory(), "TMidbossCannonActor", TWorldEnemyActor::GetFactory(), 1000},
+        {TWorldCannonTurnPA::GetFactory(), "TWorldCannonTurnPA", TProcAnimation::GetFactory(), 2000000},
+        {TMidbossCannonTurnPA::GetFactory(), "TMidbossCannonTurnPA", TProcAnimation::GetFactory(), 2000000},
+    };
+    for (const auto& c : classes) {
+        SCOPED_TRACE(c.pName);
+        EXPECT_STREQ(c.pName, c.pFactory->GetName());
+        EXPECT_EQ(c.pParent, c.pFactory->GetParent());
+        EXPECT_EQ(c.nPriority, c.pFactory->GetPriority());
+        EXPECT_EQ(FACTORY_MODE_HEAP, c.pFactory->GetMode());
+    }
+    for (const std::string sKind : {"WorldCannon", "MidbossCannon"}) {
+        for (const std::string& sName :
+             {"STATE_" + sKind + "_Starting", "STATE_" + sKind + "_Ending", "STATE_" + sKind + "_IdleSequence",
+              "STATE_" + sKind + "_AimSequence", "STATE_" + sKind + "_FireSequence", sKind + "_BasePosture.animdesc",
+              sKind + "_RotateX.animdesc", sKind + "_RotateZ.animdesc", sKind + "_Firing.animdesc",
+              sKind + "_HELP_Root.JointAsset", sKind + "_HELP_Rotation.JointAsset",
+              sKind + "_HELPATT_BulletSpawner.JointAsset"})
+            EXPECT_STREQ(sName.c_str(), GetNameOfId(StaticNameId(sName)));
+    }
 }
 
 } // namespace
