@@ -4,8 +4,11 @@
 // "STATE_WorldCannon_IdleSequence", "STATE_WorldCannon_AimSequence",
 // "STATE_WorldCannon_FireSequence", "WorldCannon_BasePosture.animdesc",
 // "WorldCannon_RotateX.animdesc", "WorldCannon_RotateZ.animdesc", "WorldCannon_Firing.animdesc",
-// and the same with "MidbossCannon"). A cannon has no state machine and plays no animation but
-// its base posture, so nothing looks these up: they only name the data's instances.
+// and the same with "MidbossCannon"), and the three joint assets that its turn animation finds
+// ("WorldCannon_HELP_Rotation.JointAsset", "WorldCannon_HELPATT_BulletSpawner.JointAsset",
+// "WorldCannon_HELP_Root.JointAsset"). A cannon has no state machine and plays no animation but
+// its base posture, so nothing looks the states and animations up: they only name the data's
+// instances.
 #include "TAV/Core/StaticId.h"
 
 #include <array>
@@ -13,10 +16,10 @@
 
 class TCannonNames {
 public:
-    // Registers the kind's nine names; one static object per kind, which keeps them.
+    // Registers the kind's twelve names; one static object per kind, which keeps them.
     explicit TCannonNames(const std::string& sKind);
 
 private:
-    std::array<std::string, 9> m_asNames;
-    std::array<TStaticIdNode, 9> m_aNodes{};
+    std::array<std::string, 12> m_asNames;
+    std::array<TStaticIdNode, 12> m_aNodes{};
 };
