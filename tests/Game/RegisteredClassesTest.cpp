@@ -42,6 +42,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TPickupCategory", "TPickupActor", "TPickupSpawner",
         "TEnemyCategory", "TGamePlaneEnemyCategory", "TEnemyActor",
         "TWorldEnemyActor", "TRelativeSplineAnimationAsset", "TLocalSpawner", "TWorldSpawner",
+        "TWorldCannonTurnPA", "TMidbossCannonTurnPA", "TWorldCannonActor", "TMidbossCannonActor",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
