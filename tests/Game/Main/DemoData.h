@@ -1,8 +1,11 @@
 #pragma once
 // The demo data as the build writes it, for the tests that play the demo level: copied into a
 // test's own data drive, and its application and game packages loaded (the level package with
-// the game level), as the game state loads them.
+// the game level), as the game state loads them. DemoDataTest is the fixture of such tests.
+#include "Game/Graphics/OpenGraphics.h"
 #include "Support/DataDrive.h"
+#include "TAV/Core/Garbage.h"
+#include "TAV/Core/InstanceNames.h"
 #include "TAV/Xml/XmlArchive.h"
 
 #include <filesystem>
@@ -25,3 +28,25 @@ inline void LoadDemoPackages()
 }
 
 } // namespace TestSupport
+
+// Graphics open, the demo data copied into the test's drive; nothing loaded yet.
+class DemoDataTest : public OpenGraphicsWithFactories {
+protected:
+    void SetUp() override
+    {
+        OpenGraphicsWithFactories::SetUp();
+        TestSupport::CopyDemoData(m_Drive);
+    }
+
+    void TearDown() override
+    {
+        // The level takes its live bullets with it, as when a game ends, before the sound
+        // objects go.
+        if (TInstance* pLevel = FindInstanceByName("GameLevel.Game"))
+            MarkAsGarbage(pLevel);
+        TerminateGarbage();
+        OpenGraphicsWithFactories::TearDown();
+    }
+
+    TestSupport::DataDrive m_Drive;
+};

@@ -8,7 +8,6 @@
 #include "Game/Main/Actors/WorldCannonActor.h"
 #include "Game/Main/DemoData.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
-#include "Support/DataDrive.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceNames.h"
@@ -20,25 +19,7 @@
 
 namespace {
 
-class WorldSpawnerDemoTest : public OpenGraphicsWithFactories {
-protected:
-    void SetUp() override
-    {
-        OpenGraphicsWithFactories::SetUp();
-        TestSupport::CopyDemoData(m_Drive);
-    }
-
-    void TearDown() override
-    {
-        // The level takes the cannons' live bullets with it before the sound objects go.
-        if (TInstance* pLevel = FindInstanceByName("GameLevel.Game"))
-            MarkAsGarbage(pLevel);
-        TerminateGarbage();
-        OpenGraphicsWithFactories::TearDown();
-    }
-
-    TestSupport::DataDrive m_Drive;
-};
+using WorldSpawnerDemoTest = DemoDataTest;
 
 TEST_F(WorldSpawnerDemoTest, TheCannonWakesTakesItsThreePathsAheadOfThePlaneAndSleeps)
 {

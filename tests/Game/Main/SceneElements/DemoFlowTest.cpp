@@ -14,7 +14,6 @@
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/Main/SceneElements/FlowSection.h"
 #include "Platform/Display/Display.h"
-#include "Support/DataDrive.h"
 #include "Support/GoldenImage.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
@@ -27,24 +26,8 @@
 
 namespace {
 
-class DemoFlowTest : public OpenGraphicsWithFactories {
+class DemoFlowTest : public DemoDataTest {
 protected:
-    void SetUp() override
-    {
-        OpenGraphicsWithFactories::SetUp();
-        TestSupport::CopyDemoData(m_Drive);
-    }
-
-    void TearDown() override
-    {
-        // The level takes its live bullets with it, as when a game ends, before the sound
-        // objects go.
-        if (TInstance* pLevel = FindInstanceByName("GameLevel.Game"))
-            MarkAsGarbage(pLevel);
-        TerminateGarbage();
-        OpenGraphicsWithFactories::TearDown();
-    }
-
     // One frame of the game state's protocol on its level.
     static void Frame(TGameLevel* pLevel, float fFrameTime)
     {
@@ -71,7 +54,6 @@ protected:
         m_pLevel->Start();
     }
 
-    TestSupport::DataDrive m_Drive;
     TGameLevel* m_pLevel = nullptr;
     TGamePlaneActor* m_pPlane = nullptr;
     TFlowMarker* m_pMarker = nullptr;
