@@ -44,13 +44,15 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TWaveSplinesAsset",
         "TWaveSpawner", "TWaveCategory", "TWaveEnemyCategory", "TWaveEnemyActor",
         "TSmallEnemy01Category", "TSmallEnemy01Actor", "TSmallEnemy01ShootingController",
+        "TWorldEnemyActor", "TRelativeSplineAnimationAsset", "TLocalSpawner", "TWorldSpawner",
+        "TWorldCannonTurnPA", "TMidbossCannonTurnPA", "TWorldCannonActor", "TMidbossCannonActor",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
         "TActorWatcher", "TTestPhysicalActor", "TStraightFlowSection", "TFlowEventLog", "TFlowListener",
         "TRecordingGameLevel", "TScriptEventListener", "TRecordingBulletCategory", "TRecordingHomingCategory",
         "TRecordingStraightCategory", "TTestEnemyActor", "TStraightShooterCategory",
-        "TRecordingPickupSpawner", "TRecordingEnemy", "TRecordingWaveEnemyCategory",
+        "TRecordingPickupSpawner", "TRecordingEnemy", "TRecordingWaveEnemyCategory", "TTestWorldEnemy",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

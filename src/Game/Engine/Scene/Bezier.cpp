@@ -1,5 +1,6 @@
 #include "Game/Engine/Scene/Bezier.h"
 
+#include "Game/Engine/Scene/UprightFrame.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/ByteReader.h"
 #include "TAV/Core/FileStream.h"
@@ -16,9 +17,6 @@ constexpr size_t ANIMATION_KEY_SIZE = 7 * sizeof(float);
 constexpr int SUBDIVISION_DEPTH = 10;
 constexpr float MAX_DEVIATION = 1e-6f;
 constexpr int CLOSEST_TIME_ROUNDS = 50;
-constexpr RwV3d WORLD_UP = {0.0f, 1.0f, 0.0f};
-// The reference for the frame of a vertical tangent, where the world's up axis gives no right.
-constexpr RwV3d WORLD_AT = {0.0f, 0.0f, 1.0f};
 
 // A key of an animation curve as the file holds it.
 struct TAnimationKey {
@@ -305,20 +303,7 @@ void TBezier::BuildFrame(float fTime, RwMatrix* pMatrix, int nSegmentIndex)
     *pMatrix = RwMatrix{};
     RwV3d v3Tangent;
     GetTangent(&v3Tangent, fTime, nSegmentIndex);
-    RwV3d v3At;
-    if (RwV3dNormalize(&v3At, &v3Tangent) == 0.0f)
-        v3At = WORLD_AT;
-    RwV3d v3Right;
-    RwV3dCrossProduct(&v3Right, &WORLD_UP, &v3At);
-    if (RwV3dNormalize(&v3Right, &v3Right) <= 1e-6f) {
-        RwV3dCrossProduct(&v3Right, &WORLD_AT, &v3At);
-        RwV3dNormalize(&v3Right, &v3Right);
-    }
-    RwV3d v3Up;
-    RwV3dCrossProduct(&v3Up, &v3At, &v3Right);
-    pMatrix->right = v3Right;
-    pMatrix->up = v3Up;
-    pMatrix->at = v3At;
+    BuildUprightFrame(pMatrix, v3Tangent);
 }
 
 void TBezier::GetMatrix(float fTime, RwMatrix* pMatrix, int nSegmentIndex)

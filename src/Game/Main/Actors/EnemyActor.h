@@ -90,6 +90,12 @@ public:
     // The property form of IsOnGamePlane.
     bool GetIsOnGamePlane() { return IsOnGamePlane(); }
 
+protected:
+    // Whether the enemy has exploded: a hit after that finds it gone. A derived explosion that
+    // does not end the enemy marks it so itself.
+    bool HasExploded() const { return m_bExploded; }
+    void MarkExploded() { m_bExploded = true; }
+
 private:
     // The blink after a hit: at most one toggle per frame, the body shown once it is over.
     void UpdateHitBlink(float fFrameTime, TSceneBody* pBody);

@@ -14,6 +14,7 @@
 #include "Game/Main/Actors/RocketActor.h"
 #include "Game/SolidSupport/SphereCollisionObject.h"
 #include "Platform/System/Random.h"
+#include "RecordingPickupSpawner.h"
 #include "Support/AssertionCapture.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/Cast.h"
@@ -26,22 +27,6 @@
 #include <cmath>
 #include <string>
 #include <vector>
-
-// A pickup spawner that counts the drops it is asked to choose for and chooses none.
-class TRecordingPickupSpawner : public TPickupSpawner {
-    TAV_DECLARE_CLASS(TRecordingPickupSpawner);
-
-public:
-    TPickupCategory* ChoosePickupCategory() override
-    {
-        ++m_nRequests;
-        return nullptr;
-    }
-
-    int m_nRequests = 0;
-};
-
-TAV_IMPLEMENT_CLASS(TRecordingPickupSpawner, TPickupSpawner, FACTORY_PRIORITY_DATA, 1);
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "Game/Main/Actors/FighterActor.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Application/Application.h"
+#include "Game/Main/DemoData.h"
 #include "Platform/Display/Display.h"
 #include "Support/DataDrive.h"
 #include "Support/GoldenImage.h"
@@ -17,11 +18,9 @@
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceNames.h"
 #include "TAV/Input/InputManager.h"
-#include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -33,19 +32,14 @@ protected:
     void SetUp() override
     {
         OpenGraphicsWithFactories::SetUp();
-        const std::filesystem::path copy = std::filesystem::path(m_Drive.HostFolder()) / "Data";
-        std::filesystem::copy(std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data", copy,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        TestSupport::CopyDemoData(m_Drive);
         // The first pad plugged in is pad 1. The headless window never has the focus, without which
         // SDL drops pad input.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         m_pPad = std::make_unique<TestSupport::VirtualPad>();
         ASSERT_TRUE(m_pPad->Plugged());
 
-        for (const char* pPackage : {"Data\\_packages\\_Application_Xbox.xmp", "Data\\_packages\\_Game.xmp"}) {
-            TXmlArchive archive;
-            archive.LoadFromFile(pPackage, ELoadMode::LOAD_AUTO);
-        }
+        TestSupport::LoadDemoPackages();
         m_pLevel = Cast<TGameLevel>(FindInstanceByName("GameLevel.Game"));
         m_pFighter = Cast<TFighterActor>(FindInstanceByName("Fighter1.Game"));
         ASSERT_NE(nullptr, m_pLevel);

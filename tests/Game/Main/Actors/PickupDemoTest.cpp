@@ -7,15 +7,14 @@
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/Main/Actors/PickupActor.h"
 #include "Game/Main/Actors/PickupSpawner.h"
+#include "Game/Main/DemoData.h"
 #include "Support/DataDrive.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceNames.h"
-#include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -25,13 +24,8 @@ protected:
     void SetUp() override
     {
         OpenGraphicsWithFactories::SetUp();
-        const std::filesystem::path copy = std::filesystem::path(m_Drive.HostFolder()) / "Data";
-        std::filesystem::copy(std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data", copy,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        for (const char* pPackage : {"Data\\_packages\\_Application_Xbox.xmp", "Data\\_packages\\_Game.xmp"}) {
-            TXmlArchive archive;
-            archive.LoadFromFile(pPackage, ELoadMode::LOAD_AUTO);
-        }
+        TestSupport::CopyDemoData(m_Drive);
+        TestSupport::LoadDemoPackages();
         m_pLevel = Cast<TGameLevel>(FindInstanceByName("GameLevel.Game"));
         ASSERT_NE(nullptr, m_pLevel);
         m_pLevel->Start();
@@ -39,6 +33,10 @@ protected:
 
     void TearDown() override
     {
+        // The level takes its live bullets with it, as when a game ends, before the sound
+        // objects go.
+        if (TInstance* pLevel = FindInstanceByName("GameLevel.Game"))
+            MarkAsGarbage(pLevel);
         TerminateGarbage();
         OpenGraphicsWithFactories::TearDown();
     }

@@ -10,40 +10,24 @@
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/Main/Actors/SectionManager.h"
 #include "Game/Main/Actors/SectionScript.h"
+#include "Game/Main/DemoData.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/Main/SceneElements/FlowSection.h"
 #include "Platform/Display/Display.h"
-#include "Support/DataDrive.h"
 #include "Support/GoldenImage.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceNames.h"
-#include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-class DemoFlowTest : public OpenGraphicsWithFactories {
+class DemoFlowTest : public DemoDataTest {
 protected:
-    void SetUp() override
-    {
-        OpenGraphicsWithFactories::SetUp();
-        const std::filesystem::path copy = std::filesystem::path(m_Drive.HostFolder()) / "Data";
-        std::filesystem::copy(std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data", copy,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    }
-
-    void TearDown() override
-    {
-        TerminateGarbage();
-        OpenGraphicsWithFactories::TearDown();
-    }
-
     // One frame of the game state's protocol on its level.
     static void Frame(TGameLevel* pLevel, float fFrameTime)
     {
@@ -57,10 +41,7 @@ protected:
     // the level, as the game state does.
     void StartDemo()
     {
-        for (const char* pPackage : {"Data\\_packages\\_Application_Xbox.xmp", "Data\\_packages\\_Game.xmp"}) {
-            TXmlArchive archive;
-            archive.LoadFromFile(pPackage, ELoadMode::LOAD_AUTO);
-        }
+        TestSupport::LoadDemoPackages();
         m_pLevel = Cast<TGameLevel>(FindInstanceByName("GameLevel.Game"));
         m_pPlane = Cast<TGamePlaneActor>(FindInstanceByName("GamePlane.Game"));
         m_pMarker = Cast<TFlowMarker>(FindInstanceByName("GamePlaneFlowMarker"));
@@ -73,7 +54,6 @@ protected:
         m_pLevel->Start();
     }
 
-    TestSupport::DataDrive m_Drive;
     TGameLevel* m_pLevel = nullptr;
     TGamePlaneActor* m_pPlane = nullptr;
     TFlowMarker* m_pMarker = nullptr;

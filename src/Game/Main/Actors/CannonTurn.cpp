@@ -1,0 +1,108 @@
+#include "Game/Main/Actors/CannonTurn.h"
+
+#include "Game/Graphics/JointAsset.h"
+#include "Game/Main/Actors/GameLevel.h"
+#include "Game/Main/Actors/GamePlaneActor.h"
+#include "TAV/Core/Assert.h"
+#include "TAV/Core/Crc32.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float PI = 3.1415927f;
+constexpr float RADIANS_TO_DEGREES = 57.29578f;
+
+// The frame of the joint asset of the id, bound to the hierarchy; NULL when there is none.
+RwFrame* BindJoint(uint32_t nJointAssetId, RpHAnimHierarchy* pHierarchy)
+{
+    TJointAsset* pJointAsset = FindJointAsset(nJointAssetId);
+    if (!TAV_ASSERT(pJointAsset != NULL))
+        return nullptr;
+    pJointAsset->Bind(pHierarchy);
+    return pJointAsset->IsBound() ? pJointAsset->GetFrame() : nullptr;
+}
+
+// Turns the frame by the angle (degrees) about an axis given in world space. The turn is made on
+// the frame's modelling matrix, after it, so the axis is handed over in the parent's space: a
+// joint under a cannon that stands turned in the world still turns about the world axis.
+void RotateAboutWorldAxis(RwFrame* pFrame, const RwV3d& vWorldAxis, float fDegrees)
+{
+    RwV3d vAxis = vWorldAxis;
+    if (RwFrame* pParent = RwFrameGetParent(pFrame)) {
+        RwMatrix parentInverse;
+        RwMatrixInvert(&parentInverse, RwFrameGetLTM(pParent));
+        RwV3dTransformVector(&vAxis, &vWorldAxis, &parentInverse);
+    }
+    RwFrameRotate(pFrame, &vAxis, fDegrees, rwCOMBINEPOSTCONCAT);
+}
+
+} // namespace
+
+TCannonTurn::TCannonTurn(const std::string& sKind)
+    : m_Joints{StaticNameId(sKind + "_HELP_Rotation.JointAsset"),
+               StaticNameId(sKind + "_HELPATT_BulletSpawner.JointAsset"),
+               StaticNameId(sKind + "_HELP_Root.JointAsset")}
+{
+}
+
+void TCannonTurn::Update()
+{
+    if (!IsBound())
+        return;
+    TGamePlaneActor* pPlane = TGameLevel::GetCurrentGamePlane();
+    const RwMatrix* pPlaneWorld = pPlane != nullptr ? pPlane->GetWorldTransform() : nullptr;
+    if (pPlaneWorld == nullptr)
+        return;
+    // From the plane to the cannon, measured in the rest frame.
+    RwV3d d;
+    RwV3dSub(&d, &RwFrameGetLTM(m_pCannonJointFrameRoot)->pos, &pPlaneWorld->pos);
+    const RwMatrix& rest = m_RestMatrix;
+    const float x = RwV3dDotProduct(&d, &rest.right);
+    const float z = RwV3dDotProduct(&d, &rest.at);
+    const float fHeading = std::atan2(x, z) + PI;
+
+    // The rest frame turned to face the plane: the pitch is the plane's elevation in it.
+    RwMatrix facing = rest;
+    const RwV3d vUp{0.0f, 1.0f, 0.0f};
+    RwMatrixRotate(&facing, &vUp, fHeading * RADIANS_TO_DEGREES, rwCOMBINEPRECONCAT);
+    const float y = RwV3dDotProduct(&d, &facing.up);
+    const float fDepth = RwV3dDotProduct(&d, &facing.at);
+    const float fPitch = std::atan2(y, std::fabs(fDepth));
+
+    m_fHeading = fHeading * RADIANS_TO_DEGREES;
+    m_fPitch = fPitch * RADIANS_TO_DEGREES;
+}
+
+void TCannonTurn::Apply(RpHAnimHierarchy* pHierarchy)
+{
+    if (!m_bBindingTried)
+        Bind(pHierarchy);
+    if (!IsBound())
+        return;
+    RotateAboutWorldAxis(m_pCannonJointFrameHeading, RwFrameGetLTM(m_pCannonJointFrameHeading)->up, m_fHeading);
+    // The right axis as the heading left it.
+    RotateAboutWorldAxis(m_pCannonJointFramePitch, RwFrameGetLTM(m_pCannonJointFramePitch)->right, -m_fPitch);
+}
+
+void TCannonTurn::Bind(RpHAnimHierarchy* pHierarchy)
+{
+    m_bBindingTried = true;
+    if (!TAV_ASSERT(pHierarchy != NULL))
+        return;
+    m_pCannonJointFrameHeading = BindJoint(m_Joints.nRotation, pHierarchy);
+    m_pCannonJointFramePitch = BindJoint(m_Joints.nRotation, pHierarchy);
+    m_pCannonJointFrameAim = BindJoint(m_Joints.nBulletSpawner, pHierarchy);
+    m_pCannonJointFrameRoot = BindJoint(m_Joints.nRoot, pHierarchy);
+    const bool bHeading = TAV_ASSERT(m_pCannonJointFrameHeading != NULL);
+    const bool bPitch = TAV_ASSERT(m_pCannonJointFramePitch != NULL);
+    const bool bAim = TAV_ASSERT(m_pCannonJointFrameAim != NULL);
+    const bool bRoot = TAV_ASSERT(m_pCannonJointFrameRoot != NULL);
+    if (!(bHeading && bPitch && bAim && bRoot)) {
+        // Half a cannon does not turn: nothing of it is kept.
+        m_pCannonJointFrameHeading = m_pCannonJointFramePitch = nullptr;
+        m_pCannonJointFrameAim = m_pCannonJointFrameRoot = nullptr;
+        return;
+    }
+    RwMatrixCopy(&m_RestMatrix, RwFrameGetLTM(m_pCannonJointFrameRoot));
+}

@@ -1,0 +1,50 @@
+#include "Game/Main/Actors/MidbossCannonActor.h"
+
+#include "Game/Engine/Scene/SceneBody.h"
+#include "Game/Graphics/ClumpAsset.h"
+#include "Game/Graphics/JointAsset.h"
+#include "Game/Main/Actors/CannonAnimation.h"
+#include "Game/Main/Actors/CannonNames.h"
+#include "Game/Main/Actors/MidbossCannonTurnPA.h"
+#include "Game/Main/Actors/RelativeSplineAnimationAsset.h"
+#include "Game/Main/SceneElements/FlowMarker.h"
+#include "TAV/Core/Cast.h"
+#include "TAV/Design/FieldExchange.h"
+#include "TAV/Design/PropertyBlock.h"
+
+TAV_IMPLEMENT_CLASS(TMidbossCannonActor, TWorldEnemyActor, FACTORY_PRIORITY_ACTOR, 1);
+TAV_IMPLEMENT_FIELDS(TMidbossCannonActor, TWorldEnemyActor);
+
+namespace {
+
+const TCannonNames s_Names("MidbossCannon");
+
+} // namespace
+
+TAV_PROPERTIES(TMidbossCannonActor) {
+    TAV_PROPERTY(POINTER, "BulletSpawnerAtt", GetBulletSpawnerAtt);
+    TAV_PROPERTY(REAL, "AimTime", GetAimTime);
+}
+
+template <class TArchive>
+void TMidbossCannonActor::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "BulletSpawnerAtt", m_pBulletSpawnerAtt);
+    ExchangeNamedValue(pArchive, "AimTime", m_fAimTime);
+}
+
+void TMidbossCannonActor::Initialize(bool bPropertiesRead)
+{
+    TWorldEnemyActor::Initialize(bPropertiesRead);
+    TSceneBody* pSceneBody = m_Animation.Start(this, TMidbossCannonTurnPA::GetFactory());
+    if (pSceneBody == nullptr)
+        return;
+    TAV_ASSERT(m_pBulletSpawnerAtt != NULL);
+    pSceneBody->SetVisible(false);
+}
+
+void TMidbossCannonActor::Destroy()
+{
+    m_Animation.End(this);
+    TWorldEnemyActor::Destroy();
+}

@@ -1,0 +1,81 @@
+#include "Game/Main/Actors/WorldCannonActor.h"
+
+#include "Game/Engine/Scene/SceneBody.h"
+#include "Game/Graphics/ClumpAsset.h"
+#include "Game/Main/Actors/CannonAnimation.h"
+#include "Game/Main/Actors/CannonNames.h"
+#include "Game/Main/Actors/RelativeSplineAnimationAsset.h"
+#include "Game/Main/Actors/WorldCannonTurnPA.h"
+#include "Game/Main/SceneElements/FlowMarker.h"
+#include "TAV/Core/Cast.h"
+#include "TAV/Design/FieldExchange.h"
+#include "TAV/Design/PropertyBlock.h"
+
+TAV_IMPLEMENT_CLASS(TWorldCannonActor, TWorldEnemyActor, FACTORY_PRIORITY_ACTOR, 1);
+TAV_IMPLEMENT_FIELDS(TWorldCannonActor, TWorldEnemyActor);
+
+namespace {
+
+const TCannonNames s_Names("WorldCannon");
+
+// The cannon holds its fire at this distance to the fighter and beyond.
+constexpr float FIRING_RANGE = 50.0f;
+
+} // namespace
+
+TAV_PROPERTIES(TWorldCannonActor) {
+    TAV_PROPERTY(REAL, "AimTime", GetAimTime);
+}
+
+template <class TArchive>
+void TWorldCannonActor::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "AimTime", m_fAimTime);
+}
+
+void TWorldCannonActor::Initialize(bool bPropertiesRead)
+{
+    TWorldEnemyActor::Initialize(bPropertiesRead);
+    TSceneBody* pSceneBody = m_Animation.Start(this, TWorldCannonTurnPA::GetFactory());
+    if (pSceneBody == nullptr)
+        return;
+    Deactivate();
+}
+
+void TWorldCannonActor::Destroy()
+{
+    m_Animation.End(this);
+    TWorldEnemyActor::Destroy();
+}
+
+void TWorldCannonActor::UpdateSelf(float fFrameTime)
+{
+    if (m_bActive)
+        TWorldEnemyActor::UpdateSelf(fFrameTime);
+}
+
+bool TWorldCannonActor::IsTooCloseTo(TActor* pActor)
+{
+    // Written so that a distance that is not a number holds the fire too.
+    return !(GetDistanceTo(pActor) < FIRING_RANGE);
+}
+
+bool TWorldCannonActor::IsOnGamePlane() { return true; }
+
+void TWorldCannonActor::Activate()
+{
+    auto* pSceneBody = Cast<TSceneBody>(GetSceneElement());
+    if (!TAV_ASSERT(pSceneBody != NULL))
+        return;
+    pSceneBody->SetVisible(true);
+    m_bActive = true;
+}
+
+void TWorldCannonActor::Deactivate()
+{
+    auto* pSceneBody = Cast<TSceneBody>(GetSceneElement());
+    if (!TAV_ASSERT(pSceneBody != NULL))
+        return;
+    pSceneBody->SetVisible(false);
+    m_bActive = false;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The demo data as the build writes it, for the tests that play the demo level: copied into a
+// test's own data drive, and its application and game packages loaded (the level package with
+// the game level), as the game state loads them. DemoDataTest is the fixture of such tests.
+#include "Game/Graphics/OpenGraphics.h"
+#include "Support/DataDrive.h"
+#include "TAV/Core/Garbage.h"
+#include "TAV/Core/InstanceNames.h"
+#include "TAV/Xml/XmlArchive.h"
+
+#include <filesystem>
+
+namespace TestSupport {
+
+inline void CopyDemoData(const DataDrive& drive)
+{
+    const std::filesystem::path copy = std::filesystem::path(drive.HostFolder()) / "Data";
+    std::filesystem::copy(std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data", copy,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+inline void LoadDemoPackages()
+{
+    for (const char* pPackage : {"Data\\_packages\\_Application_Xbox.xmp", "Data\\_packages\\_Game.xmp"}) {
+        TXmlArchive archive;
+        archive.LoadFromFile(pPackage, ELoadMode::LOAD_AUTO);
+    }
+}
+
+} // namespace TestSupport
+
+// Graphics open, the demo data copied into the test's drive; nothing loaded yet.
+class DemoDataTest : public OpenGraphicsWithFactories {
+protected:
+    void SetUp() override
+    {
+        OpenGraphicsWithFactories::SetUp();
+        TestSupport::CopyDemoData(m_Drive);
+    }
+
+    void TearDown() override
+    {
+        // The level takes its live bullets with it, as when a game ends, before the sound
+        // objects go.
+        if (TInstance* pLevel = FindInstanceByName("GameLevel.Game"))
+            MarkAsGarbage(pLevel);
+        TerminateGarbage();
+        OpenGraphicsWithFactories::TearDown();
+    }
+
+    TestSupport::DataDrive m_Drive;
+};
