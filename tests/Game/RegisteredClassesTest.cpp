@@ -43,6 +43,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TEnemyCategory", "TGamePlaneEnemyCategory", "TEnemyActor",
         "TWorldEnemyActor", "TRelativeSplineAnimationAsset", "TLocalSpawner", "TWorldSpawner",
         "TWorldCannonTurnPA", "TMidbossCannonTurnPA", "TWorldCannonActor", "TMidbossCannonActor",
+        "TMidbossActor",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",
