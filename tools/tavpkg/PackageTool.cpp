@@ -2,6 +2,8 @@
 
 #include "HostFileStream.h"
 
+#include "Kits/RenderWare/RpHAnimKeyFrame.h"
+#include "Kits/RenderWare/RtAnim.h"
 #include "Platform/Files/Drive.h"
 #include "TAV/Core/FactoryRegistry.h"
 #include "TAV/Core/Garbage.h"
@@ -36,6 +38,10 @@ TPackageTool::TPackageTool(const char* pDriveFolder)
     if (*pDriveFolder != '\0')
         Platform::SetDriveFolder(pDriveFolder);
     SetPathResolver(&m_Resolver);
+    // Animation assets read the game's animation files, whose keyframes are the animation
+    // hierarchy's, as the game's graphics set-up registers them.
+    if (RtAnimGetInterpInfo(rpHANIMSTDKEYFRAMETYPEID) == nullptr)
+        RtAnimRegisterInterpolationScheme(&RpHAnimKeyFrameSchemeInfo());
     CreateAllFactories();
     CreateGlobalInstances(ALL_CONTEXTS, 0);
     InitializeGlobalInstances(ALL_CONTEXTS, false);

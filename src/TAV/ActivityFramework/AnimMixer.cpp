@@ -246,6 +246,9 @@ void TAnimMixer::ApplyProcLayers()
         pProc->Apply(m_OutputHierarchy);
         ++i;
     }
+    // The skin draws from the bones' matrices, which were updated before the layers turned frames.
+    if (!m_ProcAnimationList.empty())
+        UpdateHierarchyMatricesFromFrames(m_OutputHierarchy);
 }
 
 void TAnimMixer::WriteAnimationPose(RpHAnimHierarchy* pOut, TAnimation* pAnimation)

@@ -51,6 +51,20 @@ RwMatrix* GetHierarchyNodeMatrix(int32_t nNode, RpHAnimHierarchy* pHierarchy)
     return &pHierarchy->matrixArray[static_cast<size_t>(nNode)];
 }
 
+void UpdateHierarchyMatricesFromFrames(RpHAnimHierarchy* pHierarchy)
+{
+    if (pHierarchy->matrixArray.empty() || pHierarchy->nodeInfo.empty() || pHierarchy->nodeInfo[0].pFrame == nullptr)
+        return;
+    // The matrices are relative to the space the root node hangs in.
+    RwMatrix spaceInverse;
+    RwMatrixSetIdentity(&spaceInverse);
+    if (RwFrame* pSpace = RwFrameGetParent(pHierarchy->nodeInfo[0].pFrame))
+        RwMatrixInvert(&spaceInverse, RwFrameGetLTM(pSpace));
+    for (size_t i = 0; i < pHierarchy->matrixArray.size() && i < pHierarchy->nodeInfo.size(); ++i)
+        if (RwFrame* pFrame = pHierarchy->nodeInfo[i].pFrame)
+            RwMatrixMultiply(&pHierarchy->matrixArray[i], RwFrameGetLTM(pFrame), &spaceInverse);
+}
+
 TAnimationAsset* FindAnimationAsset(uint32_t nId)
 {
     return Cast<TAnimationAsset>(TAnimationAsset::GetFactory()->FindInstance(nId));

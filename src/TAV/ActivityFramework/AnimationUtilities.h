@@ -24,5 +24,9 @@ RpAtomic* GetSkinHierarchyCallback(RpAtomic* pAtomic, void* pData);
 // NULL for a node outside the hierarchy (or without matrices).
 RwFrame* GetHierarchyNodeFrame(int32_t nNode, RpHAnimHierarchy* pHierarchy);
 RwMatrix* GetHierarchyNodeMatrix(int32_t nNode, RpHAnimHierarchy* pHierarchy);
+// Takes every node's matrix again from its attached frame, for frames that code turned after the
+// matrices were updated: the skin then draws what the frames show. Nodes without a frame keep
+// theirs.
+void UpdateHierarchyMatricesFromFrames(RpHAnimHierarchy* pHierarchy);
 // The animation asset of the id, NULL when there is none.
 TAnimationAsset* FindAnimationAsset(uint32_t nId);

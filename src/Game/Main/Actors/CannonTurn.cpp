@@ -4,6 +4,7 @@
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "TAV/Core/Assert.h"
+#include "TAV/Core/Crc32.h"
 
 #include <cmath>
 
@@ -37,6 +38,13 @@ void RotateAboutWorldAxis(RwFrame* pFrame, const RwV3d& vWorldAxis, float fDegre
 }
 
 } // namespace
+
+TCannonTurn::TCannonTurn(const std::string& sKind)
+    : m_Joints{StaticNameId(sKind + "_HELP_Rotation.JointAsset"),
+               StaticNameId(sKind + "_HELPATT_BulletSpawner.JointAsset"),
+               StaticNameId(sKind + "_HELP_Root.JointAsset")}
+{
+}
 
 void TCannonTurn::Update()
 {

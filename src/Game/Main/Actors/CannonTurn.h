@@ -16,6 +16,7 @@
 #include "Kits/RenderWare/RwMatrix.h"
 
 #include <cstdint>
+#include <string>
 
 // The name ids of a cannon model's joint assets.
 struct TCannonJointIds {
@@ -29,7 +30,9 @@ struct TCannonJointIds {
 
 class TCannonTurn {
 public:
-    explicit TCannonTurn(const TCannonJointIds& joints) : m_Joints(joints) {}
+    // The kind's joint assets: "<kind>_HELP_Rotation.JointAsset",
+    // "<kind>_HELPATT_BulletSpawner.JointAsset" and "<kind>_HELP_Root.JointAsset".
+    explicit TCannonTurn(const std::string& sKind);
 
     // Measures heading and pitch towards the game plane; nothing until the joints are bound or
     // while there is no game plane.

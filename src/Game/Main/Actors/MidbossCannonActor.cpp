@@ -4,6 +4,7 @@
 #include "Game/Graphics/ClumpAsset.h"
 #include "Game/Graphics/JointAsset.h"
 #include "Game/Main/Actors/CannonAnimation.h"
+#include "Game/Main/Actors/CannonNames.h"
 #include "Game/Main/Actors/MidbossCannonTurnPA.h"
 #include "Game/Main/Actors/RelativeSplineAnimationAsset.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
@@ -14,17 +15,11 @@
 TAV_IMPLEMENT_CLASS(TMidbossCannonActor, TWorldEnemyActor, FACTORY_PRIORITY_ACTOR, 1);
 TAV_IMPLEMENT_FIELDS(TMidbossCannonActor, TWorldEnemyActor);
 
-// The names of the mid-boss cannon's states and animations in the data. The cannon has no state
-// machine and plays no animation but its base posture: nothing looks them up.
-TAV_REGISTER_NAMED_ID(StaticNameId("STATE_MidbossCannon_Starting"), "STATE_MidbossCannon_Starting");
-TAV_REGISTER_NAMED_ID(StaticNameId("STATE_MidbossCannon_Ending"), "STATE_MidbossCannon_Ending");
-TAV_REGISTER_NAMED_ID(StaticNameId("STATE_MidbossCannon_IdleSequence"), "STATE_MidbossCannon_IdleSequence");
-TAV_REGISTER_NAMED_ID(StaticNameId("STATE_MidbossCannon_AimSequence"), "STATE_MidbossCannon_AimSequence");
-TAV_REGISTER_NAMED_ID(StaticNameId("STATE_MidbossCannon_FireSequence"), "STATE_MidbossCannon_FireSequence");
-TAV_REGISTER_NAMED_ID(StaticNameId("MidbossCannon_BasePosture.animdesc"), "MidbossCannon_BasePosture.animdesc");
-TAV_REGISTER_NAMED_ID(StaticNameId("MidbossCannon_RotateX.animdesc"), "MidbossCannon_RotateX.animdesc");
-TAV_REGISTER_NAMED_ID(StaticNameId("MidbossCannon_RotateZ.animdesc"), "MidbossCannon_RotateZ.animdesc");
-TAV_REGISTER_NAMED_ID(StaticNameId("MidbossCannon_Firing.animdesc"), "MidbossCannon_Firing.animdesc");
+namespace {
+
+const TCannonNames s_Names("MidbossCannon");
+
+} // namespace
 
 TAV_PROPERTIES(TMidbossCannonActor) {
     TAV_PROPERTY(POINTER, "BulletSpawnerAtt", GetBulletSpawnerAtt);

@@ -117,11 +117,34 @@ void TShootingController::Fire()
         pCategory->Spawn(*pArgs);
 }
 
+namespace {
+
+// Where the emitter stands in the game plane's frame. Enemies that hang under the plane's node
+// share that frame with the fighters, and their local matrix is it; an enemy that stands in the
+// level (a cannon) has its world matrix brought into the plane's frame.
+TMatrix EmitterInPlane(TEnemyActor* pEmitter)
+{
+    TMatrix mEmitter;
+    mEmitter.Assign(*pEmitter->GetLocalTransform());
+    TGamePlaneActor* pPlane = TGameLevel::GetCurrentGamePlane();
+    const TSceneElement* pElement = pEmitter->GetSceneElement();
+    const RwMatrix* pPlaneWorld = pPlane != nullptr ? pPlane->GetWorldTransform() : nullptr;
+    if (pPlaneWorld == nullptr || pElement == nullptr || pElement->GetParent() == pPlane->GetSceneNode())
+        return mEmitter;
+    TMatrix mPlaneInverse;
+    mPlaneInverse.Invert(*pPlaneWorld);
+    mEmitter.Multiply(*pEmitter->GetWorldTransform(), mPlaneInverse);
+    return mEmitter;
+}
+
+} // namespace
+
 bool TShootingController::AimRecord(TBulletSpawnArgs* pArgs, TEnemyActor* pEmitter, TActor* pTarget)
 {
-    // Enemies and fighters hang under the game plane's node, so their local positions share the
-    // plane's frame.
-    const TVector3 vSourcePos = pEmitter->GetLocalTransform()->pos;
+    // The fighters hang under the game plane's node: their local positions are in the plane's
+    // frame.
+    const TMatrix mSource = EmitterInPlane(pEmitter);
+    const TVector3 vSourcePos = mSource.GetPos();
     const TVector3 vTargetPos = pTarget->GetLocalTransform()->pos;
 
     if (auto* pHoming = dynamic_cast<THomingBulletSpawnArgs*>(pArgs)) {
@@ -138,7 +161,7 @@ bool TShootingController::AimRecord(TBulletSpawnArgs* pArgs, TEnemyActor* pEmitt
     if (!TAV_ASSERT(pPlane != NULL))
         return false;
     pStraight->pParentSceneElement = pPlane->GetSceneNode();
-    pStraight->Transform.Assign(*pEmitter->GetLocalTransform());
+    pStraight->Transform.Assign(mSource);
     pStraight->BaseVelocity = TVector3{0.0f, 0.0f, 0.0f};
     pStraight->Direction = vTargetPos;
     pStraight->Direction -= vSourcePos;

@@ -3,6 +3,7 @@
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Graphics/ClumpAsset.h"
 #include "Game/Main/Actors/CannonAnimation.h"
+#include "Game/Main/Actors/CannonNames.h"
 #include "Game/Main/Actors/RelativeSplineAnimationAsset.h"
 #include "Game/Main/Actors/WorldCannonTurnPA.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
@@ -13,28 +14,18 @@
 TAV_IMPLEMENT_CLASS(TWorldCannonActor, TWorldEnemyActor, FACTORY_PRIORITY_ACTOR, 1);
 TAV_IMPLEMENT_FIELDS(TWorldCannonActor, TWorldEnemyActor);
 
-// The names of the world cannon's states and animations in the data. The cannon has no state
-// machine and plays no animation but its base posture: nothing looks them up.
-TAV_REGISTER_NAMED_ID(StaticNameId("STATE_WorldCannon_Starting"), "STATE_WorldCannon_Starting");
-TAV_REGISTER_NAMED_ID(StaticNameId("STATE_WorldCannon_Ending"), "STATE_WorldCannon_Ending");
-TAV_REGISTER_NAMED_ID(StaticNameId("STATE_WorldCannon_IdleSequence"), "STATE_WorldCannon_IdleSequence");
-TAV_REGISTER_NAMED_ID(StaticNameId("STATE_WorldCannon_AimSequence"), "STATE_WorldCannon_AimSequence");
-TAV_REGISTER_NAMED_ID(StaticNameId("STATE_WorldCannon_FireSequence"), "STATE_WorldCannon_FireSequence");
-TAV_REGISTER_NAMED_ID(StaticNameId("WorldCannon_BasePosture.animdesc"), "WorldCannon_BasePosture.animdesc");
-TAV_REGISTER_NAMED_ID(StaticNameId("WorldCannon_RotateX.animdesc"), "WorldCannon_RotateX.animdesc");
-TAV_REGISTER_NAMED_ID(StaticNameId("WorldCannon_RotateZ.animdesc"), "WorldCannon_RotateZ.animdesc");
-TAV_REGISTER_NAMED_ID(StaticNameId("WorldCannon_Firing.animdesc"), "WorldCannon_Firing.animdesc");
-
-TAV_PROPERTIES(TWorldCannonActor) {
-    TAV_PROPERTY(REAL, "AimTime", GetAimTime);
-}
-
 namespace {
+
+const TCannonNames s_Names("WorldCannon");
 
 // The cannon holds its fire at this distance to the fighter and beyond.
 constexpr float FIRING_RANGE = 50.0f;
 
 } // namespace
+
+TAV_PROPERTIES(TWorldCannonActor) {
+    TAV_PROPERTY(REAL, "AimTime", GetAimTime);
+}
 
 template <class TArchive>
 void TWorldCannonActor::ExchangeProperties(TArchive* pArchive)

@@ -1,23 +1,8 @@
 #include "Game/Main/Actors/WorldCannonTurnPA.h"
 
-namespace {
-
-constexpr const char* ROTATION_JOINT = "WorldCannon_HELP_Rotation.JointAsset";
-constexpr const char* BULLET_SPAWNER_JOINT = "WorldCannon_HELPATT_BulletSpawner.JointAsset";
-constexpr const char* ROOT_JOINT = "WorldCannon_HELP_Root.JointAsset";
-
-} // namespace
-
 TAV_IMPLEMENT_CLASS(TWorldCannonTurnPA, TProcAnimation, FACTORY_PRIORITY_ACTIVITY, 1);
 
-TAV_REGISTER_NAMED_ID(StaticNameId(ROTATION_JOINT), ROTATION_JOINT);
-TAV_REGISTER_NAMED_ID(StaticNameId(BULLET_SPAWNER_JOINT), BULLET_SPAWNER_JOINT);
-TAV_REGISTER_NAMED_ID(StaticNameId(ROOT_JOINT), ROOT_JOINT);
-
-TWorldCannonTurnPA::TWorldCannonTurnPA()
-    : m_Turn({StaticNameId(ROTATION_JOINT), StaticNameId(BULLET_SPAWNER_JOINT), StaticNameId(ROOT_JOINT)})
-{
-}
+TWorldCannonTurnPA::TWorldCannonTurnPA() : m_Turn("WorldCannon") {}
 
 void TWorldCannonTurnPA::Update(float) { m_Turn.Update(); }
 

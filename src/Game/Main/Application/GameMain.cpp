@@ -76,6 +76,14 @@ int GameMain()
     TerminateGarbage();
     Platform::DebugOutput("=== END\n");
     DumpAllInstances();
+    // A run that the frame cap or the window cut short still holds its level, with live enemies
+    // and bullets whose sound sources play through the packages' sound objects: the level goes
+    // first, as when a game ends, and then the classes in their order.
+    if (TInstance* pLevel = g_pTheApp != nullptr ? g_pTheApp->GetCurLevel() : nullptr;
+        pLevel != nullptr && pLevel != TAV_INVALID_PTR) {
+        MarkAsGarbage(pLevel);
+        TerminateGarbage();
+    }
     DestroyInstances(ALL_CONTEXTS);
     TerminateAllFactories();
     GraphicsClose();

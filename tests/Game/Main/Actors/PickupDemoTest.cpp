@@ -39,6 +39,10 @@ protected:
 
     void TearDown() override
     {
+        // The level takes its live bullets with it, as when a game ends, before the sound
+        // objects go.
+        if (TInstance* pLevel = FindInstanceByName("GameLevel.Game"))
+            MarkAsGarbage(pLevel);
         TerminateGarbage();
         OpenGraphicsWithFactories::TearDown();
     }

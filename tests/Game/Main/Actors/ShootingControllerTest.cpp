@@ -61,6 +61,35 @@ TEST_F(ShootingControllerTest, AStraightShotFliesUnderThePlaneFromTheEmitterTowa
     ExpectVectorNear({0.0f, -1.0f, 0.0f}, shot.Direction, 1e-6f);
 }
 
+TEST_F(ShootingControllerTest, AnEnemyStandingInTheLevelFiresFromItsPlaceInThePlanesFrame)
+{
+    // The plane a quarter turn round y and away from the origin; the enemy hangs in the level.
+    TMatrix planePlace;
+    const RwV3d vUp{0.0f, 1.0f, 0.0f};
+    RwMatrixRotate(&planePlace, &vUp, 90.0f, rwCOMBINEREPLACE);
+    planePlace.pos = {0.0f, 0.0f, 10.0f};
+    m_pPlane->SetLocalTransform(&planePlace);
+    m_pApplication->GetSceneRoot()->AddChild(m_pEnemy->GetSceneElement(), true);
+    MoveTo(m_pEnemy, {3.0f, 2.0f, 10.0f});
+    auto* pStraight = Create<TRecordingStraightCategory>();
+    TBulletCategory* const aCategories[] = {m_pBullets, pStraight};
+    for (TBulletCategory* pCategory : aCategories) {
+        auto* pController = Spawn<TStraightShootingController>();
+        pController->SetBulletCategory(pCategory);
+        pController->SetTarget(m_pFighter);
+        pController->Fire();
+    }
+
+    // 3 units along the world's x are 3 units along the plane's at axis.
+    ASSERT_EQ(1u, m_pBullets->m_aShots.size());
+    ExpectVectorNear({0.0f, 2.0f, 3.0f}, m_pBullets->m_aShots[0].SourcePos, 1e-5f);
+    ExpectVectorNear({3.0f, 2.0f, 10.0f}, m_pBullets->m_aShots[0].Transform.pos, 1e-5f);
+    ASSERT_EQ(1u, pStraight->m_aShots.size());
+    ExpectVectorNear({0.0f, 2.0f, 3.0f}, pStraight->m_aShots[0].Transform.pos, 1e-5f);
+    const float fLength = std::sqrt(4.0f + 9.0f);
+    ExpectVectorNear({0.0f, -2.0f / fLength, -3.0f / fLength}, pStraight->m_aShots[0].Direction, 1e-5f);
+}
+
 TEST_F(ShootingControllerTest, AShotWithoutEmitterTargetOrCategoryAssertsAndFiresNothing)
 {
     auto* pController = Spawn<TStraightShootingController>();
