@@ -46,6 +46,7 @@ TEST_F(RegisteredClassesTest, EveryLinkedClassHasItsFactory)
         "TSmallEnemy01Category", "TSmallEnemy01Actor", "TSmallEnemy01ShootingController",
         "TWorldEnemyActor", "TRelativeSplineAnimationAsset", "TLocalSpawner", "TWorldSpawner",
         "TWorldCannonTurnPA", "TMidbossCannonTurnPA", "TWorldCannonActor", "TMidbossCannonActor",
+        "TMidbossActor",
         // test classes
         "TTestActivity", "TTestContainer", "TTestState", "TTimerListener", "TProbeMainState", "TTestGameLevel",
         "TTestCategory", "TTestControllerCategory", "TBareCategory", "TRecordingNode",

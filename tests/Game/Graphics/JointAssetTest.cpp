@@ -37,19 +37,7 @@ protected:
         return pJoint;
     }
     // A body showing the cannon, read from a model file as the game reads it.
-    TSceneBody* MakeCannonBody(TSceneRoot* pRoot)
-    {
-        RpClump* pCannon = CreateSampleCannon();
-        ChunkWriter writer;
-        EXPECT_TRUE(WriteClump(writer, pCannon, AnimatedClumpWriteOptions()));
-        RpClumpDestroy(pCannon);
-        auto* pAsset = Create<TClumpAsset>();
-        pAsset->SetUseShaderPlugin(false);
-        MemoryStream stream(writer.Data());
-        EXPECT_TRUE(RwStreamFindChunk(stream, rwID_CLUMP, nullptr, nullptr));
-        pAsset->ReadFromStream(stream);
-        return MakeBody(pRoot, pRoot, pAsset);
-    }
+    TSceneBody* MakeCannonBody(TSceneRoot* pRoot) { return MakeBody(pRoot, pRoot, MakeCannonAsset()); }
 };
 
 TEST_F(JointAssetTest, BindTakesTheLastNodeOfTheTag)

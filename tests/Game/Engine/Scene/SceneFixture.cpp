@@ -1,6 +1,8 @@
 #include "SceneFixture.h"
 
+#include "AnimationWriter.h"
 #include "ClumpWriter.h"
+#include "SampleCannon.h"
 #include "SampleClump.h"
 #include "Kits/RenderWare/RwStream.h"
 
@@ -67,6 +69,23 @@ TClumpAsset* SceneTest::MakeAsset()
     RwMemory memory{reinterpret_cast<uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size())};
     RwStream* pStream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMREAD, &memory);
     RwStreamFindChunk(pStream, rwID_CLUMP, nullptr, nullptr);
+    pAsset->ReadFromStream(pStream);
+    RwStreamClose(pStream, nullptr);
+    return pAsset;
+}
+
+TClumpAsset* SceneTest::MakeCannonAsset()
+{
+    RpClump* pCannon = CreateSampleCannon();
+    ChunkWriter writer;
+    EXPECT_TRUE(WriteClump(writer, pCannon, AnimatedClumpWriteOptions()));
+    RpClumpDestroy(pCannon);
+    auto* pAsset = Create<TClumpAsset>();
+    pAsset->SetUseShaderPlugin(false);
+    std::string bytes(writer.Data().begin(), writer.Data().end());
+    RwMemory memory{reinterpret_cast<uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size())};
+    RwStream* pStream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMREAD, &memory);
+    EXPECT_TRUE(RwStreamFindChunk(pStream, rwID_CLUMP, nullptr, nullptr));
     pAsset->ReadFromStream(pStream);
     RwStreamClose(pStream, nullptr);
     return pAsset;

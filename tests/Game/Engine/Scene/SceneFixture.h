@@ -27,6 +27,9 @@ protected:
     TSceneCamera* MakeCamera(TSceneRoot* pRoot, TSceneNode* pParent, TSceneView* pView);
     TSceneLight* MakeLight(TSceneRoot* pRoot, TSceneNode* pParent);
     TClumpAsset* MakeAsset();
+    // The jointed sample cannon (SampleCannon.h), read from a model file as the game reads it,
+    // drawn by the kit's own pipeline; the hierarchy and skin plug-ins must be attached.
+    TClumpAsset* MakeCannonAsset();
     TSceneBody* MakeBody(TSceneRoot* pRoot, TSceneNode* pParent, TClumpAsset* pAsset);
 
     // The sample clump as a model file's bytes.

@@ -1,0 +1,199 @@
+#include "Game/Main/Actors/MidbossActor.h"
+
+#include "Game/Engine/ActorSystem/ActorAnimations.h"
+#include "Game/Engine/Scene/SceneBody.h"
+#include "Game/Graphics/ClumpAsset.h"
+#include "Game/Graphics/JointAsset.h"
+#include "Game/Main/Actors/MidbossCannonActor.h"
+#include "Game/Main/Actors/RelativeSplineAnimationAsset.h"
+#include "Game/Main/SceneElements/FlowMarker.h"
+#include "TAV/ActivityFramework/AnimMixer.h"
+#include "TAV/ActivityFramework/Animation.h"
+#include "TAV/ActivityFramework/AnimationUtilities.h"
+#include "TAV/ActivityFramework/Message.h"
+#include "TAV/ActivityFramework/StateMachine.h"
+#include "TAV/Core/Assert.h"
+#include "TAV/Core/Cast.h"
+#include "TAV/Design/FieldExchange.h"
+#include "TAV/Design/PropertyBlock.h"
+
+TAV_IMPLEMENT_CLASS(TMidbossActor, TWorldEnemyActor, FACTORY_PRIORITY_ACTOR, 1);
+TAV_IMPLEMENT_FIELDS(TMidbossActor, TWorldEnemyActor);
+
+TAV_REGISTER_STATIC_ID(STATE_Midboss_Starting);
+TAV_REGISTER_STATIC_ID(STATE_Midboss_Ending);
+TAV_REGISTER_STATIC_ID(STATE_Midboss_IdleSequence);
+TAV_REGISTER_STATIC_ID(STATE_Midboss_OpenHatchSequence);
+TAV_REGISTER_STATIC_ID(STATE_Midboss_FireSequence);
+TAV_REGISTER_NAMED_ID(ID_Midboss_BasePosture_animdesc, "Midboss_BasePosture.animdesc");
+TAV_REGISTER_NAMED_ID(ID_Midboss_RotatingRingsIdle_animdesc, "Midboss_RotatingRingsIdle.animdesc");
+
+TAV_PROPERTIES(TMidbossActor) {
+    TAV_PROPERTY(POINTER, "LeftCannonAtt", GetLeftCannonAtt);
+    TAV_PROPERTY(POINTER, "RightCannonAtt", GetRightCannonAtt);
+    TAV_PROPERTY(POINTER, "LeftCannon", GetLeftCannon);
+    TAV_PROPERTY(POINTER, "RightCannon", GetRightCannon);
+}
+
+namespace {
+
+constexpr float IDLE_CROSS_FADE_SECONDS = 1.0f;
+
+TSceneBody* BodyOf(TActor* pActor) { return pActor != nullptr ? Cast<TSceneBody>(pActor->GetSceneElement()) : nullptr; }
+
+// The flow marker is the base's member: its check keeps the text under which the assertion is
+// known.
+bool CheckFlowMarker(TFlowMarker* pFlowMarker)
+{
+    return pFlowMarker != nullptr || AssertFailed(__FILE__, __LINE__, "m_pFlowMarker != NULL", nullptr);
+}
+
+} // namespace
+
+template <class TArchive>
+void TMidbossActor::ExchangeProperties(TArchive* pArchive)
+{
+    ExchangeNamedValue(pArchive, "LeftCannonAtt", m_pLeftCannonAtt);
+    ExchangeNamedValue(pArchive, "RightCannonAtt", m_pRightCannonAtt);
+    ExchangeNamedValue(pArchive, "LeftCannon", m_pLeftCannon);
+    ExchangeNamedValue(pArchive, "RightCannon", m_pRightCannon);
+}
+
+void TMidbossActor::Initialize(bool bPropertiesRead)
+{
+    TWorldEnemyActor::Initialize(bPropertiesRead);
+    TSceneBody* pSceneBody = BodyOf(this);
+    if (TAV_ASSERT(pSceneBody != NULL) && GetActorAnimations() != nullptr) {
+        CreateMixer(pSceneBody);
+        CreateStateMachine();
+    }
+    TAV_ASSERT(m_pLeftCannonAtt != NULL);
+    TAV_ASSERT(m_pRightCannonAtt != NULL);
+    if (pSceneBody != nullptr) {
+        for (TAttachmentPoint* pAttachmentPoint : {GetLeftCannonAtt(), GetRightCannonAtt()})
+            if (pAttachmentPoint != nullptr)
+                pAttachmentPoint->UpdateFromClump(pSceneBody->GetRpClump());
+    }
+    TAV_ASSERT(m_pLeftCannon != NULL);
+    TAV_ASSERT(m_pRightCannon != NULL);
+    Deactivate();
+}
+
+void TMidbossActor::CreateMixer(TSceneBody* pSceneBody)
+{
+    auto* pAnimations = Cast<TActorAnimations>(GetActorAnimations());
+    auto* pMixer = Cast<TAnimMixer>(TAnimMixer::GetFactory()->CreateInstance(0));
+    if (!TAV_ASSERT(pAnimations != NULL) || !TAV_ASSERT(pMixer != NULL))
+        return;
+    pMixer->SetClump(pSceneBody->GetRpClump());
+    pMixer->SetMessageReceiver(GetReceiverInterface());
+    pMixer->SetBasePosture(pAnimations->GetBasePostureAnimation(), 0.0f);
+    pMixer->Initialize(false);
+    AddSubActivity(pMixer);
+    pAnimations->SetAnimMixer(pMixer);
+}
+
+void TMidbossActor::CreateStateMachine()
+{
+    TStateMachine* pMachine = TStateMachine::Create();
+    if (!TAV_ASSERT(pMachine != NULL))
+        return;
+    m_pStateMachine.Assign(pMachine);
+    pMachine->SetMessageReceiver(GetReceiverInterface());
+    pMachine->SetInClassProcessStateMachine(this, &TMidbossActor::HandleStateEvent);
+    pMachine->Initialize(false);
+    AddSubActivity(pMachine);
+}
+
+bool TMidbossActor::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, const TMessage* pMessage)
+{
+    switch (pInfo->nCurrentState) {
+    case GLOBAL_STATE:
+        m_pHandledStateName = "GLOBAL_STATE";
+        if (pMessage->nId != MSG_Entry)
+            return false;
+        pInfo->RequestState(ID_STATE_Midboss_IdleSequence);
+        return true;
+    case ID_STATE_Midboss_IdleSequence:
+        m_pHandledStateName = "ID_STATE_Midboss_IdleSequence";
+        switch (pMessage->nId) {
+        case MSG_Entry:
+            StartIdleAnimation();
+            return true;
+        case MSG_Finished:
+            pInfo->RequestState(ID_STATE_Midboss_Ending);
+            return true;
+        case MSG_Update:
+        case MSG_AnimationEnd:
+            return true;
+        default:
+            return false;
+        }
+    case ID_STATE_Midboss_Ending:
+        m_pHandledStateName = "ID_STATE_Midboss_Ending";
+        return pMessage->nId == MSG_Entry;
+    default:
+        return false;
+    }
+}
+
+void TMidbossActor::StartIdleAnimation()
+{
+    auto* pAnimations = Cast<TActorAnimations>(GetActorAnimations());
+    if (!TAV_ASSERT(pAnimations != NULL))
+        return;
+    TAnimMixer* pMixer = pAnimations->GetAnimMixer();
+    TSceneBody* pSceneBody = BodyOf(this);
+    if (!TAV_ASSERT(pMixer != NULL) || !TAV_ASSERT(pSceneBody != NULL))
+        return;
+    auto* pAnimation = Cast<TAnimation>(TAnimation::GetFactory()->CreateInstance(0));
+    if (!TAV_ASSERT(pAnimation != NULL))
+        return;
+    m_pIdleAnimation.Assign(pAnimation);
+    pAnimation->SetClump(pSceneBody->GetRpClump());
+    pAnimation->SetAnimationAsset(FindAnimationAsset(ID_Midboss_RotatingRingsIdle_animdesc));
+    pAnimation->Initialize(false);
+    pAnimation->SetMessageReceiver(GetReceiverInterface());
+    pAnimation->SetSpeed(1.0f);
+    pAnimation->SetLoopCount(TAnimation::LOOP_ENDLESS);
+    pMixer->PlayAnimation(pAnimation, IDLE_CROSS_FADE_SECONDS);
+}
+
+void TMidbossActor::Activate()
+{
+    TFlowMarker* pFlowMarker = GetFlowMarker();
+    if (!CheckFlowMarker(pFlowMarker))
+        return;
+    if (GetParentActivity() == nullptr)
+        pFlowMarker->AddSubActivity(this);
+    ShowBodies(true);
+}
+
+void TMidbossActor::Deactivate()
+{
+    TFlowMarker* pFlowMarker = GetFlowMarker();
+    if (!CheckFlowMarker(pFlowMarker))
+        return;
+    if (GetParentActivity() != nullptr)
+        pFlowMarker->RemoveSubActivity(this);
+    ShowBodies(false);
+}
+
+void TMidbossActor::ShowBodies(bool bVisible)
+{
+    for (TActor* pActor : {static_cast<TActor*>(this), static_cast<TActor*>(GetLeftCannon()),
+                           static_cast<TActor*>(GetRightCannon())})
+        if (TSceneBody* pBody = BodyOf(pActor))
+            pBody->SetVisible(bVisible);
+}
+
+TAttachmentPoint* TMidbossActor::GetLeftCannonAtt() const { return m_pLeftCannonAtt.GetLivePtr(); }
+TAttachmentPoint* TMidbossActor::GetRightCannonAtt() const { return m_pRightCannonAtt.GetLivePtr(); }
+TMidbossCannonActor* TMidbossActor::GetLeftCannon() const { return m_pLeftCannon.GetLivePtr(); }
+TMidbossCannonActor* TMidbossActor::GetRightCannon() const { return m_pRightCannon.GetLivePtr(); }
+void TMidbossActor::SetLeftCannonAtt(TAttachmentPoint* pAttachmentPoint) { m_pLeftCannonAtt.Assign(pAttachmentPoint); }
+void TMidbossActor::SetRightCannonAtt(TAttachmentPoint* pAttachmentPoint) { m_pRightCannonAtt.Assign(pAttachmentPoint); }
+void TMidbossActor::SetLeftCannon(TMidbossCannonActor* pCannon) { m_pLeftCannon.Assign(pCannon); }
+void TMidbossActor::SetRightCannon(TMidbossCannonActor* pCannon) { m_pRightCannon.Assign(pCannon); }
+TAnimation* TMidbossActor::GetIdleAnimation() const { return m_pIdleAnimation.GetLivePtr(); }
+TStateMachine* TMidbossActor::GetStateMachine() const { return m_pStateMachine.GetLivePtr(); }
