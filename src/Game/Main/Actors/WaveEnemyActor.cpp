@@ -81,9 +81,11 @@ std::unique_ptr<TCurveEvaluator> MakeEvaluator(const TWaveSpline& spline)
 TWaveSplineChoice ChooseWaveSplines(int nSplines, float fSplineIndex)
 {
     TWaveSplineChoice choice;
-    if (nSplines <= 0 || !std::isfinite(fSplineIndex))
+    if (nSplines <= 0)
         return choice;
-    const float f = static_cast<float>(nSplines) * fSplineIndex;
+    float f = static_cast<float>(nSplines) * fSplineIndex;
+    if (!std::isfinite(f))
+        f = 0.0f;
     const float fFloor = std::floor(f);
     choice.fBlend = f - fFloor;
     // Floor modulo in floating point: an index far outside 0 to 1 overflows no integer.

@@ -36,7 +36,8 @@ struct TWaveSplineChoice {
     int nUpper = 0;
     float fBlend = 0.0f;
 };
-// The choice for nSplines > 0 splines; a non-finite index counts as 0.
+// The choice for nSplines > 0 splines (0 and 0 otherwise); an index that scales beyond a
+// float's range, or NaN, counts as 0.
 TWaveSplineChoice ChooseWaveSplines(int nSplines, float fSplineIndex);
 
 class TWaveEnemyActor : public TEnemyActor {

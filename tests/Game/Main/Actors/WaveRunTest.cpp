@@ -1,0 +1,196 @@
+// The demo level flown headless at a fixed step until the first wave has come and gone: the
+// application, game and level packages load as the game state loads them, the level starts, and
+// each frame a virtual pad aims the fighter's shots at the nearest enemy of the first wave and
+// fires. The game event log tells the run: the wave's groups spawned, its enemies hit where they
+// flew, and exploding.
+#include "DemoData.h"
+#include "Game/Main/Actors/FighterActor.h"
+#include "Game/Main/Actors/GameLevel.h"
+#include "Game/Main/Actors/WaveEnemyActor.h"
+#include "Game/Main/Actors/WaveSpawner.h"
+#include "Game/Main/Application/Application.h"
+#include "Game/Main/Application/GameEventLog.h"
+#include "Support/VirtualPad.h"
+#include "TAV/Core/Cast.h"
+#include "TAV/Input/InputManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr float FRAME = 1.0f / 30.0f;
+// The game camera stands this far behind the plane (data/Units.md).
+constexpr float CAMERA_DISTANCE = 0.75f;
+// Long enough for the flow to reach the first wave's trigger and the wave to fly its course.
+constexpr int MAX_FRAMES = 60 * 30;
+
+// One event as the run saw it: when, about whom, and where.
+struct TLoggedEvent {
+    int nFrame;
+    EGameEvent eKind;
+    uint32_t nSubjectId;
+    bool bHasPosition;
+    TVector3 vPosition;
+};
+
+class WaveRunTest : public DemoDataTest {
+protected:
+    void SetUp() override
+    {
+        DemoDataTest::SetUp();
+        // The headless window never has the focus, without which SDL drops pad input.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        m_pPad = std::make_unique<TestSupport::VirtualPad>();
+        ASSERT_TRUE(m_pPad->Plugged());
+
+        TestSupport::LoadDemoPackages();
+        m_pLevel = Cast<TGameLevel>(FindInstanceByName("GameLevel.Game"));
+        m_pFighter = Cast<TFighterActor>(FindInstanceByName("Fighter1.Game"));
+        m_pFirstWave = Cast<TWaveSpawner>(FindInstanceByName("Wave1.Spawner"));
+        ASSERT_NE(nullptr, m_pLevel);
+        ASSERT_NE(nullptr, m_pFighter);
+        ASSERT_NE(nullptr, m_pFirstWave);
+        m_fnPreviousListener = SetGameEventListener([this](const TGameEvent& event) {
+            m_aEvents.push_back({m_nFrame, event.eKind, event.nSubjectId, event.bHasPosition, event.vPosition});
+            // Enemies of the first wave are known from the moment their group is told.
+            if (event.pSubject == m_pFirstWave)
+                NoteFirstWaveEnemies();
+        });
+        m_pLevel->Start();
+    }
+
+    void TearDown() override
+    {
+        SetGameEventListener(std::move(m_fnPreviousListener));
+        DemoDataTest::TearDown();
+        m_pPad.reset();
+    }
+
+    // The first wave's enemies that fly now, each noted as one of the wave's.
+    std::vector<TWaveEnemyActor*> NoteFirstWaveEnemies()
+    {
+        std::vector<TWaveEnemyActor*> aEnemies;
+        for (TActivity* pActivity : m_pLevel->GetDescendantList()) {
+            TWaveEnemyActor* pEnemy = Cast<TWaveEnemyActor>(pActivity);
+            if (pEnemy != nullptr && pEnemy->GetSpawner() == m_pFirstWave) {
+                aEnemies.push_back(pEnemy);
+                m_FirstWaveIds.insert(pEnemy->GetId());
+            }
+        }
+        return aEnemies;
+    }
+
+    // Pushes the aim stick from the fighter towards the nearest enemy of the first wave as the
+    // screen shows both, or lets it go when none flies in front of the plane.
+    void AimAtTheFirstWave()
+    {
+        const TVector3 vFighter = m_pFighter->GetLocalTransform()->pos;
+        const TWaveEnemyActor* pTarget = nullptr;
+        TVector3 vTarget(0.0f, 0.0f, 0.0f);
+        for (TWaveEnemyActor* pEnemy : NoteFirstWaveEnemies()) {
+            const TVector3 vEnemy = pEnemy->GetLocalTransform()->pos;
+            if (vEnemy.z > 0.1f && (pTarget == nullptr || vEnemy.z < vTarget.z)) {
+                pTarget = pEnemy;
+                vTarget = vEnemy;
+            }
+        }
+        if (pTarget == nullptr) {
+            m_pPad->SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+            m_pPad->SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, 0);
+            return;
+        }
+        // Screen directions from the camera; the plane's x points to the left of the picture.
+        const float fDepth = vTarget.z + CAMERA_DISTANCE;
+        const float fRight = -(vTarget.x / fDepth - vFighter.x / CAMERA_DISTANCE);
+        const float fUp = vTarget.y / fDepth - vFighter.y / CAMERA_DISTANCE;
+        const float fLength = std::max(std::hypot(fRight, fUp), 1e-6f);
+        m_pPad->SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, static_cast<int16_t>(32767.0f * fRight / fLength));
+        m_pPad->SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, static_cast<int16_t>(-32767.0f * fUp / fLength));
+    }
+
+    // One frame of the main loop: the pads are read, then the level runs its frame.
+    void Frame()
+    {
+        ++m_nFrame;
+        TApplication::GetSingleton()->GetInputMgr()->Update(FRAME);
+        m_pLevel->BeginFrame(FRAME);
+        m_pLevel->Update(FRAME);
+        m_pLevel->EndFrame(FRAME);
+        TerminateGarbage();
+    }
+
+    // The events of the first wave's enemies, in order.
+    std::vector<TLoggedEvent> FirstWaveEvents(EGameEvent eKind) const
+    {
+        std::vector<TLoggedEvent> aEvents;
+        for (const TLoggedEvent& event : m_aEvents)
+            if (event.eKind == eKind && m_FirstWaveIds.contains(event.nSubjectId))
+                aEvents.push_back(event);
+        return aEvents;
+    }
+
+    std::unique_ptr<TestSupport::VirtualPad> m_pPad;
+    TGameLevel* m_pLevel = nullptr;
+    TFighterActor* m_pFighter = nullptr;
+    TWaveSpawner* m_pFirstWave = nullptr;
+    FGameEventListener m_fnPreviousListener;
+    int m_nFrame = 0;
+    std::vector<TLoggedEvent> m_aEvents;
+    std::set<uint32_t> m_FirstWaveIds;
+};
+
+TEST_F(WaveRunTest, TheFirstWaveSpawnsFliesIsShotAndExplodes)
+{
+    for (int i = 0; i < MAX_FRAMES && FirstWaveEvents(EGameEvent::EnemyExploded).empty(); ++i) {
+        AimAtTheFirstWave();
+        Frame();
+    }
+
+    const auto nGroups = std::count_if(m_aEvents.begin(), m_aEvents.end(), [this](const TLoggedEvent& event) {
+        return event.eKind == EGameEvent::WaveGroupSpawned && event.nSubjectId == m_pFirstWave->GetId();
+    });
+    ASSERT_GE(nGroups, 1) << "the flow passed the first wave's trigger";
+    ASSERT_FALSE(m_FirstWaveIds.empty()) << "the first group brought enemies";
+
+    const std::vector<TLoggedEvent> aExploded = FirstWaveEvents(EGameEvent::EnemyExploded);
+    ASSERT_FALSE(aExploded.empty()) << "an enemy of the first wave was shot down within " << MAX_FRAMES << " frames";
+
+    // The enemy that exploded was hit before, wherever it flew, and each time in front of the
+    // plane, within the picture.
+    const uint32_t nDowned = aExploded.front().nSubjectId;
+    std::vector<TLoggedEvent> aTrack;
+    for (const TLoggedEvent& event : FirstWaveEvents(EGameEvent::EnemyHit))
+        if (event.nSubjectId == nDowned)
+            aTrack.push_back(event);
+    ASSERT_FALSE(aTrack.empty()) << "the explosion followed hits";
+    aTrack.push_back(aExploded.front());
+    for (const TLoggedEvent& event : aTrack) {
+        ASSERT_TRUE(event.bHasPosition);
+        EXPECT_GT(event.vPosition.z, 0.0f);
+        EXPECT_LT(event.vPosition.z, 5.0f);
+    }
+
+    // Flying: the wave's enemies were told at different places from frame to frame.
+    std::map<uint32_t, TLoggedEvent> firstSeen;
+    bool bMoved = false;
+    for (const TLoggedEvent& event : m_aEvents) {
+        if (!m_FirstWaveIds.contains(event.nSubjectId))
+            continue;
+        auto [it, bNew] = firstSeen.emplace(event.nSubjectId, event);
+        if (!bNew && event.nFrame != it->second.nFrame) {
+            TVector3 vStep = event.vPosition;
+            vStep -= it->second.vPosition;
+            bMoved = bMoved || vStep.Length() > 1e-3f;
+        }
+    }
+    EXPECT_TRUE(bMoved) << "an enemy of the first wave was told at two places";
+}
+
+} // namespace
