@@ -12,14 +12,16 @@
 #include "TAV/Core/StaticId.h"
 
 #include <array>
-#include <string>
+#include <string_view>
 
 class TCannonNames {
 public:
     // Registers the kind's twelve names; one static object per kind, which keeps them.
-    explicit TCannonNames(const std::string& sKind);
+    explicit TCannonNames(std::string_view sKind);
 
 private:
-    std::array<std::string, 12> m_asNames;
+    // The id map reads the names until the program's very end, after static objects have died:
+    // they live in the object's own storage, which stays, not on the heap.
+    std::array<std::array<char, 64>, 12> m_aNames{};
     std::array<TStaticIdNode, 12> m_aNodes{};
 };

@@ -30,8 +30,10 @@ void RotateAboutWorldAxis(RwFrame* pFrame, const RwV3d& vWorldAxis, float fDegre
 {
     RwV3d vAxis = vWorldAxis;
     if (RwFrame* pParent = RwFrameGetParent(pFrame)) {
+        // A parent without an inverse (scaled to nothing) leaves no axis to turn about.
         RwMatrix parentInverse;
-        RwMatrixInvert(&parentInverse, RwFrameGetLTM(pParent));
+        if (RwMatrixInvert(&parentInverse, RwFrameGetLTM(pParent)) == nullptr)
+            return;
         RwV3dTransformVector(&vAxis, &vWorldAxis, &parentInverse);
     }
     RwFrameRotate(pFrame, &vAxis, fDegrees, rwCOMBINEPOSTCONCAT);

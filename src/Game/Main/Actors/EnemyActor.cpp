@@ -152,13 +152,20 @@ void TEnemyActor::OnHit(TPhysicalActor* pActor)
     m_fCurHitTime = 0.0f;
 }
 
+bool TEnemyActor::BeginExplosion()
+{
+    if (m_bExploded)
+        return false;
+    m_bExploded = true;
+    ReportGameEvent(EGameEvent::EnemyExploded, this);
+    return true;
+}
+
 void TEnemyActor::Explode()
 {
     // However it is asked (a hit, the fighter's death), an enemy explodes once.
-    if (m_bExploded)
+    if (!BeginExplosion())
         return;
-    m_bExploded = true;
-    ReportGameEvent(EGameEvent::EnemyExploded, this);
     const RwMatrix* pWorld = GetWorldTransform();
     TSoundSource* pSound = GetExplosionSoundSource();
     if (s_nExplosionsThisFrame == 0 && pSound != nullptr) {

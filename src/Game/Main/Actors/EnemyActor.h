@@ -91,10 +91,10 @@ public:
     bool GetIsOnGamePlane() { return IsOnGamePlane(); }
 
 protected:
-    // Whether the enemy has exploded: a hit after that finds it gone. A derived explosion that
-    // does not end the enemy marks it so itself.
-    bool HasExploded() const { return m_bExploded; }
-    void MarkExploded() { m_bExploded = true; }
+    // Every explosion starts here, so that an enemy explodes once and the game event log hears of
+    // it: false when it has exploded before (a hit after that finds it gone), else the enemy is
+    // marked as exploded.
+    bool BeginExplosion();
 
 private:
     // The blink after a hit: at most one toggle per frame, the body shown once it is over.

@@ -4,6 +4,7 @@
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Graphics/ClumpAsset.h"
 #include "Game/Graphics/JointAsset.h"
+#include "Game/Main/Actors/ActorMixer.h"
 #include "Game/Main/Actors/MidbossCannonActor.h"
 #include "Game/Main/Actors/RelativeSplineAnimationAsset.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
@@ -14,6 +15,7 @@
 #include "TAV/ActivityFramework/StateMachine.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/Garbage.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -63,9 +65,10 @@ void TMidbossActor::Initialize(bool bPropertiesRead)
 {
     TWorldEnemyActor::Initialize(bPropertiesRead);
     TSceneBody* pSceneBody = BodyOf(this);
-    if (TAV_ASSERT(pSceneBody != NULL) && GetActorAnimations() != nullptr) {
-        CreateMixer(pSceneBody);
-        CreateStateMachine();
+    if (TAV_ASSERT(pSceneBody != NULL)) {
+        m_pMixer.Assign(StartActorMixer(this, pSceneBody));
+        if (m_pMixer != nullptr)
+            CreateStateMachine();
     }
     TAV_ASSERT(m_pLeftCannonAtt != NULL);
     TAV_ASSERT(m_pRightCannonAtt != NULL);
@@ -79,18 +82,14 @@ void TMidbossActor::Initialize(bool bPropertiesRead)
     Deactivate();
 }
 
-void TMidbossActor::CreateMixer(TSceneBody* pSceneBody)
+void TMidbossActor::Destroy()
 {
-    auto* pAnimations = Cast<TActorAnimations>(GetActorAnimations());
-    auto* pMixer = Cast<TAnimMixer>(TAnimMixer::GetFactory()->CreateInstance(0));
-    if (!TAV_ASSERT(pAnimations != NULL) || !TAV_ASSERT(pMixer != NULL))
-        return;
-    pMixer->SetClump(pSceneBody->GetRpClump());
-    pMixer->SetMessageReceiver(GetReceiverInterface());
-    pMixer->SetBasePosture(pAnimations->GetBasePostureAnimation(), 0.0f);
-    pMixer->Initialize(false);
-    AddSubActivity(pMixer);
-    pAnimations->SetAnimMixer(pMixer);
+    // The mixer lets the animations it plays go without ending them: the rings go with the
+    // mid-boss, and the actor animations no longer name its mixer.
+    if (TAnimation* pIdle = GetIdleAnimation())
+        MarkAsGarbage(pIdle);
+    ForgetActorMixer(this, m_pMixer.GetLivePtr());
+    TWorldEnemyActor::Destroy();
 }
 
 void TMidbossActor::CreateStateMachine()

@@ -18,6 +18,7 @@
 #include "Game/Main/Actors/MidbossCannonActor.h"
 #include "Game/Main/Actors/RelativeSplineAnimationAsset.h"
 #include "Game/Main/Actors/WorldEnemyActor.h"
+#include "TAV/ActivityFramework/AnimMixer.h"
 #include "TAV/ActivityFramework/Animation.h"
 #include "TAV/ActivityFramework/StateMachine.h"
 #include "TAV/Core/RawPtr.h"
@@ -46,6 +47,7 @@ public:
     // points placed once on their joints of the model as it is posed now; then switched off.
     // Asserts that the scene element is a body and that the four references are set.
     void Initialize(bool bPropertiesRead) override;
+    void Destroy() override;
 
     // Joins the flow marker's sub-activities, unless it has a parent already, and shows itself
     // and its cannons.
@@ -76,9 +78,7 @@ public:
     const char* GetHandledStateName() const { return m_pHandledStateName; }
 
 private:
-    // The mixer on the body's clump holding the base posture, and the state machine bound to
-    // HandleStateEvent and started; both sub-activities of the mid-boss.
-    void CreateMixer(TSceneBody* pSceneBody);
+    // The state machine bound to HandleStateEvent and started, a sub-activity of the mid-boss.
     void CreateStateMachine();
     // Creates the endless rings animation and plays it on the actor animations' mixer.
     void StartIdleAnimation();
@@ -90,6 +90,7 @@ private:
     TRawPtr<TAttachmentPoint> m_pRightCannonAtt;
     TRawPtr<TMidbossCannonActor> m_pLeftCannon;
     TRawPtr<TMidbossCannonActor> m_pRightCannon;
+    TRawPtr<TAnimMixer> m_pMixer;
     TRawPtr<TAnimation> m_pIdleAnimation;
     TRawPtr<TStateMachine> m_pStateMachine;
     const char* m_pHandledStateName = "";

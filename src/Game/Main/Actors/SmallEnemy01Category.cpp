@@ -9,6 +9,7 @@
 #include "Game/Main/Actors/StraightBulletCategory.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/ErrorReporter.h"
+#include "TAV/Core/Garbage.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -77,8 +78,14 @@ void TSmallEnemy01Category::SetUpInstance(TSpawnArgs& args)
         return;
     TWaveEnemyCategory::SetUpInstance(args);
     auto* pController = TypeCast<TSmallEnemy01ShootingController>(pArgs->out_pShootingController);
-    if (pController == nullptr || !TAV_ASSERT(pArgs->out_pTimer != NULL))
+    if (!TAV_ASSERT(pArgs->out_pTimer != NULL))
         return;
+    if (pController == nullptr) {
+        // A controller of another kind has no use for the timer, which would then have no owner.
+        MarkAsGarbage(pArgs->out_pTimer);
+        pArgs->out_pTimer = nullptr;
+        return;
+    }
     pController->SetTimer(pArgs->out_pTimer);
     // What the controller sends comes back to it, and so to its state machine.
     pController->SetMessageReceiver(pController->GetReceiverInterface());

@@ -18,7 +18,6 @@
 
 #include <cmath>
 #include <memory>
-#include <type_traits>
 
 namespace {
 
@@ -47,11 +46,7 @@ template <class TArchive>
 void TSmallEnemy01ShootingController::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "IntervalIndex", m_nIntervalIndex);
-    // The archives know registered raw pointers; the controller owns the timer it reads.
-    TRawPtr<TTimer> pTimer(m_pTimer.GetPtr());
-    ExchangeNamedValue(pArchive, "Timer", pTimer);
-    if constexpr (std::is_same_v<TArchive, IArchiveReader> || std::is_same_v<TArchive, TSnapshotReading>)
-        m_pTimer.Assign(pTimer.GetLivePtr());
+    ExchangeOwnedPointer(pArchive, "Timer", m_pTimer);
     ExchangeNamedValue(pArchive, "OnTimerElapsed", m_OnTimerElapsed);
 }
 
@@ -66,7 +61,8 @@ void TSmallEnemy01ShootingController::Initialize(bool bPropertiesRead)
 {
     TShootingController::Initialize(bPropertiesRead);
     TEnemyActor* pEmitter = GetEmitter();
-    if (TAV_ASSERT(m_pEmitter != NULL)) {
+    // An emitter that died since it was set reads as none.
+    if (TAV_ASSERT(m_pEmitter != NULL) && pEmitter != nullptr) {
         TSceneElement* pElement = pEmitter->GetSceneElement();
         TGamePlaneActor* pPlane = TGameLevel::GetCurrentGamePlane();
         if (pElement == nullptr || pPlane == nullptr || pElement->GetParent() != pPlane->GetSceneNode())

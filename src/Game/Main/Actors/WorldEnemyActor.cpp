@@ -61,7 +61,8 @@ void TWorldEnemyActor::PlaceOnPath(TFlowMarker* pFlowMarker)
     TFlowTurtle* pFlowTurtle = pFlowMarker->GetFlowTurtleDirected();
     if (!TAV_ASSERT(pFlowTurtle != NULL))
         return;
-    // A dead asset was announced by its pointer, a path that could not be read by its asset.
+    // An asset that died since it was set, or whose path could not be read (its asset said so),
+    // leaves the enemy where it is.
     const TRelativeSplineAnimationAsset* pAsset = GetRelativeSplineAnimationAsset();
     TBezier* pBezier = pAsset != nullptr ? pAsset->GetBezier() : nullptr;
     const RwMatrix* pTurtleWorld = pFlowTurtle->GetWorldTransform();
@@ -84,9 +85,8 @@ void TWorldEnemyActor::PlaceOnPath(TFlowMarker* pFlowMarker)
 void TWorldEnemyActor::Explode()
 {
     // Dead once: it stays in the level, and later hits find it gone (see TEnemyActor::OnHit).
-    if (HasExploded())
+    if (!BeginExplosion())
         return;
-    MarkExploded();
     if (TSoundSource* pSound = GetExplosionSoundSource())
         pSound->Play();
     TGameLevel* pLevel = TGameLevel::GetCurrent();

@@ -292,6 +292,26 @@ TEST_F(MidbossTest, SwitchedOffAndOnAgainItResumesTheSameRings)
     EXPECT_GT(Mixer()->GetCrossFadeWeight(), fWeight);
 }
 
+// A mid-boss that goes takes its rings with it, and the actor animations no longer name the
+// mixer that went with it.
+TEST_F(MidbossTest, ADestroyedMidbossTakesItsRingsAndItsMixerAway)
+{
+    MakeMidboss();
+    m_pMidboss->Activate();
+    Run(2);
+    TRawPtr<TAnimation> pRings(m_pMidboss->GetIdleAnimation());
+    ASSERT_NE(nullptr, pRings.GetLivePtr());
+    ASSERT_NE(nullptr, Mixer());
+
+    m_pMidboss->Deactivate();
+    MarkAsGarbage(m_pMidboss);
+    m_pMidboss = nullptr;
+    TerminateGarbage();
+
+    EXPECT_EQ(nullptr, pRings.GetLivePtr());
+    EXPECT_EQ(nullptr, Mixer());
+}
+
 TEST_F(MidbossTest, OnlyAFinishedMessageEndsTheIdleAndTheEndIsForGood)
 {
     MakeMidboss();

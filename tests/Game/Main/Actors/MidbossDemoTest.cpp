@@ -4,55 +4,37 @@
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Engine/Scene/SceneCamera.h"
 #include "Game/Graphics/Graphics.h"
-#include "Game/Graphics/OpenGraphics.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/MidbossActor.h"
 #include "Game/Main/Actors/MidbossCannonActor.h"
 #include "Game/Main/Application/Application.h"
+#include "Game/Main/DemoData.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Platform/Display/Display.h"
-#include "Support/DataDrive.h"
 #include "Support/GoldenImage.h"
 #include "TAV/ActivityFramework/AnimMixer.h"
 #include "TAV/ActivityFramework/Animation.h"
 #include "TAV/Core/Cast.h"
-#include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceNames.h"
-#include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 namespace {
 
 constexpr float FRAME = 1.0f / 30.0f;
 
-class MidbossDemoTest : public OpenGraphicsWithFactories {
+class MidbossDemoTest : public DemoDataTest {
 protected:
     void SetUp() override
     {
-        OpenGraphicsWithFactories::SetUp();
-        const std::filesystem::path copy = std::filesystem::path(m_Drive.HostFolder()) / "Data";
-        std::filesystem::copy(std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data", copy,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        for (const char* pPackage : {"Data\\_packages\\_Application_Xbox.xmp", "Data\\_packages\\_Game.xmp"}) {
-            TXmlArchive archive;
-            archive.LoadFromFile(pPackage, ELoadMode::LOAD_AUTO);
-        }
+        DemoDataTest::SetUp();
+        TestSupport::LoadDemoPackages();
         m_pLevel = Cast<TGameLevel>(FindInstanceByName("GameLevel.Game"));
         m_pMidboss = Cast<TMidbossActor>(FindInstanceByName("Midboss.Level01"));
         ASSERT_NE(nullptr, m_pLevel);
         ASSERT_NE(nullptr, m_pMidboss);
         m_pLevel->Start();
-    }
-
-    void TearDown() override
-    {
-        if (m_pLevel != nullptr)
-            MarkAsGarbage(m_pLevel);
-        TerminateGarbage();
-        OpenGraphicsWithFactories::TearDown();
     }
 
     void Frame()
@@ -74,7 +56,6 @@ protected:
         return visible;
     }
 
-    TestSupport::DataDrive m_Drive;
     TGameLevel* m_pLevel = nullptr;
     TMidbossActor* m_pMidboss = nullptr;
 };

@@ -3,7 +3,7 @@
 // each frame a virtual pad aims the fighter's shots at the nearest enemy of the first wave and
 // fires. The game event log tells the run: the wave's groups spawned, its enemies hit where they
 // flew, and exploding.
-#include "DemoData.h"
+#include "Game/Main/DemoData.h"
 #include "Game/Main/Actors/FighterActor.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/WaveEnemyActor.h"

@@ -8,6 +8,7 @@
 #include "Game/Engine/Scene/CurveFixture.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/RelativeSplineAnimationAsset.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "RecordingPickupSpawner.h"
 #include "Support/AssertionCapture.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -216,6 +218,10 @@ TEST_F(WorldEnemyActorTest, AWorldEnemyExplodesOnceAndStaysInTheLevel)
     TTestWorldEnemy* pHitter = MakeWorldEnemy();
     pHitter->SetImpact(1.0f);
     TRawPtr<TTestWorldEnemy> pWatch(pEnemy);
+    int nLoggedExplosions = 0;
+    FGameEventListener fnPrevious = SetGameEventListener([&](const TGameEvent& event) {
+        nLoggedExplosions += event.eKind == EGameEvent::EnemyExploded && event.pSubject == pEnemy;
+    });
 
     pEnemy->OnHit(pHitter);
     EXPECT_EQ(1u, CountExplosions());
@@ -224,6 +230,8 @@ TEST_F(WorldEnemyActorTest, AWorldEnemyExplodesOnceAndStaysInTheLevel)
     pEnemy->Explode();
     EXPECT_EQ(1u, CountExplosions()) << "dead once";
     EXPECT_EQ(1, pSpawner->m_nRequests) << "one drop";
+    EXPECT_EQ(1, nLoggedExplosions) << "the game event log hears of it once";
+    SetGameEventListener(std::move(fnPrevious));
     EXPECT_EQ(0.0f, pEnemy->GetHealth());
 
     TerminateGarbage();
