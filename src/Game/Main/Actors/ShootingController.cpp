@@ -9,6 +9,7 @@
 #include "TAV/ActivityFramework/StateMachine.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/MatrixHelpers.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -131,9 +132,7 @@ TMatrix EmitterInPlane(TEnemyActor* pEmitter)
     const RwMatrix* pPlaneWorld = pPlane != nullptr ? pPlane->GetWorldTransform() : nullptr;
     if (pPlaneWorld == nullptr || pElement == nullptr || pElement->GetParent() == pPlane->GetSceneNode())
         return mEmitter;
-    TMatrix mPlaneInverse;
-    mPlaneInverse.Invert(*pPlaneWorld);
-    mEmitter.Multiply(*pEmitter->GetWorldTransform(), mPlaneInverse);
+    MultiplyByInverse(&mEmitter, pPlaneWorld, pEmitter->GetWorldTransform());
     return mEmitter;
 }
 
