@@ -157,7 +157,12 @@ TEST_F(ModelWriter, AWrittenModelReadsBackAsItsSources)
     const RpGeometry* pFold = pClump->atomics[1]->geometry;
     ASSERT_EQ(4, pFold->numVertices);
     ASSERT_EQ(2, pFold->numTriangles);
-    EXPECT_EQ(0, pFold->numTexCoordSets);
+    // Without texture coordinates in the source, every vertex reads the texture's origin.
+    ASSERT_EQ(1, pFold->numTexCoordSets);
+    for (int32_t i = 0; i < pFold->numVertices; ++i) {
+        EXPECT_EQ(0.0f, pFold->texCoords[0][static_cast<size_t>(i)].u);
+        EXPECT_EQ(0.0f, pFold->texCoords[0][static_cast<size_t>(i)].v);
+    }
     EXPECT_NE(0u, pFold->flags & rpGEOMETRYMODULATEMATERIALCOLOR);
     const RpMorphTarget& fold = pFold->morphTargets[0];
     const RwV3d first = FaceNormal(fold.verts[0], fold.verts[1], fold.verts[2]);

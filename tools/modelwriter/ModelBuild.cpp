@@ -222,7 +222,6 @@ bool Builder::AddAtomic(const tinyobj::shape_t& shape, std::string& sError)
     std::map<VertexKey, uint16_t> vertexOf;
     std::vector<VertexKey> vertices;
     std::vector<uint16_t> corners(indices.size());
-    bool bTextured = false;
     for (size_t i = 0; i < indices.size(); ++i) {
         const tinyobj::index_t& index = indices[i];
         const size_t nTriangle = i / 3;
@@ -232,7 +231,6 @@ bool Builder::AddAtomic(const tinyobj::shape_t& shape, std::string& sError)
                                    : nGroup != 0          ? int64_t{nGroup}
                                                           : -static_cast<int64_t>(nTriangle) - 1;
         const VertexKey key{index.vertex_index, index.texcoord_index, index.normal_index, nSmoothing};
-        bTextured = bTextured || index.texcoord_index >= 0;
         auto [it, bNew] = vertexOf.emplace(key, static_cast<uint16_t>(vertices.size()));
         if (bNew) {
             if (vertices.size() == MAX_VERTICES) {
@@ -272,8 +270,11 @@ bool Builder::AddAtomic(const tinyobj::shape_t& shape, std::string& sError)
         materials.push_back(pMaterial);
     }
 
-    const uint32_t nFlags = rpGEOMETRYPOSITIONS | rpGEOMETRYNORMALS | rpGEOMETRYLIGHT |
-                            (bTextured ? rpGEOMETRYTEXTURED : 0u) | (bColoured ? rpGEOMETRYMODULATEMATERIALCOLOR : 0u);
+    // Every geometry carries a texture-coordinate set, the origin where the source gives none: the
+    // game's shaders read one (and a tangent space built from it) from every model vertex, and the
+    // device refuses to draw a geometry whose vertices are shorter than the shader's.
+    const uint32_t nFlags = rpGEOMETRYPOSITIONS | rpGEOMETRYNORMALS | rpGEOMETRYLIGHT | rpGEOMETRYTEXTURED |
+                            (bColoured ? rpGEOMETRYMODULATEMATERIALCOLOR : 0u);
     RpGeometry* pGeometry =
         RpGeometryCreate(static_cast<int32_t>(vertices.size()), static_cast<int32_t>(nTriangles), nFlags);
     RpAtomic* pAtomic = RpAtomicCreate();
@@ -294,7 +295,7 @@ bool Builder::AddAtomic(const tinyobj::shape_t& shape, std::string& sError)
         target.verts[v] = Attribute(attrib.vertices, nPosition);
         if (nNormal >= 0)
             target.normals[v] = Normalized(Attribute(attrib.normals, nNormal));
-        if (bTextured && nTexCoord >= 0) {
+        if (nTexCoord >= 0) {
             const auto n = static_cast<size_t>(nTexCoord) * 2;
             pGeometry->texCoords[0][v] = {attrib.texcoords[n], 1.0f - attrib.texcoords[n + 1]};
         }
