@@ -39,6 +39,7 @@ protected:
         TestSupport::LoadDemoPackages();
         m_pLevel = Cast<TGameLevel>(FindInstanceByName("GameLevel.Game"));
         ASSERT_NE(nullptr, m_pLevel);
+        m_pLevel->Start();
     }
 
     // The first level triangle on the segment, as the level's collision finds it.
