@@ -160,7 +160,13 @@ Platform::PadState TAutopilot::Steer(double fSeconds)
 
     TVector3 vTarget(0.0f, 0.0f, 0.0f);
     const bool bTarget = FindTarget(pPlane, vTarget);
-    const bool bRockets = std::fmod(fTime, ROUND_TIME) >= ROUND_TIME - ROCKET_TIME;
+    // The marker's wedge reaches so far from the camera, in front of the plane.
+    const float fReach = TRocketTargetingController::WEDGE_LENGTH - CAMERA_DISTANCE;
+    if (bTarget && vTarget.z < fReach && fTime >= m_fNextRockets) {
+        m_fRocketsUntil = fTime + ROCKET_TIME;
+        m_fNextRockets = fTime + ROUND_TIME;
+    }
+    const bool bRockets = fTime < m_fRocketsUntil;
     TRocketTargetingController* pTargeting = FindTargeting(pFighter);
     if (bRockets && pTargeting != nullptr) {
         // Hold the switch, steer the marker onto the enemy, and pull the trigger afresh while it

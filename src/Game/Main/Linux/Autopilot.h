@@ -3,9 +3,10 @@
 // plays itself (headless runs, the playthrough test, soak runs). While the player's fighter flies
 // in a running level it sways the fighter about the camera zone with the move stick (or flies to
 // a pickup that comes by), points the aim stick from the fighter at the nearest enemy in front of
-// the plane, which fires the primary weapon, and now and then holds the rocket switch, steers the
-// rocket marker onto that enemy and, once the marker has locked it, pulls the rocket trigger. Without a fighter (the attract movie,
-// the end mode, a fighter that has died) the pad rests, so that no press skips a movie or a menu.
+// the plane, which fires the primary weapon, and, when that enemy comes within the rocket marker's
+// reach, holds the rocket switch a while, steers the marker onto the enemy and, once the marker
+// has locked it, pulls the rocket trigger. Without a fighter (the attract movie, the end mode, a
+// fighter that has died) the pad rests, so that no press skips a movie or a menu.
 //
 // It drives the controls of the demo's player profiles: the left stick moves, the right stick
 // aims, the left trigger holds the rocket switch and the right trigger fires the rockets.
@@ -20,7 +21,8 @@ class TGamePlaneActor;
 
 class TAutopilot {
 public:
-    // How long one round of the weapons lasts, and how much of its end the rocket switch is held.
+    // The rocket switch is held for ROCKET_TIME seconds at most once every ROUND_TIME seconds,
+    // from the moment an enemy comes within the marker's reach.
     static constexpr float ROUND_TIME = 8.0f;
     static constexpr float ROCKET_TIME = 2.0f;
     // The game camera stands this far behind the plane, on its at axis (data/Units.md).
@@ -50,6 +52,9 @@ private:
     int32_t m_nPlayerIndex;
     // The rocket trigger was pulled at the last poll: it is let go before it is pulled again.
     bool m_bRocketPulled = false;
+    // When the rocket switch is let go, and when it may be held again.
+    float m_fRocketsUntil = 0.0f;
+    float m_fNextRockets = 0.0f;
 };
 
 // Gives the pads of ports 1 and 2 (players 1 and 2) to autopilots, from the moment of the call;
