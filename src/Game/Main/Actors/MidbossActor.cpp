@@ -7,6 +7,7 @@
 #include "Game/Main/Actors/ActorMixer.h"
 #include "Game/Main/Actors/MidbossCannonActor.h"
 #include "Game/Main/Actors/RelativeSplineAnimationAsset.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "TAV/ActivityFramework/AnimMixer.h"
 #include "TAV/ActivityFramework/Animation.h"
@@ -163,9 +164,12 @@ void TMidbossActor::Activate()
     TFlowMarker* pFlowMarker = GetFlowMarker();
     if (!CheckFlowMarker(pFlowMarker))
         return;
-    if (GetParentActivity() == nullptr)
+    const bool bComes = GetParentActivity() == nullptr;
+    if (bComes)
         pFlowMarker->AddSubActivity(this);
     ShowBodies(true);
+    if (bComes)
+        ReportGameEvent(EGameEvent::MidbossOn, this);
 }
 
 void TMidbossActor::Deactivate()
@@ -173,9 +177,12 @@ void TMidbossActor::Deactivate()
     TFlowMarker* pFlowMarker = GetFlowMarker();
     if (!CheckFlowMarker(pFlowMarker))
         return;
-    if (GetParentActivity() != nullptr)
+    const bool bGoes = GetParentActivity() != nullptr;
+    if (bGoes)
         pFlowMarker->RemoveSubActivity(this);
     ShowBodies(false);
+    if (bGoes)
+        ReportGameEvent(EGameEvent::MidbossOff, this);
 }
 
 void TMidbossActor::ShowBodies(bool bVisible)
