@@ -1,5 +1,6 @@
 #include "Game/Main/Linux/LaunchOptions.h"
 
+#include "Game/Main/Application/LiveInstanceReport.h"
 #include "Platform/Display/Display.h"
 #include "Platform/Display/KeyPresses.h"
 #include "Platform/Files/Drive.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-enum class EOption { DRIVE, HEADLESS, FRAMES, FIXED_STEP, SCREENSHOT, NO_RELAUNCH, ASSERT, KEYS, HELP };
+enum class EOption { DRIVE, HEADLESS, FRAMES, FIXED_STEP, SCREENSHOT, NO_RELAUNCH, ASSERT, KEYS, HELP, INSTANCE_REPORT };
 
 struct TOptionSpec {
     std::string_view sName;
@@ -35,6 +36,7 @@ constexpr TOptionSpec OPTIONS[] = {
     {"--assert", "DRAVELIN_ASSERT", true, EOption::ASSERT},
     {"--keys", "DRAVELIN_KEYS", true, EOption::KEYS},
     {"--help", nullptr, false, EOption::HELP},
+    {"--instance-report", "DRAVELIN_INSTANCE_REPORT", true, EOption::INSTANCE_REPORT},
 };
 
 const TOptionSpec* FindOption(std::string_view sName)
@@ -153,6 +155,10 @@ bool SetOption(EOption eOption, std::string_view sValue, TLaunchOptions& options
     case EOption::HELP:
         options.bHelp = true;
         return true;
+    case EOption::INSTANCE_REPORT:
+        pExpected = "a number of seconds above 0";
+        return ReadNumber(sValue, options.fInstanceReportPeriod) && std::isfinite(options.fInstanceReportPeriod) &&
+               options.fInstanceReportPeriod > 0;
     }
     return false;
 }
@@ -212,9 +218,11 @@ const char* GetLaunchUsage()
            "  --assert=continue|abort  carry on after a failed assertion (default) or stop\n"
            "  --keys FRAME:KEY,...     press arrow keys (left, up, right, down) at the ends of those frames\n"
            "  --help                   show this text\n"
+           "  --instance-report SECONDS  print the number of live instances every SECONDS of game time\n"
            "Each option may also come from the environment: DRAVELIN_DRIVE, DRAVELIN_HEADLESS,\n"
            "DRAVELIN_FRAMES, DRAVELIN_FIXED_STEP, DRAVELIN_SCREENSHOT, DRAVELIN_NO_RELAUNCH,\n"
-           "DRAVELIN_ASSERT and DRAVELIN_KEYS; the command line wins. Switches read 1, true or yes there.\n"
+           "DRAVELIN_ASSERT, DRAVELIN_KEYS and DRAVELIN_INSTANCE_REPORT; the command line wins. Switches\n"
+           "read 1, true or yes there.\n"
            "A frame cap, a closed window or Ctrl-C end the program; a game that ends by itself starts again.\n";
 }
 
@@ -227,4 +235,5 @@ void ApplyLaunchOptions(const TLaunchOptions& options)
     Platform::SetDisplaySettings(display);
     Platform::SetTrapPolicy(options.eAssertPolicy);
     Platform::SessionStart(options.session);
+    GetLiveInstanceReport().SetPeriod(options.fInstanceReportPeriod);
 }

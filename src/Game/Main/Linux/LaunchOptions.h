@@ -11,6 +11,7 @@
 //   --no-relaunch          DRAVELIN_NO_RELAUNCH  end when the game ends instead of starting again
 //   --assert=continue|abort DRAVELIN_ASSERT      what a failed assertion does
 //   --keys FRAME:KEY,...   DRAVELIN_KEYS         arrow keys pressed at the ends of those frames
+//   --instance-report SECONDS DRAVELIN_INSTANCE_REPORT  the live instance count printed that often
 //   --help
 //
 // An option with a value takes it as the next argument or after '='. Switches read "1", "true"
@@ -27,6 +28,7 @@ struct TLaunchOptions {
     Platform::SessionSettings session;
     Platform::TrapPolicy eAssertPolicy = Platform::TrapPolicy::Continue;
     bool bHelp = false;
+    double fInstanceReportPeriod = 0; // seconds of game time between live instance counts; 0: none
 };
 
 // Reads the environment, then the arguments (argv[0] first). False, with the reason in sError,

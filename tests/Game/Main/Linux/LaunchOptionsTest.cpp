@@ -32,6 +32,7 @@ TEST(LaunchOptions, DefaultsRunInAWindowWithRelaunchAndCarryOnAfterAssertions)
     EXPECT_TRUE(options.session.bRelaunch);
     EXPECT_EQ(Platform::TrapPolicy::Continue, options.eAssertPolicy);
     EXPECT_FALSE(options.bHelp);
+    EXPECT_EQ(0.0, options.fInstanceReportPeriod);
 }
 
 TEST(LaunchOptions, EveryOptionInBothForms)
@@ -44,7 +45,8 @@ TEST(LaunchOptions, EveryOptionInBothForms)
         };
         std::vector<std::string> arguments = {"--headless", "--no-relaunch", "--assert=abort"};
         for (auto [pName, pValue] : {std::pair{"--drive", "/tmp/drive"}, std::pair{"--frames", "120"},
-                                     std::pair{"--fixed-step", "0.02"}, std::pair{"--screenshot", "last.png"}})
+                                     std::pair{"--fixed-step", "0.02"}, std::pair{"--screenshot", "last.png"},
+                                     std::pair{"--instance-report", "60"}})
             for (const std::string& sPart : Option(pName, pValue))
                 arguments.push_back(sPart);
         TLaunchOptions options;
@@ -57,6 +59,7 @@ TEST(LaunchOptions, EveryOptionInBothForms)
         EXPECT_EQ("last.png", options.session.sScreenshotPath);
         EXPECT_FALSE(options.session.bRelaunch);
         EXPECT_EQ(Platform::TrapPolicy::Abort, options.eAssertPolicy);
+        EXPECT_DOUBLE_EQ(60.0, options.fInstanceReportPeriod);
     }
 }
 
@@ -69,6 +72,7 @@ TEST(LaunchOptions, EnvironmentSetsWhatTheCommandLineDoesNot)
     TestSupport::ScopedEnv shot("DRAVELIN_SCREENSHOT", "env.png");
     TestSupport::ScopedEnv relaunch("DRAVELIN_NO_RELAUNCH", "TRUE");
     TestSupport::ScopedEnv assertion("DRAVELIN_ASSERT", "abort");
+    TestSupport::ScopedEnv report("DRAVELIN_INSTANCE_REPORT", "2.5");
     TLaunchOptions options;
     std::string sError;
     ASSERT_TRUE(Parse({"--frames", "7", "--assert=continue"}, options, sError)) << sError;
@@ -79,6 +83,7 @@ TEST(LaunchOptions, EnvironmentSetsWhatTheCommandLineDoesNot)
     EXPECT_EQ("env.png", options.session.sScreenshotPath);
     EXPECT_FALSE(options.session.bRelaunch);
     EXPECT_EQ(Platform::TrapPolicy::Continue, options.eAssertPolicy);
+    EXPECT_DOUBLE_EQ(2.5, options.fInstanceReportPeriod);
 }
 
 TEST(LaunchOptions, SwitchesReadFalseFromTheEnvironmentAndEmptyCountsAsUnset)
@@ -115,6 +120,10 @@ TEST(LaunchOptions, BadArgumentsAreRefusedWithTheReason)
         {{"--headless=maybe"}, "--headless: 'maybe' is not 1, true, yes, 0, false or no"},
         {{"--drive="}, "--drive: '' is not a folder"},
         {{"--screenshot", ""}, "--screenshot: '' is not a file name"},
+        {{"--instance-report", "0"}, "--instance-report: '0' is not a number of seconds above 0"},
+        {{"--instance-report=-1"}, "--instance-report: '-1' is not a number of seconds above 0"},
+        {{"--instance-report", "inf"}, "--instance-report: 'inf' is not a number of seconds above 0"},
+        {{"--instance-report"}, "--instance-report needs a value"},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pError);
