@@ -11,6 +11,7 @@
 //   --no-relaunch          DRAVELIN_NO_RELAUNCH  end when the game ends instead of starting again
 //   --assert=continue|abort DRAVELIN_ASSERT      what a failed assertion does
 //   --keys FRAME:KEY,...   DRAVELIN_KEYS         arrow keys pressed at the ends of those frames
+//   --autoplay             DRAVELIN_AUTOPLAY     the autopilot holds the pads of players 1 and 2
 //   --instance-report SECONDS DRAVELIN_INSTANCE_REPORT  the live instance count printed that often
 //   --help
 //
@@ -27,6 +28,7 @@ struct TLaunchOptions {
     bool bHeadless = false;
     Platform::SessionSettings session;
     Platform::TrapPolicy eAssertPolicy = Platform::TrapPolicy::Continue;
+    bool bAutoplay = false;
     bool bHelp = false;
     double fInstanceReportPeriod = 0; // seconds of game time between live instance counts; 0: none
 };
@@ -38,5 +40,6 @@ bool ParseLaunchOptions(std::span<char* const> arguments, TLaunchOptions& option
 // The text that --help prints.
 const char* GetLaunchUsage();
 
-// Sets the drive folder, the display, the assertion policy and the session up for the run.
+// Sets the drive folder, the display, the assertion policy, the autopilot and the session up for
+// the run.
 void ApplyLaunchOptions(const TLaunchOptions& options);
