@@ -5,6 +5,7 @@
 #include "Game/Main/Application/AppStateMain.h"
 #include "Game/Main/Application/Category.h"
 #include "Game/Main/Application/ApplicationIds.h"
+#include "Game/Main/Application/LiveInstanceReport.h"
 #include "Platform/Files/Drive.h"
 #include "Platform/System/Session.h"
 #include "TAV/Core/DebugPrint.h"
@@ -167,6 +168,7 @@ bool TApplication::RunFrame(TInputAxis& debugAxis)
     bool bSessionGoesOn = Platform::SessionFrameEnd();
     m_FrameTimer.Tick();
     CountInstances();
+    GetLiveInstanceReport().Update(fDeltaTime, m_nNumInstances);
     return !bDone && bSessionGoesOn && pAppStateMain != nullptr;
 }
 

@@ -1,7 +1,7 @@
 #include "Game/Main/Linux/LaunchOptions.h"
 
+#include "Game/Main/Application/LiveInstanceReport.h"
 #include "Game/Main/Linux/Autopilot.h"
-
 #include "Platform/Display/Display.h"
 #include "Platform/Display/KeyPresses.h"
 #include "Platform/Files/Drive.h"
@@ -18,7 +18,19 @@
 
 namespace {
 
-enum class EOption { DRIVE, HEADLESS, FRAMES, FIXED_STEP, SCREENSHOT, NO_RELAUNCH, ASSERT, KEYS, AUTOPLAY, HELP };
+enum class EOption {
+    DRIVE,
+    HEADLESS,
+    FRAMES,
+    FIXED_STEP,
+    SCREENSHOT,
+    NO_RELAUNCH,
+    ASSERT,
+    KEYS,
+    AUTOPLAY,
+    HELP,
+    INSTANCE_REPORT,
+};
 
 struct TOptionSpec {
     std::string_view sName;
@@ -38,6 +50,7 @@ constexpr TOptionSpec OPTIONS[] = {
     {"--keys", "DRAVELIN_KEYS", true, EOption::KEYS},
     {"--autoplay", "DRAVELIN_AUTOPLAY", false, EOption::AUTOPLAY},
     {"--help", nullptr, false, EOption::HELP},
+    {"--instance-report", "DRAVELIN_INSTANCE_REPORT", true, EOption::INSTANCE_REPORT},
 };
 
 const TOptionSpec* FindOption(std::string_view sName)
@@ -159,6 +172,10 @@ bool SetOption(EOption eOption, std::string_view sValue, TLaunchOptions& options
     case EOption::HELP:
         options.bHelp = true;
         return true;
+    case EOption::INSTANCE_REPORT:
+        pExpected = "a number of seconds above 0";
+        return ReadNumber(sValue, options.fInstanceReportPeriod) && std::isfinite(options.fInstanceReportPeriod) &&
+               options.fInstanceReportPeriod > 0;
     }
     return false;
 }
@@ -218,11 +235,12 @@ const char* GetLaunchUsage()
            "  --assert=continue|abort  carry on after a failed assertion (default) or stop\n"
            "  --keys FRAME:KEY,...     press arrow keys (left, up, right, down) at the ends of those frames\n"
            "  --autoplay               let the autopilot play: fly, aim, fire and fire rockets\n"
+           "  --instance-report SECONDS  print the number of live instances every SECONDS of game time\n"
            "  --help                   show this text\n"
            "Each option may also come from the environment: DRAVELIN_DRIVE, DRAVELIN_HEADLESS,\n"
            "DRAVELIN_FRAMES, DRAVELIN_FIXED_STEP, DRAVELIN_SCREENSHOT, DRAVELIN_NO_RELAUNCH,\n"
-           "DRAVELIN_ASSERT, DRAVELIN_KEYS and DRAVELIN_AUTOPLAY; the command line wins.\n"
-           "Switches read 1, true or yes there.\n"
+           "DRAVELIN_ASSERT, DRAVELIN_KEYS, DRAVELIN_AUTOPLAY and DRAVELIN_INSTANCE_REPORT; the command line\n"
+           "wins. Switches read 1, true or yes there.\n"
            "A frame cap, a closed window or Ctrl-C end the program; a game that ends by itself starts again.\n";
 }
 
@@ -237,4 +255,5 @@ void ApplyLaunchOptions(const TLaunchOptions& options)
     if (options.bAutoplay)
         StartAutopilots();
     Platform::SessionStart(options.session);
+    GetLiveInstanceReport().SetPeriod(options.fInstanceReportPeriod);
 }

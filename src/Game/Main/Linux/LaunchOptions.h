@@ -12,6 +12,7 @@
 //   --assert=continue|abort DRAVELIN_ASSERT      what a failed assertion does
 //   --keys FRAME:KEY,...   DRAVELIN_KEYS         arrow keys pressed at the ends of those frames
 //   --autoplay             DRAVELIN_AUTOPLAY     the autopilot holds the pads of players 1 and 2
+//   --instance-report SECONDS DRAVELIN_INSTANCE_REPORT  the live instance count printed that often
 //   --help
 //
 // An option with a value takes it as the next argument or after '='. Switches read "1", "true"
@@ -29,6 +30,7 @@ struct TLaunchOptions {
     Platform::TrapPolicy eAssertPolicy = Platform::TrapPolicy::Continue;
     bool bAutoplay = false;
     bool bHelp = false;
+    double fInstanceReportPeriod = 0; // seconds of game time between live instance counts; 0: none
 };
 
 // Reads the environment, then the arguments (argv[0] first). False, with the reason in sError,

@@ -2,6 +2,7 @@
 
 #include "Game/Engine/General/Clock.h"
 #include "Game/Main/Application/Application.h"
+#include "Game/Main/Application/LiveInstanceReport.h"
 #include "Platform/System/Session.h"
 #include "Support/AssertionCapture.h"
 #include "TAV/Sound/SoundMgrXBox.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -138,6 +140,28 @@ TEST_F(MainLoopTest, FrameCapEndsTheLoopAfterItsFrameWithTheDumps)
               TakeLog());
     EXPECT_FALSE(m_pMain->GetIsDone());
     EXPECT_FALSE(m_Drive.ReadFile("Factories.txt").empty());
+}
+
+// Switched on, the live instance report prints the count the loop took at the end of a frame:
+// the last line holds the count after the garbage of the last frame went.
+TEST_F(MainLoopTest, LiveInstanceReportPrintsTheCountOfTheFrame)
+{
+    Prepare();
+    m_pMain->m_pGarbageWhenDone.Assign(TClock::GetFactory()->CreateInstance());
+    Platform::SessionSettings settings;
+    settings.fFixedStep = 1.0;
+    Platform::SessionStart(settings);
+    GetLiveInstanceReport().SetPeriod(0.5);
+    TestSupport::DebugOutputCapture output;
+    m_pApplication->Run();
+    GetLiveInstanceReport().SetPeriod(0);
+
+    std::string sText = output.Text();
+    const std::string sLine = "Live instances: ";
+    size_t nLast = sText.rfind(sLine);
+    ASSERT_NE(std::string::npos, nLast) << sText;
+    EXPECT_EQ(m_pApplication->GetNumInstances(), std::stoul(sText.substr(nLast + sLine.size()))) << sText;
+    EXPECT_EQ(LiveInstances(), m_pApplication->GetNumInstances());
 }
 
 TEST_F(MainLoopTest, MissingSoundManagerIsReportedEveryFrame)

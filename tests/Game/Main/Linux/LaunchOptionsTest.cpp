@@ -33,6 +33,7 @@ TEST(LaunchOptions, DefaultsRunInAWindowWithRelaunchAndCarryOnAfterAssertions)
     EXPECT_EQ(Platform::TrapPolicy::Continue, options.eAssertPolicy);
     EXPECT_FALSE(options.bAutoplay);
     EXPECT_FALSE(options.bHelp);
+    EXPECT_EQ(0.0, options.fInstanceReportPeriod);
 }
 
 TEST(LaunchOptions, EveryOptionInBothForms)
@@ -45,7 +46,8 @@ TEST(LaunchOptions, EveryOptionInBothForms)
         };
         std::vector<std::string> arguments = {"--headless", "--no-relaunch", "--assert=abort", "--autoplay"};
         for (auto [pName, pValue] : {std::pair{"--drive", "/tmp/drive"}, std::pair{"--frames", "120"},
-                                     std::pair{"--fixed-step", "0.02"}, std::pair{"--screenshot", "last.png"}})
+                                     std::pair{"--fixed-step", "0.02"}, std::pair{"--screenshot", "last.png"},
+                                     std::pair{"--instance-report", "60"}})
             for (const std::string& sPart : Option(pName, pValue))
                 arguments.push_back(sPart);
         TLaunchOptions options;
@@ -59,6 +61,7 @@ TEST(LaunchOptions, EveryOptionInBothForms)
         EXPECT_FALSE(options.session.bRelaunch);
         EXPECT_EQ(Platform::TrapPolicy::Abort, options.eAssertPolicy);
         EXPECT_TRUE(options.bAutoplay);
+        EXPECT_DOUBLE_EQ(60.0, options.fInstanceReportPeriod);
     }
 }
 
@@ -72,6 +75,7 @@ TEST(LaunchOptions, EnvironmentSetsWhatTheCommandLineDoesNot)
     TestSupport::ScopedEnv relaunch("DRAVELIN_NO_RELAUNCH", "TRUE");
     TestSupport::ScopedEnv assertion("DRAVELIN_ASSERT", "abort");
     TestSupport::ScopedEnv autoplay("DRAVELIN_AUTOPLAY", "1");
+    TestSupport::ScopedEnv report("DRAVELIN_INSTANCE_REPORT", "2.5");
     TLaunchOptions options;
     std::string sError;
     ASSERT_TRUE(Parse({"--frames", "7", "--assert=continue"}, options, sError)) << sError;
@@ -83,6 +87,7 @@ TEST(LaunchOptions, EnvironmentSetsWhatTheCommandLineDoesNot)
     EXPECT_FALSE(options.session.bRelaunch);
     EXPECT_EQ(Platform::TrapPolicy::Continue, options.eAssertPolicy);
     EXPECT_TRUE(options.bAutoplay);
+    EXPECT_DOUBLE_EQ(2.5, options.fInstanceReportPeriod);
 }
 
 TEST(LaunchOptions, SwitchesReadFalseFromTheEnvironmentAndEmptyCountsAsUnset)
@@ -120,6 +125,10 @@ TEST(LaunchOptions, BadArgumentsAreRefusedWithTheReason)
         {{"--autoplay=always"}, "--autoplay: 'always' is not 1, true, yes, 0, false or no"},
         {{"--drive="}, "--drive: '' is not a folder"},
         {{"--screenshot", ""}, "--screenshot: '' is not a file name"},
+        {{"--instance-report", "0"}, "--instance-report: '0' is not a number of seconds above 0"},
+        {{"--instance-report=-1"}, "--instance-report: '-1' is not a number of seconds above 0"},
+        {{"--instance-report", "inf"}, "--instance-report: 'inf' is not a number of seconds above 0"},
+        {{"--instance-report"}, "--instance-report needs a value"},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pError);
