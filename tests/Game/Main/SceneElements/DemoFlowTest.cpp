@@ -1,7 +1,7 @@
 // The demo level's flow as the build writes it: the application, game and level packages load
 // (the level package inside the game level's initialisation), the level starts, and its frames
 // fly the game plane, and with it the plane's marker, through the demo flow. The section changes
-// are logged by name and the log is read back.
+// and the triggers passed are logged by name and the logs are read back.
 #include "Game/Engine/Scene/SceneCamera.h"
 #include "Game/Graphics/Graphics.h"
 #include "Game/Graphics/OpenGraphics.h"
@@ -13,11 +13,13 @@
 #include "Game/Main/DemoData.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/Main/SceneElements/FlowSection.h"
+#include "Game/Main/SceneElements/FlowSplineTrigger.h"
 #include "Platform/Display/Display.h"
 #include "Support/GoldenImage.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceNames.h"
+#include "FlowListener.h"
 
 #include <gtest/gtest.h>
 
@@ -59,22 +61,70 @@ protected:
     TFlowMarker* m_pMarker = nullptr;
 };
 
+// Whether the point lies over the demo level: the approach, the canyon, the arena and the low
+// ground south-west of it, with a margin.
+bool OverTheLevel(const TVector3& v)
+{
+    return v.x > -40.0f && v.x < 240.0f && v.z > -90.0f && v.z < 480.0f && v.y > 0.0f && v.y < 40.0f;
+}
+
 TEST_F(DemoFlowTest, TheMarkerFliesS1S2S3AndBeginsAgainAtS1)
 {
     ASSERT_NO_FATAL_FAILURE(StartDemo());
     std::vector<std::string> aLog{m_pMarker->GetActiveSection()->GetName()};
-    // Three minutes of flight at 30 frames a second, at most; the whole round takes about one.
-    for (int i = 0; i < 30 * 180 && aLog.size() < 5; ++i) {
+    // Four minutes of flight at 30 frames a second, at most; a whole round takes about three.
+    for (int i = 0; i < 30 * 240 && aLog.size() < 5; ++i) {
         TFlowSection* pBefore = m_pMarker->GetActiveSection();
         Frame(m_pLevel, 1.0f / 30.0f);
         if (m_pMarker->GetActiveSection() != pBefore)
             aLog.push_back(m_pMarker->GetActiveSection()->GetName());
-        // The flight stays over the demo ground, and the plane rides the marker.
-        ASSERT_LT(m_pMarker->GetWorldPosition().Length(), 100.0f) << "frame " << i;
+        // The flight stays over the demo level, and the plane rides the marker.
+        ASSERT_TRUE(OverTheLevel(m_pMarker->GetWorldPosition())) << "frame " << i;
         const TVector3 vPlane(m_pPlane->GetWorldTransform()->pos);
         ASSERT_LT((vPlane - m_pMarker->GetWorldPosition()).Length(), 2.0f) << "frame " << i;
     }
     EXPECT_EQ((std::vector<std::string>{"S1.Section", "S2.Section", "S3.Section", "S1.Section", "S2.Section"}), aLog);
+}
+
+// One round of the demo flown at a coarse step: every trigger of the level fires once, in the
+// order the level is played (the waves, the world cannons waking, the world spawner and its
+// paths, the small enemies, the cannons and the spawner stopping, the mid-boss on and off), and
+// the round begins again at S1 where it started.
+TEST_F(DemoFlowTest, ARoundFiresEveryTriggerOnceInTheLevelsOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDemo());
+    const std::vector<std::string> aOrder{
+        "Wave1.Trigger",           "Wave2.Trigger",          "WorldCannonsOn.Trigger",    "WorldSpawner.Reset.Trigger",
+        "WorldSpawner.Next1.Trigger", "WorldSpawner.Next2.Trigger", "SmallEnemyWave.Trigger", "WorldCannonsOff.Trigger",
+        "WorldSpawner.Off.Trigger", "Midboss.On.Trigger",     "Midboss.Off.Trigger"};
+    auto* pListener = static_cast<TFlowListener*>(TFlowListener::GetFactory()->CreateInstance(0));
+    pListener->Initialize(false);
+    for (const std::string& sName : aOrder) {
+        auto* pTrigger = Cast<TFlowSplineTrigger>(FindInstanceByName(sName.c_str()));
+        ASSERT_NE(nullptr, pTrigger) << sName;
+        pListener->m_OnTrigger.Subscribe(&pTrigger->GetTriggerEvent());
+    }
+    TFlowSection* pStart = m_pMarker->GetActiveSection();
+    const TVector3 vStart = m_pMarker->GetWorldPosition();
+    int nSectionChanges = 0;
+    // A tenth of a second a frame; a round takes about three minutes.
+    for (int i = 0; i < 10 * 240 && nSectionChanges < 3; ++i) {
+        TFlowSection* pBefore = m_pMarker->GetActiveSection();
+        Frame(m_pLevel, 0.1f);
+        if (m_pMarker->GetActiveSection() != pBefore)
+            ++nSectionChanges;
+    }
+    ASSERT_EQ(3, nSectionChanges) << "S1, S2, S3 and S1 again";
+    EXPECT_EQ(pStart, m_pMarker->GetActiveSection());
+    EXPECT_LT((m_pMarker->GetWorldPosition() - vStart).Length(), 2.0f) << "the new round starts where the first did";
+
+    std::vector<std::string> aHeard;
+    for (const TTriggerHandlerData& data : pListener->m_Heard) {
+        EXPECT_EQ(m_pMarker, data.m_pFlowMarker);
+        aHeard.push_back(data.m_pTrigger->GetName());
+    }
+    EXPECT_EQ(aOrder, aHeard);
+    MarkAsGarbage(pListener);
 }
 
 // Two seconds into the flight, the game camera on the plane looks along S1 over the demo level,

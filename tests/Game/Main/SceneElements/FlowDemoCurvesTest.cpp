@@ -1,7 +1,7 @@
 // The demo flow's curves as the build writes them: every one reads, the flow lines as splines and
 // the camera paths as animations; no flow line runs straight up or down, where its frame would
 // have no level right axis; along S1 and S3 the up point never comes near the line from the eye
-// to the look-at point; and S3 ends near where S1 starts, so that a new round starts smoothly.
+// to the look-at point; and S3 ends where and as S1 starts, so that a new round starts smoothly.
 #include "Game/Engine/Scene/Bezier.h"
 #include "Support/DataDrive.h"
 #include "TAV/Core/Matrix.h"
@@ -85,6 +85,31 @@ TEST_F(FlowDemoCurves, S3EndsNearTheStartOfS1)
     last.GetPosition(&vEnd, 1.0f, -1);
     vEnd -= vStart;
     EXPECT_LT(vEnd.Length(), 5.0f);
+}
+
+// When the script begins S1 again, the flight goes on as it was at S3's end: the same point, the
+// same heading, and the camera looking at the same point with the same up point.
+TEST_F(FlowDemoCurves, S1BeginsWhereAndAsS3Ends)
+{
+    TBezier first, last;
+    ASSERT_NE(nullptr, ReadDemoCurve(first, "S1"));
+    ASSERT_NE(nullptr, ReadDemoCurve(last, "S3"));
+    TMatrix mStart, mEnd;
+    first.GetMatrix(0.0f, &mStart, -1);
+    last.GetMatrix(1.0f, &mEnd, -1);
+    EXPECT_LT((TVector3(mEnd.pos) - TVector3(mStart.pos)).Length(), 0.01f);
+    EXPECT_GT(RwV3dDotProduct(&mEnd.at, &mStart.at), 0.9999f);
+
+    for (const std::string sCamera : {"_LookAt", "_Up"}) {
+        SCOPED_TRACE(sCamera);
+        TBezier firstCamera, lastCamera;
+        ASSERT_NE(nullptr, ReadDemoCurve(firstCamera, "S1" + sCamera));
+        ASSERT_NE(nullptr, ReadDemoCurve(lastCamera, "S3" + sCamera));
+        TVector3 vStart, vEnd;
+        firstCamera.GetPosition(&vStart, firstCamera.GetStartTime(), -1);
+        lastCamera.GetPosition(&vEnd, lastCamera.GetEndTime(), -1);
+        EXPECT_LT((vEnd - vStart).Length(), 0.01f);
+    }
 }
 
 } // namespace
