@@ -1,5 +1,6 @@
 // The demo level as the build writes it: its package and level file load, its parts stand in the
-// world, segment casts meet its ground and its tower, and it draws through its passes with fog.
+// world, segment casts meet its ground and its tower, and it draws through its passes with its
+// point lights and fog.
 #include "Game/Engine/ActorSystem/Level.h"
 
 #include "Game/Graphics/Graphics.h"
@@ -40,24 +41,25 @@ TEST_F(DemoLevelTest, TheDemoLevelLoadsAndAnswersCasts)
     ASSERT_NE(nullptr, pLevel);
     ASSERT_NE(nullptr, pLevel->GetSceneRoot());
     EXPECT_TRUE(pLevel->GetFogEnabled());
-    EXPECT_FLOAT_EQ(80.0f, pLevel->GetFogEnd());
+    EXPECT_FLOAT_EQ(320.0f, pLevel->GetFogEnd());
 
     ASSERT_TRUE(pLevel->Load("D:\\Data\\Game\\Levels\\Demo.zel"));
-    ASSERT_EQ(3u, pLevel->GetParts().size());
-    EXPECT_EQ(3, RpWorldGetNumClumps(pLevel->GetSceneRoot()->GetWorld()));
+    // The structures, then the ground in squares: every part is a clump of the world.
+    ASSERT_GT(pLevel->GetParts().size(), 2u);
+    EXPECT_EQ(static_cast<int>(pLevel->GetParts().size()), RpWorldGetNumClumps(pLevel->GetSceneRoot()->GetWorld()));
     EXPECT_NE(nullptr, pLevel->GetSceneRoot()->GetTexDictionary());
-    // The tower (part 1) is a box: 6 faces of 2 triangles.
-    EXPECT_EQ(12u, pLevel->GetParts()[1].GetPolygons().size());
+    // The tower (part 1) is two boxes, its shaft and its top: 12 faces of 2 triangles.
+    EXPECT_EQ(24u, pLevel->GetParts()[1].GetPolygons().size());
 
     TLevelCollisionInfo info;
     info.p3Start = {0, 20, 10};
     info.p3End = {0, -20, 10};
     ASSERT_TRUE(TLevel::IntersectSegment(pLevel->GetParts(), info));
-    EXPECT_NEAR(-1.0f, info.p3Hit.y, 1e-4f) << "the ground's height at x = 0";
-    info.p3Start = {-8, 5, 10};
-    info.p3End = {-8, 5, 30};
+    EXPECT_NEAR(1.951f, info.p3Hit.y, 1e-4f) << "the ground's height at x = 0";
+    info.p3Start = {-16, 5, 220};
+    info.p3End = {-16, 5, 240};
     ASSERT_TRUE(TLevel::IntersectSegment(pLevel->GetParts(), info));
-    EXPECT_FLOAT_EQ(0.4f, info.fT) << "the tower's near face at z = 18";
+    EXPECT_FLOAT_EQ(0.375f, info.fT) << "the tower's near face at z = 227.5";
 
     // Black outside the camera's window; inside it the fog's far colour where nothing stands.
     GraphicsClear(0xF3, 0xFF000000, 1.0f, 0);
