@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <utility>
 
 namespace Platform {
 
@@ -13,6 +14,7 @@ namespace {
 // What is on a port: nothing, the keyboard, or an SDL joystick instance (0 and up).
 constexpr int64_t NO_PAD = -1;
 constexpr int64_t KEYBOARD_PAD = -2;
+constexpr int64_t SCRIPTED_PAD = -3;
 
 struct Port {
     SDL_GameController* pController = nullptr;
@@ -29,6 +31,7 @@ struct PeripheralState {
     bool bStarted = false;
     std::array<Port, PAD_PORT_COUNT> ports;
     std::array<int64_t, PAD_PORT_COUNT> reported{NO_PAD, NO_PAD, NO_PAD, NO_PAD};
+    std::array<PadScript, PAD_PORT_COUNT> scripts;
     std::map<uint32_t, OpenPad> openPads;
     uint32_t nNextHandle = 1;
 };
@@ -43,21 +46,26 @@ bool HoldsController(int64_t nPad)
     return false;
 }
 
-// Follows SDL's controllers: drops pulled ones, gives new ones the lowest free port, and puts
-// the keyboard on port 0 while no controller is plugged.
+// Follows SDL's controllers and the scripts: scripted pads keep their ports, pulled controllers
+// are dropped, new ones take the lowest free port, and the keyboard takes port 0 while no
+// controller is plugged and the port is free.
 void FollowControllers()
 {
     if (!g_Peripherals.bStarted)
         return;
     SDL_GameControllerUpdate();
     bool bAnyController = false;
-    for (Port& port : g_Peripherals.ports) {
-        if (port.pController != nullptr && !SDL_GameControllerGetAttached(port.pController)) {
+    for (uint32_t nPort = 0; nPort < PAD_PORT_COUNT; ++nPort) {
+        Port& port = g_Peripherals.ports[nPort];
+        const bool bScripted = static_cast<bool>(g_Peripherals.scripts[nPort]);
+        if (port.pController != nullptr && (bScripted || !SDL_GameControllerGetAttached(port.pController))) {
             SDL_GameControllerClose(port.pController);
             port = Port{};
         }
-        if (port.nPad == KEYBOARD_PAD)
+        if (port.nPad == KEYBOARD_PAD || port.nPad == SCRIPTED_PAD)
             port = Port{};
+        if (bScripted)
+            port.nPad = SCRIPTED_PAD;
         bAnyController = bAnyController || port.pController != nullptr;
     }
     for (int nDevice = 0; nDevice < SDL_NumJoysticks(); ++nDevice) {
@@ -75,7 +83,7 @@ void FollowControllers()
             break;
         }
     }
-    if (!bAnyController)
+    if (!bAnyController && g_Peripherals.ports[0].nPad == NO_PAD)
         g_Peripherals.ports[0].nPad = KEYBOARD_PAD;
 }
 
@@ -161,11 +169,21 @@ bool PadGetState(uint32_t hPad, PadState& state)
     const Port& port = g_Peripherals.ports[pad.nPort];
     if (port.nPad != pad.nPad)
         return false;
-    PadState now = port.pController != nullptr ? ReadController(port.pController) : ReadKeyboard();
+    PadState now{};
+    if (port.nPad == SCRIPTED_PAD)
+        now = g_Peripherals.scripts[pad.nPort]();
+    else
+        now = port.pController != nullptr ? ReadController(port.pController) : ReadKeyboard();
     now.nPacketNumber = pad.lastState.nPacketNumber + (SameInputs(now, pad.lastState) ? 0 : 1);
     pad.lastState = now;
     state = now;
     return true;
+}
+
+void SetPadScript(uint32_t nPort, PadScript fnScript)
+{
+    if (nPort < PAD_PORT_COUNT)
+        g_Peripherals.scripts[nPort] = std::move(fnScript);
 }
 
 char MountMemoryUnit(uint32_t, uint32_t) { return 0; }

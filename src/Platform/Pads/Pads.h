@@ -3,6 +3,7 @@
 // pulled at run time; a controller takes the lowest free port when it appears, and while no
 // controller is plugged the keyboard is the pad on port 0. Memory units: none on this platform.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Platform {
@@ -50,6 +51,13 @@ uint32_t PadOpen(uint32_t nPort);
 void PadClose(uint32_t hPad);
 // False, leaving the state alone, once the pad of the handle has been pulled.
 bool PadGetState(uint32_t hPad, PadState& state);
+
+// A pad that a program drives in place of a person: asked for its state at each poll of its port.
+using PadScript = std::function<PadState()>;
+// Plugs a scripted pad into the port, or pulls it with an empty script. A scripted port is given
+// to no controller, and the keyboard takes port 0 only while that port is free. The packet number
+// of the script's state is the pads' own.
+void SetPadScript(uint32_t nPort, PadScript fnScript);
 
 // The drive letter of the memory unit, or 0 when none is there.
 char MountMemoryUnit(uint32_t nPort, uint32_t nSlot);

@@ -10,6 +10,7 @@
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/Main/Application/Application.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "Kits/RenderWare/RwCamera.h"
 #include "Kits/RenderWare/RwIm3D.h"
 #include "Kits/RenderWare/RwRaster.h"
@@ -222,6 +223,7 @@ void TBulletTargetHandler::Fire()
     pHomingArgs->TargetPos = GetTargetPosition();
     pHomingArgs->SourcePos = pFighterLocal->pos;
     pCategory->Spawn(*pArgs);
+    ReportGameEvent(EGameEvent::ShotFired, pFighter);
 }
 
 TVector3 TBulletTargetHandler::GetTargetPosition() const

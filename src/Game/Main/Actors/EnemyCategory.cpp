@@ -7,6 +7,7 @@
 #include "Game/Main/Actors/EnemyActor.h"
 #include "Game/Main/Actors/EnemySpawnArgs.h"
 #include "Game/Main/Application/Application.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "Game/SolidSupport/SphereCollisionObject.h"
 #include "TAV/ActivityFramework/StateMachine.h"
 #include "TAV/Core/Cast.h"
@@ -171,4 +172,6 @@ void TEnemyCategory::InitializeInstance(TSpawnArgs& args)
                              enemyArgs.out_pStateMachine, enemyArgs.out_pInstance})
         if (pPart != nullptr)
             pPart->Initialize(false);
+    if (enemyArgs.out_pInstance != nullptr)
+        ReportGameEvent(EGameEvent::EnemySpawned, enemyArgs.out_pInstance);
 }

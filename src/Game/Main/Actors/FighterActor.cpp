@@ -9,6 +9,7 @@
 #include "Game/Main/Actors/InputControllerFighter.h"
 #include "Game/Main/Actors/PickupActor.h"
 #include "Game/Main/Actors/PickupCategory.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "Game/SolidSupport/CollisionObject.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/CookieList.h"
@@ -228,6 +229,7 @@ void TFighterActor::CollectPickup(TPickupActor* pPickup)
         if (m_nNumLivesLeft < MAX_LIVES)
             ++m_nNumLivesLeft;
     }
+    ReportGameEvent(EGameEvent::PickupCollected, this);
     MarkAsGarbage(pPickup);
 }
 
@@ -245,6 +247,7 @@ void TFighterActor::Die(TCollisionObject* /*pOther*/)
     if (TSoundSource* pExplosionSound = m_pExplosionSound.Get())
         pExplosionSound->Play();
     m_bStartExplosion = true;
+    ReportGameEvent(EGameEvent::LifeLost, this);
 
     // The list as it stands now: exploding enemies leave it.
     std::vector<TActivity*> aDescendants;

@@ -13,6 +13,7 @@
 #include "Game/Main/Actors/StaticLevelData.h"
 #include "Game/Main/Application/AppStateGame.h"
 #include "Game/Main/Application/Application.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "Game/Main/HUD/HUD.h"
 #include "Game/Main/SceneElements/FlowSection.h"
 #include "Game/SolidSupport/CollisionObject.h"
@@ -286,4 +287,5 @@ void TGameLevel::SpawnExplosion(const RwMatrix& mWorld, bool bEnemy)
     pExplosion->SetEnemy(bEnemy);
     pExplosion->SetDontUpdateThisFrame(true);
     pExplosion->Initialize(false);
+    ReportGameEvent(EGameEvent::ExplosionStarted, pExplosion);
 }

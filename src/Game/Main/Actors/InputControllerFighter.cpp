@@ -12,6 +12,7 @@
 #include "Game/Main/Actors/RocketActor.h"
 #include "Game/Main/Actors/RocketTargetingController.h"
 #include "Game/Main/Application/Application.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/SolidSupport/SphereCollisionObject.h"
 #include "TAV/Core/Assert.h"
@@ -394,4 +395,5 @@ void TInputControllerFighter::FireRocket(float fFrameTime, TActor* pTarget, floa
     pRocket->SetImpact(ROCKET_IMPACT);
     pRocket->SetInitialAngle(fAngle);
     pRocket->Initialize(false);
+    ReportGameEvent(EGameEvent::RocketFired, pFighter);
 }

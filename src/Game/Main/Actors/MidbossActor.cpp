@@ -7,6 +7,7 @@
 #include "Game/Main/Actors/ActorMixer.h"
 #include "Game/Main/Actors/MidbossCannonActor.h"
 #include "Game/Main/Actors/RelativeSplineAnimationAsset.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "TAV/ActivityFramework/AnimMixer.h"
 #include "TAV/ActivityFramework/Animation.h"
@@ -166,6 +167,7 @@ void TMidbossActor::Activate()
     if (GetParentActivity() == nullptr)
         pFlowMarker->AddSubActivity(this);
     ShowBodies(true);
+    ReportGameEvent(EGameEvent::MidbossOn, this);
 }
 
 void TMidbossActor::Deactivate()
@@ -176,6 +178,7 @@ void TMidbossActor::Deactivate()
     if (GetParentActivity() != nullptr)
         pFlowMarker->RemoveSubActivity(this);
     ShowBodies(false);
+    ReportGameEvent(EGameEvent::MidbossOff, this);
 }
 
 void TMidbossActor::ShowBodies(bool bVisible)

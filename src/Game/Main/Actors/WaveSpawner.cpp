@@ -134,6 +134,7 @@ void TWaveSpawner::OnStart(TTriggerHandlerData* pTriggerHandlerData)
     m_OnSpawnCountElapsed.Subscribe(&pTimer->m_ElapsedEvent);
     // Due at once: the first group comes with the level's next update.
     pTimer->Start();
+    ReportGameEvent(EGameEvent::WaveStarted, this);
 }
 
 void TWaveSpawner::OnSpawnCountElapsed(TTimer*)

@@ -22,6 +22,31 @@ FGameEventListener& Listener()
     return s_fnListener;
 }
 
+TGameEventSummary& Summary()
+{
+    static TGameEventSummary s_Summary;
+    return s_Summary;
+}
+
+// Kinds that happen too often for a line each.
+bool IsQuiet(EGameEvent eKind) { return eKind == EGameEvent::ShotFired; }
+
+void PrintEventLine(const TGameEvent& event)
+{
+    char sSubject[32];
+    const char* pSubjectText = event.pSubjectName;
+    if (pSubjectText == nullptr) {
+        std::snprintf(sSubject, sizeof(sSubject), "0x%08" PRIX32, event.nSubjectId);
+        pSubjectText = sSubject;
+    }
+    const char* pClass = event.pSubject->GetInstanceFactory()->GetName();
+    if (event.bHasPosition)
+        DebugPrint("Game event: %s %s (%s) at (%.3f, %.3f, %.3f)\n", GetGameEventName(event.eKind), pSubjectText, pClass,
+                   event.vPosition.x, event.vPosition.y, event.vPosition.z);
+    else
+        DebugPrint("Game event: %s %s (%s)\n", GetGameEventName(event.eKind), pSubjectText, pClass);
+}
+
 // The actor's place in the game plane's frame, or in the world's without a running game plane.
 bool FindPosition(TInstance* pSubject, TVector3& vPosition)
 {
@@ -48,6 +73,26 @@ const char* GetGameEventName(EGameEvent eKind)
         return "EnemyHit";
     case EGameEvent::EnemyExploded:
         return "EnemyExploded";
+    case EGameEvent::SectionEntered:
+        return "SectionEntered";
+    case EGameEvent::WaveStarted:
+        return "WaveStarted";
+    case EGameEvent::EnemySpawned:
+        return "EnemySpawned";
+    case EGameEvent::ShotFired:
+        return "ShotFired";
+    case EGameEvent::RocketFired:
+        return "RocketFired";
+    case EGameEvent::PickupCollected:
+        return "PickupCollected";
+    case EGameEvent::ExplosionStarted:
+        return "ExplosionStarted";
+    case EGameEvent::MidbossOn:
+        return "MidbossOn";
+    case EGameEvent::MidbossOff:
+        return "MidbossOff";
+    case EGameEvent::LifeLost:
+        return "LifeLost";
     }
     return "Unknown";
 }
@@ -59,18 +104,9 @@ void ReportGameEvent(EGameEvent eKind, TInstance* pSubject)
     TGameEvent event{eKind, pSubject, pSubject->GetId(), pSubject->GetName(), false, TVector3(0.0f, 0.0f, 0.0f)};
     event.bHasPosition = FindPosition(pSubject, event.vPosition);
 
-    char sSubject[32];
-    const char* pSubjectText = event.pSubjectName;
-    if (pSubjectText == nullptr) {
-        std::snprintf(sSubject, sizeof(sSubject), "0x%08" PRIX32, event.nSubjectId);
-        pSubjectText = sSubject;
-    }
-    const char* pClass = pSubject->GetInstanceFactory()->GetName();
-    if (event.bHasPosition)
-        DebugPrint("Game event: %s %s (%s) at (%.3f, %.3f, %.3f)\n", GetGameEventName(eKind), pSubjectText, pClass,
-                   event.vPosition.x, event.vPosition.y, event.vPosition.z);
-    else
-        DebugPrint("Game event: %s %s (%s)\n", GetGameEventName(eKind), pSubjectText, pClass);
+    Summary().Count(eKind);
+    if (!IsQuiet(eKind))
+        PrintEventLine(event);
 
     if (Listener())
         Listener()(event);
@@ -79,4 +115,16 @@ void ReportGameEvent(EGameEvent eKind, TInstance* pSubject)
 FGameEventListener SetGameEventListener(FGameEventListener fnListener)
 {
     return std::exchange(Listener(), std::move(fnListener));
+}
+
+const TGameEventSummary& GetGameEventSummary() { return Summary(); }
+
+void ResetGameEventSummary() { Summary() = TGameEventSummary(); }
+
+void PrintGameEventSummary()
+{
+    for (size_t i = 0; i < GAME_EVENT_KIND_COUNT; ++i) {
+        const auto eKind = static_cast<EGameEvent>(i);
+        DebugPrint("Game events: %s %" PRIu32 "\n", GetGameEventName(eKind), Summary().GetCount(eKind));
+    }
 }

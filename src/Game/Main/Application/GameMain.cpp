@@ -4,6 +4,7 @@
 #include "Game/Graphics/Graphics.h"
 #include "Game/Main/Application/Application.h"
 #include "Game/Main/Application/ApplicationIds.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "Game/System/System.h"
 #include "Platform/System/DebugOutput.h"
 #include "Platform/System/ProgramImage.h"
@@ -67,6 +68,7 @@ int GameMain()
     if (bHasApplication) {
         DebugMenuAddInstance(g_pTheApp, "Application");
         g_pTheApp->Run();
+        PrintGameEventSummary();
         Platform::SessionSaveScreenshot();
         // Comes back only when the game may not or cannot start again.
         if (Platform::SessionMayRelaunch())

@@ -1,5 +1,7 @@
 #include "Game/Main/Linux/LaunchOptions.h"
 
+#include "Game/Main/Linux/Autopilot.h"
+
 #include "Platform/Display/Display.h"
 #include "Platform/Display/KeyPresses.h"
 #include "Platform/Files/Drive.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-enum class EOption { DRIVE, HEADLESS, FRAMES, FIXED_STEP, SCREENSHOT, NO_RELAUNCH, ASSERT, KEYS, HELP };
+enum class EOption { DRIVE, HEADLESS, FRAMES, FIXED_STEP, SCREENSHOT, NO_RELAUNCH, ASSERT, KEYS, AUTOPLAY, HELP };
 
 struct TOptionSpec {
     std::string_view sName;
@@ -34,6 +36,7 @@ constexpr TOptionSpec OPTIONS[] = {
     {"--no-relaunch", "DRAVELIN_NO_RELAUNCH", false, EOption::NO_RELAUNCH},
     {"--assert", "DRAVELIN_ASSERT", true, EOption::ASSERT},
     {"--keys", "DRAVELIN_KEYS", true, EOption::KEYS},
+    {"--autoplay", "DRAVELIN_AUTOPLAY", false, EOption::AUTOPLAY},
     {"--help", nullptr, false, EOption::HELP},
 };
 
@@ -150,6 +153,9 @@ bool SetOption(EOption eOption, std::string_view sValue, TLaunchOptions& options
     case EOption::KEYS:
         pExpected = "FRAME:KEY pairs separated by commas, with the keys left, up, right or down";
         return ReadKeyScript(sValue, options.session.keys);
+    case EOption::AUTOPLAY:
+        pExpected = "1, true, yes, 0, false or no";
+        return ReadSwitch(sValue, options.bAutoplay);
     case EOption::HELP:
         options.bHelp = true;
         return true;
@@ -211,10 +217,12 @@ const char* GetLaunchUsage()
            "  --no-relaunch            end when the game ends instead of starting it again\n"
            "  --assert=continue|abort  carry on after a failed assertion (default) or stop\n"
            "  --keys FRAME:KEY,...     press arrow keys (left, up, right, down) at the ends of those frames\n"
+           "  --autoplay               let the autopilot play: fly, aim, fire and fire rockets\n"
            "  --help                   show this text\n"
            "Each option may also come from the environment: DRAVELIN_DRIVE, DRAVELIN_HEADLESS,\n"
            "DRAVELIN_FRAMES, DRAVELIN_FIXED_STEP, DRAVELIN_SCREENSHOT, DRAVELIN_NO_RELAUNCH,\n"
-           "DRAVELIN_ASSERT and DRAVELIN_KEYS; the command line wins. Switches read 1, true or yes there.\n"
+           "DRAVELIN_ASSERT, DRAVELIN_KEYS and DRAVELIN_AUTOPLAY; the command line wins.\n"
+           "Switches read 1, true or yes there.\n"
            "A frame cap, a closed window or Ctrl-C end the program; a game that ends by itself starts again.\n";
 }
 
@@ -226,5 +234,7 @@ void ApplyLaunchOptions(const TLaunchOptions& options)
     display.bHeadless = options.bHeadless;
     Platform::SetDisplaySettings(display);
     Platform::SetTrapPolicy(options.eAssertPolicy);
+    if (options.bAutoplay)
+        StartAutopilots();
     Platform::SessionStart(options.session);
 }

@@ -11,6 +11,7 @@
 //   --no-relaunch          DRAVELIN_NO_RELAUNCH  end when the game ends instead of starting again
 //   --assert=continue|abort DRAVELIN_ASSERT      what a failed assertion does
 //   --keys FRAME:KEY,...   DRAVELIN_KEYS         arrow keys pressed at the ends of those frames
+//   --autoplay             DRAVELIN_AUTOPLAY     the autopilot holds the pads of players 1 and 2
 //   --help
 //
 // An option with a value takes it as the next argument or after '='. Switches read "1", "true"
@@ -26,6 +27,7 @@ struct TLaunchOptions {
     bool bHeadless = false;
     Platform::SessionSettings session;
     Platform::TrapPolicy eAssertPolicy = Platform::TrapPolicy::Continue;
+    bool bAutoplay = false;
     bool bHelp = false;
 };
 
@@ -36,5 +38,6 @@ bool ParseLaunchOptions(std::span<char* const> arguments, TLaunchOptions& option
 // The text that --help prints.
 const char* GetLaunchUsage();
 
-// Sets the drive folder, the display, the assertion policy and the session up for the run.
+// Sets the drive folder, the display, the assertion policy, the autopilot and the session up for
+// the run.
 void ApplyLaunchOptions(const TLaunchOptions& options);
