@@ -1,6 +1,6 @@
 // Frames of the busiest moment of the demo level, headless at the game's fixed step: the mid-boss
 // in its arena with its two cannons, the level's three waves started there at once and the
-// first fighter firing at them, with every bullet and explosion they bring. Measured: the update
+// autopilot flying the first fighter and firing at them, with every bullet and explosion they bring. Measured: the update
 // of a frame (pads, the level's frame, the garbage pass), the drawing of a frame (finished by the
 // device), and the update again with more and more wave enemies kept flying, where a counter
 // gives the update time per live actor. The update runs on this thread alone and is measured in
@@ -50,7 +50,7 @@ constexpr float WAVES_SECONDS = 2.0f;
 constexpr int FRAMES = 300;
 constexpr int RENDERS = 60;
 
-// The graphics layer open on the demo drive and the first player's pad, for the whole run.
+// The graphics layer open on the demo drive, for the whole run.
 class DemoDrive {
 public:
     DemoDrive()
@@ -59,24 +59,17 @@ public:
         Platform::SetDriveFolder(DEMO_DRIVE_FOLDER);
         SetPathResolver(&m_Resolver);
         GraphicsOpen();
-        // The headless window never has the focus, without which SDL drops pad input.
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        m_pPad = std::make_unique<TestSupport::VirtualPad>();
     }
     ~DemoDrive()
     {
-        m_pPad.reset();
         GraphicsClose();
         SetPathResolver(nullptr);
     }
     DemoDrive(const DemoDrive&) = delete;
     DemoDrive& operator=(const DemoDrive&) = delete;
 
-    TestSupport::VirtualPad& Pad() { return *m_pPad; }
-
 private:
     TPathResolver m_Resolver;
-    std::unique_ptr<TestSupport::VirtualPad> m_pPad;
 };
 
 // The level played to the busiest moment, for the length of one benchmark.
@@ -87,11 +80,11 @@ public:
         static DemoDrive drive;
         g_nLastUniqueId = 0;
         CreateAllFactories();
-        m_pDemo = std::make_unique<TestSupport::DemoMoments>(drive.Pad());
+        m_pDemo = std::make_unique<TestSupport::DemoMoments>();
         auto* pMidboss = Cast<TMidbossActor>(FindInstanceByName("Midboss.Level01"));
         if (!m_pDemo->Loaded() || pMidboss == nullptr)
             Fail("the demo level did not load with its mid-boss");
-        m_pDemo->SetFiring(true);
+        m_pDemo->SetPiloted(true);
         if (!m_pDemo->RunUntil([pMidboss] { return pMidboss->GetParentActivity() != nullptr; }, MAX_FRAMES))
             Fail("the mid-boss never came");
         m_pDemo->RunFor(MIDBOSS_SECONDS);

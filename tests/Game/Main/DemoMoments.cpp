@@ -1,8 +1,6 @@
 #include "Game/Main/DemoMoments.h"
 
 #include "Game/Engine/Scene/SceneCamera.h"
-#include "Game/Main/Actors/EnemyActor.h"
-#include "Game/Main/Actors/FighterActor.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/Main/Application/Application.h"
@@ -11,28 +9,31 @@
 #include "Kits/RenderWare/RwCamera.h"
 #include "Kits/RenderWare/RwFrame.h"
 #include "Kits/RenderWare/RwMatrix.h"
+#include "Platform/Pads/Pads.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceNames.h"
 #include "TAV/Input/InputManager.h"
 #include "TAV/Xml/XmlArchive.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace TestSupport {
 
 namespace {
 
-// The plane's depth beyond which an enemy counts as in front of it.
-constexpr float MIN_TARGET_DEPTH = 0.1f;
+// A pad reports a thumb this near its centre only as 0, which the input device checks.
+constexpr int THUMB_DEAD_CENTRE = 32;
 
-int16_t StickValue(float fFraction) { return static_cast<int16_t>(std::clamp(fFraction, -1.0f, 1.0f) * 32767.0f); }
+int16_t DeadCentred(int16_t nThumb) { return std::abs(nThumb) < THUMB_DEAD_CENTRE ? 0 : nThumb; }
 
 } // namespace
 
-DemoMoments::DemoMoments(VirtualPad& pad) : m_Pad(pad)
+DemoMoments::DemoMoments()
 {
+    // The port is scripted before the packages load, so that no other pad takes it.
+    Platform::SetPadScript(0, [this] { return PadState(); });
     for (const char* pPackage : {"Data\\_packages\\_Application_Xbox.xmp", "Data\\_packages\\_Game.xmp"}) {
         TXmlArchive archive;
         archive.LoadFromFile(pPackage, ELoadMode::LOAD_AUTO);
@@ -43,27 +44,20 @@ DemoMoments::DemoMoments(VirtualPad& pad) : m_Pad(pad)
         m_pLevel->Start();
 }
 
-DemoMoments::~DemoMoments()
-{
-    // The level takes its live bullets with it, as when a game ends, before the sound objects go.
-    if (TInstance* pLevel = FindInstanceByName("GameLevel.Game"))
-        MarkAsGarbage(pLevel);
-    TerminateGarbage();
-}
+DemoMoments::~DemoMoments() { Platform::SetPadScript(0, nullptr); }
 
-void DemoMoments::SetFiring(bool bFiring)
+Platform::PadState DemoMoments::PadState()
 {
-    m_bFiring = bFiring;
-    if (!bFiring) {
-        m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
-        m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, 0);
-    }
+    if (!m_bPiloted)
+        return {};
+    Platform::PadState state = m_Pilot.Steer(static_cast<double>(m_nFrames) * FRAME);
+    for (int16_t* pThumb : {&state.nThumbLX, &state.nThumbLY, &state.nThumbRX, &state.nThumbRY})
+        *pThumb = DeadCentred(*pThumb);
+    return state;
 }
 
 void DemoMoments::Frame()
 {
-    if (m_bFiring)
-        Aim();
     TApplication::GetSingleton()->GetInputMgr()->Update(FRAME);
     m_pLevel->BeginFrame(FRAME);
     m_pLevel->Update(FRAME);
@@ -128,48 +122,6 @@ std::optional<RwV2d> DemoMoments::PicturePoint(const RwV3d& vWorld) const
     const float fAcross = (offset.x - vCamera.x / vCamera.z) / window.x;
     const float fUp = (vCamera.y / vCamera.z - offset.y) / window.y;
     return RwV2d{0.5f + 0.5f * fAcross, 0.5f - 0.5f * fUp};
-}
-
-std::optional<RwV3d> DemoMoments::NearestTarget() const
-{
-    const RwMatrix& toPlane = *m_pPlane->GetWorldTransformInverse();
-    std::optional<RwV3d> target;
-    float fNearest = 0.0f;
-    for (TActivity* pActivity : m_pLevel->GetDescendantList()) {
-        auto* pEnemy = Cast<TEnemyActor>(pActivity);
-        if (pEnemy == nullptr || !pEnemy->IsOnGamePlane())
-            continue;
-        const RwV3d& vWorld = pEnemy->GetWorldTransform()->pos;
-        RwV3d vOnPlane;
-        RwV3dTransformPoint(&vOnPlane, &vWorld, &toPlane);
-        if (vOnPlane.z > MIN_TARGET_DEPTH && (!target || vOnPlane.z < fNearest)) {
-            target = vWorld;
-            fNearest = vOnPlane.z;
-        }
-    }
-    return target;
-}
-
-void DemoMoments::Aim()
-{
-    TFighterActor* pFighter = m_pPlane->GetFirstFighter();
-    const std::optional<RwV3d> target = NearestTarget();
-    const std::optional<RwV2d> from =
-        pFighter != nullptr ? PicturePoint(pFighter->GetWorldTransform()->pos) : std::nullopt;
-    const std::optional<RwV2d> to = target ? PicturePoint(*target) : std::nullopt;
-    // Straight up the picture when there is nothing to aim at: the fighter fires all the same.
-    float fRight = 0.0f;
-    float fDown = -1.0f;
-    if (from && to) {
-        const float fLength = std::hypot(to->x - from->x, to->y - from->y);
-        if (fLength > 1e-6f) {
-            fRight = (to->x - from->x) / fLength;
-            fDown = (to->y - from->y) / fLength;
-        }
-    }
-    // The stick's y points down, as the picture's rows run.
-    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, StickValue(fRight));
-    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, StickValue(fDown));
 }
 
 } // namespace TestSupport

@@ -3,19 +3,19 @@
 // game packages load as the game state loads them (the level package with the game level), the
 // level starts, and frames run as the main loop runs them (pads read, then the level's frame and
 // the garbage pass) until the moment is reached: a time into a section of the flow, or any state
-// a caller can test. On the way the first fighter may fire, aiming at the nearest enemy on the
-// game plane, through a virtual pad as a player would.
+// a caller can test. On the way the game's autopilot may hold the first player's pad, steered by
+// the run's own clock so that every run is the same: it flies, aims at the nearest enemy, fires
+// and now and then fires rockets.
 //
 // Needs the graphics layer open, every class factory made and the demo data on the drive; used by
 // the demo's golden tests and its frame benchmark.
+#include "Game/Main/Linux/Autopilot.h"
 #include "Kits/RenderWare/RwVector.h"
-#include "Support/VirtualPad.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 
-class TEnemyActor;
 class TGameLevel;
 class TGamePlaneActor;
 
@@ -26,10 +26,10 @@ public:
     // The fixed step: the game's frame at 30 frames a second.
     static constexpr float FRAME = 1.0f / 30.0f;
 
-    // Loads the packages and starts the level; the first player's fire goes through the pad, which
-    // is plugged in before (the input manager looks for pads as the packages load) and pulled after
-    // the instances are gone. Loaded() tells whether the level and its game plane are there.
-    explicit DemoMoments(VirtualPad& pad);
+    // Plugs the first player's scripted pad in (at rest), loads the packages and starts the level.
+    // Loaded() tells whether the level and its game plane are there.
+    DemoMoments();
+    // Pulls the pad; the instances stay for their owner to destroy.
     ~DemoMoments();
     DemoMoments(const DemoMoments&) = delete;
     DemoMoments& operator=(const DemoMoments&) = delete;
@@ -38,9 +38,8 @@ public:
     TGameLevel* Level() const { return m_pLevel; }
     TGamePlaneActor* Plane() const { return m_pPlane; }
 
-    // With fire on, each frame pushes the first fighter's aim stick towards the nearest enemy in
-    // front of the game plane, or straight up the picture when none is, which fires.
-    void SetFiring(bool bFiring);
+    // Gives the first player's pad to the autopilot, or lets it rest.
+    void SetPiloted(bool bPiloted) { m_bPiloted = bPiloted; }
 
     // One frame of the main loop.
     void Frame();
@@ -60,18 +59,17 @@ public:
     // Frames run since the level started.
     int Frames() const { return m_nFrames; }
     // Where a world point shows in the level camera's picture, as fractions of its width (from the
-    // left) and height (from the top); nothing when the point is behind the camera.
+    // left) and height (from the top); nothing when the point is not in front of the camera.
     std::optional<RwV2d> PicturePoint(const RwV3d& vWorld) const;
 
 private:
-    void Aim();
-    // The nearest enemy in front of the plane that the plane's fighters may shoot, in plane space.
-    std::optional<RwV3d> NearestTarget() const;
+    // The first player's pad at the run's time: the autopilot's, or at rest.
+    Platform::PadState PadState();
 
-    VirtualPad& m_Pad;
+    TAutopilot m_Pilot{0};
+    bool m_bPiloted = false;
     TGameLevel* m_pLevel = nullptr;
     TGamePlaneActor* m_pPlane = nullptr;
-    bool m_bFiring = false;
     int m_nFrames = 0;
     std::string m_Section;
     int m_nSectionFrames = 0;
