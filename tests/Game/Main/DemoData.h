@@ -3,9 +3,11 @@
 // test's own data drive, and its application and game packages loaded (the level package with
 // the game level), as the game state loads them. DemoDataTest is the fixture of such tests.
 #include "Game/Graphics/OpenGraphics.h"
+#include "Game/Main/Application/GameMain.h"
 #include "Support/DataDrive.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceNames.h"
+#include "TAV/Core/InstanceWalks.h"
 #include "TAV/Xml/XmlArchive.h"
 
 #include <filesystem>
@@ -45,6 +47,9 @@ protected:
         if (TInstance* pLevel = FindInstanceByName("GameLevel.Game"))
             MarkAsGarbage(pLevel);
         TerminateGarbage();
+        // Then the game's and the level's packages, whose world enemies own sound sources that
+        // play through the application's sound templates, as at the program's end.
+        DestroyInstances(ALL_CONTEXTS & ~APPLICATION_CONTEXT_MASK);
         OpenGraphicsWithFactories::TearDown();
     }
 

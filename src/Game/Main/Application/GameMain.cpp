@@ -86,6 +86,9 @@ int GameMain()
         MarkAsGarbage(pLevel);
         TerminateGarbage();
     }
+    // Then the game's and the level's packages, whose world enemies own sound sources, before
+    // the application's sound templates go.
+    DestroyInstances(ALL_CONTEXTS & ~APPLICATION_CONTEXT_MASK);
     DestroyInstances(ALL_CONTEXTS);
     TerminateAllFactories();
     GraphicsClose();

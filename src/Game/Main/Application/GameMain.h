@@ -1,8 +1,14 @@
 #pragma once
 // The top of the program: start-up, the application's main loop and shut-down, and the dump of
 // the instances that are left at the end.
+#include "TAV/Core/Context.h"
+
 class TApplication;
 class TInstance;
+
+// The application package's context (its instances' "Context" 0); the game's and the levels'
+// packages load into contexts of their own.
+inline constexpr TContextMask APPLICATION_CONTEXT_MASK = TContextMask{1} << 0;
 
 // The application, found by its name "Dravelin.Application" once the application package has
 // loaded; NULL before.

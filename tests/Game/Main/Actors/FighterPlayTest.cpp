@@ -9,6 +9,7 @@
 #include "Game/Main/Actors/FighterActor.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Application/Application.h"
+#include "Game/Main/Application/GameMain.h"
 #include "Game/Main/DemoData.h"
 #include "Platform/Display/Display.h"
 #include "Support/DataDrive.h"
@@ -54,6 +55,9 @@ protected:
         if (m_pLevel != nullptr)
             MarkAsGarbage(m_pLevel);
         TerminateGarbage();
+        // Then the game's and the level's packages, whose world enemies own sound sources that
+        // play through the application's sound templates, as at the program's end.
+        DestroyInstances(ALL_CONTEXTS & ~APPLICATION_CONTEXT_MASK);
         OpenGraphicsWithFactories::TearDown();
         m_pPad.reset();
     }

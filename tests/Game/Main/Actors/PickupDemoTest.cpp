@@ -7,6 +7,7 @@
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/Main/Actors/PickupActor.h"
 #include "Game/Main/Actors/PickupSpawner.h"
+#include "Game/Main/Application/GameMain.h"
 #include "Game/Main/DemoData.h"
 #include "Support/DataDrive.h"
 #include "TAV/Core/Cast.h"
@@ -38,6 +39,9 @@ protected:
         if (TInstance* pLevel = FindInstanceByName("GameLevel.Game"))
             MarkAsGarbage(pLevel);
         TerminateGarbage();
+        // Then the game's and the level's packages, whose world enemies own sound sources that
+        // play through the application's sound templates, as at the program's end.
+        DestroyInstances(ALL_CONTEXTS & ~APPLICATION_CONTEXT_MASK);
         OpenGraphicsWithFactories::TearDown();
     }
 

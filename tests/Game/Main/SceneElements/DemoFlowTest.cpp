@@ -105,18 +105,26 @@ TEST_F(DemoFlowTest, ARoundFiresEveryTriggerOnceInTheLevelsOrder)
         pListener->m_OnTrigger.Subscribe(&pTrigger->GetTriggerEvent());
     }
     TFlowSection* pStart = m_pMarker->GetActiveSection();
-    const TVector3 vStart = m_pMarker->GetWorldPosition();
+    // The script put the marker on S1's start; the plane has not flown a frame yet.
+    const TVector3 vStart = m_pMarker->GetFlowPosition();
     int nSectionChanges = 0;
+    TVector3 vBeforeNewRound;
     // A tenth of a second a frame; a round takes about three minutes.
+    constexpr float STEP = 0.1f;
     for (int i = 0; i < 10 * 240 && nSectionChanges < 3; ++i) {
         TFlowSection* pBefore = m_pMarker->GetActiveSection();
-        Frame(m_pLevel, 0.1f);
+        vBeforeNewRound = m_pPlane->GetWorldTransform()->pos;
+        Frame(m_pLevel, STEP);
         if (m_pMarker->GetActiveSection() != pBefore)
             ++nSectionChanges;
     }
     ASSERT_EQ(3, nSectionChanges) << "S1, S2, S3 and S1 again";
     EXPECT_EQ(pStart, m_pMarker->GetActiveSection());
-    EXPECT_LT((m_pMarker->GetWorldPosition() - vStart).Length(), 2.0f) << "the new round starts where the first did";
+    EXPECT_LT((m_pMarker->GetFlowPosition() - vStart).Length(), 0.01f) << "the new round starts where the first did";
+    // The plane comes home on the line, so that it does not jump as the new round begins: its
+    // last step is no longer than a step of the marker.
+    const float fStep = m_pMarker->GetSpeed() * 10.0f * STEP;
+    EXPECT_LT((TVector3(m_pPlane->GetWorldTransform()->pos) - vBeforeNewRound).Length(), fStep * 1.1f);
 
     std::vector<std::string> aHeard;
     for (const TTriggerHandlerData& data : pListener->m_Heard) {
