@@ -1,12 +1,13 @@
 // The demo level's world as the game loads it with its packages: the level file gives its parts,
 // the world cannons stand on the bunker's roof and the tower's top, and the flow's lines, with the
-// room the plane may take round them, meet no level triangle.
+// room the plane may take round them, meet no level triangle; a round flown hands-off meets none.
 #include "Game/Engine/Scene/Bezier.h"
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/SectionManager.h"
 #include "Game/Main/Actors/SectionScript.h"
 #include "Game/Main/DemoData.h"
+#include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/Main/SceneElements/FlowSection.h"
 #include "Game/Main/SceneElements/FlowSpline.h"
 #include "TAV/Core/Cast.h"
@@ -39,6 +40,7 @@ protected:
         TestSupport::LoadDemoPackages();
         m_pLevel = Cast<TGameLevel>(FindInstanceByName("GameLevel.Game"));
         ASSERT_NE(nullptr, m_pLevel);
+        m_pLevel->Start();
     }
 
     // The first level triangle on the segment, as the level's collision finds it.
@@ -121,6 +123,35 @@ TEST_F(DemoWorldTest, TheFlowLinesRunClearOfTheLevel)
             }
         }
     }
+}
+
+// A whole round flown without a hand on the controls, a tenth of a second a frame: the plane's
+// marker, which the free section steers between its lines, never passes through the level.
+TEST_F(DemoWorldTest, ARoundFlownHandsOffMeetsNoLevelTriangle)
+{
+    auto* pMarker = Cast<TFlowMarker>(FindInstanceByName("GamePlaneFlowMarker"));
+    ASSERT_NE(nullptr, pMarker);
+    const auto fnFrame = [this] {
+        m_pLevel->BeginFrame(0.1f);
+        m_pLevel->Update(0.1f);
+        m_pLevel->EndFrame(0.1f);
+        TerminateGarbage();
+    };
+    // The first frame places the marker at the start of its flow.
+    fnFrame();
+    int nSectionChanges = 0;
+    for (int i = 1; i < 10 * 240 && nSectionChanges < 3; ++i) {
+        TFlowSection* pBefore = pMarker->GetActiveSection();
+        const RwV3d vBefore = pMarker->GetWorldPosition();
+        fnFrame();
+        RwV3d vHit{};
+        ASSERT_FALSE(Hits(vBefore, pMarker->GetWorldPosition(), &vHit))
+            << "frame " << i << " in " << pMarker->GetActiveSection()->GetName() << " meets the level at (" << vHit.x
+            << ", " << vHit.y << ", " << vHit.z << ")";
+        if (pMarker->GetActiveSection() != pBefore)
+            ++nSectionChanges;
+    }
+    EXPECT_EQ(3, nSectionChanges) << "S1, S2, S3 and S1 again";
 }
 
 } // namespace

@@ -41,7 +41,7 @@ TEST_F(DemoLevelTest, TheDemoLevelLoadsAndAnswersCasts)
     ASSERT_NE(nullptr, pLevel);
     ASSERT_NE(nullptr, pLevel->GetSceneRoot());
     EXPECT_TRUE(pLevel->GetFogEnabled());
-    EXPECT_FLOAT_EQ(320.0f, pLevel->GetFogEnd());
+    EXPECT_FLOAT_EQ(250.0f, pLevel->GetFogEnd());
 
     ASSERT_TRUE(pLevel->Load("D:\\Data\\Game\\Levels\\Demo.zel"));
     // The structures, then the ground in squares: every part is a clump of the world.
