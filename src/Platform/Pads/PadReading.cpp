@@ -109,4 +109,12 @@ PadState ReadKeyboard()
     return state;
 }
 
+PadState ReadScript(const PadScript& fnScript)
+{
+    PadState state = fnScript();
+    for (int16_t* pThumb : {&state.nThumbLX, &state.nThumbLY, &state.nThumbRX, &state.nThumbRY})
+        *pThumb = Thumb(*pThumb);
+    return state;
+}
+
 } // namespace Platform

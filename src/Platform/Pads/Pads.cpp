@@ -171,7 +171,7 @@ bool PadGetState(uint32_t hPad, PadState& state)
         return false;
     PadState now{};
     if (port.nPad == SCRIPTED_PAD)
-        now = g_Peripherals.scripts[pad.nPort]();
+        now = ReadScript(g_Peripherals.scripts[pad.nPort]);
     else
         now = port.pController != nullptr ? ReadController(port.pController) : ReadKeyboard();
     now.nPacketNumber = pad.lastState.nPacketNumber + (SameInputs(now, pad.lastState) ? 0 : 1);

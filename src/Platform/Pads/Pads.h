@@ -56,7 +56,7 @@ bool PadGetState(uint32_t hPad, PadState& state);
 using PadScript = std::function<PadState()>;
 // Plugs a scripted pad into the port, or pulls it with an empty script. A scripted port is given
 // to no controller, and the keyboard takes port 0 only while that port is free. The packet number
-// of the script's state is the pads' own.
+// of the script's state is the pads' own, and its thumbs near the centre read 0 as a pad's do.
 void SetPadScript(uint32_t nPort, PadScript fnScript);
 
 // The drive letter of the memory unit, or 0 when none is there.

@@ -1,5 +1,5 @@
 # Runs the game program as a user would and checks what it leaves behind. Called by ctest with
-#   -DCASE=run|game|no-sound|no-application|help|bad-option|debug-menu -DDRAVELIN=<program> -DTAVPKG=<package tool>
+#   -DCASE=run|game|autoplay|no-sound|no-application|help|bad-option|debug-menu -DDRAVELIN=<program> -DTAVPKG=<package tool>
 #   -DDRIVE=<built drive folder> -DWORK=<scratch folder>
 # The run works on a copy of the drive folder, so the build's own stays as built.
 cmake_minimum_required(VERSION 3.25)
@@ -158,6 +158,36 @@ elseif(CASE STREQUAL "game")
                     OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(black GREATER 10)
         fail("${black}% of the last frame is black")
+    endif()
+elseif(CASE STREQUAL "autoplay")
+    # With the autopilot at the pads the attract movie plays to its end untouched (about 300
+    # frames), then the autopilot flies, aims and fires through the first waves of the level until
+    # the frame cap. The summary of the game's events closes the run, one line per kind.
+    file(COPY "${DRIVE}/Data" DESTINATION "${WORK}/drive")
+    execute_process(COMMAND ${DRAVELIN} --headless --no-relaunch --autoplay --fixed-step 0.1 --frames 600
+                            --drive "${WORK}/drive"
+                    RESULT_VARIABLE status OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 600)
+    set(output "${stdout}${stderr}")
+    if(NOT status EQUAL 0)
+        fail("the game ended with status ${status}:\n${output}")
+    endif()
+    string(FIND "${output}" "Assertion (" position)
+    if(NOT position EQUAL -1)
+        fail("the autopilot's run asserted:\n${output}")
+    endif()
+    string(REGEX MATCHALL "Game events: [A-Za-z]+ [0-9]+\n" summary "${output}")
+    if(summary STREQUAL "")
+        fail("no summary of the game's events:\n${output}")
+    endif()
+    foreach(kind IN ITEMS SectionEntered WaveStarted EnemySpawned ShotFired EnemyHit)
+        if(NOT output MATCHES "Game events: ${kind} ([0-9]+)\n" OR CMAKE_MATCH_1 EQUAL 0)
+            fail("no ${kind} in the autopilot's run:\n${summary}")
+        endif()
+    endforeach()
+    # The shots are counted, not told one by one.
+    string(FIND "${output}" "Game event: ShotFired" position)
+    if(NOT position EQUAL -1)
+        fail("a line for a single shot:\n${output}")
     endif()
 elseif(CASE STREQUAL "debug-menu")
     # With the arrow keys: into the "Application" page, up to its last entry "Save Object", into

@@ -136,6 +136,56 @@ TEST_F(Pads, ControllerStateInTheConsolesTerms)
     PadClose(hPad);
 }
 
+// A scripted pad holds its port from one follow to the next, is asked for its state at each poll,
+// and gives the port back when its script goes: the keyboard returns to port 0, and a controller
+// that waited takes a freed port.
+TEST_F(Pads, AScriptedPadHoldsItsPortUntilItsScriptGoes)
+{
+    int nPolls = 0;
+    SetPadScript(0, [&nPolls] {
+        PadState state{};
+        state.nThumbRX = static_cast<int16_t>(1000 * ++nPolls);
+        state.nThumbLY = -31; // within the dead centre
+        state.aAnalogButtons[PAD_LEFT_TRIGGER] = 255;
+        return state;
+    });
+    SetPadScript(1, [] { return PadState{}; });
+    Changes changes = Follow();
+    EXPECT_EQ(1u, changes.nRemovals) << "the keyboard leaves port 0";
+    EXPECT_EQ(3u, changes.nInsertions);
+    auto pController = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(pController->Plugged());
+    changes = Follow();
+    EXPECT_EQ(4u, changes.nInsertions) << "the controller takes the lowest port the scripts leave";
+
+    uint32_t hScripted = PadOpen(0);
+    ASSERT_NE(0u, hScripted);
+    PadState state{};
+    ASSERT_TRUE(PadGetState(hScripted, state));
+    EXPECT_EQ(1000, state.nThumbRX);
+    EXPECT_EQ(0, state.nThumbLY);
+    EXPECT_EQ(255, state.aAnalogButtons[PAD_LEFT_TRIGGER]);
+    const uint32_t nFirstPacket = state.nPacketNumber;
+    ASSERT_TRUE(PadGetState(hScripted, state));
+    EXPECT_EQ(2000, state.nThumbRX);
+    EXPECT_NE(nFirstPacket, state.nPacketNumber) << "a new state, a new packet";
+    changes = Follow();
+    EXPECT_EQ(0u, changes.nRemovals | changes.nInsertions) << "the scripts keep their ports";
+
+    SetPadScript(0, nullptr);
+    SetPadScript(1, nullptr);
+    changes = Follow();
+    EXPECT_EQ(3u, changes.nRemovals);
+    EXPECT_EQ(0u, changes.nInsertions) << "no keyboard while a controller is plugged";
+    EXPECT_FALSE(PadGetState(hScripted, state)) << "the handle's pad was pulled";
+    PadClose(hScripted);
+    pController->Pull();
+    changes = Follow();
+    EXPECT_EQ(4u, changes.nRemovals);
+    EXPECT_EQ(1u, changes.nInsertions) << "the keyboard comes back";
+    EXPECT_EQ(1u, GetPeripherals(PeripheralType::GAMEPAD));
+}
+
 TEST_F(Pads, NoMemoryUnitsOnThisPlatform)
 {
     EXPECT_EQ(0u, GetPeripherals(PeripheralType::MEMORY_UNIT));

@@ -287,5 +287,5 @@ void TGameLevel::SpawnExplosion(const RwMatrix& mWorld, bool bEnemy)
     pExplosion->SetEnemy(bEnemy);
     pExplosion->SetDontUpdateThisFrame(true);
     pExplosion->Initialize(false);
-    ReportGameEvent(EGameEvent::ExplosionStarted, pExplosion);
+    ReportGameEvent(EGameEvent::ExplosionStarted, pExplosion, vPosition);
 }

@@ -164,10 +164,12 @@ void TMidbossActor::Activate()
     TFlowMarker* pFlowMarker = GetFlowMarker();
     if (!CheckFlowMarker(pFlowMarker))
         return;
-    if (GetParentActivity() == nullptr)
+    const bool bComes = GetParentActivity() == nullptr;
+    if (bComes)
         pFlowMarker->AddSubActivity(this);
     ShowBodies(true);
-    ReportGameEvent(EGameEvent::MidbossOn, this);
+    if (bComes)
+        ReportGameEvent(EGameEvent::MidbossOn, this);
 }
 
 void TMidbossActor::Deactivate()
@@ -175,10 +177,12 @@ void TMidbossActor::Deactivate()
     TFlowMarker* pFlowMarker = GetFlowMarker();
     if (!CheckFlowMarker(pFlowMarker))
         return;
-    if (GetParentActivity() != nullptr)
+    const bool bGoes = GetParentActivity() != nullptr;
+    if (bGoes)
         pFlowMarker->RemoveSubActivity(this);
     ShowBodies(false);
-    ReportGameEvent(EGameEvent::MidbossOff, this);
+    if (bGoes)
+        ReportGameEvent(EGameEvent::MidbossOff, this);
 }
 
 void TMidbossActor::ShowBodies(bool bVisible)

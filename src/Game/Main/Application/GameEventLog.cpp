@@ -62,6 +62,16 @@ bool FindPosition(TInstance* pSubject, TVector3& vPosition)
     return true;
 }
 
+// Counts the event, prints its line unless its kind is quiet, and hands it to the listener.
+void Tell(const TGameEvent& event)
+{
+    Summary().Count(event.eKind);
+    if (!IsQuiet(event.eKind))
+        PrintEventLine(event);
+    if (Listener())
+        Listener()(event);
+}
+
 } // namespace
 
 const char* GetGameEventName(EGameEvent eKind)
@@ -103,13 +113,14 @@ void ReportGameEvent(EGameEvent eKind, TInstance* pSubject)
         return;
     TGameEvent event{eKind, pSubject, pSubject->GetId(), pSubject->GetName(), false, TVector3(0.0f, 0.0f, 0.0f)};
     event.bHasPosition = FindPosition(pSubject, event.vPosition);
+    Tell(event);
+}
 
-    Summary().Count(eKind);
-    if (!IsQuiet(eKind))
-        PrintEventLine(event);
-
-    if (Listener())
-        Listener()(event);
+void ReportGameEvent(EGameEvent eKind, TInstance* pSubject, const TVector3& vPosition)
+{
+    if (!TAV_ASSERT(pSubject != NULL))
+        return;
+    Tell({eKind, pSubject, pSubject->GetId(), pSubject->GetName(), true, vPosition});
 }
 
 FGameEventListener SetGameEventListener(FGameEventListener fnListener)

@@ -72,6 +72,10 @@ using FGameEventListener = std::function<void(const TGameEvent&)>;
 // NULL subject asserts and reports nothing.
 void ReportGameEvent(EGameEvent eKind, TInstance* pSubject);
 
+// The same for a subject that does not stand where it shows yet (an explosion about to start):
+// vPosition is its place in the game plane's frame.
+void ReportGameEvent(EGameEvent eKind, TInstance* pSubject, const TVector3& vPosition);
+
 // Installs the listener (an empty one removes it); answers the listener it replaces.
 FGameEventListener SetGameEventListener(FGameEventListener fnListener);
 

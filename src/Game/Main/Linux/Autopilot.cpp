@@ -151,7 +151,7 @@ Platform::PadState TAutopilot::Steer(double fSeconds)
     float fGoalX = SWAY_SHARE * fZoneX * std::sin(SWAY_SPEED_X * fTime + fPhase);
     float fGoalY = SWAY_SHARE * fZoneY * std::sin(SWAY_SPEED_Y * fTime + fPhase);
     TVector3 vPickup(0.0f, 0.0f, 0.0f);
-    if (FindPickup(pPlane, vPickup) && vPickup.z < PICKUP_REACH) {
+    if (FindPickup(pPlane, vPickup)) {
         fGoalX = std::clamp(vPickup.x, -fZoneX, fZoneX);
         fGoalY = std::clamp(vPickup.y, -fZoneY, fZoneY);
     }

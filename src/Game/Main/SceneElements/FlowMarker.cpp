@@ -1,6 +1,9 @@
 #include "Game/Main/SceneElements/FlowMarker.h"
 
 #include "Game/Graphics/DebugDisplay.h"
+#include "Game/Main/Actors/GameLevel.h"
+#include "Game/Main/Actors/GamePlaneActor.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "Game/Main/SceneElements/FlowLookAt.h"
 #include "Game/Main/SceneElements/FlowSection.h"
 #include "Game/Main/SceneElements/FlowSpline.h"
@@ -212,8 +215,14 @@ void TFlowMarker::UpdateSelf(float fFrameTime)
 
 void TFlowMarker::SetActiveSection(TFlowSection* pActiveSection)
 {
-    if (TAV_ASSERT(pActiveSection != NULL))
-        m_pActiveSection.Assign(pActiveSection);
+    if (!TAV_ASSERT(pActiveSection != NULL))
+        return;
+    const bool bEntered = pActiveSection != GetActiveSection();
+    m_pActiveSection.Assign(pActiveSection);
+    // The game plane's entries are the player's; other markers fly sections of their own.
+    TGamePlaneActor* pPlane = TGameLevel::GetCurrentGamePlane();
+    if (bEntered && pPlane != nullptr && pPlane->GetFlowMarker() == this)
+        ReportGameEvent(EGameEvent::SectionEntered, pActiveSection);
 }
 
 bool TFlowMarker::IsDirected() const

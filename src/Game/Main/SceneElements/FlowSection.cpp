@@ -1,11 +1,8 @@
 #include "Game/Main/SceneElements/FlowSection.h"
 
 #include "Game/Engine/Scene/Bezier.h"
-#include "Game/Main/Actors/GameLevel.h"
-#include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/Main/Actors/SectionManager.h"
 #include "Game/Main/Actors/SectionScript.h"
-#include "Game/Main/Application/GameEventLog.h"
 #include "Game/Main/SceneElements/FlowLookAt.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/Main/SceneElements/FlowSpline.h"
@@ -156,13 +153,8 @@ void TFlowSection::OnBeginOfSpline(TFlowMarker* pFlowMarker, TFlowSpline* pFlowS
 {
     if (!TAV_ASSERT(pFlowMarker != NULL))
         return;
-    if (pFlowSpline != GetStartSpline())
-        return;
-    // The game plane's entries are the player's; enemies' markers fly sections of their own.
-    TGamePlaneActor* pPlane = TGameLevel::GetCurrentGamePlane();
-    if (pPlane != nullptr && pPlane->GetFlowMarker() == pFlowMarker)
-        ReportGameEvent(EGameEvent::SectionEntered, this);
-    m_BeginOfSectionEvent.Fire(pFlowMarker);
+    if (pFlowSpline == GetStartSpline())
+        m_BeginOfSectionEvent.Fire(pFlowMarker);
 }
 
 void TFlowSection::OnEndOfSpline(TFlowMarker* pFlowMarker, TFlowSpline* pFlowSpline)

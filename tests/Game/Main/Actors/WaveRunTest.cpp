@@ -10,6 +10,7 @@
 #include "Game/Main/Actors/WaveSpawner.h"
 #include "Game/Main/Application/Application.h"
 #include "Game/Main/Application/GameEventLog.h"
+#include "Game/Main/Linux/Autopilot.h"
 #include "Support/VirtualPad.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Input/InputManager.h"
@@ -17,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,8 +26,6 @@
 namespace {
 
 constexpr float FRAME = 1.0f / 30.0f;
-// The game camera stands this far behind the plane (data/Units.md).
-constexpr float CAMERA_DISTANCE = 0.75f;
 // Long enough for the flow to reach the first wave's trigger and the wave to fly its course.
 constexpr int MAX_FRAMES = 60 * 30;
 
@@ -88,7 +86,7 @@ protected:
     }
 
     // Pushes the aim stick from the fighter towards the nearest enemy of the first wave as the
-    // screen shows both, or lets it go when none flies in front of the plane.
+    // screen shows both, as the autopilot aims, or lets it go when none flies in front of the plane.
     void AimAtTheFirstWave()
     {
         const TVector3 vFighter = m_pFighter->GetLocalTransform()->pos;
@@ -101,18 +99,11 @@ protected:
                 vTarget = vEnemy;
             }
         }
-        if (pTarget == nullptr) {
-            m_pPad->SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
-            m_pPad->SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, 0);
-            return;
-        }
-        // Screen directions from the camera; the plane's x points to the left of the picture.
-        const float fDepth = vTarget.z + CAMERA_DISTANCE;
-        const float fRight = -(vTarget.x / fDepth - vFighter.x / CAMERA_DISTANCE);
-        const float fUp = vTarget.y / fDepth - vFighter.y / CAMERA_DISTANCE;
-        const float fLength = std::max(std::hypot(fRight, fUp), 1e-6f);
-        m_pPad->SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, static_cast<int16_t>(32767.0f * fRight / fLength));
-        m_pPad->SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, static_cast<int16_t>(-32767.0f * fUp / fLength));
+        TVector2 vStick(0.0f, 0.0f);
+        if (pTarget != nullptr)
+            TAutopilot::AimTowards(vFighter, vTarget, vStick);
+        m_pPad->SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, static_cast<int16_t>(32767.0f * vStick.x));
+        m_pPad->SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, static_cast<int16_t>(-32767.0f * vStick.y));
     }
 
     // One frame of the main loop: the pads are read, then the level runs its frame.

@@ -48,15 +48,19 @@ TEST_F(GameEventLogTest, AnEnemysHitsAndExplosionAreToldWithItsPlaceInThePlanesF
     pEnemy->OnHit(pHitter);
     pEnemy->Explode(); // already exploded: told once
 
-    const EGameEvent aExpected[] = {EGameEvent::EnemyHit, EGameEvent::EnemyHit, EGameEvent::EnemyExploded};
+    // The enemy's own events, then the explosion it starts.
+    const EGameEvent aExpected[] = {EGameEvent::EnemyHit, EGameEvent::EnemyHit, EGameEvent::EnemyExploded,
+                                    EGameEvent::ExplosionStarted};
     ASSERT_EQ(std::size(aExpected), recorded.m_aEvents.size());
     for (size_t i = 0; i < std::size(aExpected); ++i) {
         SCOPED_TRACE(i);
         const TGameEvent& event = recorded.m_aEvents[i];
         EXPECT_EQ(aExpected[i], event.eKind);
+        ASSERT_TRUE(event.bHasPosition);
+        if (event.eKind == EGameEvent::ExplosionStarted)
+            continue;
         EXPECT_EQ(pEnemy, event.pSubject);
         EXPECT_EQ(pEnemy->GetId(), event.nSubjectId);
-        ASSERT_TRUE(event.bHasPosition);
         EXPECT_NEAR(0.1f, event.vPosition.x, 1e-5f);
         EXPECT_NEAR(-0.05f, event.vPosition.y, 1e-5f);
         EXPECT_NEAR(1.5f, event.vPosition.z, 1e-5f);
@@ -89,6 +93,59 @@ TEST_F(GameEventLogTest, ASubjectWithoutAPlaceIsToldByNameAndClass)
     ReportGameEvent(EGameEvent::EnemyHit, nullptr);
     EXPECT_EQ("pSubject != NULL", assertions.Expressions());
     EXPECT_EQ(1u, recorded.m_aEvents.size());
+}
+
+// Every kind is counted and reaches the listener; a shot, the most frequent, prints no line of
+// its own. The summary prints every kind in order with its count, zeros included.
+TEST_F(GameEventLogTest, EveryKindIsCountedAndTheSummaryPrintsEachCount)
+{
+    struct Case {
+        EGameEvent eKind;
+        const char* pName;
+        bool bLine;
+    };
+    const Case aCases[] = {
+        {EGameEvent::WaveGroupSpawned, "WaveGroupSpawned", true},
+        {EGameEvent::EnemyHit, "EnemyHit", true},
+        {EGameEvent::EnemyExploded, "EnemyExploded", true},
+        {EGameEvent::SectionEntered, "SectionEntered", true},
+        {EGameEvent::WaveStarted, "WaveStarted", true},
+        {EGameEvent::EnemySpawned, "EnemySpawned", true},
+        {EGameEvent::ShotFired, "ShotFired", false},
+        {EGameEvent::RocketFired, "RocketFired", true},
+        {EGameEvent::PickupCollected, "PickupCollected", true},
+        {EGameEvent::ExplosionStarted, "ExplosionStarted", true},
+        {EGameEvent::MidbossOn, "MidbossOn", true},
+        {EGameEvent::MidbossOff, "MidbossOff", true},
+        {EGameEvent::LifeLost, "LifeLost", true},
+    };
+    ASSERT_EQ(GAME_EVENT_KIND_COUNT, std::size(aCases)) << "a case for every kind";
+    auto* pSubject = CreateNamed<TTimer>("Subject.Test");
+    ResetGameEventSummary();
+    RecordedEvents recorded;
+    std::string sSummary;
+    for (size_t i = 0; i < std::size(aCases); ++i) {
+        const Case& c = aCases[i];
+        SCOPED_TRACE(c.pName);
+        EXPECT_STREQ(c.pName, GetGameEventName(c.eKind));
+        TestSupport::DebugOutputCapture output;
+        // Kind i is reported i times, so that each count is told apart.
+        for (size_t n = 0; n < i; ++n)
+            ReportGameEvent(c.eKind, pSubject);
+        EXPECT_EQ(i, GetGameEventSummary().GetCount(c.eKind));
+        const std::string sLine = std::string("Game event: ") + c.pName + " Subject.Test (TTimer)\n";
+        EXPECT_EQ(c.bLine && i > 0, output.Text().find(sLine) != std::string::npos) << output.Text();
+        sSummary += std::string("Game events: ") + c.pName + " " + std::to_string(i) + "\n";
+    }
+    EXPECT_EQ(GAME_EVENT_KIND_COUNT * (GAME_EVENT_KIND_COUNT - 1) / 2, recorded.m_aEvents.size());
+
+    TestSupport::DebugOutputCapture output;
+    PrintGameEventSummary();
+    EXPECT_EQ(sSummary, output.Text());
+
+    ResetGameEventSummary();
+    for (const Case& c : aCases)
+        EXPECT_EQ(0u, GetGameEventSummary().GetCount(c.eKind)) << c.pName;
 }
 
 } // namespace

@@ -31,6 +31,7 @@ TEST(LaunchOptions, DefaultsRunInAWindowWithRelaunchAndCarryOnAfterAssertions)
     EXPECT_EQ("", options.session.sScreenshotPath);
     EXPECT_TRUE(options.session.bRelaunch);
     EXPECT_EQ(Platform::TrapPolicy::Continue, options.eAssertPolicy);
+    EXPECT_FALSE(options.bAutoplay);
     EXPECT_FALSE(options.bHelp);
 }
 
@@ -42,7 +43,7 @@ TEST(LaunchOptions, EveryOptionInBothForms)
             return bEquals ? std::vector<std::string>{std::string(pName) + "=" + pValue}
                            : std::vector<std::string>{pName, pValue};
         };
-        std::vector<std::string> arguments = {"--headless", "--no-relaunch", "--assert=abort"};
+        std::vector<std::string> arguments = {"--headless", "--no-relaunch", "--assert=abort", "--autoplay"};
         for (auto [pName, pValue] : {std::pair{"--drive", "/tmp/drive"}, std::pair{"--frames", "120"},
                                      std::pair{"--fixed-step", "0.02"}, std::pair{"--screenshot", "last.png"}})
             for (const std::string& sPart : Option(pName, pValue))
@@ -57,6 +58,7 @@ TEST(LaunchOptions, EveryOptionInBothForms)
         EXPECT_EQ("last.png", options.session.sScreenshotPath);
         EXPECT_FALSE(options.session.bRelaunch);
         EXPECT_EQ(Platform::TrapPolicy::Abort, options.eAssertPolicy);
+        EXPECT_TRUE(options.bAutoplay);
     }
 }
 
@@ -69,6 +71,7 @@ TEST(LaunchOptions, EnvironmentSetsWhatTheCommandLineDoesNot)
     TestSupport::ScopedEnv shot("DRAVELIN_SCREENSHOT", "env.png");
     TestSupport::ScopedEnv relaunch("DRAVELIN_NO_RELAUNCH", "TRUE");
     TestSupport::ScopedEnv assertion("DRAVELIN_ASSERT", "abort");
+    TestSupport::ScopedEnv autoplay("DRAVELIN_AUTOPLAY", "1");
     TLaunchOptions options;
     std::string sError;
     ASSERT_TRUE(Parse({"--frames", "7", "--assert=continue"}, options, sError)) << sError;
@@ -79,6 +82,7 @@ TEST(LaunchOptions, EnvironmentSetsWhatTheCommandLineDoesNot)
     EXPECT_EQ("env.png", options.session.sScreenshotPath);
     EXPECT_FALSE(options.session.bRelaunch);
     EXPECT_EQ(Platform::TrapPolicy::Continue, options.eAssertPolicy);
+    EXPECT_TRUE(options.bAutoplay);
 }
 
 TEST(LaunchOptions, SwitchesReadFalseFromTheEnvironmentAndEmptyCountsAsUnset)
@@ -113,6 +117,7 @@ TEST(LaunchOptions, BadArgumentsAreRefusedWithTheReason)
         {{"--fixed-step", "inf"}, "--fixed-step: 'inf' is not a number of seconds above 0"},
         {{"--assert=stop"}, "--assert: 'stop' is not continue or abort"},
         {{"--headless=maybe"}, "--headless: 'maybe' is not 1, true, yes, 0, false or no"},
+        {{"--autoplay=always"}, "--autoplay: 'always' is not 1, true, yes, 0, false or no"},
         {{"--drive="}, "--drive: '' is not a folder"},
         {{"--screenshot", ""}, "--screenshot: '' is not a file name"},
     };

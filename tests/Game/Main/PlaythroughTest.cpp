@@ -1,0 +1,100 @@
+// One whole run of the demo level, played by the autopilot: the application, game and level
+// packages load as the game state loads them, the level starts, and at a coarse fixed step the
+// pads are read (the autopilot holds them, as the launcher's option gives them) and the level
+// runs its frame, until the flow has flown its sections and come back to the first. The game
+// event log's summary tells what the run saw: each kind of event that a run can show happened,
+// and nothing asserted (an assertion fails the test by itself).
+#include "Game/Main/Actors/GameLevel.h"
+#include "Game/Main/Application/Application.h"
+#include "Game/Main/Application/GameEventLog.h"
+#include "Game/Main/DemoData.h"
+#include "Game/Main/Linux/Autopilot.h"
+#include "Platform/System/PerformanceCounter.h"
+#include "TAV/Core/Cast.h"
+#include "TAV/Input/InputManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <string>
+
+namespace {
+
+// A coarse step keeps the run short; the game stays playable at it.
+constexpr float STEP = 1.0f / 20.0f;
+// Far longer than one run of the level takes.
+constexpr int MAX_FRAMES = static_cast<int>(6.0f * 60.0f / STEP);
+
+class PlaythroughTest : public DemoDataTest {
+protected:
+    void SetUp() override
+    {
+        DemoDataTest::SetUp();
+        TestSupport::LoadDemoPackages();
+        m_pLevel = Cast<TGameLevel>(FindInstanceByName("GameLevel.Game"));
+        ASSERT_NE(nullptr, m_pLevel);
+        m_pPreviousCounter = Platform::SetCounterSource(&m_Counter);
+        StartAutopilots();
+        ResetGameEventSummary();
+        m_fnPreviousListener = SetGameEventListener([this](const TGameEvent& event) {
+            if (event.eKind == EGameEvent::SectionEntered && event.pSubjectName != nullptr)
+                ++m_SectionsEntered[event.pSubjectName];
+        });
+        m_pLevel->Start();
+    }
+
+    void TearDown() override
+    {
+        SetGameEventListener(std::move(m_fnPreviousListener));
+        StopAutopilots();
+        Platform::SetCounterSource(m_pPreviousCounter);
+        DemoDataTest::TearDown();
+    }
+
+    // One frame of the main loop at the fixed step: the pads are read, then the level runs.
+    void Frame()
+    {
+        TApplication::GetSingleton()->GetInputMgr()->Update(STEP);
+        m_pLevel->BeginFrame(STEP);
+        m_pLevel->Update(STEP);
+        m_pLevel->EndFrame(STEP);
+        TerminateGarbage();
+        m_Counter.AdvanceSeconds(STEP);
+    }
+
+    TGameLevel* m_pLevel = nullptr;
+    Platform::ManualCounter m_Counter;
+    Platform::CounterSource* m_pPreviousCounter = nullptr;
+    FGameEventListener m_fnPreviousListener;
+    std::map<std::string, int> m_SectionsEntered;
+};
+
+TEST_F(PlaythroughTest, TheAutopilotFliesAWholeRunAndTheEventsOfPlayHappen)
+{
+    int nFrames = 0;
+    while (nFrames < MAX_FRAMES && m_SectionsEntered["S1.Section"] < 2) {
+        Frame();
+        ++nFrames;
+    }
+    PrintGameEventSummary();
+    std::printf("The run took %.1f s of game time.\n", nFrames * STEP);
+
+    for (const char* pSection : {"S1.Section", "S2.Section", "S3.Section"})
+        EXPECT_GE(m_SectionsEntered[pSection], 1) << pSection << " was entered";
+    EXPECT_EQ(2, m_SectionsEntered["S1.Section"]) << "the flow came back to its first section";
+    // The demo's pickups drift towards the plane too slowly to reach the fighter's sphere before
+    // they fade, and no enemy's fire has reached the autopilot's fighter in a run of this level:
+    // those two kinds are counted when they happen, but the run cannot show them yet.
+    const EGameEvent aNotShown[] = {EGameEvent::PickupCollected, EGameEvent::LifeLost};
+    for (size_t i = 0; i < GAME_EVENT_KIND_COUNT; ++i) {
+        const auto eKind = static_cast<EGameEvent>(i);
+        if (std::find(std::begin(aNotShown), std::end(aNotShown), eKind) == std::end(aNotShown)) {
+            EXPECT_GT(GetGameEventSummary().GetCount(eKind), 0u) << GetGameEventName(eKind) << " happened";
+        }
+    }
+}
+
+} // namespace
