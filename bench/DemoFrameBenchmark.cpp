@@ -20,6 +20,7 @@
 #include "Game/Main/Actors/WaveEnemyCategory.h"
 #include "Game/Main/Actors/WaveEnemySpawnArgs.h"
 #include "Game/Main/Actors/WaveSpawner.h"
+#include "Game/Main/Application/GameMain.h"
 #include "Game/Main/DemoMoments.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/Main/SceneElements/TriggerHandlerData.h"
@@ -95,6 +96,9 @@ public:
     ~BusiestMoment()
     {
         m_pDemo.reset();
+        // The game's and the level's packages first: their enemies' sound sources play through
+        // the application's sound templates.
+        DestroyInstances(ALL_CONTEXTS & ~APPLICATION_CONTEXT_MASK);
         DestroyInstances(ALL_CONTEXTS);
         TerminateGarbage();
         TerminateAllFactories();

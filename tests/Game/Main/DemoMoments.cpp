@@ -17,23 +17,15 @@
 #include "TAV/Xml/XmlArchive.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace TestSupport {
-
-namespace {
-
-// A pad reports a thumb this near its centre only as 0, which the input device checks.
-constexpr int THUMB_DEAD_CENTRE = 32;
-
-int16_t DeadCentred(int16_t nThumb) { return std::abs(nThumb) < THUMB_DEAD_CENTRE ? 0 : nThumb; }
-
-} // namespace
 
 DemoMoments::DemoMoments()
 {
     // The port is scripted before the packages load, so that no other pad takes it.
-    Platform::SetPadScript(0, [this] { return PadState(); });
+    Platform::SetPadScript(0, [this] {
+        return m_bPiloted ? m_Pilot.Steer(static_cast<double>(m_nFrames) * FRAME) : Platform::PadState{};
+    });
     for (const char* pPackage : {"Data\\_packages\\_Application_Xbox.xmp", "Data\\_packages\\_Game.xmp"}) {
         TXmlArchive archive;
         archive.LoadFromFile(pPackage, ELoadMode::LOAD_AUTO);
@@ -45,16 +37,6 @@ DemoMoments::DemoMoments()
 }
 
 DemoMoments::~DemoMoments() { Platform::SetPadScript(0, nullptr); }
-
-Platform::PadState DemoMoments::PadState()
-{
-    if (!m_bPiloted)
-        return {};
-    Platform::PadState state = m_Pilot.Steer(static_cast<double>(m_nFrames) * FRAME);
-    for (int16_t* pThumb : {&state.nThumbLX, &state.nThumbLY, &state.nThumbRX, &state.nThumbRY})
-        *pThumb = DeadCentred(*pThumb);
-    return state;
-}
 
 void DemoMoments::Frame()
 {

@@ -63,9 +63,6 @@ public:
     std::optional<RwV2d> PicturePoint(const RwV3d& vWorld) const;
 
 private:
-    // The first player's pad at the run's time: the autopilot's, or at rest.
-    Platform::PadState PadState();
-
     TAutopilot m_Pilot{0};
     bool m_bPiloted = false;
     TGameLevel* m_pLevel = nullptr;
