@@ -1,0 +1,124 @@
+// Three moments of the demo level as the game camera shows them, played headless at the fixed
+// step with the autopilot at the first player's pad: a wave under the fighter's fire, the free
+// canyon with its structures, and the mid-boss in its arena framing its two cannons. Each picture
+// is checked for what makes the moment before it is compared with its reference.
+#include "Game/Main/Actors/BulletActor.h"
+#include "Game/Main/Actors/GameLevel.h"
+#include "Game/Main/Actors/GamePlaneActor.h"
+#include "Game/Main/Actors/MidbossActor.h"
+#include "Game/Main/Actors/MidbossCannonActor.h"
+#include "Game/Main/Actors/WaveEnemyActor.h"
+#include "Game/Main/DemoData.h"
+#include "Game/Main/DemoMoments.h"
+#include "Game/Main/SceneElements/FlowMarker.h"
+#include "Platform/Display/Display.h"
+#include "Support/GoldenImage.h"
+#include "TAV/Core/Cast.h"
+#include "TAV/Core/InstanceNames.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Far more than a whole run of the level takes to reach any of the moments.
+constexpr int MAX_FRAMES = 30 * 240;
+constexpr uint32_t WIDTH = 720;
+constexpr uint32_t HEIGHT = 480;
+// The moments: the second wave over the approach, well into the canyon, and the mid-boss a while
+// after it came.
+constexpr const char* APPROACH_SECTION = "S1.Section";
+constexpr float WAVE_SECONDS = 12.0f;
+constexpr const char* FREE_SECTION = "S2.Section";
+constexpr float FREE_SECONDS = 12.0f;
+constexpr float MIDBOSS_SECONDS = 4.0f;
+// The share of the picture's size that the cannons keep from its edges.
+constexpr float CANNON_MARGIN = 0.1f;
+
+class DemoMomentsTest : public DemoDataTest {
+protected:
+    void SetUp() override
+    {
+        DemoDataTest::SetUp();
+        m_pDemo = std::make_unique<TestSupport::DemoMoments>();
+        ASSERT_TRUE(m_pDemo->Loaded());
+    }
+
+    void TearDown() override
+    {
+        m_pDemo.reset();
+        DemoDataTest::TearDown();
+    }
+
+    // Whether the point shows in the picture at least fMargin (a fraction of its size) from each edge.
+    bool InPicture(const RwV3d& vWorld, float fMargin) const
+    {
+        const std::optional<RwV2d> point = m_pDemo->PicturePoint(vWorld);
+        return point && point->x >= fMargin && point->x <= 1.0f - fMargin && point->y >= fMargin &&
+               point->y <= 1.0f - fMargin;
+    }
+
+    // The live actors of the level of class T for which fnCounts holds.
+    template <class T, class F>
+    int CountActors(F fnCounts) const
+    {
+        int nCount = 0;
+        for (TActivity* pActivity : m_pDemo->Level()->GetDescendantList())
+            if (T* pActor = Cast<T>(pActivity); pActor != nullptr && fnCounts(pActor))
+                ++nCount;
+        return nCount;
+    }
+
+    testing::AssertionResult MatchesGolden(const char* pName)
+    {
+        m_pDemo->Render();
+        return TestSupport::MatchesGoldenImage(pName, Platform::DisplayReadBackBuffer(), WIDTH, HEIGHT);
+    }
+
+    std::unique_ptr<TestSupport::DemoMoments> m_pDemo;
+};
+
+TEST_F(DemoMomentsTest, AWaveUnderFire)
+{
+    m_pDemo->SetPiloted(true);
+    ASSERT_TRUE(m_pDemo->RunToSection(APPROACH_SECTION, WAVE_SECONDS, MAX_FRAMES));
+
+    const int nEnemies = CountActors<TWaveEnemyActor>(
+        [this](TWaveEnemyActor* pEnemy) { return InPicture(pEnemy->GetWorldTransform()->pos, 0.0f); });
+    EXPECT_GE(nEnemies, 2) << "the wave flies in view";
+    const int nShots = CountActors<TBulletActor>([this](TBulletActor* pBullet) {
+        return pBullet->IsFighterBullet() && InPicture(pBullet->GetWorldTransform()->pos, 0.0f);
+    });
+    EXPECT_GE(nShots, 2) << "the fighter's shots fly in view";
+    EXPECT_TRUE(MatchesGolden("Game/Main/golden/demo_wave_under_fire.png"));
+}
+
+TEST_F(DemoMomentsTest, TheFreeCanyon)
+{
+    m_pDemo->SetPiloted(true);
+    ASSERT_TRUE(m_pDemo->RunToSection(FREE_SECTION, FREE_SECONDS, MAX_FRAMES)) << "the flow reaches the canyon";
+
+    EXPECT_EQ(FLOW_STATE_FREE, m_pDemo->Plane()->GetFlowMarker()->GetFlowState());
+    EXPECT_TRUE(MatchesGolden("Game/Main/golden/demo_free_canyon.png"));
+}
+
+TEST_F(DemoMomentsTest, TheMidbossFramesItsCannons)
+{
+    auto* pMidboss = Cast<TMidbossActor>(FindInstanceByName("Midboss.Level01"));
+    ASSERT_NE(nullptr, pMidboss);
+    m_pDemo->SetPiloted(true);
+    ASSERT_TRUE(m_pDemo->RunUntil([pMidboss] { return pMidboss->GetParentActivity() != nullptr; }, MAX_FRAMES))
+        << "the mid-boss comes; at frame " << m_pDemo->Frames() << " in " << m_pDemo->ActiveSection();
+    m_pDemo->RunFor(MIDBOSS_SECONDS);
+
+    // Both cannons well inside the picture, not at its edge.
+    ASSERT_NE(nullptr, pMidboss->GetLeftCannon());
+    ASSERT_NE(nullptr, pMidboss->GetRightCannon());
+    EXPECT_TRUE(InPicture(pMidboss->GetLeftCannon()->GetWorldTransform()->pos, CANNON_MARGIN));
+    EXPECT_TRUE(InPicture(pMidboss->GetRightCannon()->GetWorldTransform()->pos, CANNON_MARGIN));
+    EXPECT_TRUE(MatchesGolden("Game/Main/golden/demo_midboss_cannons.png"));
+}
+
+} // namespace
