@@ -5,6 +5,7 @@
 #include "Kits/RenderWare/RtCharset.h"
 #include "Kits/RenderWare/RwRenderState.h"
 #include "Kits/RenderWare/RwString.h"
+#include "Platform/Display/Display.h"
 #include "Platform/Display/KeyPresses.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Debugging/DebugBrowserPage.h"
@@ -32,10 +33,17 @@ TDebugDisplay* g_pDebugDisplay = nullptr;
 TDebugMenu* g_pDebugMenu = nullptr;
 // The frame timer's frames per second, truncated; the display watches it as "FPS".
 int32_t g_nFrameRate = 0;
+// The window's present count when the menu was last drawn; the menu has not been drawn while
+// g_bMenuDrawn is false.
+bool g_bMenuDrawn = false;
+uint64_t g_nMenuDrawnAtPresent = 0;
 
-// The keyboard's arrow keys reach the menu as the level's d-pad does.
+// The keyboard's arrow keys reach the shown menu as the level's d-pad does; a hidden menu keeps
+// its place while they fly the fighter.
 void OnKeyPress(uint32_t nVirtualKey)
 {
+    if (!DebugMenuIsShown())
+        return;
     const TDebugKeyMessage message{0, DEBUG_KEY_DOWN, nVirtualKey};
     DebugMenuHandleKey(&message);
 }
@@ -55,6 +63,7 @@ void DebugDisplayOpen()
     g_nDebugMenuHalfRows = MENU_HALF_ROWS;
     g_pDebugMenu = new TDebugMenu();
     g_pDebugMenu->Open();
+    g_bMenuDrawn = false;
     Platform::SetKeyPressHandler(&OnKeyPress);
 }
 
@@ -86,8 +95,16 @@ void DebugDisplayRender(const TFrameTimer* pFrameTimer, uint8_t bShow)
     RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, RwRenderStateSwitch(true));
     if (bShow != 0 && g_pDebugDisplay != nullptr)
         g_pDebugDisplay->Draw(DISPLAY_X, DISPLAY_Y);
-    if (g_pDebugMenu != nullptr)
+    if (g_pDebugMenu != nullptr) {
         g_pDebugMenu->Draw(MENU_X, MENU_Y, true, UINT32_MAX);
+        g_bMenuDrawn = true;
+        g_nMenuDrawnAtPresent = Platform::DisplayPresentCount();
+    }
+}
+
+bool DebugMenuIsShown()
+{
+    return g_pDebugMenu != nullptr && g_bMenuDrawn && Platform::DisplayPresentCount() - g_nMenuDrawnAtPresent <= 1;
 }
 
 void DebugMenuHandleKey(const TDebugKeyMessage* pMessage)

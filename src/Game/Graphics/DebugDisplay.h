@@ -2,7 +2,7 @@
 // The debug overlay that the graphics layer opens last and closes first: the character set of
 // the debug text, the framework's debug text display with the "FPS" watch on the frame rate, and
 // the root of the debug menu, whose pages objects add for themselves and which the game level's
-// d-pad (and, on this platform, the keyboard's arrow keys) drive.
+// d-pad (and, on this platform, the keyboard's arrow keys while the menu is shown) drive.
 #include <cstdint>
 
 class TDebugBrowserPage;
@@ -17,6 +17,10 @@ void DebugDisplayClose();
 // test and depth writes on, draws the debug text display at (350, 10) when asked to show it, and
 // the debug menu at (54, 10).
 void DebugDisplayRender(const TFrameTimer* pFrameTimer, uint8_t bShow);
+
+// True while the menu is on the picture being drawn or on the one the window shows: the keyboard's
+// arrow keys, which also fly the keyboard pad's fighter, reach the menu only then.
+bool DebugMenuIsShown();
 
 // A key message as the level sends it: the first word is not read; a key press (message 0x100)
 // of the virtual keys 0x25 left, 0x26 up, 0x27 right, 0x28 down moves through the menu.

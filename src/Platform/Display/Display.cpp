@@ -35,6 +35,7 @@ struct DisplayState {
 
 DisplaySettings g_Settings;
 DisplayState g_Display;
+uint64_t g_nPresentCount = 0;
 
 bool HasDisplayServer()
 {
@@ -167,6 +168,7 @@ void DisplayPresent()
 {
     if (!DisplayIsOpen())
         return;
+    ++g_nPresentCount;
     int nDrawableWidth = 0;
     int nDrawableHeight = 0;
     SDL_GL_GetDrawableSize(g_Display.pWindow, &nDrawableWidth, &nDrawableHeight);
@@ -180,6 +182,8 @@ void DisplayPresent()
     SDL_GL_SwapWindow(g_Display.pWindow);
     g_Display.limiter.Pace();
 }
+
+uint64_t DisplayPresentCount() { return g_nPresentCount; }
 
 bool DisplayPollEvents()
 {

@@ -32,6 +32,8 @@ uint32_t DisplayGetDepthStencil();
 
 // Shows the back buffer in the window and waits for the next frame's turn.
 void DisplayPresent();
+// How many pictures the window has shown since the program started.
+uint64_t DisplayPresentCount();
 
 // Handles the window's events; false once the window was closed or the program asked to quit.
 bool DisplayPollEvents();

@@ -95,18 +95,52 @@ TEST_F(DebugMenuHookup, KeyRecordsOfTheFourArrowsMoveTheMenuAndOthersDoNothing)
     EXPECT_FALSE(pFirst->IsExpanded()) << "left";
 }
 
-TEST_F(DebugMenuHookup, ArrowKeysOfTheKeyboardReachTheMenu)
+// The arrow keys also fly the keyboard pad's fighter: they reach the menu only while it is drawn
+// on the picture in the making or on the one the window shows.
+TEST_F(DebugMenuHookup, ArrowKeysOfTheKeyboardReachTheMenuOnlyWhileItIsShown)
 {
+    struct Case {
+        const char* pBefore;
+        int nDraws;
+        int nPresentsAfter;
+        bool bReached;
+    };
+    const Case aCases[] = {{"never drawn", 0, 0, false},
+                           {"drawn in this frame", 1, 0, true},
+                           {"drawn and shown", 1, 1, true},
+                           {"shown a frame ago, then not drawn", 1, 2, false},
+                           {"drawn again after a hidden frame", 2, 0, true}};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pBefore);
+        GraphicsClose();
+        GraphicsOpen();
+        TAppStateList* pThing = CreateNamed<TAppStateList>("Thing");
+        TDebugBrowserPage* pPage = DebugMenuAddInstance(pThing, "Thing");
+        for (int i = 0; i < c.nDraws; ++i) {
+            if (i > 0) {
+                Platform::DisplayPresent();
+                Platform::DisplayPresent();
+            }
+            DebugDisplayRender(nullptr, 0);
+        }
+        for (int i = 0; i < c.nPresentsAfter; ++i)
+            Platform::DisplayPresent();
+        EXPECT_EQ(c.bReached, DebugMenuIsShown());
+        Platform::DispatchKeyPress(SDLK_RIGHT);
+        EXPECT_EQ(c.bReached, pPage->IsExpanded());
+        EXPECT_TRUE(Platform::QueueKeyPress(Platform::VIRTUAL_KEY_LEFT));
+        Platform::DisplayPollEvents();
+        EXPECT_FALSE(pPage->IsExpanded()) << "a queued press is handled at the next poll";
+        MarkAsGarbage(pThing);
+        TerminateGarbage();
+    }
+    // Keys that are no arrows never reach it.
     TAppStateList* pThing = CreateNamed<TAppStateList>("Thing");
     TDebugBrowserPage* pPage = DebugMenuAddInstance(pThing, "Thing");
-    Platform::DispatchKeyPress(SDLK_RIGHT);
-    EXPECT_TRUE(pPage->IsExpanded());
+    DebugDisplayRender(nullptr, 0);
     Platform::DispatchKeyPress(SDLK_a);
-    Platform::DispatchKeyPress(SDLK_LEFT);
+    Platform::DispatchKeyPress(SDLK_RETURN);
     EXPECT_FALSE(pPage->IsExpanded());
-    ASSERT_TRUE(Platform::QueueKeyPress(Platform::VIRTUAL_KEY_RIGHT));
-    Platform::DisplayPollEvents();
-    EXPECT_TRUE(pPage->IsExpanded()) << "a queued press is handled at the next poll";
 }
 
 TEST_F(DebugMenuHookup, PageOfADeadInstanceLeavesTheMenu)

@@ -11,6 +11,7 @@
 #include "TAV/Xml/XmlArchive.h"
 
 #include <filesystem>
+#include <string>
 
 namespace TestSupport {
 
@@ -19,6 +20,18 @@ inline void CopyDemoData(const DataDrive& drive)
     const std::filesystem::path copy = std::filesystem::path(drive.HostFolder()) / "Data";
     std::filesystem::copy(std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data", copy,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+// Replaces the one place of a text in a copied data file (a path under the drive folder), as a
+// designer edits the data; fails the test when the text does not stand there exactly once.
+inline void EditDemoFile(const DataDrive& drive, const char* pFile, const std::string& sFrom, const std::string& sTo)
+{
+    std::string sText = drive.ReadFile(pFile);
+    const size_t nAt = sText.find(sFrom);
+    ASSERT_NE(std::string::npos, nAt) << sFrom << " is not in " << pFile;
+    ASSERT_EQ(std::string::npos, sText.find(sFrom, nAt + 1)) << sFrom << " stands more than once in " << pFile;
+    sText.replace(nAt, sFrom.size(), sTo);
+    drive.WriteFile(pFile, sText);
 }
 
 inline void LoadDemoPackages()

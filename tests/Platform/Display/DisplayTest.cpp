@@ -71,6 +71,15 @@ TEST(Display, AQuitRequestEndsTheEventLoop)
     EXPECT_FALSE(DisplayPollEvents()) << "the request stays";
 }
 
+TEST(Display, CountsThePicturesItShows)
+{
+    ASSERT_TRUE(TestSupport::UseTestDisplay());
+    const uint64_t nBefore = DisplayPresentCount();
+    DisplayPresent();
+    DisplayPresent();
+    EXPECT_EQ(nBefore + 2, DisplayPresentCount());
+}
+
 TEST(FrameLimiter, PacesFramesAtItsRate)
 {
     FrameLimiter limiter;

@@ -1,6 +1,6 @@
 // The game level's developer controls on pad 1: overlay and watch toggles, the section script's
 // end and next events, the debug camera's snap and the camera switch, and the d-pad that drives
-// the debug menu.
+// the debug menu, and the keyboard's arrow keys that reach the menu while the level shows it.
 #include "Game/Main/Actors/GameLevel.h"
 
 #include "Game/Engine/General/AppStateList.h"
@@ -15,6 +15,7 @@
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/Main/SceneElements/FlowSection.h"
 #include "Kits/RenderWare/RwMatrix.h"
+#include "Platform/Display/KeyPresses.h"
 #include "Support/VirtualPad.h"
 #include "TAV/Debugging/DebugBrowserPage.h"
 #include "TAV/Debugging/DebugMenu.h"
@@ -143,6 +144,15 @@ protected:
         m_pLevel->HandleDebugInput(FRAME);
     }
 
+    // The debug menu with the pages "First" and "Second", the first selected.
+    static TDebugMenu* MenuOfTwoPages()
+    {
+        auto* pThing = Create<TAppStateList>();
+        DebugMenuAddInstance(pThing, "First");
+        DebugMenuAddInstance(pThing, "Second");
+        return DebugGetMenu();
+    }
+
     std::unique_ptr<VirtualPad> m_pPad;
     TApplication* m_pApplication = nullptr;
     TGameLevel* m_pLevel = nullptr;
@@ -236,10 +246,7 @@ TEST_F(GameLevelDebug, WhiteAndBlackFireTheScriptsEndAndNextEvents)
 // overlay's switch plays no part.
 TEST_F(GameLevelDebug, TheDPadSendsOneKeyAFrameToTheDebugMenu)
 {
-    auto* pThing = Create<TAppStateList>();
-    DebugMenuAddInstance(pThing, "First");
-    DebugMenuAddInstance(pThing, "Second");
-    TDebugMenu* pMenu = DebugGetMenu();
+    TDebugMenu* pMenu = MenuOfTwoPages();
     ASSERT_NE(nullptr, pMenu);
     ASSERT_FALSE(m_pLevel->GetDebugMode());
 
@@ -263,6 +270,30 @@ TEST_F(GameLevelDebug, TheDPadSendsOneKeyAFrameToTheDebugMenu)
         Update({});
         Update(test.pressed);
         EXPECT_EQ(test.nSelection, pMenu->GetSelection());
+    }
+}
+
+// The keyboard's arrows, which also fly the keyboard pad's fighter, walk the debug menu only
+// while the level draws it: START shows it and a second START hides it again.
+TEST_F(GameLevelDebug, ArrowKeysWalkTheMenuOnlyWhileTheLevelShowsIt)
+{
+    TDebugMenu* pMenu = MenuOfTwoPages();
+    ASSERT_NE(nullptr, pMenu);
+    const bool abShown[] = {false, true, false};
+    for (bool bShown : abShown) {
+        SCOPED_TRACE(bShown ? "shown" : "hidden");
+        if (m_pLevel->GetDebugMode() != bShown) {
+            Update({SDL_CONTROLLER_BUTTON_START});
+            Update({});
+        }
+        ASSERT_EQ(bShown, m_pLevel->GetDebugMode());
+        // The level's debug pass and the end of the frame; the window's key presses come after.
+        m_pLevel->RenderDebug();
+        m_pApplication->EndRender();
+        Platform::DispatchKeyPress(SDLK_DOWN);
+        EXPECT_EQ(bShown ? 1u : 0u, pMenu->GetSelection());
+        Platform::DispatchKeyPress(SDLK_UP);
+        EXPECT_EQ(0u, pMenu->GetSelection());
     }
 }
 

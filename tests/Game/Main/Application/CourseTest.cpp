@@ -1,0 +1,94 @@
+// The program's whole course on the demo data, headless at a fixed step, as the main loop runs it:
+// the attract movie, the game until it is over, the end movie, and then the main loop ends by
+// itself, so that the program starts over.
+#include "Game/Main/DemoData.h"
+#include "Game/Main/Actors/GameLevel.h"
+#include "Game/Main/Application/AppStateGame.h"
+#include "Game/Main/Application/AppStateMain.h"
+#include "Game/Main/Application/AppStatePlayMovie.h"
+#include "Game/Main/Application/Application.h"
+#include "Platform/Display/Display.h"
+#include "Platform/System/Session.h"
+#include "TAV/Core/Cast.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Seconds a frame; the movies show at most one picture a frame.
+constexpr double FRAME = 0.1;
+// Far more frames than the course takes: a cap that ends the run means the course did not end.
+constexpr uint32_t FRAME_CAP = 2000;
+
+class CourseTest : public DemoDataTest {
+protected:
+    void TearDown() override
+    {
+        Platform::SessionStop();
+        DemoDataTest::TearDown();
+    }
+
+    // Loads the application package as the program does and runs its main loop to its end.
+    TApplication* Run()
+    {
+        {
+            TXmlArchive archive;
+            archive.LoadFromFile("Data\\_packages\\_Application_Xbox.xmp", ELoadMode::LOAD_AUTO);
+        }
+        auto* pApplication = Cast<TApplication>(FindInstanceByName("Dravelin.Application"));
+        if (pApplication == nullptr)
+            return nullptr;
+        Platform::SessionSettings settings;
+        settings.nFrameCap = FRAME_CAP;
+        settings.fFixedStep = FRAME;
+        Platform::SessionStart(settings);
+        pApplication->Run();
+        return pApplication;
+    }
+
+    // The share of the picture, in percent, whose colour lies within 24 of (r, g, b) in each part.
+    static int ShareOf(const std::vector<uint8_t>& pixels, int nRed, int nGreen, int nBlue)
+    {
+        size_t nNear = 0;
+        for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+            if (std::abs(pixels[i] - nRed) <= 24 && std::abs(pixels[i + 1] - nGreen) <= 24 &&
+                std::abs(pixels[i + 2] - nBlue) <= 24)
+                ++nNear;
+        return static_cast<int>(100 * nNear / (pixels.size() / 4));
+    }
+};
+
+// With no fighter in play the game is over at once and ends after its fade; the end movie then
+// plays to its last picture and the main state is done: the session goes on, so the program
+// starts over.
+TEST_F(CourseTest, GameOverLeadsThroughTheEndMovieToAStartOver)
+{
+    ASSERT_NO_FATAL_FAILURE(TestSupport::EditDemoFile(m_Drive, "Data/_packages/_Game.xmp",
+                                                      "<IsEnabled>true</IsEnabled>", "<IsEnabled>false</IsEnabled>"));
+    TApplication* pApplication = Run();
+    ASSERT_NE(nullptr, pApplication);
+
+    EXPECT_EQ(Platform::SessionEnd::NONE, Platform::GetSessionEnd()) << "the frame cap ended the course";
+    EXPECT_TRUE(Platform::SessionMayRelaunch());
+    auto* pMain = Cast<TAppStateMain>(FindInstanceByName("AppStateMain.Application"));
+    ASSERT_NE(nullptr, pMain);
+    EXPECT_TRUE(pMain->GetIsDone());
+    EXPECT_EQ(nullptr, pMain->GetSubState());
+
+    auto* pGame = Cast<TAppStateGame>(FindInstanceByName("Game.Application"));
+    ASSERT_NE(nullptr, pGame);
+    ASSERT_NE(nullptr, pGame->GetGameLevel()) << "the game was loaded";
+    EXPECT_TRUE(pGame->GetGameLevel()->GetQuitGame());
+    for (const char* pMovieState : {"AttractMovieState.Application", "EndMovieState.Application"}) {
+        auto* pState = Cast<TAppStatePlayMovie>(FindInstanceByName(pMovieState));
+        ASSERT_NE(nullptr, pState) << pMovieState;
+        EXPECT_EQ(nullptr, pState->GetMovie()) << pMovieState << " let its movie go";
+    }
+    // The last picture is the end movie's: its second scene's dark blue field.
+    EXPECT_GT(ShareOf(Platform::DisplayReadBackBuffer(), 16, 24, 80), 50);
+}
+
+} // namespace
