@@ -69,7 +69,7 @@ bool WriteLevelFile(const std::string& sObjPath, const std::string& sLevelPath,
                     const std::vector<std::string>& textureFolders, std::string& sError)
 {
     BuiltModel model;
-    if (!BuildModel(sObjPath, textureFolders, model, sError))
+    if (!BuildModel(sObjPath, textureFolders, TexCoords::AsInSource, model, sError))
         return false;
     ChunkWriter writer;
     std::string sTextureError;

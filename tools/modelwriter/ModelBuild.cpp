@@ -37,9 +37,10 @@ uint8_t ColourByte(float fValue) { return static_cast<uint8_t>(std::lround(std::
 
 class Builder {
 public:
-    Builder(const std::string& sObjPath, const std::vector<std::string>& textureFolders, const SourceLines& lines,
-            const tinyobj::ObjReader& reader, BuiltModel& model)
-        : m_sObjPath(sObjPath), m_TextureFolders(textureFolders), m_Lines(lines), m_Reader(reader), m_Model(model)
+    Builder(const std::string& sObjPath, const std::vector<std::string>& textureFolders, TexCoords eTexCoords,
+            const SourceLines& lines, const tinyobj::ObjReader& reader, BuiltModel& model)
+        : m_sObjPath(sObjPath), m_TextureFolders(textureFolders), m_eTexCoords(eTexCoords), m_Lines(lines),
+          m_Reader(reader), m_Model(model)
     {
     }
     ~Builder()
@@ -202,6 +203,7 @@ private:
 
     std::string m_sObjPath;
     const std::vector<std::string>& m_TextureFolders;
+    TexCoords m_eTexCoords;
     const SourceLines& m_Lines;
     const tinyobj::ObjReader& m_Reader;
     BuiltModel& m_Model;
@@ -222,6 +224,7 @@ bool Builder::AddAtomic(const tinyobj::shape_t& shape, std::string& sError)
     std::map<VertexKey, uint16_t> vertexOf;
     std::vector<VertexKey> vertices;
     std::vector<uint16_t> corners(indices.size());
+    bool bTextured = m_eTexCoords == TexCoords::EveryGeometry;
     for (size_t i = 0; i < indices.size(); ++i) {
         const tinyobj::index_t& index = indices[i];
         const size_t nTriangle = i / 3;
@@ -231,6 +234,7 @@ bool Builder::AddAtomic(const tinyobj::shape_t& shape, std::string& sError)
                                    : nGroup != 0          ? int64_t{nGroup}
                                                           : -static_cast<int64_t>(nTriangle) - 1;
         const VertexKey key{index.vertex_index, index.texcoord_index, index.normal_index, nSmoothing};
+        bTextured = bTextured || index.texcoord_index >= 0;
         auto [it, bNew] = vertexOf.emplace(key, static_cast<uint16_t>(vertices.size()));
         if (bNew) {
             if (vertices.size() == MAX_VERTICES) {
@@ -270,11 +274,8 @@ bool Builder::AddAtomic(const tinyobj::shape_t& shape, std::string& sError)
         materials.push_back(pMaterial);
     }
 
-    // Every geometry carries a texture-coordinate set, the origin where the source gives none: the
-    // game's shaders read one (and a tangent space built from it) from every model vertex, and the
-    // device refuses to draw a geometry whose vertices are shorter than the shader's.
-    const uint32_t nFlags = rpGEOMETRYPOSITIONS | rpGEOMETRYNORMALS | rpGEOMETRYLIGHT | rpGEOMETRYTEXTURED |
-                            (bColoured ? rpGEOMETRYMODULATEMATERIALCOLOR : 0u);
+    const uint32_t nFlags = rpGEOMETRYPOSITIONS | rpGEOMETRYNORMALS | rpGEOMETRYLIGHT |
+                            (bTextured ? rpGEOMETRYTEXTURED : 0u) | (bColoured ? rpGEOMETRYMODULATEMATERIALCOLOR : 0u);
     RpGeometry* pGeometry =
         RpGeometryCreate(static_cast<int32_t>(vertices.size()), static_cast<int32_t>(nTriangles), nFlags);
     RpAtomic* pAtomic = RpAtomicCreate();
@@ -295,7 +296,7 @@ bool Builder::AddAtomic(const tinyobj::shape_t& shape, std::string& sError)
         target.verts[v] = Attribute(attrib.vertices, nPosition);
         if (nNormal >= 0)
             target.normals[v] = Normalized(Attribute(attrib.normals, nNormal));
-        if (nTexCoord >= 0) {
+        if (bTextured && nTexCoord >= 0) {
             const auto n = static_cast<size_t>(nTexCoord) * 2;
             pGeometry->texCoords[0][v] = {attrib.texcoords[n], 1.0f - attrib.texcoords[n + 1]};
         }
@@ -359,8 +360,8 @@ ClumpWriteOptions ModelWriteOptions(const BuiltModel& model)
     }};
 }
 
-bool BuildModel(const std::string& sObjPath, const std::vector<std::string>& textureFolders, BuiltModel& model,
-                std::string& sError)
+bool BuildModel(const std::string& sObjPath, const std::vector<std::string>& textureFolders, TexCoords eTexCoords,
+                BuiltModel& model, std::string& sError)
 {
     SourceLines lines;
     if (!CheckObjSource(sObjPath, lines, sError))
@@ -375,6 +376,6 @@ bool BuildModel(const std::string& sObjPath, const std::vector<std::string>& tex
             sError.pop_back();
         return false;
     }
-    Builder builder(sObjPath, textureFolders, lines, reader, model);
+    Builder builder(sObjPath, textureFolders, eTexCoords, lines, reader, model);
     return builder.Build(sError);
 }

@@ -35,8 +35,14 @@ struct BuiltModel {
 // How the model's clump is written: each material with shader data carries it in its extension.
 ClumpWriteOptions ModelWriteOptions(const BuiltModel& model);
 
+// Which geometries get a texture-coordinate set: those whose source faces give one, or every one
+// (the origin where the source gives none). The game draws each model through shaders that read a
+// set (and a tangent space built from it) from every vertex, and the device refuses a geometry
+// whose vertices are shorter than the shader's; a level part must bring its own.
+enum class TexCoords { AsInSource, EveryGeometry };
+
 // Texture images are looked for beside the OBJ file, then in each texture folder. False with
 // "FILE:LINE: message" (or "FILE: message") when a source is faulty or a geometry would hold more
 // than 65535 vertices.
-bool BuildModel(const std::string& sObjPath, const std::vector<std::string>& textureFolders, BuiltModel& model,
-                std::string& sError);
+bool BuildModel(const std::string& sObjPath, const std::vector<std::string>& textureFolders, TexCoords eTexCoords,
+                BuiltModel& model, std::string& sError);

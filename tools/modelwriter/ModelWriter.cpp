@@ -29,7 +29,7 @@ bool WriteModelFiles(const std::string& sObjPath, const std::string& sModelPath,
                      const std::vector<std::string>& textureFolders, std::string& sError)
 {
     BuiltModel model;
-    if (!BuildModel(sObjPath, textureFolders, model, sError))
+    if (!BuildModel(sObjPath, textureFolders, TexCoords::EveryGeometry, model, sError))
         return false;
     ChunkWriter clump;
     if (!WriteClump(clump, model.pClump, ModelWriteOptions(model))) {

@@ -22,6 +22,7 @@ namespace TestSupport {
 
 DemoMoments::DemoMoments()
 {
+    m_pPreviousCounter = Platform::SetCounterSource(&m_Counter);
     // The port is scripted before the packages load, so that no other pad takes it.
     Platform::SetPadScript(0, [this] {
         return m_bPiloted ? m_Pilot.Steer(static_cast<double>(m_nFrames) * FRAME) : Platform::PadState{};
@@ -36,7 +37,11 @@ DemoMoments::DemoMoments()
         m_pLevel->Start();
 }
 
-DemoMoments::~DemoMoments() { Platform::SetPadScript(0, nullptr); }
+DemoMoments::~DemoMoments()
+{
+    Platform::SetPadScript(0, nullptr);
+    Platform::SetCounterSource(m_pPreviousCounter);
+}
 
 void DemoMoments::Frame()
 {
@@ -45,6 +50,7 @@ void DemoMoments::Frame()
     m_pLevel->Update(FRAME);
     m_pLevel->EndFrame(FRAME);
     TerminateGarbage();
+    m_Counter.AdvanceSeconds(FRAME);
     ++m_nFrames;
     const std::string section = ActiveSection();
     m_nSectionFrames = section == m_Section ? m_nSectionFrames + 1 : 0;

@@ -11,6 +11,7 @@
 // the demo's golden tests and its frame benchmark.
 #include "Game/Main/Linux/Autopilot.h"
 #include "Kits/RenderWare/RwVector.h"
+#include "Platform/System/PerformanceCounter.h"
 
 #include <functional>
 #include <optional>
@@ -63,6 +64,10 @@ public:
     std::optional<RwV2d> PicturePoint(const RwV3d& vWorld) const;
 
 private:
+    // The game's clocks (the level's timers, the waves' groups) run on the frames' fixed step, so
+    // that every run of a moment is the same however fast the machine is.
+    Platform::ManualCounter m_Counter;
+    Platform::CounterSource* m_pPreviousCounter = nullptr;
     TAutopilot m_Pilot{0};
     bool m_bPiloted = false;
     TGameLevel* m_pLevel = nullptr;

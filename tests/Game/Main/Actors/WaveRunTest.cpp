@@ -11,6 +11,7 @@
 #include "Game/Main/Application/Application.h"
 #include "Game/Main/Application/GameEventLog.h"
 #include "Game/Main/Linux/Autopilot.h"
+#include "Platform/System/PerformanceCounter.h"
 #include "Support/VirtualPad.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Input/InputManager.h"
@@ -55,6 +56,8 @@ protected:
         ASSERT_NE(nullptr, m_pLevel);
         ASSERT_NE(nullptr, m_pFighter);
         ASSERT_NE(nullptr, m_pFirstWave);
+        // The level's clock, on which the wave times its groups, runs on the frames' step.
+        m_pPreviousCounter = Platform::SetCounterSource(&m_Counter);
         m_fnPreviousListener = SetGameEventListener([this](const TGameEvent& event) {
             m_aEvents.push_back({m_nFrame, event.eKind, event.nSubjectId, event.bHasPosition, event.vPosition});
             // Enemies of the first wave are known from the moment their group is told.
@@ -67,6 +70,7 @@ protected:
     void TearDown() override
     {
         SetGameEventListener(std::move(m_fnPreviousListener));
+        Platform::SetCounterSource(m_pPreviousCounter);
         DemoDataTest::TearDown();
         m_pPad.reset();
     }
@@ -115,6 +119,7 @@ protected:
         m_pLevel->Update(FRAME);
         m_pLevel->EndFrame(FRAME);
         TerminateGarbage();
+        m_Counter.AdvanceSeconds(FRAME);
     }
 
     // The events of the first wave's enemies, in order.
@@ -128,6 +133,8 @@ protected:
     }
 
     std::unique_ptr<TestSupport::VirtualPad> m_pPad;
+    Platform::ManualCounter m_Counter;
+    Platform::CounterSource* m_pPreviousCounter = nullptr;
     TGameLevel* m_pLevel = nullptr;
     TFighterActor* m_pFighter = nullptr;
     TWaveSpawner* m_pFirstWave = nullptr;
