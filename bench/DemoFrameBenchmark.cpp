@@ -96,10 +96,7 @@ public:
     ~BusiestMoment()
     {
         m_pDemo.reset();
-        // The game's and the level's packages first: their enemies' sound sources play through
-        // the application's sound templates.
-        DestroyInstances(ALL_CONTEXTS & ~APPLICATION_CONTEXT_MASK);
-        DestroyInstances(ALL_CONTEXTS);
+        DestroyAllPackages();
         TerminateGarbage();
         TerminateAllFactories();
     }
@@ -169,7 +166,9 @@ void BM_FrameUpdate(benchmark::State& state)
     int64_t nActors = 0;
     for (auto _ : state) {
         moment.Demo().Frame();
+        state.PauseTiming();
         nActors += moment.Live<TActor>();
+        state.ResumeTiming();
     }
     state.counters["actors"] = benchmark::Counter(static_cast<double>(nActors), benchmark::Counter::kAvgIterations);
 }

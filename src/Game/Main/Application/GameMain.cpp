@@ -47,6 +47,12 @@ void DumpAllInstances()
     ForEachInstance(INSTANCE_LISTS_ALL, ALL_CONTEXTS, DumpInstance, nullptr);
 }
 
+void DestroyAllPackages()
+{
+    DestroyInstances(ALL_CONTEXTS & ~APPLICATION_CONTEXT_MASK);
+    DestroyInstances(ALL_CONTEXTS);
+}
+
 int GameMain()
 {
     SetPathResolver(&s_PathResolver);
@@ -86,10 +92,7 @@ int GameMain()
         MarkAsGarbage(pLevel);
         TerminateGarbage();
     }
-    // Then the game's and the level's packages, whose world enemies own sound sources, before
-    // the application's sound templates go.
-    DestroyInstances(ALL_CONTEXTS & ~APPLICATION_CONTEXT_MASK);
-    DestroyInstances(ALL_CONTEXTS);
+    DestroyAllPackages();
     TerminateAllFactories();
     GraphicsClose();
     SysClose();

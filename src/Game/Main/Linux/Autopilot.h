@@ -57,7 +57,7 @@ private:
     float m_fNextRockets = 0.0f;
 };
 
-// Gives the pads of ports 1 and 2 (players 1 and 2) to autopilots, from the moment of the call;
+// Gives the pads of ports 0 and 1 (players 1 and 2) to autopilots, from the moment of the call;
 // a player who does not play leaves the second pad at rest.
 void StartAutopilots();
 // Pulls the autopilots' pads.

@@ -52,6 +52,8 @@ protected:
     // The share of the picture, in percent, whose colour lies within 24 of (r, g, b) in each part.
     static int ShareOf(const std::vector<uint8_t>& pixels, int nRed, int nGreen, int nBlue)
     {
+        if (pixels.size() < 4)
+            return 0;
         size_t nNear = 0;
         for (size_t i = 0; i + 3 < pixels.size(); i += 4)
             if (std::abs(pixels[i] - nRed) <= 24 && std::abs(pixels[i + 1] - nGreen) <= 24 &&
