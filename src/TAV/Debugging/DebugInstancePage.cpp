@@ -70,7 +70,7 @@ void TDebugInstancePage::BuildEntries()
 {
     if (m_pInstance == nullptr)
         return;
-    if (auto* pProvider = Cast<IMenuProvindingInstance>(m_pInstance)) {
+    if (auto* pProvider = Cast<IMenuProvidingInstance>(m_pInstance)) {
         if (TDebugMenuItem* pItem = pProvider->CreateMenuItem())
             AddEntry(pItem, nullptr);
     }

@@ -1,3 +1,3 @@
 #include "TAV/Debugging/MenuProvidingInstance.h"
 
-TAV_REGISTER_STATIC_ID(IMenuProvindingInstance);
+TAV_REGISTER_STATIC_ID(IMenuProvidingInstance);

@@ -1,20 +1,20 @@
 #pragma once
-// IMenuProvindingInstance: an instance that brings its own debug-menu entry, which the instance
+// IMenuProvidingInstance: an instance that brings its own debug-menu entry, which the instance
 // browser puts first on the instance's page. No class of the game answers it yet.
 #include "TAV/Core/Generic.h"
 #include "TAV/Core/StaticId.h"
 
 class TDebugMenuItem;
 
-TAV_STATIC_ID(IMenuProvindingInstance);
+TAV_STATIC_ID(IMenuProvidingInstance);
 
-class IMenuProvindingInstance : public IRefable {
+class IMenuProvidingInstance : public IRefable {
 public:
-    static constexpr uint32_t GetClassId() { return ID_IMenuProvindingInstance; }
+    static constexpr uint32_t GetClassId() { return ID_IMenuProvidingInstance; }
 
     // A new item for the instance's page, which the page then owns, or NULL.
     virtual TDebugMenuItem* CreateMenuItem() = 0;
 
 protected:
-    ~IMenuProvindingInstance() = default;
+    ~IMenuProvidingInstance() = default;
 };

@@ -25,7 +25,7 @@
 using testing::HasSubstr;
 
 // An instance that brings its own menu entry and names its own document, saved with a companion.
-class TTestDocument : public TInstance, public IDocumentDesigner, public IMenuProvindingInstance {
+class TTestDocument : public TInstance, public IDocumentDesigner, public IMenuProvidingInstance {
     TAV_DECLARE_CLASS(TTestDocument);
 
 public:
@@ -51,8 +51,8 @@ IGeneric* TTestDocument::QueryInterface(uint32_t nClassId)
         return static_cast<IGeneric*>(static_cast<TInstance*>(this));
     if (nClassId == IDocumentDesigner::GetClassId())
         return static_cast<IGeneric*>(static_cast<IDocumentDesigner*>(this));
-    if (nClassId == IMenuProvindingInstance::GetClassId())
-        return static_cast<IGeneric*>(static_cast<IMenuProvindingInstance*>(this));
+    if (nClassId == IMenuProvidingInstance::GetClassId())
+        return static_cast<IGeneric*>(static_cast<IMenuProvidingInstance*>(this));
     return TInstance::QueryInterface(nClassId);
 }
 TAV_IMPLEMENT_CLASS_REGISTRATION(TTestDocument, TInstance, FACTORY_PRIORITY_DATA, 1, nullptr, nullptr);
