@@ -1,7 +1,7 @@
 #include "Game/Engine/ActorSystem/PhysicalActor.h"
 
-#include "Game/Main/Actors/GameLevel.h"
-#include "Game/Main/Actors/GamePlaneActor.h"
+#include "Game/Engine/ActorSystem/World.h"
+#include "Game/Engine/General/GameHost.h"
 #include "Game/SolidSupport/CollisionSoup.h"
 #include "Game/SolidSupport/SphereCollisionObject.h"
 #include "Kits/RenderWare/RwIm3D.h"
@@ -31,6 +31,25 @@ constexpr float CIRCLE_STEP = 0.3926875f;
 // Alpha 100, red 180, green 180, blue 220.
 constexpr uint32_t CIRCLE_COLOR = 0x64B4B4DC;
 
+// The world of the running level; NULL outside a game.
+IWorld* CurrentWorld()
+{
+    IGameHost* pHost = IGameHost::Get();
+    return pHost != nullptr ? pHost->GetCurrentWorld() : nullptr;
+}
+
+TCollisionSoup* CurrentCollisionSoup()
+{
+    IWorld* pWorld = CurrentWorld();
+    return pWorld != nullptr ? pWorld->GetWorldCollisionSoup() : nullptr;
+}
+
+TActor* CurrentPlayPlane()
+{
+    IWorld* pWorld = CurrentWorld();
+    return pWorld != nullptr ? pWorld->GetPlayPlane() : nullptr;
+}
+
 } // namespace
 
 TPhysicalActor::~TPhysicalActor()
@@ -38,7 +57,7 @@ TPhysicalActor::~TPhysicalActor()
     TCollisionObject* pCollisionObject = m_pCollisionObject.GetLivePtr();
     if (pCollisionObject == nullptr)
         return;
-    if (TCollisionSoup* pSoup = TGameLevel::GetCurrentCollisionSoup())
+    if (TCollisionSoup* pSoup = CurrentCollisionSoup())
         pSoup->RemoveObject(pCollisionObject);
     // The object dies after the actor: nothing may report to the actor any more.
     if (pCollisionObject->GetObserver() == this)
@@ -67,7 +86,7 @@ void TPhysicalActor::RegisterCollisionObserver()
     if (pCollisionObject == nullptr)
         return;
     pCollisionObject->SetObserver(this);
-    if (TCollisionSoup* pSoup = TGameLevel::GetCurrentCollisionSoup())
+    if (TCollisionSoup* pSoup = CurrentCollisionSoup())
         pSoup->AddObject(pCollisionObject);
 }
 
@@ -110,7 +129,7 @@ void TPhysicalActor::DrawCollisionOutline()
         // The circle lies in the game plane, around the actor; without a game plane, in the
         // world's xy plane.
         TMatrix mPlane;
-        if (TActor* pGamePlane = TGameLevel::GetCurrentGamePlane())
+        if (TActor* pGamePlane = CurrentPlayPlane())
             if (const RwMatrix* pPlaneWorld = pGamePlane->GetWorldTransform())
                 mPlane.Assign(*pPlaneWorld);
         mPlane.GetPos() = pWorld->pos;

@@ -4,7 +4,7 @@
 // and a file that does not exist is reported then. Each spawn makes a new platform movie that
 // knows this category, set up with the platform's display device and sound device, initialised
 // and not yet playing. Whoever spawned a movie releases it by marking it as garbage.
-#include "Game/Main/Application/Category.h"
+#include "Game/Engine/General/Category.h"
 #include "TAV/Core/FixedString.h"
 
 // The record of a movie spawn: it carries nothing in, only the movie out.

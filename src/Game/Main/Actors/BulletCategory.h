@@ -12,7 +12,7 @@
 // record (BulletSpawnArgs.h), and data names one of those wherever bullets are fired.
 //
 // A category without SpawnSound is reported by its check; its bullets are silent.
-#include "Game/Main/Application/Category.h"
+#include "Game/Engine/General/Category.h"
 #include "TAV/Core/Color.h"
 #include "TAV/Core/RawPtr.h"
 #include "TAV/Sound/SoundSourceTemplate.h"

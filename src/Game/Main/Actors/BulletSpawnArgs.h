@@ -6,7 +6,7 @@
 // records, a straight category only straight ones, and a record of another kind is refused at the
 // spawn. A shooter that holds a record of a kind it does not fill (a category of the wrong kind
 // in its data) finds that out with dynamic_cast and leaves the fire out.
-#include "Game/Main/Application/Category.h"
+#include "Game/Engine/General/Category.h"
 #include "TAV/Core/Matrix.h"
 #include "TAV/Core/Vector3.h"
 

@@ -12,7 +12,7 @@
 //
 // The category keeps the inverse of its activation distance current whenever its properties
 // change (a package load, the debug browser), not when the distance is set in code.
-#include "Game/Main/Application/Category.h"
+#include "Game/Engine/General/Category.h"
 #include "TAV/Core/RawPtr.h"
 
 class TBulletCategory;

@@ -7,7 +7,7 @@
 //
 // A derived category may put parts of its own classes into the outputs before the base's
 // PrepareInstance, which creates only the parts still missing.
-#include "Game/Main/Application/Category.h"
+#include "Game/Engine/General/Category.h"
 
 class TActivity;
 class TPickupSpawner;

@@ -106,6 +106,8 @@ TCollisionSoup* TGameLevel::GetCurrentCollisionSoup()
     return pLevel != nullptr ? pLevel->GetCollisionSoup() : nullptr;
 }
 
+TActor* TGameLevel::GetPlayPlane() const { return GetGamePlaneActor(); }
+
 void TGameLevel::SetAppStateGame(TAppStateGame* pState) { m_pAppStateGame.Assign(pState); }
 
 void TGameLevel::SetSectionManager(TSectionManager* pSectionManager) { m_pSectionManager.Assign(pSectionManager); }

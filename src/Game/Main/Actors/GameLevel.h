@@ -7,7 +7,8 @@
 //
 // It holds the game's singletons (game state, section manager, collision soup, game plane, bullet
 // pool, cameras, head-up display, demo music, level data, game-over rectangle) by non-owning
-// references and hands them out: everything in a game reaches them through GetCurrent.
+// references and hands them out: everything in a game reaches them through GetCurrent. It is the
+// engine's world too: the engine's actors reach its collision soup and game plane as an IWorld.
 //
 // Each frame: the level's clock and activities, the debug controls on pad 1, the sound listener
 // from the game camera, the segment test of every collision object below the level against the
@@ -18,6 +19,7 @@
 // It draws the level's scene, then the head-up display, then the game-over rectangle; its debug
 // pass draws the debug overlay and the activities' debug shapes while DebugMode is on.
 #include "Game/Engine/ActorSystem/Level.h"
+#include "Game/Engine/ActorSystem/World.h"
 #include "TAV/Input/InputButton.h"
 
 #include <vector>
@@ -33,7 +35,7 @@ class TScreenRectangle;
 class TSectionManager;
 class TSoundSource;
 
-class TGameLevel : public TLevel {
+class TGameLevel : public TLevel, public IWorld {
     TAV_DECLARE_CLASS(TGameLevel);
     // The level's part, then "AppStateGame", "SectionManager", "CollisionSoup", "QuitLength",
     // "GamePlaneActor", "BulletPool", "DebugCamera", "GameCamera", "HUD", "DemoMusic",
@@ -52,6 +54,10 @@ public:
     // (at shut-down, on a reload, outside a game).
     static TGamePlaneActor* GetCurrentGamePlane();
     static TCollisionSoup* GetCurrentCollisionSoup();
+
+    // The world as the engine sees it: the collision soup, and the game plane as the play plane.
+    TCollisionSoup* GetWorldCollisionSoup() const override { return GetCollisionSoup(); }
+    TActor* GetPlayPlane() const override;
 
     // The level's initialisation, then LoadLevel.
     void Initialize(bool bPropertiesRead) override;

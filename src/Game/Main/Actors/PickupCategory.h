@@ -10,8 +10,8 @@
 // "CAT_OrganicMutatorPickup" and "CAT_MechanicMutatorPickup" raise the fighter's mutation,
 // "CAT_LifePickup" gives a life. The category also carries the HUD texture of its kind, loaded
 // once when it is initialised.
+#include "Game/Engine/General/Category.h"
 #include "Game/Graphics/ClumpAsset.h"
-#include "Game/Main/Application/Category.h"
 #include "Kits/RenderWare/RwColor.h"
 #include "TAV/Core/FixedString.h"
 #include "TAV/Core/RawPtr.h"

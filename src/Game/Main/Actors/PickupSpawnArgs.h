@@ -2,7 +2,7 @@
 // TPickupSpawnArgs: the record of one pickup spawn. The caller puts in where the pickup starts:
 // its body's transform relative to the game plane's scene element. The category fills in the
 // pickup and the parts it made for it. The record owns none of them.
-#include "Game/Main/Application/Category.h"
+#include "Game/Engine/General/Category.h"
 #include "Kits/RenderWare/RwMatrix.h"
 
 class TPickupSpawnArgs : public TSpawnArgs {

@@ -5,7 +5,7 @@
 // groups and of the speed, scale and spline index with which the enemies fly. A wave spawner
 // names one and reads it at every trigger and every group; the wave's enemies read it while they
 // fly. It only holds parameters: nothing spawns a wave category itself.
-#include "Game/Main/Application/Category.h"
+#include "Game/Engine/General/Category.h"
 #include "TAV/Core/RawPtr.h"
 #include "TAV/Core/Vector3.h"
 

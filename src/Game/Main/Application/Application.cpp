@@ -1,9 +1,10 @@
 #include "Game/Main/Application/Application.h"
 
+#include "Game/Engine/General/Category.h"
 #include "Game/Engine/ParticleSystem/ParticleSystem.h"
 #include "Game/Graphics/Graphics.h"
+#include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Application/AppStateMain.h"
-#include "Game/Main/Application/Category.h"
 #include "Game/Main/Application/ApplicationIds.h"
 #include "Game/Main/Application/LiveInstanceReport.h"
 #include "Platform/Files/Drive.h"
@@ -66,9 +67,13 @@ TApplication::~TApplication()
     if (m_pInputMgr != nullptr)
         DestroyInputMgr();
     // A dead application is nobody's singleton: categories initialised later must not reach it.
-    if (s_pSingleton == this)
+    if (s_pSingleton == this) {
         s_pSingleton = nullptr;
+        IGameHost::Set(nullptr);
+    }
 }
+
+IWorld* TApplication::GetCurrentWorld() const { return TGameLevel::GetCurrent(); }
 
 void TApplication::Initialize(bool bPropertiesRead)
 {
@@ -76,6 +81,7 @@ void TApplication::Initialize(bool bPropertiesRead)
     if (!TAV_ASSERT_MSG(s_pSingleton==NULL, "Application class may only be instanced and initialized once!"))
         return;
     s_pSingleton = this;
+    IGameHost::Set(this);
     CreateInputMgr();
     m_nNumInstances = 0;
     // The display reads the count as a 32-bit integer at every draw.

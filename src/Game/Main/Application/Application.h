@@ -6,6 +6,7 @@
 // application state is done, then writes the debug dumps "D:\Factories.txt" and
 // "D:\Instances.xml".
 #include "Game/Engine/General/FrameTimer.h"
+#include "Game/Engine/General/GameHost.h"
 #include "Game/Engine/Scene/SceneRoot.h"
 #include "Game/Main/Actors/GameData.h"
 #include "Game/Main/Application/AppStateMain.h"
@@ -23,7 +24,7 @@ class TInputManager;
 class TParticleSystem;
 class TProfiler;
 
-class TApplication : public TInstance {
+class TApplication : public TInstance, public IGameHost {
     TAV_DECLARE_CLASS(TApplication);
     TAV_DECLARE_FIELDS();
 
@@ -48,7 +49,9 @@ public:
     TParticleSystem* RestartTestParticleSystem(float fAxisValue);
 
     // Every initialised spawn category, in the order of initialisation.
-    TNodeList& GetCategories() { return m_Categories; }
+    TNodeList& GetCategories() override { return m_Categories; }
+    // The current game level; NULL when the current level is none or another kind.
+    IWorld* GetCurrentWorld() const override;
     // The pointer getters answer the subject unchecked: NULL when unset.
     TSoundMgr* GetSoundMgr() const { return m_pSoundMgr.GetPtr(); }
     void SetSoundMgr(TSoundMgr* pSoundMgr) { m_pSoundMgr.Assign(pSoundMgr); }

@@ -2,11 +2,11 @@
 // Stand-ins for the tests of the application shell. They write into the log of the test states
 // ("name:what"): a main state that logs its own hooks, a game level that logs what the game state
 // passes down to it, and categories that log the steps of a spawn.
-#include "Game/Main/Actors/GameLevel.h"
+#include "Game/Engine/General/Category.h"
 #include "Game/Engine/General/TestStates.h"
+#include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Application/AppStateGame.h"
 #include "Game/Main/Application/AppStateMain.h"
-#include "Game/Main/Application/Category.h"
 #include "Platform/System/PerformanceCounter.h"
 
 #include <string>

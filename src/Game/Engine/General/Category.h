@@ -1,8 +1,8 @@
 #pragma once
 // TCategory: a data object that makes one kind of thing at run time (a kind of bullet, enemy,
 // pickup, wave or movie). Its properties describe the kind; Spawn creates, sets up and
-// initialises a new instance of it. Every category joins the application's "Categories" when it
-// is initialised.
+// initialises a new instance of it. Every category joins the application's "Categories" (through
+// the engine's host) when it is initialised.
 //
 // A spawn, as every caller performs it: ask the category for a record (CreateSpawnArgs; the
 // caller owns it), fill the record's inputs, Spawn with it, use the returned instance, delete

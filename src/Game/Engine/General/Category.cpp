@@ -1,6 +1,8 @@
-#include "Game/Main/Application/Category.h"
+#include "Game/Engine/General/Category.h"
 
-#include "Game/Main/Application/Application.h"
+#include "Game/Engine/General/GameHost.h"
+#include "TAV/Core/Assert.h"
+#include "TAV/Core/NodeList.h"
 
 TAV_IMPLEMENT_CLASS(TCategory, TInstance, FACTORY_PRIORITY_DATA, 0);
 
@@ -10,7 +12,7 @@ void TCategory::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
     OnPropertiesChanged();
-    TApplication* pApplication = TApplication::GetSingleton();
+    IGameHost* pApplication = IGameHost::Get();
     // Without an application there is no list to join.
     if (!TAV_ASSERT(pApplication != NULL) || m_CategoryNode.IsLinked())
         return;
