@@ -1,7 +1,6 @@
 #include "Game/Graphics/Graphics.h"
 
 #include "Game/Graphics/DebugDisplay.h"
-#include "Game/Graphics/Xbox/PLGraphics.h"
 #include "Game/Shader/Shader.h"
 #include "Kits/RenderWare/RpPluginAttach.h"
 #include "Kits/RenderWare/RwDebug.h"
@@ -9,7 +8,9 @@
 #include "Kits/RenderWare/RwImage.h"
 #include "Kits/RenderWare/RwString.h"
 #include "Kits/RenderWare/RwTextureMipmap.h"
+#include "Kits/RenderWare/RwXboxDevice.h"
 #include "Platform/System/FatalExit.h"
+#include "Platform/System/VideoStandard.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/DebugPrint.h"
 #include "TAV/Core/PathResolver.h"
@@ -22,6 +23,12 @@ char g_sImagePath[780];
 namespace {
 
 constexpr uint32_t RESOURCE_ARENA_SIZE = 0x1000000;
+
+constexpr uint32_t PRESENT_INTERLACED = 0x20;
+constexpr uint32_t PRESENT_INTERVAL_IMMEDIATE = 0x80000000;
+constexpr uint32_t SWAP_EFFECT_DISCARD = 1;
+
+TDisplayMode g_DisplayMode;
 
 void Require(bool bSucceeded, const char* pStep)
 {
@@ -56,7 +63,44 @@ void SetImagePath()
     RwImageSetPath(g_sImagePath);
 }
 
+// Opens and starts the kit on the console's display.
+void OpenEngine()
+{
+    RwXboxDeviceConfig config;
+    GraphicsSetupDisplayMode(config);
+    RwEngineOpenParams params{&config};
+    Require(RwEngineOpen(&params), "RwEngineOpen");
+    Require(RwEngineStart(), "RwEngineStart");
+}
+
 } // namespace
+
+void GraphicsSetupDisplayMode(RwXboxDeviceConfig& config)
+{
+    g_DisplayMode.m_nColorDepth = 32;
+    g_DisplayMode.m_nZDepth = 24;
+    g_DisplayMode.m_nStencilDepth = 8;
+
+    RwXboxDeviceConfigGetDefaultValues(&config);
+    config.backBufferFormat = rwXBOX_FORMAT_A8R8G8B8;
+    config.backBufferCount = 1;
+    config.multiSampleType = rwXBOX_MULTISAMPLE_NONE;
+    config.swapEffect = SWAP_EFFECT_DISCARD;
+    config.depthStencilFormat = rwXBOX_FORMAT_D24S8;
+
+    bool bPal50 = Platform::GetVideoStandard() == Platform::VIDEO_STANDARD_PAL_I &&
+                  (Platform::GetVideoFlags() & Platform::VIDEO_FLAG_PAL_60HZ) == 0;
+    uint32_t nRefreshRate = bPal50 ? 50 : 60;
+    g_DisplayMode.m_nWidth = 720;
+    g_DisplayMode.m_nHeight = 480;
+
+    config.backBufferWidth = g_DisplayMode.m_nWidth;
+    config.backBufferHeight = g_DisplayMode.m_nHeight;
+    config.presentationFlags = PRESENT_INTERLACED;
+    config.refreshRate = nRefreshRate;
+    g_DisplayMode.m_fScreenAspect = 4.0f / 3.0f;
+    config.presentationInterval = PRESENT_INTERVAL_IMMEDIATE;
+}
 
 void GraphicsOpen()
 {
@@ -68,7 +112,7 @@ void GraphicsOpen()
     Require(RpHAnimPluginAttach(), "RpHAnimPluginAttach");
     Require(RpPTankPluginAttach(), "RpPTankPluginAttach");
     RpShaderPluginAttach();
-    PLGraphicsOpen();
+    OpenEngine();
     Require(RwImageRegisterImageFormat("bmp", RtBMPImageRead, nullptr), "RwImageRegisterImageFormat");
     SetImagePath();
     RwTextureSetMipmapping(true);
@@ -79,7 +123,6 @@ void GraphicsOpen()
 void GraphicsClose()
 {
     DebugDisplayClose();
-    PLGraphicsClose();
     RwEngineStop();
     RwEngineClose();
     RwEngineTerm();
@@ -87,102 +130,4 @@ void GraphicsClose()
 
 TDisplayMode* GraphicsGetDisplayMode() { return &g_DisplayMode; }
 
-Platform::Device* GraphicsGetDevice() { return PLGraphicsGetDevice(); }
-
-void GraphicsClear(uint32_t nFlags, uint32_t nColor, float fZ, uint32_t nStencil)
-{
-    PLGraphicsClear(nFlags, nColor, fZ, nStencil);
-}
-
-void GraphicsPresent() { PLGraphicsPresent(); }
-
-void GraphicsSetRenderState(uint32_t nState, uint32_t nValue) { PLGraphicsSetRenderState(nState, nValue); }
-
-uint32_t GraphicsGetRenderState(uint32_t nState) { return PLGraphicsGetRenderState(nState); }
-
-void GraphicsFlushRenderStates() { PLGraphicsFlushRenderStates(); }
-
-uint32_t GraphicsCreateVertexBuffer(uint32_t nSize, uint32_t nVertexFormat, uint32_t bDynamic)
-{
-    return PLGraphicsCreateVertexBuffer(nSize, nVertexFormat, bDynamic);
-}
-
-void GraphicsDestroyVertexBuffer(uint32_t& hVB) { PLGraphicsDestroyVertexBuffer(hVB); }
-
-void* GraphicsLockVertexBuffer(uint32_t hVB, uint32_t nOffset, uint32_t nSize)
-{
-    return PLGraphicsLockVertexBuffer(hVB, nOffset, nSize);
-}
-
-void GraphicsUnlockVertexBuffer(uint32_t hVB) { PLGraphicsUnlockVertexBuffer(hVB); }
-
-void GraphicsSetStreamSource(uint32_t hVB, uint32_t nStream, uint32_t nStride)
-{
-    PLGraphicsSetStreamSource(hVB, nStream, nStride);
-}
-
-uint32_t GraphicsCreateIndexBuffer(uint32_t nIndexCount) { return PLGraphicsCreateIndexBuffer(nIndexCount); }
-
-void GraphicsDestroyIndexBuffer(uint32_t& hIB) { PLGraphicsDestroyIndexBuffer(hIB); }
-
-void* GraphicsLockIndexBuffer(uint32_t hIB, uint32_t nOffset, uint32_t nSize)
-{
-    return PLGraphicsLockIndexBuffer(hIB, nOffset, nSize);
-}
-
-void GraphicsUnlockIndexBuffer(uint32_t hIB) { PLGraphicsUnlockIndexBuffer(hIB); }
-
-void GraphicsSetIndices(uint32_t hIB) { PLGraphicsSetIndices(hIB); }
-
-void GraphicsDrawVertices(uint32_t nPrimitiveType, uint32_t nStartVertex, uint32_t nVertexCount)
-{
-    PLGraphicsDrawVertices(nPrimitiveType, nStartVertex, nVertexCount);
-}
-
-void GraphicsDrawVerticesUP(uint32_t nPrimitiveType, uint32_t nVertexCount, const void* pVertexData, uint32_t nStride)
-{
-    PLGraphicsDrawVerticesUP(nPrimitiveType, nVertexCount, pVertexData, nStride);
-}
-
-void GraphicsDrawIndexedVertices(uint32_t nPrimitiveType, uint32_t nStartIndex, uint32_t nIndexCount)
-{
-    PLGraphicsDrawIndexedVertices(nPrimitiveType, nStartIndex, nIndexCount);
-}
-
-void GraphicsDrawIndexedVerticesUP(uint32_t nPrimitiveType, uint32_t nIndexCount, const uint16_t* pIndexData,
-                                   uint32_t nUnused, const void* pVertexData, uint32_t nStride)
-{
-    PLGraphicsDrawIndexedVerticesUP(nPrimitiveType, nIndexCount, pIndexData, nUnused, pVertexData, nStride);
-}
-
-void GraphicsSetTransform(uint32_t nState, const Platform::DeviceMatrix* pMatrix)
-{
-    PLGraphicsSetTransform(nState, pMatrix);
-}
-
-void GraphicsGetTransform(uint32_t nState, Platform::DeviceMatrix* pMatrix) { PLGraphicsGetTransform(nState, pMatrix); }
-
-uint32_t GraphicsCreateVertexShader(const uint32_t* pCode, const uint32_t* pDeclaration)
-{
-    return PLGraphicsCreateVertexShader(pCode, pDeclaration);
-}
-
-void GraphicsDeleteVertexShader(uint32_t& hVS) { PLGraphicsDeleteVertexShader(hVS); }
-
-void GraphicsSetVertexShader(uint32_t hVS) { PLGraphicsSetVertexShader(hVS); }
-
-void GraphicsSetVertexShaderConstant(int nRegister, const float* pData, uint32_t nCount)
-{
-    PLGraphicsSetVertexShaderConstant(nRegister, pData, nCount);
-}
-
-uint32_t GraphicsCreatePixelShader(const uint32_t* pCode) { return PLGraphicsCreatePixelShader(pCode); }
-
-void GraphicsDeletePixelShader(uint32_t& hPS) { PLGraphicsDeletePixelShader(hPS); }
-
-void GraphicsSetPixelShader(uint32_t hPS) { PLGraphicsSetPixelShader(hPS); }
-
-void GraphicsSetPixelShaderConstant(uint32_t nRegister, const float* pData, uint32_t nCount)
-{
-    PLGraphicsSetPixelShaderConstant(nRegister, pData, nCount);
-}
+Platform::Device* GraphicsGetDevice() { return RwXboxGetCurrentD3DDevice(); }

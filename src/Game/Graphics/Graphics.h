@@ -1,12 +1,14 @@
 #pragma once
 // The graphics layer: starts and stops the graphics kit and the display device, clears and
 // presents frames, and reaches the device for render states, transforms, vertex and index
-// buffers, draw calls and shaders. Apart from GraphicsOpen, GraphicsClose and
-// GraphicsGetDisplayMode every function forwards to its PLGraphics twin of the console level.
+// buffers, draw calls and shaders. Graphics.cpp opens and closes; the device functions are the
+// console level's (Xbox/GraphicsXbox.cpp), over the kit's console driver and its device.
 // Everything but GraphicsOpen is for the span between GraphicsOpen and GraphicsClose.
 #include "Platform/Device/Device.h"
 
 #include <cstdint>
+
+struct RwXboxDeviceConfig;
 
 // 32-bit handles of buffers and shaders; a deleted shader reads 0.
 constexpr uint32_t INVALID_HANDLE = 0xDEADBEEF;
@@ -26,6 +28,9 @@ void GraphicsOpen();
 void GraphicsClose();
 TDisplayMode* GraphicsGetDisplayMode();
 Platform::Device* GraphicsGetDevice();
+// Fills the display-mode record and the device configuration for the console's video mode:
+// 720 x 480, 50 Hz on a PAL console without its 60 Hz option, else 60 Hz. GraphicsOpen calls it.
+void GraphicsSetupDisplayMode(RwXboxDeviceConfig& config);
 
 // Flags: 0xF0 colour target, 0x01 Z, 0x02 stencil; colour 0xAARRGGBB.
 void GraphicsClear(uint32_t nFlags, uint32_t nColor, float fZ, uint32_t nStencil);

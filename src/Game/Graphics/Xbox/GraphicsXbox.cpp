@@ -1,18 +1,16 @@
-#include "Game/Graphics/Xbox/PLGraphics.h"
+// The console level of the graphics layer (Graphics.h): its device functions, over the kit's
+// console driver and its device.
+#include "Game/Graphics/Graphics.h"
 
-#include "Kits/RenderWare/RwEngine.h"
+#include "Kits/RenderWare/RwXboxDevice.h"
 #include "Kits/RenderWare/RwXboxDraw.h"
 #include "Kits/RenderWare/RwXboxRenderState.h"
 #include "Platform/Device/HandleTable.h"
-#include "Platform/System/FatalExit.h"
-#include "Platform/System/VideoStandard.h"
 #include "TAV/Core/Assert.h"
 
 #include <span>
 #include <unordered_map>
 #include <vector>
-
-TDisplayMode g_DisplayMode;
 
 namespace {
 
@@ -20,10 +18,6 @@ namespace {
 constexpr int FIRST_VERTEX_SHADER_CONSTANT = -96;
 // More tokens than any declaration has: a stream, sixteen inputs and the end.
 constexpr size_t MAX_DECLARATION_TOKENS = 32;
-
-constexpr uint32_t PRESENT_INTERLACED = 0x20;
-constexpr uint32_t PRESENT_INTERVAL_IMMEDIATE = 0x80000000;
-constexpr uint32_t SWAP_EFFECT_DISCARD = 1;
 
 constexpr bool SUCCEEDED(uint32_t hr) { return Platform::Succeeded(hr); }
 
@@ -40,12 +34,6 @@ Platform::Device* Device()
     return pDevice;
 }
 
-void Require(bool bSucceeded, const char* pStep)
-{
-    if (!bSucceeded)
-        Platform::FatalExit(pStep);
-}
-
 // The indices of the memory from nStart on, or NULL (asserted) when the count runs past it.
 const uint16_t* IndexRange(uint32_t hIB, uint32_t nStart, uint32_t nCount)
 {
@@ -59,70 +47,30 @@ const uint16_t* IndexRange(uint32_t hIB, uint32_t nStart, uint32_t nCount)
 
 } // namespace
 
-void PLGraphicsSetupDisplayMode(RwXboxDeviceConfig& config)
-{
-    g_DisplayMode.m_nColorDepth = 32;
-    g_DisplayMode.m_nZDepth = 24;
-    g_DisplayMode.m_nStencilDepth = 8;
-
-    RwXboxDeviceConfigGetDefaultValues(&config);
-    config.backBufferFormat = rwXBOX_FORMAT_A8R8G8B8;
-    config.backBufferCount = 1;
-    config.multiSampleType = rwXBOX_MULTISAMPLE_NONE;
-    config.swapEffect = SWAP_EFFECT_DISCARD;
-    config.depthStencilFormat = rwXBOX_FORMAT_D24S8;
-
-    bool bPal50 = Platform::GetVideoStandard() == Platform::VIDEO_STANDARD_PAL_I &&
-                  (Platform::GetVideoFlags() & Platform::VIDEO_FLAG_PAL_60HZ) == 0;
-    uint32_t nRefreshRate = bPal50 ? 50 : 60;
-    g_DisplayMode.m_nWidth = 720;
-    g_DisplayMode.m_nHeight = 480;
-
-    config.backBufferWidth = g_DisplayMode.m_nWidth;
-    config.backBufferHeight = g_DisplayMode.m_nHeight;
-    config.presentationFlags = PRESENT_INTERLACED;
-    config.refreshRate = nRefreshRate;
-    g_DisplayMode.m_fScreenAspect = 4.0f / 3.0f;
-    config.presentationInterval = PRESENT_INTERVAL_IMMEDIATE;
-}
-
-void PLGraphicsOpen()
-{
-    RwXboxDeviceConfig config;
-    PLGraphicsSetupDisplayMode(config);
-    RwEngineOpenParams params{&config};
-    Require(RwEngineOpen(&params), "PLGraphicsOpen: RwEngineOpen failed");
-    Require(RwEngineStart(), "PLGraphicsOpen: RwEngineStart failed");
-}
-
-void PLGraphicsClose() {}
-
-Platform::Device* PLGraphicsGetDevice() { return RwXboxGetCurrentD3DDevice(); }
-
-void PLGraphicsClear(uint32_t nFlags, uint32_t nColor, float fZ, uint32_t nStencil)
+void GraphicsClear(uint32_t nFlags, uint32_t nColor, float fZ, uint32_t nStencil)
 {
     if (Platform::Device* pDevice = Device())
         pDevice->Clear(nFlags, nColor, fZ, nStencil);
 }
 
-void PLGraphicsPresent()
+void GraphicsPresent()
 {
     if (Platform::Device* pDevice = Device())
         pDevice->Present();
 }
 
-void PLGraphicsSetRenderState(uint32_t nState, uint32_t nValue) { RwXboxSetCachedRenderState(nState, nValue); }
+void GraphicsSetRenderState(uint32_t nState, uint32_t nValue) { RwXboxSetCachedRenderState(nState, nValue); }
 
-uint32_t PLGraphicsGetRenderState(uint32_t nState)
+uint32_t GraphicsGetRenderState(uint32_t nState)
 {
     uint32_t nValue = 0;
     RwXboxGetCachedRenderState(nState, &nValue);
     return nValue;
 }
 
-void PLGraphicsFlushRenderStates() { _rwXbFlushCacheBuffer(); }
+void GraphicsFlushRenderStates() { _rwXbFlushCacheBuffer(); }
 
-uint32_t PLGraphicsCreateVertexBuffer(uint32_t nSize, uint32_t nVertexFormat, uint32_t bDynamic)
+uint32_t GraphicsCreateVertexBuffer(uint32_t nSize, uint32_t nVertexFormat, uint32_t bDynamic)
 {
     Platform::Device* pDevice = Device();
     if (pDevice == nullptr)
@@ -136,7 +84,7 @@ uint32_t PLGraphicsCreateVertexBuffer(uint32_t nSize, uint32_t nVertexFormat, ui
     return hVB;
 }
 
-void PLGraphicsDestroyVertexBuffer(uint32_t& hVB)
+void GraphicsDestroyVertexBuffer(uint32_t& hVB)
 {
     if (!TAV_ASSERT(IS_VALID_HANDLE(hVB)))
         return;
@@ -146,7 +94,7 @@ void PLGraphicsDestroyVertexBuffer(uint32_t& hVB)
     hVB = INVALID_HANDLE;
 }
 
-void* PLGraphicsLockVertexBuffer(uint32_t hVB, uint32_t nOffset, uint32_t nSize)
+void* GraphicsLockVertexBuffer(uint32_t hVB, uint32_t nOffset, uint32_t nSize)
 {
     Platform::Device* pDevice = Device();
     if (pDevice == nullptr)
@@ -161,30 +109,30 @@ void* PLGraphicsLockVertexBuffer(uint32_t hVB, uint32_t nOffset, uint32_t nSize)
     return pData;
 }
 
-void PLGraphicsUnlockVertexBuffer(uint32_t hVB)
+void GraphicsUnlockVertexBuffer(uint32_t hVB)
 {
     if (Platform::Device* pDevice = Device())
         pDevice->Buffers().Unlock(hVB);
 }
 
-void PLGraphicsSetStreamSource(uint32_t hVB, uint32_t nStream, uint32_t nStride)
+void GraphicsSetStreamSource(uint32_t hVB, uint32_t nStream, uint32_t nStride)
 {
     if (Platform::Device* pDevice = Device())
         pDevice->SetStreamSource(nStream, hVB, nStride);
 }
 
-uint32_t PLGraphicsCreateIndexBuffer(uint32_t nIndexCount)
+uint32_t GraphicsCreateIndexBuffer(uint32_t nIndexCount)
 {
     return g_IndexMemory.Add(std::vector<uint16_t>(nIndexCount));
 }
 
-void PLGraphicsDestroyIndexBuffer(uint32_t& hIB)
+void GraphicsDestroyIndexBuffer(uint32_t& hIB)
 {
     g_IndexMemory.Remove(hIB);
     hIB = INVALID_HANDLE;
 }
 
-void* PLGraphicsLockIndexBuffer(uint32_t hIB, uint32_t nOffset, uint32_t nSize)
+void* GraphicsLockIndexBuffer(uint32_t hIB, uint32_t nOffset, uint32_t nSize)
 {
     std::vector<uint16_t>* pIndices = g_IndexMemory.Find(hIB);
     if (!TAV_ASSERT(pIndices != NULL))
@@ -195,46 +143,46 @@ void* PLGraphicsLockIndexBuffer(uint32_t hIB, uint32_t nOffset, uint32_t nSize)
     return reinterpret_cast<uint8_t*>(pIndices->data()) + nOffset;
 }
 
-void PLGraphicsUnlockIndexBuffer(uint32_t) {}
+void GraphicsUnlockIndexBuffer(uint32_t) {}
 
-void PLGraphicsSetIndices(uint32_t hIB) { g_hCurrentIndices = hIB; }
+void GraphicsSetIndices(uint32_t hIB) { g_hCurrentIndices = hIB; }
 
-void PLGraphicsDrawVertices(uint32_t nPrimitiveType, uint32_t nStartVertex, uint32_t nVertexCount)
+void GraphicsDrawVertices(uint32_t nPrimitiveType, uint32_t nStartVertex, uint32_t nVertexCount)
 {
     RwXboxDrawVertices(nPrimitiveType, nStartVertex, nVertexCount);
 }
 
-void PLGraphicsDrawVerticesUP(uint32_t nPrimitiveType, uint32_t nVertexCount, const void* pVertexData,
+void GraphicsDrawVerticesUP(uint32_t nPrimitiveType, uint32_t nVertexCount, const void* pVertexData,
                               uint32_t nStride)
 {
     RwXboxDrawVerticesUP(nPrimitiveType, nVertexCount, pVertexData, nStride);
 }
 
-void PLGraphicsDrawIndexedVertices(uint32_t nPrimitiveType, uint32_t nStartIndex, uint32_t nIndexCount)
+void GraphicsDrawIndexedVertices(uint32_t nPrimitiveType, uint32_t nStartIndex, uint32_t nIndexCount)
 {
     if (const uint16_t* pIndices = IndexRange(g_hCurrentIndices, nStartIndex, nIndexCount))
         RwXboxDrawIndexedVertices(nPrimitiveType, nIndexCount, pIndices);
 }
 
-void PLGraphicsDrawIndexedVerticesUP(uint32_t nPrimitiveType, uint32_t nIndexCount, const uint16_t* pIndexData,
+void GraphicsDrawIndexedVerticesUP(uint32_t nPrimitiveType, uint32_t nIndexCount, const uint16_t* pIndexData,
                                      uint32_t /*nUnused*/, const void* pVertexData, uint32_t nStride)
 {
     RwXboxDrawIndexedVerticesUP(nPrimitiveType, nIndexCount, pIndexData, pVertexData, nStride);
 }
 
-void PLGraphicsSetTransform(uint32_t nState, const Platform::DeviceMatrix* pMatrix)
+void GraphicsSetTransform(uint32_t nState, const Platform::DeviceMatrix* pMatrix)
 {
     if (Platform::Device* pDevice = Device())
         pDevice->SetTransform(nState, *pMatrix);
 }
 
-void PLGraphicsGetTransform(uint32_t nState, Platform::DeviceMatrix* pMatrix)
+void GraphicsGetTransform(uint32_t nState, Platform::DeviceMatrix* pMatrix)
 {
     if (Platform::Device* pDevice = Device())
         pDevice->GetTransform(nState, *pMatrix);
 }
 
-uint32_t PLGraphicsCreateVertexShader(const uint32_t* pCode, const uint32_t* pDeclaration)
+uint32_t GraphicsCreateVertexShader(const uint32_t* pCode, const uint32_t* pDeclaration)
 {
     Platform::Device* pDevice = Device();
     if (pDevice == nullptr || !TAV_ASSERT(pDeclaration != NULL))
@@ -249,7 +197,7 @@ uint32_t PLGraphicsCreateVertexShader(const uint32_t* pCode, const uint32_t* pDe
     return hVS;
 }
 
-void PLGraphicsDeleteVertexShader(uint32_t& hVS)
+void GraphicsDeleteVertexShader(uint32_t& hVS)
 {
     if (hVS != 0 && IS_VALID_HANDLE(hVS))
         if (Platform::Device* pDevice = Device())
@@ -257,16 +205,16 @@ void PLGraphicsDeleteVertexShader(uint32_t& hVS)
     hVS = 0;
 }
 
-void PLGraphicsSetVertexShader(uint32_t hVS) { RwXboxSetCurrentVertexShader(hVS); }
+void GraphicsSetVertexShader(uint32_t hVS) { RwXboxSetCurrentVertexShader(hVS); }
 
-void PLGraphicsSetVertexShaderConstant(int nRegister, const float* pData, uint32_t nCount)
+void GraphicsSetVertexShaderConstant(int nRegister, const float* pData, uint32_t nCount)
 {
     if (Platform::Device* pDevice = Device())
         pDevice->Shaders().SetVertexShaderConstant(static_cast<uint32_t>(nRegister - FIRST_VERTEX_SHADER_CONSTANT),
                                                    pData, nCount);
 }
 
-uint32_t PLGraphicsCreatePixelShader(const uint32_t* pCode)
+uint32_t GraphicsCreatePixelShader(const uint32_t* pCode)
 {
     Platform::Device* pDevice = Device();
     if (pDevice == nullptr)
@@ -277,7 +225,7 @@ uint32_t PLGraphicsCreatePixelShader(const uint32_t* pCode)
     return hPS;
 }
 
-void PLGraphicsDeletePixelShader(uint32_t& hPS)
+void GraphicsDeletePixelShader(uint32_t& hPS)
 {
     if (hPS != 0 && IS_VALID_HANDLE(hPS))
         if (Platform::Device* pDevice = Device())
@@ -285,9 +233,9 @@ void PLGraphicsDeletePixelShader(uint32_t& hPS)
     hPS = 0;
 }
 
-void PLGraphicsSetPixelShader(uint32_t hPS) { RwXboxSetCurrentPixelShader(hPS); }
+void GraphicsSetPixelShader(uint32_t hPS) { RwXboxSetCurrentPixelShader(hPS); }
 
-void PLGraphicsSetPixelShaderConstant(uint32_t nRegister, const float* pData, uint32_t nCount)
+void GraphicsSetPixelShaderConstant(uint32_t nRegister, const float* pData, uint32_t nCount)
 {
     if (Platform::Device* pDevice = Device())
         pDevice->Shaders().SetPixelShaderConstant(nRegister, pData, nCount);
