@@ -25,3 +25,7 @@ public:
 protected:
     ~IOutputStream() = default;
 };
+
+// Reports a refused file through its stream with a formatted message; answers false, so that a
+// reader can "return RefuseStream(...)".
+__attribute__((format(printf, 2, 3))) bool RefuseStream(IInputStream* pStream, const char* pFormat, ...);

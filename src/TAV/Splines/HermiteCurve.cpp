@@ -5,11 +5,8 @@
 #include "TAV/Core/ByteReader.h"
 #include "TAV/Core/ClientBlock.h"
 #include "TAV/Core/FileStream.h"
+#include "TAV/Splines/TCBTangents.h"
 
-#include <cmath>
-#include <cstdarg>
-#include <cstdio>
-#include <limits>
 #include <new>
 
 namespace {
@@ -29,16 +26,6 @@ struct TTCBKey {
     float Bias;
     float Values[TCB_DIMENSION];
 };
-
-__attribute__((format(printf, 2, 3))) bool Refuse(IInputStream* pStream, const char* pFormat, ...)
-{
-    char sMessage[256];
-    va_list args;
-    va_start(args, pFormat);
-    std::vsnprintf(sMessage, sizeof(sMessage), pFormat, args);
-    va_end(args);
-    return pStream->Error(sMessage);
-}
 
 } // namespace
 
@@ -85,27 +72,27 @@ bool THermiteCurve::Read(IInputStream* pStream)
 
     int32_t numKnots = 0;
     if (!reader.ReadInt32(numKnots))
-        return Refuse(pStream, "The spline file ends before its knot count");
+        return RefuseStream(pStream, "The spline file ends before its knot count");
     int32_t nTag = TAG_HERMITE;
     if (numKnots < 0) {
         nTag = numKnots;
         if (!reader.ReadInt32(numKnots))
-            return Refuse(pStream, "The spline file ends before its knot count");
+            return RefuseStream(pStream, "The spline file ends before its knot count");
     }
     if (numKnots < 2)
-        return Refuse(pStream, "The spline file holds %d knots; a spline needs at least 2", numKnots);
+        return RefuseStream(pStream, "The spline file holds %d knots; a spline needs at least 2", numKnots);
     if (nTag == TAG_HERMITE)
         return ReadHermiteKnots(reader, pStream, numKnots);
     if (nTag == TAG_TCB)
         return ReadTCBKeys(reader, pStream, numKnots);
-    return Refuse(pStream, "Unknown spline file tag %d", nTag);
+    return RefuseStream(pStream, "Unknown spline file tag %d", nTag);
 }
 
 bool THermiteCurve::ReadHermiteKnots(TByteReader& reader, IInputStream* pStream, int nKnots)
 {
     if (static_cast<size_t>(nKnots) > reader.GetRemaining() / HERMITE_KNOT_SIZE)
-        return Refuse(pStream, "The spline file ends early: %d knots need %zu bytes, %zu remain", nKnots,
-                      nKnots * HERMITE_KNOT_SIZE, reader.GetRemaining());
+        return RefuseStream(pStream, "The spline file ends early: %d knots need %zu bytes, %zu remain", nKnots,
+                            nKnots * HERMITE_KNOT_SIZE, reader.GetRemaining());
     Allocate(HERMITE_DIMENSION, nKnots);
     for (int i = 0; i < nKnots; ++i) {
         THermiteKnot* pKnot = m_pKnots[i];
@@ -124,8 +111,8 @@ bool THermiteCurve::ReadHermiteKnots(TByteReader& reader, IInputStream* pStream,
 bool THermiteCurve::ReadTCBKeys(TByteReader& reader, IInputStream* pStream, int nKnots)
 {
     if (static_cast<size_t>(nKnots) > reader.GetRemaining() / TCB_KEY_SIZE)
-        return Refuse(pStream, "The spline file ends early: %d keys need %zu bytes, %zu remain", nKnots,
-                      nKnots * TCB_KEY_SIZE, reader.GetRemaining());
+        return RefuseStream(pStream, "The spline file ends early: %d keys need %zu bytes, %zu remain", nKnots,
+                            nKnots * TCB_KEY_SIZE, reader.GetRemaining());
     std::vector<TTCBKey> keys(nKnots);
     for (int i = 0; i < nKnots; ++i) {
         TTCBKey* pKey = &keys[i];
@@ -137,48 +124,27 @@ bool THermiteCurve::ReadTCBKeys(TByteReader& reader, IInputStream* pStream, int 
             reader.ReadFloat(pKey->Values[iScalar]);
         // Equal or falling times would make a segment of no duration.
         if (i > 0 && !(pKey->Time > keys[i - 1].Time))
-            return Refuse(pStream, "Key %d of the spline file is at time %g, not after the key before it (%g)", i,
-                          pKey->Time, keys[i - 1].Time);
+            return RefuseStream(pStream, "Key %d of the spline file is at time %g, not after the key before it (%g)", i,
+                                pKey->Time, keys[i - 1].Time);
     }
 
     Allocate(TCB_DIMENSION, nKnots);
     const int nLast = nKnots - 1;
     for (int i = 0; i < nKnots; ++i) {
         const TTCBKey& key = keys[i];
-        const float T = key.Tension;
-        const float C = key.Continuity;
-        const float B = key.Bias;
-        const float dn = i < nLast ? keys[i + 1].Time - key.Time : key.Time - keys[i - 1].Time;
-        const float dp = i > 0 ? key.Time - keys[i - 1].Time : keys[i + 1].Time - key.Time;
-        float fInFactor = 2 * dp / (dp + dn);
-        float fOutFactor = 2 * dn / (dp + dn);
-        if (std::fabs(C) > std::numeric_limits<float>::epsilon()) {
-            fInFactor += (1 - fInFactor) * std::fabs(C);
-            fOutFactor += (1 - fOutFactor) * std::fabs(C);
-        }
-
+        const TTCBKnotWeights weights =
+            GetTCBKnotWeights(key.Tension, key.Continuity, key.Bias, i > 0 ? &keys[i - 1].Time : nullptr, key.Time,
+                              i < nLast ? &keys[i + 1].Time : nullptr);
         THermiteKnot* pKnot = m_pKnots[i];
         pKnot->Time = key.Time;
         for (int iScalar = 0; iScalar < TCB_DIMENSION; ++iScalar) {
             const float P = key.Values[iScalar];
-            float fIn = 0.0f;
-            float fOut = 0.0f;
-            if (i == 0) {
-                const float Pn = keys[i + 1].Values[iScalar];
-                fIn = fOut = (1 - T) * (Pn - P);
-            } else if (i == nLast) {
-                const float Pp = keys[i - 1].Values[iScalar];
-                fIn = (1 - T) * (P - Pp);
-            } else {
-                const float Pn = keys[i + 1].Values[iScalar];
-                const float Pp = keys[i - 1].Values[iScalar];
-                fIn = (1 - T) * (1 + C) * (1 - B) * 0.5f * (Pn - P) + (1 - T) * (1 - C) * (1 + B) * 0.5f * (P - Pp);
-                fOut = (1 - T) * (1 - C) * (1 - B) * 0.5f * (Pn - P) + (1 - T) * (1 + C) * (1 + B) * 0.5f * (P - Pp);
-            }
+            const float fFromPrevious = i > 0 ? P - keys[i - 1].Values[iScalar] : 0.0f;
+            const float fToNext = i < nLast ? keys[i + 1].Values[iScalar] - P : 0.0f;
             THermiteScalar& scalar = pKnot->Scalar()[iScalar];
             scalar.Value = P;
-            scalar.InTangent = fInFactor * fIn;
-            scalar.OutTangent = i == nLast ? 0.0f : fOutFactor * fOut;
+            scalar.InTangent = weights.In.Apply(fFromPrevious, fToNext);
+            scalar.OutTangent = weights.Out.Apply(fFromPrevious, fToNext);
         }
     }
     return true;

@@ -4,10 +4,10 @@
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/ByteReader.h"
 #include "TAV/Core/FileStream.h"
+#include "TAV/Core/Vector3.h"
+#include "TAV/Splines/TCBTangents.h"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <limits>
 
 namespace {
@@ -43,17 +43,6 @@ float Distance(const RwV3d& a, const RwV3d& b)
 {
     const RwV3d v3Difference = Difference(a, b);
     return RwV3dLength(&v3Difference);
-}
-
-// Reports a refused file through its stream with a formatted message; answers false.
-__attribute__((format(printf, 2, 3))) bool Refuse(IInputStream* pStream, const char* pFormat, ...)
-{
-    char sMessage[256];
-    va_list args;
-    va_start(args, pFormat);
-    std::vsnprintf(sMessage, sizeof(sMessage), pFormat, args);
-    va_end(args);
-    return pStream->Error(sMessage);
 }
 
 // The line through a0 at s0 and a1 at s1, as a polynomial in s.
@@ -97,18 +86,18 @@ bool TBezier::Read(IInputStream* pStream)
     int32_t nKnots = 0;
     uint8_t nType = 0;
     if (!reader.ReadInt32(nKnots) || !reader.ReadU8(nType))
-        return Refuse(pStream, "The curve file ends before its knot count and type");
+        return RefuseStream(pStream, "The curve file ends before its knot count and type");
     if (nKnots < 2)
-        return Refuse(pStream, "The curve file holds %d knots; a curve needs at least 2", nKnots);
+        return RefuseStream(pStream, "The curve file holds %d knots; a curve needs at least 2", nKnots);
     bool bRead = false;
     if (nType == TYPE_Spline)
         bRead = ReadSpline(reader, pStream, nKnots);
     else if (nType == TYPE_PositionAnimation)
-        Refuse(pStream, "Bezier position animation not supported anymore");
+        RefuseStream(pStream, "Bezier position animation not supported anymore");
     else if (nType == TYPE_Animation)
         bRead = ReadAnimation(reader, pStream, nKnots);
     else
-        Refuse(pStream, "Unknown curve type %d", nType);
+        RefuseStream(pStream, "Unknown curve type %d", nType);
     if (!bRead) {
         Clear();
         return false;
@@ -125,8 +114,8 @@ bool TBezier::Read(IInputStream* pStream)
 bool TBezier::ReadSpline(TByteReader& reader, IInputStream* pStream, int nKnots)
 {
     if (static_cast<size_t>(nKnots) > reader.GetRemaining() / SPLINE_KNOT_SIZE)
-        return Refuse(pStream, "The curve file ends early: %d knots need %zu bytes, %zu remain", nKnots,
-                      nKnots * SPLINE_KNOT_SIZE, reader.GetRemaining());
+        return RefuseStream(pStream, "The curve file ends early: %d knots need %zu bytes, %zu remain", nKnots,
+                            nKnots * SPLINE_KNOT_SIZE, reader.GetRemaining());
     m_fBeginTime = 0.0f;
     m_fEndTime = 1.0f;
     m_kKnots.resize(nKnots);
@@ -148,8 +137,8 @@ bool TBezier::ReadAnimation(TByteReader& reader, IInputStream* pStream, int nKno
 {
     if (reader.GetRemaining() < 2 * sizeof(float) ||
         static_cast<size_t>(nKnots) > (reader.GetRemaining() - 2 * sizeof(float)) / ANIMATION_KEY_SIZE)
-        return Refuse(pStream, "The curve file ends early: %d keys need %zu bytes, %zu remain", nKnots,
-                      2 * sizeof(float) + nKnots * ANIMATION_KEY_SIZE, reader.GetRemaining());
+        return RefuseStream(pStream, "The curve file ends early: %d keys need %zu bytes, %zu remain", nKnots,
+                            2 * sizeof(float) + nKnots * ANIMATION_KEY_SIZE, reader.GetRemaining());
     reader.ReadFloat(m_fBeginTime);
     reader.ReadFloat(m_fEndTime);
 
@@ -167,48 +156,25 @@ bool TBezier::ReadAnimation(TByteReader& reader, IInputStream* pStream, int nKno
                                            pStream->GetName(), i, fTime, m_fBeginTime, m_fEndTime));
         // Equal or falling times would make a segment of no duration.
         if (i > 0 && !(fTime > keys[i - 1].fTime))
-            return Refuse(pStream, "Key %d of the curve file is at time %g, not after the key before it (%g)", i,
-                          fTime, keys[i - 1].fTime);
+            return RefuseStream(pStream, "Key %d of the curve file is at time %g, not after the key before it (%g)", i,
+                                fTime, keys[i - 1].fTime);
     }
 
     m_kKnots.resize(nKnots);
     const int nLast = nKnots - 1;
     for (int i = 0; i < nKnots; ++i) {
         const TAnimationKey& key = keys[i];
-        const RwV3d& v = key.v3Value;
-        const float t = key.fTension;
-        const float c = key.fContinuity;
-        const float b = key.fBias;
-        RwV3d v3In{}, v3Out{};
-        if (i == 0) {
-            const RwV3d v3ToNext = Difference(keys[1].v3Value, v);
-            RwV3dScale(&v3Out, &v3ToNext, 1 - t);
-        } else if (i == nLast) {
-            const RwV3d v3FromPrev = Difference(v, keys[i - 1].v3Value);
-            RwV3dScale(&v3In, &v3FromPrev, 1 - t);
-        } else {
-            const RwV3d v3FromPrev = Difference(v, keys[i - 1].v3Value);
-            const RwV3d v3ToNext = Difference(keys[i + 1].v3Value, v);
-            v3In = Combine((1 - t) * (1 - c) * (1 + b) / 2, v3FromPrev, (1 - t) * (1 + c) * (1 - b) / 2, v3ToNext);
-            v3Out = Combine((1 - t) * (1 + c) * (1 + b) / 2, v3FromPrev, (1 - t) * (1 - c) * (1 - b) / 2, v3ToNext);
-
-            // Tangents scaled to the durations of the two segments they serve.
-            const float fPrev = key.fTime - keys[i - 1].fTime;
-            const float fNext = keys[i + 1].fTime - key.fTime;
-            float fInFactor = 2 * fPrev / (fPrev + fNext);
-            float fOutFactor = 2 * fNext / (fPrev + fNext);
-            if (c != 0.0f) {
-                fInFactor += std::fabs(c) * (1 - fInFactor);
-                fOutFactor += std::fabs(c) * (1 - fOutFactor);
-            }
-            RwV3dScale(&v3In, &v3In, fInFactor);
-            RwV3dScale(&v3Out, &v3Out, fOutFactor);
-        }
+        const TTCBKnotWeights weights =
+            GetTCBKnotWeights(key.fTension, key.fContinuity, key.fBias, i > 0 ? &keys[i - 1].fTime : nullptr,
+                              key.fTime, i < nLast ? &keys[i + 1].fTime : nullptr);
+        const TVector3 v = key.v3Value;
+        const TVector3 v3FromPrev = i > 0 ? v - keys[i - 1].v3Value : TVector3::Zero;
+        const TVector3 v3ToNext = i < nLast ? keys[i + 1].v3Value - v : TVector3::Zero;
         TBezierKnot& knot = m_kKnots[i];
         knot.SetTime(key.fTime);
         knot.SetPosition(v);
-        knot.SetInTangent(v3In);
-        knot.SetOutTangent(v3Out);
+        knot.SetInTangent(weights.In.Apply(v3FromPrev, v3ToNext));
+        knot.SetOutTangent(weights.Out.Apply(v3FromPrev, v3ToNext));
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "Support/DataDrive.h"
 #include "Support/MatrixExpectations.h"
 #include "Support/MemoryStreams.h"
+#include "TAV/Splines/HermiteCurve.h"
 
 #include <gtest/gtest.h>
 
@@ -311,6 +312,47 @@ TEST(Bezier, AnimationTangentsFollowTensionBiasAndUnevenSpacing)
     // The end keys scale by their tension only.
     ExpectVectorNear({1, 0, 0}, curve.GetKnot(0).GetOutTangent(), 1e-5f);
     ExpectVectorNear({0, 1, 0}, curve.GetKnot(2).GetInTangent(), 1e-5f);
+}
+
+// The engine's animation curves and the framework's one-scalar spline files turn the same keys
+// into the same tangents: one rule, checked here against values worked out by hand.
+TEST(Bezier, AnimationCurvesAndSplineFilesShareTheKochanekBartelsRule)
+{
+    struct KnotTangents {
+        float fIn;
+        float fOut;
+    };
+    // Times 0, 1, 3, 4 (uneven spans) and values 0, 1, 3, 2.
+    // Key 0 (first, T 0.5): both tangents (1 - T)(next - value) = 0.5; C and B do not enter.
+    // Key 1 (T, C, B 0; spans 1 and 2): chords 1 and 2 give 1.5 each way, times 2/3 and 4/3.
+    // Key 2 (T 0.5, C 0.5, B 0.25; spans 2 and 1; chords 2 and -1): in 0.15625 x 2 - 0.28125 = 0.03125
+    // and out 0.46875 x 2 - 0.09375 = 0.84375, their span factors 4/3 and 2/3 pulled halfway to 1.
+    // Key 3 (last, T 0.25): in (1 - T)(value - previous) = -0.75, out 0.
+    const KnotTangents aExpected[] = {{0.5f, 0.5f}, {1.0f, 2.0f}, {0.03125f * 7.0f / 6.0f, 0.84375f * 5.0f / 6.0f},
+                                      {-0.75f, 0.0f}};
+    TBezier curve;
+    ReadCurve(curve, "animation 0 4\n"
+                     "key 0  0 0 0  0.5 0.3 0.2\n"
+                     "key 1  1 0 0  0 0 0\n"
+                     "key 3  3 0 0  0.5 0.5 0.25\n"
+                     "key 4  2 0 0  0.25 0 0\n");
+    THermiteCurve spline;
+    TestSupport::MemoryInputStream stream(TestSupport::CurveBytes("tcb\n"
+                                                                  "key 0  0.5 0.3 0.2   0\n"
+                                                                  "key 1  0 0 0         1\n"
+                                                                  "key 3  0.5 0.5 0.25  3\n"
+                                                                  "key 4  0.25 0 0      2\n"));
+    ASSERT_TRUE(spline.Read(&stream));
+    ASSERT_EQ(4, curve.GetKnotCount());
+    ASSERT_EQ(4, spline.GetKnotCount());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(testing::Message() << "key " << i);
+        const KnotTangents& expected = aExpected[i];
+        ExpectVectorNear({expected.fIn, 0, 0}, curve.GetKnot(i).GetInTangent(), 1e-6f);
+        ExpectVectorNear({expected.fOut, 0, 0}, curve.GetKnot(i).GetOutTangent(), 1e-6f);
+        EXPECT_NEAR(expected.fIn, spline.GetKnot(i).Scalar()[0].InTangent, 1e-6f);
+        EXPECT_NEAR(expected.fOut, spline.GetKnot(i).Scalar()[0].OutTangent, 1e-6f);
+    }
 }
 
 TEST(Bezier, TheFrameLooksAlongTheTangentWithRightLevel)
