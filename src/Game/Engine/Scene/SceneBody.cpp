@@ -1,7 +1,9 @@
 #include "Game/Engine/Scene/SceneBody.h"
 
 #include "Game/Engine/Scene/SceneRoot.h"
+#include "Game/Graphics/AtomicIterator.h"
 #include "Game/Graphics/ClumpAsset.h"
+#include "Game/Shader/Shader.h"
 #include "TAV/Core/DebugPrint.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -80,4 +82,54 @@ TClumpAsset* TSceneBody::CreateOwnAsset()
     pAsset->SetPath(GetClumpFilename());
     pAsset->Initialize(false);
     return pAsset;
+}
+
+void TSceneBody::HookAtomics()
+{
+    if (_nShaderAtomicOffset < 0)
+        return;
+    TAtomicIterator atomics(GetRpClump());
+    while (atomics.Next())
+        HookAtomic(atomics.Get());
+}
+
+void TSceneBody::HookAtomic(RpAtomic* pAtomic)
+{
+    if (FindPreviousRenderCallBack(pAtomic) == nullptr) {
+        RpAtomicCallBackRender pPrevious = RpAtomicGetRenderCallBack(pAtomic);
+        // A copy of another body's atomic falls back to the plain draw, never to this callback.
+        if (pPrevious == &AtomicRenderCallBack)
+            pPrevious = &AtomicDefaultRenderCallBack;
+        m_PreviousRenderCallBacks.emplace_back(pAtomic, pPrevious);
+        OnAtomicHooked(pAtomic);
+    }
+    RpAtomicSetRenderCallBack(pAtomic, &AtomicRenderCallBack);
+    if (void** ppBody = GetAtomicSceneBody(pAtomic))
+        *ppBody = this;
+}
+
+RpAtomicCallBackRender TSceneBody::FindPreviousRenderCallBack(const RpAtomic* pAtomic) const
+{
+    for (const auto& [pHooked, pCallBack] : m_PreviousRenderCallBacks)
+        if (pHooked == pAtomic)
+            return pCallBack;
+    return nullptr;
+}
+
+RpAtomic* TSceneBody::AtomicRenderCallBack(RpAtomic* pAtomic)
+{
+    void** ppBody = GetAtomicSceneBody(pAtomic);
+    if (auto* pBody = ppBody != nullptr ? static_cast<TSceneBody*>(*ppBody) : nullptr)
+        pBody->RenderAtomic(pAtomic);
+    else
+        AtomicDefaultRenderCallBack(pAtomic);
+    return pAtomic;
+}
+
+void TSceneBody::RenderAtomic(RpAtomic* pAtomic) { DrawAsBefore(pAtomic); }
+
+void TSceneBody::DrawAsBefore(RpAtomic* pAtomic) const
+{
+    RpAtomicCallBackRender pPrevious = FindPreviousRenderCallBack(pAtomic);
+    (pPrevious != nullptr ? pPrevious : &AtomicDefaultRenderCallBack)(pAtomic);
 }

@@ -9,11 +9,20 @@
 // A body initialised without an asset warns, and loads the model of "ClumpFilename" through an
 // asset of its own, drawn in the plain pass; that asset dies with the body. An asset named by
 // "ClumpAsset" stays its owner's.
+//
+// A kind of body that does something of its own while its model draws hooks its clone's atomics:
+// each then draws through the body's render callback, which hands the atomic to the body's
+// RenderAtomic. Each atomic keeps the callback it had when it was first hooked, whatever the
+// others had, and hooking an atomic again never makes the body's own callback its previous one.
 #include "Game/Engine/Scene/SceneNode.h"
+#include "Kits/RenderWare/RpAtomic.h"
 #include "Kits/RenderWare/RpClump.h"
 #include "TAV/Core/FixedString.h"
 #include "TAV/Core/OwnedPtr.h"
 #include "TAV/Core/RawPtr.h"
+
+#include <utility>
+#include <vector>
 
 class TClumpAsset;
 
@@ -42,7 +51,27 @@ public:
     const char* GetClumpFilename() const { return m_sClumpFilename.GetString(); }
     void SetClumpFilename(const char* pFilename) { m_sClumpFilename.Assign(pFilename); }
 
+    // The render callback of hooked atomics: hands the atomic to the body stored in it, or draws
+    // it plainly when none is.
+    static RpAtomic* AtomicRenderCallBack(RpAtomic* pAtomic);
+    // The body's part of the callback; here the atomic draws as it did before it was hooked.
+    virtual void RenderAtomic(RpAtomic* pAtomic);
+
+protected:
+    // Hooks every atomic of the clone. Without the shader plug-in's word the callback could not
+    // find the body: the atomics then keep drawing as they did.
+    void HookAtomics();
+    // Once for each atomic, when it is hooked for the first time.
+    virtual void OnAtomicHooked(RpAtomic*) {}
+    // The callback the atomic had before it was hooked; NULL for an atomic never hooked.
+    RpAtomicCallBackRender FindPreviousRenderCallBack(const RpAtomic* pAtomic) const;
+    // Draws the atomic with the callback it had before it was hooked (the plain draw for one
+    // never hooked).
+    void DrawAsBefore(RpAtomic* pAtomic) const;
+
 private:
+    void HookAtomic(RpAtomic* pAtomic);
+
     // The asset the body made for itself from its file name.
     TClumpAsset* CreateOwnAsset();
 
@@ -51,4 +80,5 @@ private:
     bool m_bVisible = true;
     RpClump* m_pClonedRpClump = nullptr;
     TOwnedPtr<TClumpAsset> m_pOwnAsset;
+    std::vector<std::pair<const RpAtomic*, RpAtomicCallBackRender>> m_PreviousRenderCallBacks;
 };

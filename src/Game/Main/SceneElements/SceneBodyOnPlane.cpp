@@ -1,7 +1,5 @@
 #include "Game/Main/SceneElements/SceneBodyOnPlane.h"
 
-#include "Game/Graphics/AtomicIterator.h"
-#include "Game/Shader/Shader.h"
 #include "Game/Shader/Xbox/ShaderXboxGlow.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Design/FieldExchange.h"
@@ -17,22 +15,6 @@ TAV_PROPERTIES(TSceneBodyOnPlane) {
     TAV_PROPERTY(REAL, "CollisionSphereRadius", GetCollisionSphereRadius, SetCollisionSphereRadius);
 }
 
-namespace {
-
-void SetAtomicSceneBody(RpAtomic* pAtomic, TSceneBodyOnPlane* pBody)
-{
-    if (void** ppBody = GetAtomicSceneBody(pAtomic))
-        *ppBody = pBody;
-}
-
-TSceneBodyOnPlane* GetSceneBodyOfAtomic(RpAtomic* pAtomic)
-{
-    void** ppBody = GetAtomicSceneBody(pAtomic);
-    return ppBody != nullptr ? static_cast<TSceneBodyOnPlane*>(*ppBody) : nullptr;
-}
-
-} // namespace
-
 template <class TArchive>
 void TSceneBodyOnPlane::ExchangeProperties(TArchive* pArchive)
 {
@@ -43,45 +25,7 @@ void TSceneBodyOnPlane::ExchangeProperties(TArchive* pArchive)
 void TSceneBodyOnPlane::Initialize(bool bPropertiesRead)
 {
     TSceneBody::Initialize(bPropertiesRead);
-    // Without the shader plug-in's word the callback could not find the body: the atomics then
-    // keep drawing as they did.
-    if (_nShaderAtomicOffset < 0)
-        return;
-    TAtomicIterator atomics(GetRpClump());
-    while (atomics.Next())
-        HookAtomic(atomics.Get());
-}
-
-void TSceneBodyOnPlane::HookAtomic(RpAtomic* pAtomic)
-{
-    RpAtomicCallBackRender pPrevious = RpAtomicGetRenderCallBack(pAtomic);
-    if (pPrevious == &AtomicRenderCallBack) {
-        // Hooked before: the callback saved then stays. One that another body hooked (a copy of
-        // its atomic) falls back to the plain draw, never to this callback.
-        if (FindSavedRenderCallBack(pAtomic) == nullptr)
-            m_SavedRenderCallBacks.emplace_back(pAtomic, &AtomicDefaultRenderCallBack);
-    } else if (FindSavedRenderCallBack(pAtomic) == nullptr) {
-        m_SavedRenderCallBacks.emplace_back(pAtomic, pPrevious);
-    }
-    RpAtomicSetRenderCallBack(pAtomic, &AtomicRenderCallBack);
-    SetAtomicSceneBody(pAtomic, this);
-}
-
-RpAtomicCallBackRender TSceneBodyOnPlane::FindSavedRenderCallBack(const RpAtomic* pAtomic) const
-{
-    for (const auto& [pHooked, pCallBack] : m_SavedRenderCallBacks)
-        if (pHooked == pAtomic)
-            return pCallBack;
-    return nullptr;
-}
-
-RpAtomic* TSceneBodyOnPlane::AtomicRenderCallBack(RpAtomic* pAtomic)
-{
-    if (TSceneBodyOnPlane* pBody = GetSceneBodyOfAtomic(pAtomic))
-        pBody->RenderAtomic(pAtomic);
-    else
-        AtomicDefaultRenderCallBack(pAtomic);
-    return pAtomic;
+    HookAtomics();
 }
 
 bool TSceneBodyOnPlane::IsNearPlane() const { return std::fabs(m_fRelativeDistanceToPlane) <= 1.0f; }
@@ -90,8 +34,7 @@ void TSceneBodyOnPlane::RenderAtomic(RpAtomic* pAtomic)
 {
     if (IsNearPlane())
         MarkNearPlane(pAtomic);
-    RpAtomicCallBackRender pSaved = FindSavedRenderCallBack(pAtomic);
-    (pSaved != nullptr ? pSaved : &AtomicDefaultRenderCallBack)(pAtomic);
+    DrawAsBefore(pAtomic);
 }
 
 void TSceneBodyOnPlane::MarkNearPlane(RpAtomic* pAtomic)

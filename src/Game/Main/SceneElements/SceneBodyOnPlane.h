@@ -4,21 +4,16 @@
 // distance to the plane every frame, in units of the owner's activation distance; a magnitude of
 // at most 1 counts as near the plane.
 //
-// The body takes over the drawing of every atomic of its model: each is drawn through the body's
-// render callback, which looks at the distance and then draws the atomic, once, with the render
-// callback that the atomic had before. Near the plane the callback raises the shader's glow flag,
-// sets its intensity to 0 and marks the atomic's frame orthonormal and updated, and lowers the
-// flag again before the draw: a near body looks the same as a far one.
-//
-// Each atomic keeps the callback it had when it was first hooked, whatever the others had, and
-// hooking an atomic again never makes the body's own callback its previous one.
+// The body hooks every atomic of its model (TSceneBody): each atomic's draw looks at the distance
+// and then draws the atomic, once, with the render callback that the atomic had before. Near the
+// plane it raises the shader's glow flag, sets its intensity to 0 and marks the atomic's frame
+// orthonormal and updated, and lowers the flag again before the draw: a near body looks the same
+// as a far one.
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Graphics/ClumpAsset.h"
 #include "Kits/RenderWare/RpAtomic.h"
 
 #include <cfloat>
-#include <utility>
-#include <vector>
 
 class TSceneBodyOnPlane : public TSceneBody {
     TAV_DECLARE_CLASS(TSceneBodyOnPlane);
@@ -30,10 +25,8 @@ public:
     // hooked to the body's render callback.
     void Initialize(bool bPropertiesRead) override;
 
-    // The render callback of the body's atomics: draws the atomic for the body stored in it.
-    static RpAtomic* AtomicRenderCallBack(RpAtomic* pAtomic);
-    // The body's part of the callback.
-    void RenderAtomic(RpAtomic* pAtomic);
+    // The body's part of its atomics' render callback.
+    void RenderAtomic(RpAtomic* pAtomic) override;
 
     // The largest float until the owner sets it: never near.
     float GetRelativeDistanceToPlane() const { return m_fRelativeDistanceToPlane; }
@@ -44,14 +37,9 @@ public:
     void SetCollisionSphereRadius(float fRadius) { m_fCollisionSphereRadius = fRadius; }
 
 private:
-    // Makes the body draw the atomic, remembering the callback the atomic had before.
-    void HookAtomic(RpAtomic* pAtomic);
-    // The callback the atomic had before it was hooked; NULL for an atomic never hooked.
-    RpAtomicCallBackRender FindSavedRenderCallBack(const RpAtomic* pAtomic) const;
     // What a near body does to the atomic before it is drawn.
     static void MarkNearPlane(RpAtomic* pAtomic);
 
     float m_fRelativeDistanceToPlane = FLT_MAX;
     float m_fCollisionSphereRadius = 10.0f;
-    std::vector<std::pair<const RpAtomic*, RpAtomicCallBackRender>> m_SavedRenderCallBacks;
 };

@@ -1,6 +1,5 @@
 #include "Game/Main/SceneElements/SceneHUDBody.h"
 
-#include "Game/Graphics/AtomicIterator.h"
 #include "Game/Graphics/Graphics.h"
 #include "Game/Shader/Shader.h"
 #include "Game/Shader/ShaderRenderState.h"
@@ -51,24 +50,12 @@ void TSceneHUDBody::ExchangeProperties(TArchive* pArchive)
 void TSceneHUDBody::Initialize(bool bPropertiesRead)
 {
     TSceneBody::Initialize(bPropertiesRead);
-    // Without the shader plug-in's word the callback could not find the body: the atomics then
-    // keep drawing as they did.
-    if (_nShaderAtomicOffset < 0)
-        return;
-    TAtomicIterator atomics(GetRpClump());
-    while (atomics.Next())
-        HookAtomic(atomics.Get());
+    HookAtomics();
 }
 
-void TSceneHUDBody::HookAtomic(RpAtomic* pAtomic)
+void TSceneHUDBody::OnAtomicHooked(RpAtomic* pAtomic)
 {
-    if (FindDrawnAtomic(pAtomic) != nullptr)
-        return;
-    RpAtomicCallBackRender pPrevious = RpAtomicGetRenderCallBack(pAtomic);
-    // A model copied from another body's atomic falls back to the plain draw, never to this callback.
-    if (pPrevious == &AtomicRenderCallBack)
-        pPrevious = &AtomicDefaultRenderCallBack;
-    TDrawnAtomic drawn{pAtomic, pPrevious, {}, 0.0f};
+    TDrawnAtomic drawn{pAtomic, {}, 0.0f};
     // The clone shares its geometry with the asset and every other clone: the shift needs its own.
     if (RpGeometry* pShared = RpAtomicGetGeometry(pAtomic)) {
         if (RpGeometry* pOwn = RpGeometryClone(pShared)) {
@@ -80,9 +67,6 @@ void TSceneHUDBody::HookAtomic(RpAtomic* pAtomic)
         }
     }
     m_DrawnAtomics.push_back(std::move(drawn));
-    RpAtomicSetRenderCallBack(pAtomic, &AtomicRenderCallBack);
-    if (void** ppBody = GetAtomicSceneBody(pAtomic))
-        *ppBody = this;
 }
 
 TSceneHUDBody::TDrawnAtomic* TSceneHUDBody::FindDrawnAtomic(const RpAtomic* pAtomic)
@@ -91,16 +75,6 @@ TSceneHUDBody::TDrawnAtomic* TSceneHUDBody::FindDrawnAtomic(const RpAtomic* pAto
         if (drawn.pAtomic == pAtomic)
             return &drawn;
     return nullptr;
-}
-
-RpAtomic* TSceneHUDBody::AtomicRenderCallBack(RpAtomic* pAtomic)
-{
-    void** ppBody = GetAtomicSceneBody(pAtomic);
-    if (auto* pBody = ppBody != nullptr ? static_cast<TSceneHUDBody*>(*ppBody) : nullptr)
-        pBody->RenderAtomic(pAtomic);
-    else
-        AtomicDefaultRenderCallBack(pAtomic);
-    return pAtomic;
 }
 
 void TSceneHUDBody::RenderAtomic(RpAtomic* pAtomic)
@@ -122,7 +96,7 @@ void TSceneHUDBody::RenderAtomic(RpAtomic* pAtomic)
     GraphicsSetRenderState(RS::CULL_MODE, Platform::CULL_NONE);
     GraphicsSetRenderState(RS::FOG_ENABLE, 0);
     ApplyTextureShift(pAtomic, *pDrawn);
-    DrawTinted(pAtomic, *pDrawn);
+    DrawTinted(pAtomic);
 }
 
 void TSceneHUDBody::ApplyTextureShift(RpAtomic* pAtomic, TDrawnAtomic& drawn) const
@@ -139,7 +113,7 @@ void TSceneHUDBody::ApplyTextureShift(RpAtomic* pAtomic, TDrawnAtomic& drawn) co
     drawn.fAppliedShift = m_fTextureShift;
 }
 
-void TSceneHUDBody::DrawTinted(RpAtomic* pAtomic, const TDrawnAtomic& drawn) const
+void TSceneHUDBody::DrawTinted(RpAtomic* pAtomic) const
 {
     RpMaterial* pMaterial = SingleMaterial(pAtomic);
     if (pMaterial == nullptr)
@@ -149,7 +123,7 @@ void TSceneHUDBody::DrawTinted(RpAtomic* pAtomic, const TDrawnAtomic& drawn) con
                         Tinted(own.blue, m_BlendColor.blue), Tinted(own.alpha, m_BlendColor.alpha)};
     RpGeometry* pGeometry = RpAtomicGetGeometry(pAtomic);
     RpGeometrySetFlags(pGeometry, RpGeometryGetFlags(pGeometry) | rpGEOMETRYMODULATEMATERIALCOLOR);
-    drawn.pPrevious(pAtomic);
+    DrawAsBefore(pAtomic);
     if (SingleMaterial(pAtomic) == pMaterial)
         pMaterial->color = own;
 }

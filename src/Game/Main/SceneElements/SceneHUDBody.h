@@ -7,8 +7,8 @@
 // sideways by that many texture units: a bar whose texture is empty on one half and full on the
 // other fills as the shift goes from 0 to 0.5. The HUD's player panels set both every frame.
 //
-// Each atomic of the body's model draws through a geometry of its own, so that two bodies of one
-// model show their own shifts. The shift reaches the texture coordinates only when the atomic is
+// Each atomic of the body's model is hooked (TSceneBody) and draws through a geometry of its own,
+// so that two bodies of one model show their own shifts. The shift reaches the texture coordinates only when the atomic is
 // drawn: a hidden body draws nothing and shifts nothing until it shows again. Every atomic must
 // have exactly one material ("pAtomic->geometry->matList.numMaterials == 1"); an atomic with
 // another count is not drawn. The model's material keeps its own colour between draws, and its
@@ -34,10 +34,8 @@ public:
     // keeps its atomics as they are.
     void Initialize(bool bPropertiesRead) override;
 
-    // The render callback of the body's atomics: draws the atomic for the body stored in it.
-    static RpAtomic* AtomicRenderCallBack(RpAtomic* pAtomic);
-    // The body's part of the callback.
-    void RenderAtomic(RpAtomic* pAtomic);
+    // The body's part of its atomics' render callback.
+    void RenderAtomic(RpAtomic* pAtomic) override;
 
     const TColor& GetBlendColor() const { return m_BlendColor; }
     // Takes effect at the next draw.
@@ -47,21 +45,21 @@ public:
     void SetTextureShift(float fShift) { m_fTextureShift = fShift; }
 
 private:
-    // An atomic the body draws: the callback it had before and its texture coordinates (first
-    // set) as the model gave them, from which each shift is reckoned.
+    // An atomic the body draws: its texture coordinates (first set) as the model gave them, from
+    // which each shift is reckoned.
     struct TDrawnAtomic {
         const RpAtomic* pAtomic;
-        RpAtomicCallBackRender pPrevious;
         std::vector<float> aModelU;
         float fAppliedShift;
     };
 
-    void HookAtomic(RpAtomic* pAtomic);
+    // The atomic takes a geometry of its own.
+    void OnAtomicHooked(RpAtomic* pAtomic) override;
     TDrawnAtomic* FindDrawnAtomic(const RpAtomic* pAtomic);
     // Moves the atomic's texture coordinates to the body's shift, when they are not there yet.
     void ApplyTextureShift(RpAtomic* pAtomic, TDrawnAtomic& drawn) const;
     // Draws the atomic tinted by the blend colour and puts the material's own colour back.
-    void DrawTinted(RpAtomic* pAtomic, const TDrawnAtomic& drawn) const;
+    void DrawTinted(RpAtomic* pAtomic) const;
 
     TColor m_BlendColor{1.0f, 1.0f, 1.0f, 1.0f};
     float m_fTextureShift = 0.0f;
