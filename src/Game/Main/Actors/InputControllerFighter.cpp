@@ -161,24 +161,26 @@ void TInputControllerFighter::Start()
     if (m_MoveX.GetBindingCount() != 0)
         return;
 
-    const EInputControl nAimX = pInputSettings->GetAimX();
-    if (TAV_ASSERT(nAimX != INPUT_CONTROL_INVALID))
-        m_AimX.Bind(nDevice, nAimX);
-    const EInputControl nAimY = pInputSettings->GetAimY();
-    if (TAV_ASSERT(nAimY != INPUT_CONTROL_INVALID))
-        m_AimY.Bind(nDevice, nAimY);
-    const EInputControl nMoveX = pInputSettings->GetMoveX();
-    if (TAV_ASSERT(nMoveX != INPUT_CONTROL_INVALID))
-        m_MoveX.Bind(nDevice, nMoveX);
-    const EInputControl nMoveY = pInputSettings->GetMoveY();
-    if (TAV_ASSERT(nMoveY != INPUT_CONTROL_INVALID))
-        m_MoveY.Bind(nDevice, nMoveY);
-    const EInputControl nActivateSecWeapon = pInputSettings->GetActivateSecWeapon();
-    if (TAV_ASSERT(nActivateSecWeapon != INPUT_CONTROL_INVALID))
-        m_ActivateSecWeapon.Bind(nDevice, nActivateSecWeapon);
-    const EInputControl nUseSecWeapon = pInputSettings->GetUseSecWeapon();
-    if (TAV_ASSERT(nUseSecWeapon != INPUT_CONTROL_INVALID))
-        m_UseSecWeapon.Bind(nDevice, nUseSecWeapon);
+    // Each channel and the control of the profile that drives it; a control left out is reported
+    // in the words of the check it fails.
+    const struct {
+        TInputChannel* pChannel;
+        EInputControl nControl;
+        const char* pCheck;
+    } aBindings[] = {
+        {&m_AimX, pInputSettings->GetAimX(), "nAimX != INPUT_CONTROL_INVALID"},
+        {&m_AimY, pInputSettings->GetAimY(), "nAimY != INPUT_CONTROL_INVALID"},
+        {&m_MoveX, pInputSettings->GetMoveX(), "nMoveX != INPUT_CONTROL_INVALID"},
+        {&m_MoveY, pInputSettings->GetMoveY(), "nMoveY != INPUT_CONTROL_INVALID"},
+        {&m_ActivateSecWeapon, pInputSettings->GetActivateSecWeapon(), "nActivateSecWeapon != INPUT_CONTROL_INVALID"},
+        {&m_UseSecWeapon, pInputSettings->GetUseSecWeapon(), "nUseSecWeapon != INPUT_CONTROL_INVALID"},
+    };
+    for (const auto& binding : aBindings) {
+        if (binding.nControl != INPUT_CONTROL_INVALID)
+            binding.pChannel->Bind(nDevice, binding.nControl);
+        else
+            AssertFailed(__FILE__, __LINE__, binding.pCheck, nullptr);
+    }
 }
 
 TInputManager* TInputControllerFighter::InputManager()
