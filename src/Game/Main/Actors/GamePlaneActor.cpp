@@ -46,6 +46,48 @@ uint32_t PackColor(const TColor& color)
     return channel(color.alpha) << 24 | channel(color.red) << 16 | channel(color.green) << 8 | channel(color.blue);
 }
 
+// Of the rays from vOrigin, the one that meets one of the part's polygons in the box first; NULL
+// when none meets one within its length. A larger polygon is tested as the triangle of its first
+// three corners; one with fewer corners has no triangle to test.
+const RwV3d* FindNearestHit(const TOctreePart& part, const TAABB& aabb, const TVector3& vOrigin,
+                            const std::vector<RwV3d>& rays, TPolygonList& polygons)
+{
+    polygons.clear();
+    part.CollectPolygons(aabb, polygons, 0);
+    float fBest = RAY_FRACTION_START;
+    const RwV3d* pHitDirection = nullptr;
+    for (const TPolygon* pPolygon : polygons) {
+        const int32_t cnt = pPolygon->GetNumVertices();
+        TAV_ASSERT_MSG(cnt == 3, "Polygons with more than 3 vertices in collision test");
+        if (cnt < 3)
+            continue;
+        const RwV3d* pVertices = pPolygon->GetVertices();
+        for (const RwV3d& vRay : rays) {
+            const TVector3 vEnd = vOrigin + static_cast<const TVector3&>(vRay);
+            const float t = IntersectSegmentTriangle(pVertices[0], pVertices[1], pVertices[2], vOrigin, vEnd);
+            // Strict on both sides: of equal fractions the first found wins.
+            if (0.0f < t && t < fBest) {
+                fBest = t;
+                pHitDirection = &vRay;
+            }
+        }
+    }
+    return fBest < 1.0f ? pHitDirection : nullptr;
+}
+
+// The marker's local position pushed by the whole ray of the hit, against its direction, in the
+// flow frame's plane.
+TVector3 PushedAway(const TFlowMarker& marker, const RwV3d& vHitRay, float fRadius)
+{
+    const TMatrix& flow = marker.GetFlowMatrix();
+    const TVector3& vDirection = static_cast<const TVector3&>(vHitRay);
+    TVector3 vPushed{-fRadius * RwV3dDotProduct(&vDirection, &flow.right),
+                     -fRadius * RwV3dDotProduct(&vDirection, &flow.up), 0.0f};
+    vPushed += marker.GetLocalPosition();
+    vPushed.z = 0.0f;
+    return vPushed;
+}
+
 } // namespace
 
 TAV_IMPLEMENT_CLASS_WITH_TABLES(TGamePlaneActor, TActor, FACTORY_PRIORITY_ACTOR, 1, s_aGamePlaneMethods, nullptr);
@@ -253,39 +295,10 @@ void TGamePlaneActor::CollideWithScenery()
 
     TPolygonList polygons;
     for (const TOctreePart& part : *pParts) {
-        polygons.clear();
-        part.CollectPolygons(aabb, polygons, 0);
-        if (polygons.empty())
+        const RwV3d* pHitRay = FindNearestHit(part, aabb, vOrigin, m_CollisionSphere, polygons);
+        if (pHitRay == nullptr)
             continue;
-        float fBest = RAY_FRACTION_START;
-        const RwV3d* pHitDirection = nullptr;
-        for (const TPolygon* pPolygon : polygons) {
-            const int32_t cnt = pPolygon->GetNumVertices();
-            // A larger polygon is tested as the triangle of its first three corners; one with
-            // fewer corners has no triangle to test.
-            TAV_ASSERT_MSG(cnt == 3, "Polygons with more than 3 vertices in collision test");
-            if (cnt < 3)
-                continue;
-            const RwV3d* pVertices = pPolygon->GetVertices();
-            for (const RwV3d& vRay : m_CollisionSphere) {
-                const TVector3 vEnd = vOrigin + static_cast<const TVector3&>(vRay);
-                const float t = IntersectSegmentTriangle(pVertices[0], pVertices[1], pVertices[2], vOrigin, vEnd);
-                // Strict on both sides: of equal fractions the first found wins.
-                if (0.0f < t && t < fBest) {
-                    fBest = t;
-                    pHitDirection = &vRay;
-                }
-            }
-        }
-        if (pHitDirection == nullptr || !(fBest < 1.0f))
-            continue;
-        // The push is the whole ray, against its direction, in the flow frame's plane.
-        const TMatrix& flow = pFlowMarker->GetFlowMatrix();
-        const TVector3& vDirection = static_cast<const TVector3&>(*pHitDirection);
-        TVector3 vPushed{-fRadius * RwV3dDotProduct(&vDirection, &flow.right),
-                         -fRadius * RwV3dDotProduct(&vDirection, &flow.up), 0.0f};
-        vPushed += pFlowMarker->GetLocalPosition();
-        vPushed.z = 0.0f;
+        const TVector3 vPushed = PushedAway(*pFlowMarker, *pHitRay, fRadius);
         m_LastCollisionPosition = vPushed;
         pFlowMarker->SetLocalPosition(vPushed);
         m_bCollided = 1;

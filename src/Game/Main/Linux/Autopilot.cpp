@@ -142,9 +142,18 @@ Platform::PadState TAutopilot::Steer(double fSeconds)
     }
     const float fTime = static_cast<float>(fSeconds);
     const TVector3 vFighter = pFighter->GetLocalTransform()->pos;
+    Fly(state, pPlane, vFighter, fTime);
+    TVector3 vTarget(0.0f, 0.0f, 0.0f);
+    const TVector3* pTarget = FindTarget(pPlane, vTarget) ? &vTarget : nullptr;
+    if (!FireRockets(state, pFighter, pTarget, fTime))
+        Fire(state, vFighter, pTarget);
+    return state;
+}
 
-    // Fly: to the nearest pickup near the plane, else along a slow figure about the zone, each
-    // player on its own phase. The move stick's x moves the fighter towards the plane's negative x.
+void TAutopilot::Fly(Platform::PadState& state, TGamePlaneActor* pPlane, const TVector3& vFighter, float fTime) const
+{
+    // To the nearest pickup near the plane, else along a slow figure about the zone, each player
+    // on its own phase. The move stick's x moves the fighter towards the plane's negative x.
     const float fZoneX = pPlane->GetCameraZoneWidth();
     const float fZoneY = pPlane->GetCameraZoneHeight();
     const float fPhase = static_cast<float>(m_nPlayerIndex) * 2.0f;
@@ -157,39 +166,44 @@ Platform::PadState TAutopilot::Steer(double fSeconds)
     }
     state.nThumbLX = Stick(-(fGoalX - vFighter.x) / FULL_MOVE_DISTANCE);
     state.nThumbLY = Stick((fGoalY - vFighter.y) / FULL_MOVE_DISTANCE);
+}
 
-    TVector3 vTarget(0.0f, 0.0f, 0.0f);
-    const bool bTarget = FindTarget(pPlane, vTarget);
+bool TAutopilot::FireRockets(Platform::PadState& state, TFighterActor* pFighter, const TVector3* pTarget, float fTime)
+{
     // The marker's wedge reaches so far from the camera, in front of the plane.
     const float fReach = TRocketTargetingController::WEDGE_LENGTH - CAMERA_DISTANCE;
-    if (bTarget && vTarget.z < fReach && fTime >= m_fNextRockets) {
+    if (pTarget != nullptr && pTarget->z < fReach && fTime >= m_fNextRockets) {
         m_fRocketsUntil = fTime + ROCKET_TIME;
         m_fNextRockets = fTime + ROUND_TIME;
     }
     const bool bRockets = fTime < m_fRocketsUntil;
     TRocketTargetingController* pTargeting = FindTargeting(pFighter);
-    if (bRockets && pTargeting != nullptr) {
-        // Hold the switch, steer the marker onto the enemy, and pull the trigger afresh while it
-        // holds a lock.
-        state.aAnalogButtons[Platform::PAD_LEFT_TRIGGER] = PRESSED;
-        if (bTarget) {
-            const TVector2 vGoal = OnScreen(vTarget);
-            state.nThumbRX = Stick((vGoal.x - pTargeting->GetTargetPosX()) / FULL_MARKER_DISTANCE);
-            state.nThumbRY = Stick(-(vGoal.y - pTargeting->GetTargetPosY()) / FULL_MARKER_DISTANCE);
-        }
-        m_bRocketPulled = pTargeting->GetTarget() != nullptr && !m_bRocketPulled;
-        if (m_bRocketPulled)
-            state.aAnalogButtons[Platform::PAD_RIGHT_TRIGGER] = PRESSED;
-        return state;
+    if (!bRockets || pTargeting == nullptr) {
+        m_bRocketPulled = false;
+        return false;
     }
-    m_bRocketPulled = false;
-    // Fire: the aim stick pushed towards the enemy fires the primary weapon at it.
+    // Hold the switch, steer the marker onto the enemy, and pull the trigger afresh while it holds
+    // a lock.
+    state.aAnalogButtons[Platform::PAD_LEFT_TRIGGER] = PRESSED;
+    if (pTarget != nullptr) {
+        const TVector2 vGoal = OnScreen(*pTarget);
+        state.nThumbRX = Stick((vGoal.x - pTargeting->GetTargetPosX()) / FULL_MARKER_DISTANCE);
+        state.nThumbRY = Stick(-(vGoal.y - pTargeting->GetTargetPosY()) / FULL_MARKER_DISTANCE);
+    }
+    m_bRocketPulled = pTargeting->GetTarget() != nullptr && !m_bRocketPulled;
+    if (m_bRocketPulled)
+        state.aAnalogButtons[Platform::PAD_RIGHT_TRIGGER] = PRESSED;
+    return true;
+}
+
+void TAutopilot::Fire(Platform::PadState& state, const TVector3& vFighter, const TVector3* pTarget)
+{
+    // The aim stick pushed towards the enemy fires the primary weapon at it.
     TVector2 vStick(0.0f, 0.0f);
-    if (bTarget && AimTowards(vFighter, vTarget, vStick)) {
+    if (pTarget != nullptr && AimTowards(vFighter, *pTarget, vStick)) {
         state.nThumbRX = Stick(vStick.x);
         state.nThumbRY = Stick(vStick.y);
     }
-    return state;
 }
 
 void StartAutopilots()

@@ -49,6 +49,13 @@ public:
     static bool FindPickup(TGamePlaneActor* pPlane, TVector3& vPickup);
 
 private:
+    // The three parts of a poll. Fly sets the move stick; FireRockets, while the rocket switch is
+    // to be held, sets the triggers and the aim stick that steers the marker, and answers whether
+    // it did; otherwise Fire points the aim stick at the target. pTarget: NULL without a target.
+    void Fly(Platform::PadState& state, TGamePlaneActor* pPlane, const TVector3& vFighter, float fTime) const;
+    bool FireRockets(Platform::PadState& state, TFighterActor* pFighter, const TVector3* pTarget, float fTime);
+    static void Fire(Platform::PadState& state, const TVector3& vFighter, const TVector3* pTarget);
+
     int32_t m_nPlayerIndex;
     // The rocket trigger was pulled at the last poll: it is let go before it is pulled again.
     bool m_bRocketPulled = false;

@@ -33,6 +33,126 @@ constexpr float FREE_SECTION_END_RADIUS = 10000.0f;
 // Where a curve time lies on a spline for the free flight's influence test.
 enum class ERegion { Inside, BeforeStart, PastEnd };
 
+// The curve time of a spline nearest the marker, and where it lies.
+struct TSplinePlace {
+    float t = 0.0f;
+    ERegion eRegion = ERegion::Inside;
+};
+
+// The turtles' axes summed by their weights.
+struct TFlowBlend {
+    TVector3 vRight = TVector3::Zero;
+    TVector3 vUp = TVector3::Zero;
+    TVector3 vAt = TVector3::Zero;
+    float fWeightSum = 0.0f;
+
+    void Add(const RwMatrix& mTurtle, float fWeight)
+    {
+        if (!(std::fabs(fWeight) > FLOAT_EPSILON))
+            return;
+        vAt.AddScaled(mTurtle.at, fWeight);
+        vRight.AddScaled(mTurtle.right, fWeight);
+        vUp.AddScaled(mTurtle.up, fWeight);
+        fWeightSum += fWeight;
+    }
+};
+
+float SquaredDistance(const RwV3d& a, const RwV3d& b)
+{
+    TVector3 d;
+    d.SetDifference(a, b);
+    return RwV3dDotProduct(&d, &d);
+}
+
+// The marker flies on along its flow's at axis by the frame's fragment.
+void AdvanceMarker(TFlowMarker& marker)
+{
+    TVector3 vAt = marker.GetFlowMatrix().GetAt();
+    vAt.Normalize();
+    TVector3 vFlow = marker.GetFlowPosition();
+    vFlow.AddScaled(vAt, marker.GetElapsedFragment());
+    marker.SetFlowPosition(vFlow);
+}
+
+// The spline's curve time nearest the marker at vWorld and its region; the turtle moves up to it,
+// never back. A turtle at its spline's end stays there. False (asserted) when the spline finds no
+// nearest time.
+bool FollowSpline(TFlowSpline* pSpline, TFlowTurtle* pTurtle, const TVector3& vWorld, TSplinePlace& place)
+{
+    const float fPrevious = pTurtle->GetPosition();
+    place.t = fPrevious;
+    place.eRegion = ERegion::Inside;
+    if (fPrevious + FLOAT_EPSILON >= 1.0f) {
+        place.eRegion = ERegion::PastEnd;
+        return true;
+    }
+    const float fCurrentSplinePosition = pSpline->GetBezier()->FindClosestTime(vWorld, -1);
+    if (!TAV_ASSERT(std::fabs(fCurrentSplinePosition + 1.0f) > FLOAT_EPSILON))
+        return false;
+    place.t = fCurrentSplinePosition;
+    if (place.t < FLOAT_EPSILON) {
+        place.eRegion = ERegion::BeforeStart;
+        place.t = 0.0f;
+    } else if (place.t + FLOAT_EPSILON > 1.0f) {
+        place.eRegion = ERegion::PastEnd;
+    }
+    // A turtle never moves back along its spline.
+    if (place.t > fPrevious) {
+        pTurtle->SetPosition(place.t);
+        pTurtle->UpdateSelf(0.0f);
+    }
+    return true;
+}
+
+// How strongly a turtle's frame steers a marker at vWorld, with the spline's influence radii there:
+// inside the spline an elliptic cylinder along the turtle's at axis, beyond either end an ellipsoid
+// around the turtle; nothing outside them, and the most of all on the turtle itself.
+float GetInfluenceWeight(const RwMatrix& mTurtle, const TVector3& vWorld, const TVector3& vRadii, ERegion eRegion)
+{
+    TVector3 d;
+    d.SetDifference(mTurtle.pos, vWorld);
+    const float q = RwV3dDotProduct(&d, &d);
+    const float ex = RwV3dDotProduct(&d, &mTurtle.right);
+    const float ey = RwV3dDotProduct(&d, &mTurtle.up);
+    const float ez = RwV3dDotProduct(&d, &mTurtle.at);
+    if (std::fabs(q) < FLOAT_EPSILON)
+        return WEIGHT_AT_TURTLE;
+    if (eRegion == ERegion::Inside) {
+        const float k = 1.0f - ((ex / vRadii.x) * (ex / vRadii.x) + (ey / vRadii.y) * (ey / vRadii.y));
+        return k >= 0.0f ? WEIGHT_SCALE * k / q : 0.0f;
+    }
+    if (std::fabs(ez) < vRadii.z) {
+        const float fz = std::fabs(ez) / vRadii.z;
+        const float k = 1.0f - ((ex / vRadii.x) * (ex / vRadii.x) + (ey / vRadii.y) * (ey / vRadii.y) + fz * fz);
+        return k >= 0.0f ? WEIGHT_SCALE * k / q : 0.0f;
+    }
+    return 0.0f;
+}
+
+// The blended axes made orthonormal, then mixed with the marker's flow by its momentum.
+TMatrix GetBlendedFlowMatrix(const TFlowBlend& blend, const TFlowMarker& marker)
+{
+    TMatrix mBlend;
+    const float fInverseSum = 1.0f / blend.fWeightSum;
+    mBlend.GetAt() = blend.vAt * fInverseSum;
+    mBlend.GetRight() = blend.vRight * fInverseSum;
+    mBlend.GetUp() = blend.vUp * fInverseSum;
+    mBlend.GetPos() = TVector3::Zero;
+    RwMatrixUpdate(&mBlend);
+    RwMatrixOrthoNormalize(&mBlend, &mBlend);
+    const float m = marker.GetMomentumFactor();
+    const TMatrix& mFlow = marker.GetFlowMatrix();
+    mBlend.GetAt() *= 1.0f - m;
+    mBlend.GetAt().AddScaled(mFlow.GetAt(), m);
+    mBlend.GetRight() *= 1.0f - m;
+    mBlend.GetRight().AddScaled(mFlow.GetRight(), m);
+    mBlend.GetUp() *= 1.0f - m;
+    mBlend.GetUp().AddScaled(mFlow.GetUp(), m);
+    RwMatrixUpdate(&mBlend);
+    RwMatrixOrthoNormalize(&mBlend, &mBlend);
+    return mBlend;
+}
+
 const TMethodEntry s_aFlowSectionMethods[] = {
     {"OnBeginOfSpline", "MBeginOfSplineHandler", ToMethod(&TFlowSection::OnBeginOfSpline)},
     {"OnEndOfSpline", "MEndOfSplineHandler", ToMethod(&TFlowSection::OnEndOfSpline)},
@@ -257,86 +377,25 @@ void TFlowSection::FindNearestFlowPosition(TFlowMarker* pFlowMarker)
 {
     if (!TAV_ASSERT(pFlowMarker != NULL))
         return;
-    TVector3 vAt = pFlowMarker->GetFlowMatrix().GetAt();
-    vAt.Normalize();
-    TVector3 vFlow = pFlowMarker->GetFlowPosition();
-    vFlow.AddScaled(vAt, pFlowMarker->GetElapsedFragment());
-    pFlowMarker->SetFlowPosition(vFlow);
+    AdvanceMarker(*pFlowMarker);
+    const TVector3 vWorld = pFlowMarker->GetWorldPosition();
 
     TFlowSpline* pBest = nullptr;
     float fBestSquared = NEAREST_SEARCH_SQUARED;
     float fBestTime = -1.0f;
-    float fWeightSum = 0.0f;
-    TMatrix mBlend;
-    mBlend.GetRight() = TVector3::Zero;
-    mBlend.GetUp() = TVector3::Zero;
-    mBlend.GetAt() = TVector3::Zero;
-    mBlend.GetPos() = TVector3::Zero;
-    RwMatrixUpdate(&mBlend);
-    const TVector3 vWorld = pFlowMarker->GetWorldPosition();
-
+    TFlowBlend blend;
     for (TFlowSpline* pSpline : m_SplineList) {
         TFlowTurtle* pTurtle = pFlowMarker->GetTurtle(pSpline);
-        if (pTurtle == nullptr)
+        TSplinePlace place;
+        if (pTurtle == nullptr || !FollowSpline(pSpline, pTurtle, vWorld, place))
             continue;
-        ERegion eRegion = ERegion::Inside;
-        const float fPrevious = pTurtle->GetPosition();
-        float t = fPrevious;
-        if (fPrevious + FLOAT_EPSILON >= 1.0f) {
-            eRegion = ERegion::PastEnd;
-        } else {
-            const float fCurrentSplinePosition = pSpline->GetBezier()->FindClosestTime(vWorld, -1);
-            if (!TAV_ASSERT(std::fabs(fCurrentSplinePosition + 1.0f) > FLOAT_EPSILON))
-                continue;
-            t = fCurrentSplinePosition;
-            if (t < FLOAT_EPSILON) {
-                eRegion = ERegion::BeforeStart;
-                t = 0.0f;
-            } else if (t + FLOAT_EPSILON > 1.0f) {
-                eRegion = ERegion::PastEnd;
-            }
-            // A turtle never moves back along its spline.
-            if (t > fPrevious) {
-                pTurtle->SetPosition(t);
-                pTurtle->UpdateSelf(0.0f);
-            }
-        }
-
         const RwMatrix& mTurtle = *pTurtle->GetWorldTransform();
-        const TVector3 vRadii = pSpline->GetInfluence(t);
-        TVector3 d;
-        d.SetDifference(mTurtle.pos, vWorld);
-        const float q = RwV3dDotProduct(&d, &d);
-        const float ex = RwV3dDotProduct(&d, &mTurtle.right);
-        const float ey = RwV3dDotProduct(&d, &mTurtle.up);
-        const float ez = RwV3dDotProduct(&d, &mTurtle.at);
-
-        float fWeight = 0.0f;
-        if (std::fabs(q) < FLOAT_EPSILON) {
-            fWeight = WEIGHT_AT_TURTLE;
-        } else if (eRegion == ERegion::Inside) {
-            // An elliptic cylinder along the turtle's at axis.
-            const float k = 1.0f - ((ex / vRadii.x) * (ex / vRadii.x) + (ey / vRadii.y) * (ey / vRadii.y));
-            if (k >= 0.0f)
-                fWeight = WEIGHT_SCALE * k / q;
-        } else if (std::fabs(ez) < vRadii.z) {
-            // An ellipsoid around a turtle at either end of its spline.
-            const float fz = std::fabs(ez) / vRadii.z;
-            const float k = 1.0f - ((ex / vRadii.x) * (ex / vRadii.x) + (ey / vRadii.y) * (ey / vRadii.y) + fz * fz);
-            if (k >= 0.0f)
-                fWeight = WEIGHT_SCALE * k / q;
-        }
-
-        if (std::fabs(fWeight) > FLOAT_EPSILON) {
-            mBlend.GetAt().AddScaled(mTurtle.at, fWeight);
-            mBlend.GetRight().AddScaled(mTurtle.right, fWeight);
-            mBlend.GetUp().AddScaled(mTurtle.up, fWeight);
-            fWeightSum += fWeight;
-        }
-        if (fBestSquared > std::fabs(q)) {
+        blend.Add(mTurtle, GetInfluenceWeight(mTurtle, vWorld, pSpline->GetInfluence(place.t), place.eRegion));
+        const float fSquared = std::fabs(SquaredDistance(mTurtle.pos, vWorld));
+        if (fBestSquared > fSquared) {
             pBest = pSpline;
-            fBestSquared = std::fabs(q);
-            fBestTime = t;
+            fBestSquared = fSquared;
+            fBestTime = place.t;
         }
     }
 
@@ -345,26 +404,9 @@ void TFlowSection::FindNearestFlowPosition(TFlowMarker* pFlowMarker)
         pBest->m_EndOfSplineEvent.Fire(pFlowMarker, pBest);
         return;
     }
-    if (fWeightSum <= 0.0f)
+    if (blend.fWeightSum <= 0.0f)
         return;
-
-    const float fInverseSum = 1.0f / fWeightSum;
-    mBlend.GetAt() *= fInverseSum;
-    mBlend.GetRight() *= fInverseSum;
-    mBlend.GetUp() *= fInverseSum;
-    RwMatrixUpdate(&mBlend);
-    RwMatrixOrthoNormalize(&mBlend, &mBlend);
-    const float m = pFlowMarker->GetMomentumFactor();
-    const TMatrix& mFlow = pFlowMarker->GetFlowMatrix();
-    mBlend.GetAt() *= 1.0f - m;
-    mBlend.GetAt().AddScaled(mFlow.GetAt(), m);
-    mBlend.GetRight() *= 1.0f - m;
-    mBlend.GetRight().AddScaled(mFlow.GetRight(), m);
-    mBlend.GetUp() *= 1.0f - m;
-    mBlend.GetUp().AddScaled(mFlow.GetUp(), m);
-    RwMatrixUpdate(&mBlend);
-    RwMatrixOrthoNormalize(&mBlend, &mBlend);
-    pFlowMarker->SetFlowMatrix(mBlend);
+    pFlowMarker->SetFlowMatrix(GetBlendedFlowMatrix(blend, *pFlowMarker));
 }
 
 void TFlowSection::CreateTurtles(TFlowMarker* pFlowMarker)
