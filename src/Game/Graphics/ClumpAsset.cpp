@@ -69,7 +69,9 @@ void TClumpAsset::Load()
     const bool bRet = RwStreamFindChunk(pStream, rwID_CLUMP, nullptr, nullptr);
     if (TAV_ASSERT(bRet)) {
         m_pRpClump = RpClumpStreamRead(pStream);
-        TAV_ASSERT(m_pRpClump != NULL);
+        // The kit tells what is wrong and where in the stream; this names the file.
+        TAV_ASSERT_MSG(m_pRpClump != NULL,
+                       FormatAssertMessage("The model file \"%s\" could not be read", m_sPath.GetString()));
     }
     RwStreamClose(pStream, nullptr);
     if (m_pRpClump != nullptr)

@@ -1,5 +1,7 @@
 #include "Platform/Device/VertexLayout.h"
 
+#include "Platform/Device/VertexFormat.h"
+
 #include <cstdio>
 
 namespace Platform {
@@ -45,6 +47,13 @@ uint32_t VertexElementSize(VertexElementType eType)
     return 0;
 }
 
+VertexElementType TexCoordSetType(uint32_t nFormat, uint32_t nSet)
+{
+    constexpr VertexElementType TEXCOORD_TYPES[4] = {VertexElementType::FLOAT2, VertexElementType::FLOAT3,
+                                                     VertexElementType::FLOAT4, VertexElementType::FLOAT4};
+    return TEXCOORD_TYPES[(nFormat >> (16 + 2 * nSet)) & 3];
+}
+
 bool LayoutFromFormat(uint32_t nFormat, VertexLayout& layout, std::string& sError)
 {
     layout = VertexLayout{};
@@ -67,16 +76,13 @@ bool LayoutFromFormat(uint32_t nFormat, VertexLayout& layout, std::string& sErro
         Append(layout, 5, VertexElementType::COLOR);
     if (nFormat & FORMAT_SPECULAR)
         Append(layout, 6, VertexElementType::COLOR);
-    uint32_t nTexCount = (nFormat & FORMAT_TEXCOUNT_MASK) >> FORMAT_TEXCOUNT_SHIFT;
-    if (nTexCount > 4) {
+    const uint32_t nTexCount = TexCoordSetCount(nFormat);
+    if (nTexCount > FORMAT_TEXCOUNT_MAX) {
         sError = "vertex format " + Hex(nFormat) + " has more than four texture-coordinate sets";
         return false;
     }
-    // Two bits per set from bit 16: 0 two floats, 1 three, 2 four, 3 one.
-    constexpr VertexElementType TEXCOORD_TYPES[4] = {VertexElementType::FLOAT2, VertexElementType::FLOAT3,
-                                                     VertexElementType::FLOAT4, VertexElementType::FLOAT1};
     for (uint32_t i = 0; i < nTexCount; ++i)
-        Append(layout, REGISTER_TEXCOORD0 + i, TEXCOORD_TYPES[(nFormat >> (16 + 2 * i)) & 3]);
+        Append(layout, REGISTER_TEXCOORD0 + i, TexCoordSetType(nFormat, i));
     return true;
 }
 
@@ -100,11 +106,11 @@ bool LayoutFromDeclaration(std::span<const uint32_t> tokens, VertexLayout& layou
         uint32_t nRegister = nToken & 0xFFFF;
         VertexElementType eType;
         switch ((nToken >> 16) & 0xFF) {
-        case 0x22: eType = VertexElementType::FLOAT2; break;
-        case 0x32: eType = VertexElementType::FLOAT3; break;
-        case 0x42: eType = VertexElementType::FLOAT4; break;
-        case 0x40: eType = VertexElementType::COLOR; break;
-        case 0x16: eType = VertexElementType::NORM_PACKED3; break;
+        case DECLARATION_FLOAT2: eType = VertexElementType::FLOAT2; break;
+        case DECLARATION_FLOAT3: eType = VertexElementType::FLOAT3; break;
+        case DECLARATION_FLOAT4: eType = VertexElementType::FLOAT4; break;
+        case DECLARATION_COLOR: eType = VertexElementType::COLOR; break;
+        case DECLARATION_NORM_PACKED3: eType = VertexElementType::NORM_PACKED3; break;
         default:
             sError = "declaration token " + Hex(nToken) + " has an unknown data type";
             return false;

@@ -41,9 +41,9 @@ TEST(VertexLayout, FormatWordsGiveRegistersInStreamOrder)
         {0x2D2, 48, false,
          {{0, T::FLOAT3, 0}, {3, T::FLOAT3, 12}, {5, T::COLOR, 24}, {6, T::COLOR, 28}, {7, T::FLOAT2, 32},
           {8, T::FLOAT2, 40}}},
-        // One blend weight; texture sets of three, four and one floats.
-        {0x00360306, 48, false,
-         {{0, T::FLOAT3, 0}, {1, T::FLOAT1, 12}, {7, T::FLOAT4, 16}, {8, T::FLOAT3, 32}, {9, T::FLOAT1, 44}}},
+        // One blend weight; texture sets of four, three and again four floats (code 3 as 2).
+        {0x00360306, 60, false,
+         {{0, T::FLOAT3, 0}, {1, T::FLOAT1, 12}, {7, T::FLOAT4, 16}, {8, T::FLOAT3, 32}, {9, T::FLOAT4, 44}}},
         {0x00C, 28, false, {{0, T::FLOAT3, 0}, {1, T::FLOAT4, 12}}},
     };
     for (const FormatCase& test : aCases) {

@@ -321,12 +321,12 @@ void TLevel::RenderPass(RpShaderRenderingMode ePass, const std::vector<TSceneEle
         auto* pBody = static_cast<TSceneBody*>(pElement);
         if (!TAV_ASSERT(pBody != NULL) || !pBody->GetVisible())
             continue;
-        // A body without an asset has no pass to take part in.
+        // A body without an asset has no pass to take part in; one whose model was refused has no
+        // clone and is not drawn (its initialisation reported it).
         const TClumpAsset* pAsset = pBody->GetClumpAsset();
         if (pAsset == nullptr || pAsset->GetUseShaders() != bShaded)
             continue;
-        RpClump* pClump = pBody->GetRpClump();
-        if (TAV_ASSERT(pClump != NULL))
+        if (RpClump* pClump = pBody->GetRpClump())
             RenderClump(pClump, pLightSphere);
     }
 }

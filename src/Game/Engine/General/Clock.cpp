@@ -39,12 +39,18 @@ void TClock::Update()
 void TClock::FireDueTimers()
 {
     // The walk holds the next timer before it fires one, so a timer that its handler starts again
-    // is not met twice unless it is due at once and placed behind that next timer.
-    for (TTimer::TClockIterator it(m_Timers); it.Next();) {
-        if (it.Get()->GetSchedule() > m_fTotalTime)
+    // is not met twice unless it is due at once and placed behind that next timer. The timers
+    // see the held one: a handler that stops it moves the walk on past it.
+    TTimer::TWalk walk{nullptr, TTimer::s_pWalks};
+    TTimer::s_pWalks = &walk;
+    for (TNode* pNode = m_Timers.GetFirst(); pNode != m_Timers.GetEnd(); pNode = walk.m_pNext) {
+        TTimer* pTimer = TTimer::OfClockNode(pNode);
+        if (pTimer->GetSchedule() > m_fTotalTime)
             break;
-        it.Get()->Fire();
+        walk.m_pNext = pNode->Next;
+        pTimer->Fire();
     }
+    TTimer::s_pWalks = walk.m_pOuter;
 }
 
 void TClock::Reset()

@@ -48,11 +48,32 @@ void TTimer::Start()
     pClock->GetTimers().PushBack(&m_ClockNode);
 }
 
+void TTimer::Stop() { LeaveClock(); }
+
 void TTimer::Fire()
 {
-    m_ClockNode.UnlinkIfLinked();
+    LeaveClock();
     ++m_nElapsedCount;
     m_ElapsedEvent.Fire(this);
+}
+
+TTimer::TWalk* TTimer::s_pWalks = nullptr;
+
+TTimer::~TTimer() { LeaveClock(); }
+
+void TTimer::LeaveClock()
+{
+    if (!m_ClockNode.IsLinked())
+        return;
+    for (TWalk* pWalk = s_pWalks; pWalk != nullptr; pWalk = pWalk->m_pOuter)
+        if (pWalk->m_pNext == &m_ClockNode)
+            pWalk->m_pNext = m_ClockNode.Next;
+    m_ClockNode.Unlink();
+}
+
+TTimer* TTimer::OfClockNode(TNode* pNode)
+{
+    return fast_cast<TTimer>(pNode, -OffsetOfMember(&TTimer::m_ClockNode));
 }
 
 void TTimer::CollectCookies(TCookieList* pCookies)

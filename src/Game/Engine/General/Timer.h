@@ -17,6 +17,9 @@ class TTimer : public TInstance {
     TAV_DECLARE_FIELDS();
 
 public:
+    // A timer that dies waiting leaves its clock as a stopped one does.
+    ~TTimer() override;
+
     // NULL when the timer has no clock or its clock died.
     TClock* GetClock() const { return m_pClock.GetLivePtr(); }
     void SetClock(TClock* pClock);
@@ -33,8 +36,8 @@ public:
     // earlier and before those due at the same time or later. A running timer keeps its due time.
     void Start();
     // Takes a waiting timer off its clock without firing it; a timer that is not waiting stays as
-    // it is.
-    void Stop() { m_ClockNode.UnlinkIfLinked(); }
+    // it is. A handler of another timer may stop it while its clock fires due timers.
+    void Stop();
     // Called by the clock once the timer is due: the timer leaves the clock, counts the firing and
     // then tells the subscribers, who see the new count.
     void Fire();
@@ -50,6 +53,17 @@ public:
 private:
     friend class TClock;
 
+    // A clock's walk over its due timers holds the timer it meets next; a walk that runs inside a
+    // handler of another stands in front of it.
+    struct TWalk {
+        TNode* m_pNext;
+        TWalk* m_pOuter;
+    };
+    static TWalk* s_pWalks;
+
+    // Unlinks the timer from its clock's timers, first moving every walk that holds it on past it.
+    void LeaveClock();
+
     TRawPtr<TClock> m_pClock;
     float m_fInterval = 0.1f;
     int32_t m_nElapsedCount = 0;
@@ -58,4 +72,6 @@ private:
 public:
     // Walks a clock's timers in due order.
     using TClockIterator = TNodeList::TIterator<TTimer, &TTimer::m_ClockNode>;
+    // The timer that a clock's list node links.
+    static TTimer* OfClockNode(TNode* pNode);
 };

@@ -95,6 +95,9 @@ protected:
     // it: false when it has exploded before (a hit after that finds it gone), else the enemy is
     // marked as exploded.
     bool BeginExplosion();
+    // For an enemy that stays in the level after an explosion: its next explosion counts again,
+    // and so do the hits before it.
+    void ForgetExplosion() { m_bExploded = false; }
 
 private:
     // The blink after a hit: at most one toggle per frame, the body shown once it is over.

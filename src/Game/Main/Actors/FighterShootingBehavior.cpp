@@ -64,7 +64,7 @@ void TFighterShootingBehavior::RequestFire(float fX, float fY)
 void TFighterShootingBehavior::SetSecondaryWeaponActive(bool bActive)
 {
     m_bSecondaryWeaponActive = bActive;
-    if (TRocketTargetingController* pController = m_pRocketTargetingController.Get())
+    if (TRocketTargetingController* pController = GetRocketTargetingController())
         pController->SetVisible(bActive);
 }
 
@@ -106,7 +106,9 @@ void TFighterShootingBehavior::UpdateSelf(float fFrameTime)
 
 void TFighterShootingBehavior::ChargeRockets(float fFrameTime)
 {
-    TRocketTargetingController* pController = m_pRocketTargetingController.Get();
+    // A controller that the package could not give (its reading reported it) leaves the fighter
+    // without rockets.
+    TRocketTargetingController* pController = GetRocketTargetingController();
     if (pController == nullptr)
         return;
     TActor* pTarget = pController->GetTarget();
@@ -136,7 +138,7 @@ void TFighterShootingBehavior::PlayIfSet(TSoundSource* pSound)
 
 void TFighterShootingBehavior::Render()
 {
-    if (TRocketTargetingController* pController = m_pRocketTargetingController.Get())
+    if (TRocketTargetingController* pController = GetRocketTargetingController())
         pController->Render();
 }
 

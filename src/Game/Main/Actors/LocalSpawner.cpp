@@ -82,5 +82,5 @@ void TLocalSpawner::OnActivate(TTriggerHandlerData* pTriggerHandlerData)
     if (!IsGamePlaneMarker(pTriggerHandlerData))
         return;
     if (TWorldEnemyActor* pActor = WorldEnemy())
-        pActor->Activate();
+        pActor->Wake();
 }

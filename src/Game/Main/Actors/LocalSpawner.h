@@ -2,7 +2,8 @@
 // TLocalSpawner: a scene node of the level that switches one world enemy on and off as the game
 // plane travels. Its handlers "OnActivate" and "OnDeactivate" are subscribed in the level data to
 // the "Trigger" events of flow-spline triggers; when the game plane's flow marker
-// ("GamePlaneFlowMarker") passes one, the spawner calls its world enemy's Activate or Deactivate.
+// ("GamePlaneFlowMarker") passes one, the spawner wakes its world enemy (Wake, which activates it)
+// or calls its Deactivate.
 // Any other marker passing the trigger is ignored. It creates nothing and never moves its enemy.
 #include "Game/Engine/Scene/SceneNode.h"
 #include "TAV/Core/EventHandler.h"
@@ -26,7 +27,7 @@ public:
     // What the spawner does to its world enemy once, at initialisation; nothing here.
     virtual void SetupWorldEnemy();
     // Trigger handlers (MSplineTriggerHandler): for the game plane's marker only, the world
-    // enemy's Deactivate and Activate.
+    // enemy's Deactivate and Wake.
     virtual void OnDeactivate(TTriggerHandlerData* pTriggerHandlerData);
     virtual void OnActivate(TTriggerHandlerData* pTriggerHandlerData);
 

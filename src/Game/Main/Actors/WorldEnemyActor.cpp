@@ -84,15 +84,25 @@ void TWorldEnemyActor::PlaceOnPath(TFlowMarker* pFlowMarker)
 
 void TWorldEnemyActor::Explode()
 {
-    // Dead once: it stays in the level, and later hits find it gone (see TEnemyActor::OnHit).
+    // Dead once: it stays in the level, and later hits find it gone (see TEnemyActor::OnHit) until
+    // it is woken again. An explosion that leaves it health (a fighter's death blows up every
+    // enemy) shows the blast and leaves it to be hit.
     if (!BeginExplosion())
         return;
+    if (GetHealth() > 0.0f)
+        ForgetExplosion();
     if (TSoundSource* pSound = GetExplosionSoundSource())
         pSound->Play();
     TGameLevel* pLevel = TGameLevel::GetCurrent();
     const RwMatrix* pWorld = GetWorldTransform();
     if (pLevel != nullptr && pWorld != nullptr)
         pLevel->SpawnExplosion(*pWorld, true);
+}
+
+void TWorldEnemyActor::Wake()
+{
+    ForgetExplosion();
+    Activate();
 }
 
 void TWorldEnemyActor::Activate() {}

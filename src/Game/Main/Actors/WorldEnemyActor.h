@@ -13,7 +13,8 @@
 // Local spawners switch it on and off (Activate, Deactivate) when the game plane's marker passes
 // their triggers; what "on" means is each derived enemy's own affair. When its health is used up
 // it explodes once, with a sound and a level explosion, but it stays in the level: dead, later
-// hits neither explode it again nor drop another pickup.
+// hits neither explode it again nor drop another pickup until its spawner wakes it again. An
+// explosion that leaves it health (a fighter's death) only shows the blast.
 //
 // The class is abstract: the level data holds only derived enemies.
 #include "Game/Main/Actors/EnemyActor.h"
@@ -39,6 +40,9 @@ public:
     // enemy is not removed.
     void Explode() override;
 
+    // A local spawner's switch-on: the enemy, dead or not, starts again as one that can be hit
+    // and explode once, then Activate.
+    void Wake();
     // Switched on and off by a local spawner; nothing here.
     virtual void Activate();
     virtual void Deactivate();

@@ -164,8 +164,12 @@ void TFlowSpline::Load()
 
 bool TFlowSpline::PlaceMarker(TFlowMarker* pFlowMarker)
 {
-    if (!TAV_ASSERT(m_pBezier) || !TAV_ASSERT(pFlowMarker != NULL))
+    if (!TAV_ASSERT(pFlowMarker != NULL))
         return false;
+    if (m_pBezier == nullptr) {
+        PassWithoutPath(pFlowMarker);
+        return false;
+    }
     if (!pFlowMarker->GetActiveSectionSynched()) {
         m_pBezier->GetMatrix(0.0f, &m_mSplineFrame, -1);
         RtQuat qSeekTo;
@@ -191,8 +195,12 @@ bool TFlowSpline::PlaceMarker(TFlowMarker* pFlowMarker)
 
 void TFlowSpline::Advance(TFlowMarker* pFlowMarker)
 {
-    if (!TAV_ASSERT(pFlowMarker != NULL) || !TAV_ASSERT(m_pBezier))
+    if (!TAV_ASSERT(pFlowMarker != NULL))
         return;
+    if (m_pBezier == nullptr) {
+        PassWithoutPath(pFlowMarker);
+        return;
+    }
     TFlowTurtle* pTurtle = pFlowMarker->GetFlowTurtleDirected();
     if (!TAV_ASSERT(pTurtle != NULL))
         return;
@@ -227,6 +235,13 @@ void TFlowSpline::Advance(TFlowMarker* pFlowMarker)
     pUpVector->UpdateSelf(0.0f);
 }
 
+void TFlowSpline::PassWithoutPath(TFlowMarker* pFlowMarker)
+{
+    // Its file was refused when the spline was read, and said so: there is no stretch to fly, and
+    // the marker is handed on as at the spline's end, so that its section is left out.
+    m_EndOfSplineEvent.Fire(pFlowMarker, this);
+}
+
 void TFlowSpline::FireTriggers(float fTo, float fFrom, TFlowMarker* pFlowMarker)
 {
     // Moving back along the spline fires nothing: the triggers behind the marker fired as it
@@ -251,8 +266,9 @@ TVector3 TFlowSpline::GetInfluence(float fPosition)
 
 float TFlowSpline::GetSpeedFactor()
 {
-    // A spline without animation frames has no speed at which its camera keeps time.
-    TAV_ASSERT_MSG(m_fFrameSpan != 0.0f,
+    // A spline without animation frames has no speed at which its camera keeps time; one without
+    // a path (its file was refused, and said so) has none either.
+    TAV_ASSERT_MSG(m_pBezier == nullptr || m_fFrameSpan != 0.0f,
                    FormatAssertMessage("The spline \"%s\" has no animation frames: SplineEndFrame equals SplineStartFrame",
                                        m_sSplineFilename.GetString()));
     return m_fSpeedFactor;
@@ -279,7 +295,8 @@ RwMatrix* TFlowSpline::GetCameraFrame(const RwV3d* pEye)
 
 void TFlowSpline::SetMarkerToStart(TFlowMarker* pFlowMarker)
 {
-    if (!TAV_ASSERT(m_pBezier) || !TAV_ASSERT(pFlowMarker != NULL))
+    // Without a path (its file was refused) the marker stays where it is.
+    if (m_pBezier == nullptr || !TAV_ASSERT(pFlowMarker != NULL))
         return;
     RwV3d vPosition;
     m_pBezier->GetPosition(&vPosition, 0.0f, -1);
@@ -288,7 +305,7 @@ void TFlowSpline::SetMarkerToStart(TFlowMarker* pFlowMarker)
 
 void TFlowSpline::SetMarkerToEnd(TFlowMarker* pFlowMarker)
 {
-    if (!TAV_ASSERT(m_pBezier) || !TAV_ASSERT(pFlowMarker != NULL))
+    if (m_pBezier == nullptr || !TAV_ASSERT(pFlowMarker != NULL))
         return;
     RwV3d vPosition;
     m_pBezier->GetPosition(&vPosition, NEAR_THE_END, -1);

@@ -58,6 +58,8 @@ public:
     virtual bool PlaceMarker(TFlowMarker* pFlowMarker);
     // The frame's step of a marker tracking the spline: turtle, camera points and triggers follow
     // the marker's "ElapsedTrack"; at the end, the remaining triggers and "EndOfSplineEvent".
+    // A spline without a path, seeking or tracking, fires "EndOfSplineEvent" at once: its section
+    // is left out.
     void Advance(TFlowMarker* pFlowMarker);
     // Fires, in order of curve time, the triggers from fFrom up to (not including) fTo: each fires
     // once per forward pass, on the frame whose step first covers it. A step back (fTo below
@@ -68,7 +70,7 @@ public:
     // extended beyond them); asserts and answers zero with fewer than two keypoints.
     virtual TVector3 GetInfluence(float fPosition);
     // The marker speed at which the spline takes its animation frames' time: one frame per
-    // thirtieth of a second.
+    // thirtieth of a second; 0 without a path.
     virtual float GetSpeedFactor();
     // The radius at a curve time, interpolated between the radius keypoints (and extended beyond
     // them); 0 with fewer than two keypoints.
@@ -80,7 +82,8 @@ public:
     float GetLength() const { return m_fLength; }
     // NULL until the path is read.
     TBezier* GetBezier() const { return m_pBezier.get(); }
-    // The marker's "FlowPosition" becomes the path's start, or its point at curve time 0.99.
+    // The marker's "FlowPosition" becomes the path's start, or its point at curve time 0.99;
+    // without a path it stays.
     void SetMarkerToStart(TFlowMarker* pFlowMarker);
     void SetMarkerToEnd(TFlowMarker* pFlowMarker);
     // A new turtle on a new scene node under the current game level's scene root, at time 0,
@@ -116,6 +119,9 @@ public:
     TEvent<TFlowMarker*, TFlowSpline*> m_EndOfSplineEvent;
 
 private:
+    // Hands the marker on as at the spline's end.
+    void PassWithoutPath(TFlowMarker* pFlowMarker);
+
     std::vector<TFlowSplineTrigger*> m_TriggerList;
     std::vector<TFlowSplineRadius*> m_RadiusList;
     std::vector<TFlowSplineSpeed*> m_SpeedList;

@@ -184,6 +184,40 @@ TEST_F(ClockTest, ATimerStartedAgainAtOnceFiresAtMostOnceMorePerWalk)
     EXPECT_EQ((std::vector<TTimer*>{pEarly}), TTimerListener::s_aHeard);
 }
 
+TEST_F(ClockTest, AHandlerMayStopOrRestartTheTimerThatTheWalkMeetsNext)
+{
+    struct Case {
+        const char* sName;
+        bool bStartsAgain;
+        std::vector<int> aHeard; // indexes of the timers heard in the walk
+        bool bStoppedRuns;
+    };
+    const Case cases[] = {
+        {"stopped: it does not fire and the walk goes on", false, {0, 2}, false},
+        {"stopped and started again: it waits its interval anew", true, {0, 2}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sName);
+        TTimerListener::s_aHeard.clear();
+        TTimer* aTimers[] = {StartTimer(0.1f), StartTimer(0.2f), StartTimer(0.3f)};
+        Listen(aTimers[1]);
+        Listen(aTimers[2]);
+        TTimerListener* pStopper = Listen(aTimers[0]);
+        pStopper->m_pStops = aTimers[1];
+        pStopper->m_bStartsWhatItStops = c.bStartsAgain;
+        Step(0.5);
+        std::vector<TTimer*> aExpected;
+        for (int nIndex : c.aHeard)
+            aExpected.push_back(aTimers[nIndex]);
+        EXPECT_EQ(aExpected, TTimerListener::s_aHeard);
+        EXPECT_EQ(0, aTimers[1]->GetElapsedCount());
+        EXPECT_EQ(c.bStoppedRuns, aTimers[1]->GetIsRunning());
+        pStopper->m_pStops = nullptr;
+        for (TTimer* pTimer : aTimers)
+            pTimer->Stop();
+    }
+}
+
 TEST_F(ClockTest, FrameRateIsMeasuredOverEachSixteenUpdates)
 {
     for (int i = 0; i < 16; ++i)

@@ -22,6 +22,11 @@ void TTimerListener::OnTimerElapsed(TTimer* pTimer)
     s_aHeard.push_back(pTimer);
     if (pTimer->GetElapsedCount() < m_nRestartUntil)
         pTimer->Start();
+    if (m_pStops != nullptr) {
+        m_pStops->Stop();
+        if (m_bStartsWhatItStops)
+            m_pStops->Start();
+    }
 }
 
 void TTimerListener::WriteSnapshot(TSnapshot* pSnapshot)

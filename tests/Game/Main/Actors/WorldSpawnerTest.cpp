@@ -3,6 +3,7 @@
 // and reports when it runs out of them, and what each spawner does to its enemy's place.
 #include "Game/Main/Actors/WorldSpawner.h"
 
+#include "Game/Main/Actors/FighterActor.h"
 #include "Game/Main/Actors/LocalSpawner.h"
 #include "Game/Main/Actors/RelativeSplineAnimationAsset.h"
 #include "Game/Main/Application/ApplicationIds.h"
@@ -10,6 +11,7 @@
 #include "Game/Main/SceneElements/FlowSplineTrigger.h"
 #include "Game/Main/SceneElements/TriggerHandlerData.h"
 #include "Support/AssertionCapture.h"
+#include "Support/DebugOutputCapture.h"
 #include "Support/MatrixExpectations.h"
 #include "WorldEnemyFixture.h"
 
@@ -120,6 +122,45 @@ TEST_F(WorldSpawnerTest, EachTriggerPassedSwitchesTheEnemyOnceThroughItsEvent)
     pOff->GetTriggerEvent().Fire(&data);
     EXPECT_EQ(2, m_pEnemy->m_nActivations);
     EXPECT_EQ(1, m_pEnemy->m_nDeactivations);
+}
+
+// A fighter's death blows up every enemy of the level, a sleeping world enemy too, but leaves it
+// its health: woken by its spawner, it takes hits. Destroyed by them it explodes once and later
+// hits find it dead, until its spawner wakes it again for the next pass.
+TEST_F(WorldSpawnerTest, AWorldEnemyTakesHitsAfterAFightersDeathAndAfterEachWake)
+{
+    auto* pSpawner = MakeSpawner<TLocalSpawner>();
+    m_pEnemy->SetHealth(2.0f);
+    {
+        TestSupport::DebugOutputCapture quiet; // the fighter tells of its death
+        TestSupport::ExpectAssertions expected; // and misses the explosion sound the fixture lacks
+        m_pFighter->Die(nullptr);
+    }
+    ASSERT_EQ(1u, CountExplosions()) << "the sleeping enemy was blown up too";
+    TTestWorldEnemy* pHitter = MakeWorldEnemy();
+    pHitter->SetImpact(1.0f);
+
+    struct Step {
+        const char* sWhat;
+        bool bWake;
+        float fHealthAfterHit;
+        size_t nExplosions;
+    };
+    const Step steps[] = {
+        {"woken after the death, hit", true, 1.0f, 1},
+        {"hit to its end", false, 0.0f, 2},
+        {"dead, hit again", false, 0.0f, 2},
+        {"woken again, hit", true, -1.0f, 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.sWhat);
+        if (step.bWake)
+            pSpawner->OnActivate(&m_GamePlane);
+        m_pEnemy->OnHit(pHitter);
+        EXPECT_FLOAT_EQ(step.fHealthAfterHit, m_pEnemy->GetHealth());
+        EXPECT_EQ(step.nExplosions, CountExplosions());
+    }
+    EXPECT_EQ(2, m_pEnemy->m_nActivations);
 }
 
 // From a reset the paths come in list order; one "next" too many is reported and leaves the

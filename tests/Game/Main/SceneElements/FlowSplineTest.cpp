@@ -360,12 +360,19 @@ TEST_F(FlowSplineTest, ASplineFileThatCannotBeReadIsReportedWithItsName)
             EXPECT_NE(std::string::npos, itLoad->sMessage.find(c.pNamed)) << itLoad->sMessage;
         }
         EXPECT_EQ(nullptr, pSpline->GetBezier());
-        // The marker operations refuse a spline without its path.
+        // Reported once: a marker seeking or tracking the spline without its path passes it at
+        // once, as at its end, and is not moved; no trigger fires.
         const size_t nBefore = expect.Count();
+        m_pListener->m_Log.clear();
+        m_pListener->m_OnEndOfSpline.Subscribe(&pSpline->GetEndOfSplineEvent());
+        const TVector3 vFlow = m_pMarker->GetFlowPosition();
         EXPECT_FALSE(pSpline->PlaceMarker(m_pMarker));
         AdvanceTo(pSpline, 1.0f);
         pSpline->SetMarkerToStart(m_pMarker);
-        EXPECT_EQ(nBefore + 3, expect.Count()) << expect.Expressions();
+        pSpline->SetMarkerToEnd(m_pMarker);
+        EXPECT_EQ(nBefore, expect.Count()) << expect.Expressions();
+        EXPECT_EQ((std::vector<std::string>{"end", "end"}), m_pListener->m_Log);
+        ExpectVectorNear(vFlow, m_pMarker->GetFlowPosition());
         EXPECT_TRUE(m_pListener->m_Heard.empty());
     }
 }
