@@ -63,6 +63,9 @@ void DebugDisplayOpen()
     g_pDebugCharset = RtCharsetCreate(&foreground, &background);
     g_pDebugDisplay = new TDebugDisplay();
     g_pDebugDisplay->Open();
+    // A fresh display shows no rate until its first render.
+    g_nFrameRate = 0;
+    g_nShownFrameRate = 0;
     g_pDebugDisplay->AddWatch("FPS", &g_nFrameRate);
     g_pDebugDisplay->AddWatch("Shown FPS", &g_nShownFrameRate);
     g_nDebugMenuHalfRows = MENU_HALF_ROWS;
