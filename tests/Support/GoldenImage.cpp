@@ -22,9 +22,10 @@ bool UpdateRequested()
     return pValue != nullptr && std::string(pValue) == "1";
 }
 
+// The colour alone: a picture's alpha is not seen, and the references are opaque.
 bool PixelDiffers(const uint8_t* pA, const uint8_t* pB)
 {
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < 3; ++c)
         if (std::abs(int{pA[c]} - int{pB[c]}) > CHANNEL_TOLERANCE)
             return true;
     return false;
@@ -35,7 +36,7 @@ std::string Write(const std::filesystem::path& path, uint32_t nWidth, uint32_t n
 {
     std::filesystem::create_directories(path.parent_path());
     std::string sError;
-    if (!Platform::WritePngFile(path.c_str(), nWidth, nHeight, pixels, sError))
+    if (!Platform::WriteOpaquePngFile(path.c_str(), nWidth, nHeight, pixels, sError))
         return "(not written: " + sError + ")";
     return path.string();
 }

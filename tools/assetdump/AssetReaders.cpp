@@ -47,7 +47,7 @@ std::string TextureText(const RwTexture* pTexture)
     if (pTexture->mask[0] != '\0')
         sText += std::string(" mask \"") + pTexture->mask + "\"";
     if (pTexture->image != nullptr)
-        sText += " " + std::to_string(pTexture->image->width) + "x" + std::to_string(pTexture->image->height);
+        sText += ' ' + std::to_string(pTexture->image->width) + 'x' + std::to_string(pTexture->image->height);
     else
         sText += " (image not loaded)";
     return sText;

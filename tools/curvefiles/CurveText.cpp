@@ -62,11 +62,19 @@ bool Fail(std::string& sError, int nLine, const std::string& sWhat)
     return false;
 }
 
+std::string Quoted(std::string_view sWord)
+{
+    std::string sQuoted = "'";
+    sQuoted += sWord;
+    sQuoted += "'";
+    return sQuoted;
+}
+
 // The numbers after the line's first word, exactly nCount of them.
 bool ReadNumbers(const TTextLine& line, size_t nCount, std::vector<float>& numbers, std::string& sError)
 {
     if (line.Words.size() != nCount + 1)
-        return Fail(sError, line.nLine, "'" + std::string(line.Words[0]) + "' takes " + std::to_string(nCount) + " numbers, not " +
+        return Fail(sError, line.nLine, Quoted(line.Words[0]) + " takes " + std::to_string(nCount) + " numbers, not " +
                                             std::to_string(line.Words.size() - 1));
     numbers.clear();
     for (size_t i = 1; i < line.Words.size(); ++i) {
@@ -74,7 +82,7 @@ bool ReadNumbers(const TTextLine& line, size_t nCount, std::vector<float>& numbe
         float f = 0.0f;
         const auto [pEnd, error] = std::from_chars(sWord.data(), sWord.data() + sWord.size(), f);
         if (error != std::errc() || pEnd != sWord.data() + sWord.size())
-            return Fail(sError, line.nLine, "'" + std::string(sWord) + "' is not a number");
+            return Fail(sError, line.nLine, Quoted(sWord) + " is not a number");
         numbers.push_back(f);
     }
     return true;

@@ -7,6 +7,7 @@
 #include "Kits/RenderWare/RwString.h"
 #include "Platform/Display/Display.h"
 #include "Platform/Display/KeyPresses.h"
+#include "Platform/System/Session.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Debugging/DebugBrowserPage.h"
 #include "TAV/Debugging/DebugDisplay.h"
@@ -33,6 +34,9 @@ TDebugDisplay* g_pDebugDisplay = nullptr;
 TDebugMenu* g_pDebugMenu = nullptr;
 // The frame timer's frames per second, truncated; the display watches it as "FPS".
 int32_t g_nFrameRate = 0;
+// The pictures the window showed over the latest second of real time, which a fixed time step
+// does not set; watched as "Shown FPS".
+int32_t g_nShownFrameRate = 0;
 // The window's present count when the menu was last drawn; the menu has not been drawn while
 // g_bMenuDrawn is false.
 bool g_bMenuDrawn = false;
@@ -59,7 +63,11 @@ void DebugDisplayOpen()
     g_pDebugCharset = RtCharsetCreate(&foreground, &background);
     g_pDebugDisplay = new TDebugDisplay();
     g_pDebugDisplay->Open();
+    // A fresh display shows no rate until its first render.
+    g_nFrameRate = 0;
+    g_nShownFrameRate = 0;
     g_pDebugDisplay->AddWatch("FPS", &g_nFrameRate);
+    g_pDebugDisplay->AddWatch("Shown FPS", &g_nShownFrameRate);
     g_nDebugMenuHalfRows = MENU_HALF_ROWS;
     g_pDebugMenu = new TDebugMenu();
     g_pDebugMenu->Open();
@@ -91,6 +99,7 @@ void DebugDisplayRender(const TFrameTimer* pFrameTimer, uint8_t bShow)
 {
     if (pFrameTimer != nullptr)
         g_nFrameRate = static_cast<int32_t>(pFrameTimer->GetFPS());
+    g_nShownFrameRate = static_cast<int32_t>(Platform::SessionFrameRate());
     RwRenderStateSet(rwRENDERSTATEZTESTENABLE, RwRenderStateSwitch(true));
     RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, RwRenderStateSwitch(true));
     if (bShow != 0 && g_pDebugDisplay != nullptr)

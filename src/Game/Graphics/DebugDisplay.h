@@ -1,7 +1,8 @@
 #pragma once
 // The debug overlay that the graphics layer opens last and closes first: the character set of
-// the debug text, the framework's debug text display with the "FPS" watch on the frame rate, and
-// the root of the debug menu, whose pages objects add for themselves and which the game level's
+// the debug text, the framework's debug text display with the "FPS" watch on the frame timer's
+// rate and the "Shown FPS" watch on the pictures the window showed in the latest second of real
+// time, and the root of the debug menu, whose pages objects add for themselves and which the game level's
 // d-pad (and, on this platform, the keyboard's arrow keys while the menu is shown) drive.
 #include <cstdint>
 

@@ -31,6 +31,8 @@ struct DisplayState {
     FrameLimiter limiter;
     bool bCloseRequested = false;
     bool bVideoStarted = false;
+    bool bWindowShown = false;
+    bool bWindowHasAlpha = false;
 };
 
 DisplaySettings g_Settings;
@@ -71,6 +73,44 @@ bool CreateBackBuffer(std::string& sError)
     glViewport(0, 0, static_cast<GLsizei>(g_Display.nWidth), static_cast<GLsizei>(g_Display.nHeight));
     return true;
 }
+
+// The context state that a blit or a clear obeys, set for the present and put back afterwards:
+// the device keeps its own record of that state and draws on with it. Blits and clears ignore the
+// viewport, and the named calls ignore the framebuffer bindings.
+class PresentState {
+public:
+    PresentState()
+        : m_bScissor(glIsEnabled(GL_SCISSOR_TEST)), m_bSrgb(glIsEnabled(GL_FRAMEBUFFER_SRGB)),
+          m_bDiscard(glIsEnabled(GL_RASTERIZER_DISCARD))
+    {
+        glGetBooleani_v(GL_COLOR_WRITEMASK, 0, m_aColorMask);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_FRAMEBUFFER_SRGB);
+        glDisable(GL_RASTERIZER_DISCARD);
+        glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+    ~PresentState()
+    {
+        Restore(GL_SCISSOR_TEST, m_bScissor);
+        Restore(GL_FRAMEBUFFER_SRGB, m_bSrgb);
+        Restore(GL_RASTERIZER_DISCARD, m_bDiscard);
+        glColorMaski(0, m_aColorMask[0], m_aColorMask[1], m_aColorMask[2], m_aColorMask[3]);
+    }
+    PresentState(const PresentState&) = delete;
+    PresentState& operator=(const PresentState&) = delete;
+
+private:
+    static void Restore(GLenum eCapability, GLboolean bEnabled)
+    {
+        if (bEnabled)
+            glEnable(eCapability);
+    }
+
+    GLboolean m_bScissor;
+    GLboolean m_bSrgb;
+    GLboolean m_bDiscard;
+    GLboolean m_aColorMask[4] = {};
+};
 
 // The largest 4:3 rectangle centred in the drawable area.
 void ScreenRectangle(int nDrawableWidth, int nDrawableHeight, int aRect[4])
@@ -129,6 +169,9 @@ bool DisplayOpen(uint32_t nWidth, uint32_t nHeight, uint32_t nRefreshRate, std::
     if (g_Display.pContext == nullptr)
         return Fail(sError, std::string("cannot create an OpenGL 4.5 core context: ") + SDL_GetError());
     SDL_GL_SetSwapInterval(0);
+    GLint nWindowAlphaBits = 0;
+    glGetNamedFramebufferAttachmentParameteriv(0, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &nWindowAlphaBits);
+    g_Display.bWindowHasAlpha = nWindowAlphaBits > 0;
 
     g_Display.nWidth = nWidth;
     g_Display.nHeight = nHeight;
@@ -137,6 +180,7 @@ bool DisplayOpen(uint32_t nWidth, uint32_t nHeight, uint32_t nRefreshRate, std::
         return Fail(sError, sBackBufferError);
     g_Display.limiter.SetRate(g_Settings.bPaceFrames ? nRefreshRate : 0);
     g_Display.bCloseRequested = false;
+    g_Display.bWindowShown = !bHeadless;
     return true;
 }
 
@@ -157,6 +201,8 @@ void DisplayClose()
 
 bool DisplayIsOpen() { return g_Display.nFramebuffer != 0; }
 
+bool DisplayHasWindow() { return DisplayIsOpen() && g_Display.bWindowShown; }
+
 uint32_t DisplayGetWidth() { return g_Display.nWidth; }
 
 uint32_t DisplayGetHeight() { return g_Display.nHeight; }
@@ -174,11 +220,19 @@ void DisplayPresent()
     SDL_GL_GetDrawableSize(g_Display.pWindow, &nDrawableWidth, &nDrawableHeight);
     int aRect[4];
     ScreenRectangle(nDrawableWidth, nDrawableHeight, aRect);
-    const GLfloat aBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    glClearNamedFramebufferfv(0, GL_COLOR, 0, aBlack);
-    glBlitNamedFramebuffer(g_Display.nFramebuffer, 0, 0, 0, static_cast<GLint>(g_Display.nWidth),
-                           static_cast<GLint>(g_Display.nHeight), aRect[0], aRect[1], aRect[2], aRect[3],
-                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    {
+        PresentState state;
+        const GLfloat aBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        glClearNamedFramebufferfv(0, GL_COLOR, 0, aBlack);
+        glBlitNamedFramebuffer(g_Display.nFramebuffer, 0, 0, 0, static_cast<GLint>(g_Display.nWidth),
+                               static_cast<GLint>(g_Display.nHeight), aRect[0], aRect[1], aRect[2], aRect[3],
+                               GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        // The frame's alpha is no transparency: a window with an alpha channel shows opaque.
+        if (g_Display.bWindowHasAlpha) {
+            glColorMaski(0, GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+            glClearNamedFramebufferfv(0, GL_COLOR, 0, aBlack);
+        }
+    }
     SDL_GL_SwapWindow(g_Display.pWindow);
     g_Display.limiter.Pace();
 }
@@ -225,7 +279,7 @@ bool DisplaySaveScreenshot(const char* pHostPath, std::string& sError)
         sError = "the display is not open";
         return false;
     }
-    return WritePngFile(pHostPath, g_Display.nWidth, g_Display.nHeight, DisplayReadBackBuffer(), sError);
+    return WriteOpaquePngFile(pHostPath, g_Display.nWidth, g_Display.nHeight, DisplayReadBackBuffer(), sError);
 }
 
 } // namespace Platform

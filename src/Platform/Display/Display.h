@@ -22,6 +22,8 @@ const DisplaySettings& GetDisplaySettings();
 bool DisplayOpen(uint32_t nWidth, uint32_t nHeight, uint32_t nRefreshRate, std::string& sError);
 void DisplayClose();
 bool DisplayIsOpen();
+// True while the display shows the game in a window on the desktop (not headless).
+bool DisplayHasWindow();
 
 uint32_t DisplayGetWidth();
 uint32_t DisplayGetHeight();
@@ -40,6 +42,7 @@ bool DisplayPollEvents();
 
 // The back buffer's pixels, RGBA8, rows top first.
 std::vector<uint8_t> DisplayReadBackBuffer();
+// An opaque PNG of the back buffer: the picture as the window shows it.
 bool DisplaySaveScreenshot(const char* pHostPath, std::string& sError);
 
 } // namespace Platform

@@ -2,25 +2,56 @@
 
 #include <png.h>
 
+#include <vector>
+
 namespace Platform {
 
-bool WritePngFile(const char* pHostPath, uint32_t nWidth, uint32_t nHeight, std::span<const uint8_t> rgba,
-                  std::string& sError)
+namespace {
+
+bool WritePng(const char* pHostPath, uint32_t nWidth, uint32_t nHeight, uint32_t nFormat, const uint8_t* pPixels,
+              std::string& sError)
 {
-    if (rgba.size() != static_cast<size_t>(nWidth) * nHeight * 4) {
-        sError = "pixel data does not match the image size";
-        return false;
-    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = nWidth;
     image.height = nHeight;
-    image.format = PNG_FORMAT_RGBA;
-    if (png_image_write_to_file(&image, pHostPath, 0, rgba.data(), 0, nullptr) == 0) {
+    image.format = nFormat;
+    if (png_image_write_to_file(&image, pHostPath, 0, pPixels, 0, nullptr) == 0) {
         sError = std::string("cannot write ") + pHostPath + ": " + image.message;
         return false;
     }
     return true;
+}
+
+bool HasImageSize(uint32_t nWidth, uint32_t nHeight, std::span<const uint8_t> rgba, std::string& sError)
+{
+    if (rgba.size() == static_cast<size_t>(nWidth) * nHeight * 4)
+        return true;
+    sError = "pixel data does not match the image size";
+    return false;
+}
+
+} // namespace
+
+bool WritePngFile(const char* pHostPath, uint32_t nWidth, uint32_t nHeight, std::span<const uint8_t> rgba,
+                  std::string& sError)
+{
+    return HasImageSize(nWidth, nHeight, rgba, sError) &&
+           WritePng(pHostPath, nWidth, nHeight, PNG_FORMAT_RGBA, rgba.data(), sError);
+}
+
+bool WriteOpaquePngFile(const char* pHostPath, uint32_t nWidth, uint32_t nHeight, std::span<const uint8_t> rgba,
+                        std::string& sError)
+{
+    if (!HasImageSize(nWidth, nHeight, rgba, sError))
+        return false;
+    std::vector<uint8_t> rgb(rgba.size() / 4 * 3);
+    for (size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) {
+        rgb[j] = rgba[i];
+        rgb[j + 1] = rgba[i + 1];
+        rgb[j + 2] = rgba[i + 2];
+    }
+    return WritePng(pHostPath, nWidth, nHeight, PNG_FORMAT_RGB, rgb.data(), sError);
 }
 
 } // namespace Platform

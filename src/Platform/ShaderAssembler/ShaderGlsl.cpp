@@ -99,10 +99,10 @@ private:
     std::string Constant(const ShaderRegister& reg, int32_t nRow) const
     {
         int32_t nSlot = reg.nIndex + nRow + m_nConstantBase;
+        const std::string sSlot = std::to_string(nSlot);
         if (reg.bRelative)
-            return "ReadConstant(a0 + " + std::to_string(nSlot) + ")";
-        std::string sValue = m_Defined.contains(nSlot) ? "k" + std::to_string(nSlot)
-                             : (m_bPixel ? "pc[" : "c[") + std::to_string(nSlot) + "]";
+            return "ReadConstant(a0 + " + sSlot + ")";
+        std::string sValue = m_Defined.contains(nSlot) ? "k" + sSlot : (m_bPixel ? "pc[" : "c[") + sSlot + "]";
         return m_bPixel ? "clamp(" + sValue + ", -1.0, 1.0)" : sValue;
     }
 

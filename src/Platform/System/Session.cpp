@@ -3,9 +3,11 @@
 #include "Platform/Display/Display.h"
 #include "Platform/Display/KeyPresses.h"
 #include "Platform/System/DebugOutput.h"
+#include "Platform/System/FrameRateLog.h"
 #include "Platform/System/PerformanceCounter.h"
 
 #include <csignal>
+#include <ctime>
 
 namespace Platform {
 
@@ -21,12 +23,22 @@ struct SessionState {
     ManualCounter fixedStepCounter{FIXED_STEP_FREQUENCY};
     bool bOwnsCounter = false;
     CounterSource* pPreviousCounter = nullptr;
+    FrameRateLog frameRates;
+    uint64_t nPicturesCounted = 0;
 };
 
 SessionState g_Session;
 volatile std::sig_atomic_t g_bInterrupted = 0;
 
 void OnInterrupt(int) { g_bInterrupted = 1; }
+
+// The real clock, whatever counter the session installed.
+uint64_t RealTimeNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+}
 
 // The first reason stands.
 void EndSession(SessionEnd eEnd)
@@ -65,6 +77,8 @@ void SessionStop()
     g_Session.nFrames = 0;
     g_Session.bOwnsCounter = false;
     g_Session.pPreviousCounter = nullptr;
+    g_Session.frameRates = FrameRateLog();
+    g_Session.nPicturesCounted = DisplayPresentCount();
 }
 
 bool SessionFrameEnd()
@@ -79,6 +93,9 @@ bool SessionFrameEnd()
         EndSession(SessionEnd::INTERRUPTED);
     if (g_Session.bOwnsCounter)
         g_Session.fixedStepCounter.AdvanceSeconds(g_Session.settings.fFixedStep);
+    const uint64_t nPictures = DisplayPresentCount();
+    g_Session.frameRates.FrameEnd(RealTimeNanoseconds(), nPictures - g_Session.nPicturesCounted);
+    g_Session.nPicturesCounted = nPictures;
     ++g_Session.nFrames;
     if (g_Session.settings.nFrameCap != 0 && g_Session.nFrames >= g_Session.settings.nFrameCap)
         EndSession(SessionEnd::FRAME_CAP);
@@ -86,6 +103,12 @@ bool SessionFrameEnd()
 }
 
 SessionEnd GetSessionEnd() { return g_Session.eEnd; }
+
+void SessionSetPhase(std::string_view sPhase) { g_Session.frameRates.SetPhase(sPhase); }
+
+double SessionFrameRate() { return g_Session.frameRates.GetCurrentRate(); }
+
+void SessionPrintFrameRates() { DebugOutput(g_Session.frameRates.Report().c_str()); }
 
 void SessionSaveScreenshot()
 {
@@ -95,6 +118,22 @@ void SessionSaveScreenshot()
     std::string sError;
     if (!DisplaySaveScreenshot(sPath.c_str(), sError))
         DebugOutput(("Screenshot " + sPath + " not saved: " + sError + "\n").c_str());
+}
+
+void SessionHoldLastPicture()
+{
+    if (!g_Session.settings.bHoldLastPicture || !DisplayHasWindow() || g_Session.eEnd == SessionEnd::WINDOW_CLOSED ||
+        g_Session.eEnd == SessionEnd::INTERRUPTED)
+        return;
+    DebugOutput("Holding the last picture until the window is closed\n");
+    while (g_bInterrupted == 0) {
+        if (!DisplayPollEvents()) {
+            EndSession(SessionEnd::WINDOW_CLOSED);
+            return;
+        }
+        DisplayPresent();
+    }
+    EndSession(SessionEnd::INTERRUPTED);
 }
 
 bool SessionMayRelaunch() { return g_Session.settings.bRelaunch && g_Session.eEnd == SessionEnd::NONE; }

@@ -4,6 +4,7 @@
 // a screenshot of the last frame, and whether a game that ends by itself starts again.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -27,6 +28,7 @@ struct SessionSettings {
     std::string sScreenshotPath; // host path of a PNG of the last frame; empty: none
     bool bRelaunch = true;       // a game that ends by itself starts again
     std::vector<ScriptedKey> keys; // pressed as window keys, for scripts and tests
+    bool bHoldLastPicture = false; // the window shows the last picture until it is closed
 };
 
 // Applies the settings and catches SIGINT; a second SIGINT ends the process at once. With a
@@ -36,14 +38,24 @@ void SessionStart(const SessionSettings& settings);
 void SessionStop();
 
 // Once per frame, after the frame was shown: presses the frame's scripted keys, handles the
-// window's events, moves the fixed-step counter and counts the frame. False when the session
-// ends with this frame.
+// window's events, moves the fixed-step counter and counts the frame and the pictures it showed
+// in the frame-rate log. False when the session ends with this frame.
 bool SessionFrameEnd();
 SessionEnd GetSessionEnd();
+
+// The phase of the run that the next frames belong to in the frame-rate log ("game").
+void SessionSetPhase(std::string_view sPhase);
+// Pictures shown per second over the latest whole second of real time.
+double SessionFrameRate();
+// Prints the frame-rate log's report on the debugger output (Platform/System/FrameRateLog.h).
+void SessionPrintFrameRates();
 
 // Saves the back buffer as the screenshot when one was asked for; a failure is reported on the
 // debugger output.
 void SessionSaveScreenshot();
+// When the settings ask for it and a window shows the game: shows the back buffer, the run's last
+// picture, until the window is closed or SIGINT comes, redrawn as the window changes size.
+void SessionHoldLastPicture();
 // True when the game ended by itself and the settings allow a relaunch.
 bool SessionMayRelaunch();
 

@@ -31,12 +31,13 @@ protected:
         return TestSupport::PixelAt(pixels, 720, nX, nY);
     }
 
-    static std::string FpsLine()
+    static std::string WatchLine(int nWatch)
     {
         char sLine[400];
-        FormatDebugWatch(TDebugDisplay::Get()->GetWatch(0), sLine);
+        FormatDebugWatch(TDebugDisplay::Get()->GetWatch(nWatch), sLine);
         return sLine;
     }
+    static std::string FpsLine() { return WatchLine(0); }
 
     static int32_t ZState(RwRenderState eState)
     {
@@ -46,11 +47,13 @@ protected:
     }
 };
 
-TEST_F(DebugOverlay, OpenGraphicsOpensTheDisplayWithTheFrameRateWatch)
+TEST_F(DebugOverlay, OpenGraphicsOpensTheDisplayWithTheFrameRateWatches)
 {
     ASSERT_NE(nullptr, TDebugDisplay::Get());
-    ASSERT_EQ(1, TDebugDisplay::Get()->GetWatchCount());
+    ASSERT_EQ(2, TDebugDisplay::Get()->GetWatchCount());
     EXPECT_EQ("FPS: 0", FpsLine());
+    // The pictures shown per second of real time, which no session counted here.
+    EXPECT_EQ("Shown FPS: 0", WatchLine(1));
 
     GraphicsClose();
     EXPECT_EQ(nullptr, TDebugDisplay::Get());

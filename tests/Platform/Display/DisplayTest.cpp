@@ -2,6 +2,7 @@
 
 #include "Platform/Device/Device.h"
 #include "Platform/Display/FrameLimiter.h"
+#include "Platform/Display/Gl.h"
 #include "Support/TempDrive.h"
 #include "Support/TestDisplay.h"
 
@@ -9,6 +10,7 @@
 #include <png.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -38,7 +40,8 @@ TEST(Display, ScreenshotHoldsTheBackBuffer)
     std::string sError;
     std::unique_ptr<Device> pDevice = Device::Create(sError);
     ASSERT_NE(nullptr, pDevice) << sError;
-    pDevice->Clear(CLEAR_TARGET, 0xFF336699, 1.0f, 0);
+    // Alpha 0, as where only fog shows: the screenshot is opaque all the same.
+    pDevice->Clear(CLEAR_TARGET, 0x00336699, 1.0f, 0);
     std::vector<uint8_t> backBuffer = DisplayReadBackBuffer();
     pDevice->Present();
 
@@ -48,16 +51,161 @@ TEST(Display, ScreenshotHoldsTheBackBuffer)
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     ASSERT_NE(0, png_image_begin_read_from_file(&image, sPath.c_str()));
+    EXPECT_EQ(0u, image.format & PNG_FORMAT_FLAG_ALPHA) << "the file has no alpha channel";
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     ASSERT_NE(0, png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
     EXPECT_EQ(720u, image.width);
     EXPECT_EQ(480u, image.height);
+    ASSERT_EQ(backBuffer.size(), pixels.size());
+    EXPECT_EQ(0, backBuffer[3]);
+    for (size_t i = 3; i < backBuffer.size(); i += 4)
+        backBuffer[i] = 0xFF;
     EXPECT_TRUE(pixels == backBuffer);
     EXPECT_TRUE(TestSupport::PixelNear(TestSupport::PixelAt(pixels, 720, 10, 470), {0x33, 0x66, 0x99, 0xFF}));
 
     EXPECT_FALSE(DisplaySaveScreenshot((drive.HostFolder() + "/missing/shot.png").c_str(), sError));
     EXPECT_FALSE(sError.empty());
+}
+
+// --- what the window shows -----------------------------------------------------------------
+
+// The back buffer in four colours, one per quarter; the top right one with alpha 0, as where only
+// fog shows.
+constexpr TestSupport::Pixel QUARTERS[2][2] = {{{200, 40, 40, 255}, {40, 200, 40, 0}}, // top
+                                               {{40, 40, 200, 255}, {220, 220, 220, 255}}};
+
+void FillQuarters()
+{
+    const GLuint nBackBuffer = DisplayGetBackBuffer();
+    const GLint nWidth = static_cast<GLint>(DisplayGetWidth());
+    const GLint nHeight = static_cast<GLint>(DisplayGetHeight());
+    const GLboolean bScissor = glIsEnabled(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    for (int nRow = 0; nRow < 2; ++nRow)
+        for (int nColumn = 0; nColumn < 2; ++nColumn) {
+            const TestSupport::Pixel colour = QUARTERS[nRow][nColumn];
+            const GLfloat aColour[4] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f};
+            // OpenGL counts rows from the bottom.
+            glScissor(nColumn * nWidth / 2, (1 - nRow) * nHeight / 2, nWidth / 2, nHeight / 2);
+            glClearNamedFramebufferfv(nBackBuffer, GL_COLOR, 0, aColour);
+        }
+    if (!bScissor)
+        glDisable(GL_SCISSOR_TEST);
+}
+
+// The window's picture, RGBA8, rows top first.
+std::vector<uint8_t> ReadWindow(int& nWidth, int& nHeight)
+{
+    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &nWidth, &nHeight);
+    std::vector<uint8_t> pixels(static_cast<size_t>(nWidth) * nHeight * 4);
+    GLint nReadFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &nReadFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadnPixels(0, 0, nWidth, nHeight, GL_RGBA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(pixels.size()), pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(nReadFramebuffer));
+    const size_t nRowBytes = static_cast<size_t>(nWidth) * 4;
+    std::vector<uint8_t> flipped(pixels.size());
+    for (int nRow = 0; nRow < nHeight; ++nRow)
+        std::copy_n(pixels.data() + (nHeight - 1 - nRow) * nRowBytes, nRowBytes, flipped.data() + nRow * nRowBytes);
+    return flipped;
+}
+
+// The context state that a game may leave set when it presents, and that the present must not
+// disturb.
+struct ContextState {
+    GLboolean bScissor, bSrgb, bDiscard;
+    GLboolean aColorMask[4];
+    GLint aScissor[4], aViewport[4];
+    GLint nDrawFramebuffer, nReadFramebuffer;
+
+    static ContextState Read()
+    {
+        ContextState state{};
+        state.bScissor = glIsEnabled(GL_SCISSOR_TEST);
+        state.bSrgb = glIsEnabled(GL_FRAMEBUFFER_SRGB);
+        state.bDiscard = glIsEnabled(GL_RASTERIZER_DISCARD);
+        glGetBooleanv(GL_COLOR_WRITEMASK, state.aColorMask);
+        glGetIntegerv(GL_SCISSOR_BOX, state.aScissor);
+        glGetIntegerv(GL_VIEWPORT, state.aViewport);
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &state.nDrawFramebuffer);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &state.nReadFramebuffer);
+        return state;
+    }
+    void Restore() const
+    {
+        auto Set = [](GLenum eCapability, GLboolean bOn) { bOn ? glEnable(eCapability) : glDisable(eCapability); };
+        Set(GL_SCISSOR_TEST, bScissor);
+        Set(GL_FRAMEBUFFER_SRGB, bSrgb);
+        Set(GL_RASTERIZER_DISCARD, bDiscard);
+        glColorMask(aColorMask[0], aColorMask[1], aColorMask[2], aColorMask[3]);
+        glScissor(aScissor[0], aScissor[1], aScissor[2], aScissor[3]);
+        glViewport(aViewport[0], aViewport[1], aViewport[2], aViewport[3]);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(nDrawFramebuffer));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(nReadFramebuffer));
+    }
+    bool operator==(const ContextState&) const = default;
+};
+
+struct LeftState {
+    const char* pName;
+    void (*fnLeave)();
+};
+
+const LeftState LEFT_STATES[] = {
+    // What the device leaves: its viewport as the scissor rectangle.
+    {"scissor of the game's viewport",
+     [] {
+         glEnable(GL_SCISSOR_TEST);
+         glScissor(0, 0, 720, 480);
+     }},
+    {"small scissor and viewport",
+     [] {
+         glEnable(GL_SCISSOR_TEST);
+         glScissor(10, 10, 16, 16);
+         glViewport(10, 10, 16, 16);
+     }},
+    {"colour writes off", [] { glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE); }},
+    {"sRGB conversion on", [] { glEnable(GL_FRAMEBUFFER_SRGB); }},
+    {"rasterizer discard on", [] { glEnable(GL_RASTERIZER_DISCARD); }},
+    {"back buffer bound", [] { glBindFramebuffer(GL_FRAMEBUFFER, DisplayGetBackBuffer()); }},
+};
+
+TEST(Display, TheWindowShowsTheWholePictureWhateverStateTheGameLeft)
+{
+    ASSERT_TRUE(TestSupport::UseTestDisplay());
+    const ContextState original = ContextState::Read();
+    for (const LeftState& left : LEFT_STATES) {
+        SCOPED_TRACE(left.pName);
+        FillQuarters();
+        left.fnLeave();
+        const ContextState before = ContextState::Read();
+        DisplayPresent();
+        const ContextState after = ContextState::Read();
+        original.Restore();
+        EXPECT_TRUE(before == after) << "the present put back what the game left";
+
+        int nWidth = 0;
+        int nHeight = 0;
+        const std::vector<uint8_t> window = ReadWindow(nWidth, nHeight);
+        ASSERT_EQ(nWidth * 3, nHeight * 4) << "the headless window is 4:3";
+        // Each quarter's middle and its pixel next to the window's corner; all opaque.
+        for (int nRow = 0; nRow < 2; ++nRow)
+            for (int nColumn = 0; nColumn < 2; ++nColumn) {
+                TestSupport::Pixel expected = QUARTERS[nRow][nColumn];
+                expected.a = 255;
+                const uint32_t aX[2] = {static_cast<uint32_t>((2 * nColumn + 1) * nWidth / 4),
+                                        static_cast<uint32_t>(nColumn == 0 ? 1 : nWidth - 2)};
+                const uint32_t aY[2] = {static_cast<uint32_t>((2 * nRow + 1) * nHeight / 4),
+                                        static_cast<uint32_t>(nRow == 0 ? 1 : nHeight - 2)};
+                for (int i = 0; i < 2; ++i) {
+                    const TestSupport::Pixel shown = TestSupport::PixelAt(window, static_cast<uint32_t>(nWidth), aX[i], aY[i]);
+                    EXPECT_TRUE(TestSupport::PixelNear(shown, expected))
+                        << "at (" << aX[i] << ", " << aY[i] << ") of " << nWidth << " x " << nHeight << ": " << shown
+                        << ", not " << expected;
+                }
+            }
+    }
 }
 
 TEST(Display, AQuitRequestEndsTheEventLoop)

@@ -116,4 +116,16 @@ TEST_F(SessionTest, ScreenshotWithoutDisplayIsReportedAndNoneAskedIsQuiet)
     EXPECT_EQ("Screenshot shot.png not saved: the display is not open\n", output.Text());
 }
 
+TEST_F(SessionTest, HoldingTheLastPictureNeedsAWindowToClose)
+{
+    // Headless, or without a display, nobody could close the window: the hold returns at once.
+    Platform::SessionSettings settings;
+    settings.bHoldLastPicture = true;
+    Platform::SessionStart(settings);
+    TestSupport::DebugOutputCapture output;
+    Platform::SessionHoldLastPicture();
+    EXPECT_EQ("", output.Text());
+    EXPECT_EQ(SessionEnd::NONE, Platform::GetSessionEnd());
+}
+
 } // namespace

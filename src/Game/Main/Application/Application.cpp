@@ -57,6 +57,22 @@ constexpr uint32_t SOLID_BACKGROUND = 0xFF000000;
 
 void CountInstance(TInstance*, void* pUser) { ++*static_cast<uint32_t*>(pUser); }
 
+// The phase of the run that the frame-rate log counts the frame to, after the top state's
+// active sub-state; NULL between two sub-states.
+const char* RunPhase(const TAppStateMain& appStateMain)
+{
+    const TAppState* pSubState = appStateMain.GetSubState();
+    if (pSubState == nullptr)
+        return nullptr;
+    if (pSubState == appStateMain.GetStateAttractMode())
+        return "attract movie";
+    if (pSubState == appStateMain.GetStateGame())
+        return "game";
+    if (pSubState == appStateMain.GetStateEndMode())
+        return "end movie";
+    return "other";
+}
+
 } // namespace
 
 TApplication::TApplication() : m_pProfiler(std::make_unique<TProfiler>(PROFILER_CAPACITY)) {}
@@ -168,8 +184,11 @@ bool TApplication::RunFrame(TInputAxis& debugAxis)
     TerminateGarbage();
     // The garbage may have taken the top state with it.
     pAppStateMain = m_pAppStateMain.Get();
-    if (pAppStateMain != nullptr)
+    if (pAppStateMain != nullptr) {
         pAppStateMain->RenderActive();
+        if (const char* pPhase = RunPhase(*pAppStateMain))
+            Platform::SessionSetPhase(pPhase);
+    }
     // The launcher's end of a frame: window events, the fixed time step, the frame cap.
     bool bSessionGoesOn = Platform::SessionFrameEnd();
     m_FrameTimer.Tick();

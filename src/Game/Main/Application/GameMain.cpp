@@ -75,7 +75,9 @@ int GameMain()
         DebugMenuAddInstance(g_pTheApp, "Application");
         g_pTheApp->Run();
         PrintGameEventSummary();
+        Platform::SessionPrintFrameRates();
         Platform::SessionSaveScreenshot();
+        Platform::SessionHoldLastPicture();
         // Comes back only when the game may not or cannot start again.
         if (Platform::SessionMayRelaunch())
             Platform::RelaunchImage();

@@ -30,6 +30,7 @@ enum class EOption {
     AUTOPLAY,
     HELP,
     INSTANCE_REPORT,
+    HOLD,
 };
 
 struct TOptionSpec {
@@ -51,6 +52,7 @@ constexpr TOptionSpec OPTIONS[] = {
     {"--autoplay", "DRAVELIN_AUTOPLAY", false, EOption::AUTOPLAY},
     {"--help", nullptr, false, EOption::HELP},
     {"--instance-report", "DRAVELIN_INSTANCE_REPORT", true, EOption::INSTANCE_REPORT},
+    {"--hold", "DRAVELIN_HOLD", false, EOption::HOLD},
 };
 
 const TOptionSpec* FindOption(std::string_view sName)
@@ -172,6 +174,9 @@ bool SetOption(EOption eOption, std::string_view sValue, TLaunchOptions& options
     case EOption::HELP:
         options.bHelp = true;
         return true;
+    case EOption::HOLD:
+        pExpected = "1, true, yes, 0, false or no";
+        return ReadSwitch(sValue, options.session.bHoldLastPicture);
     case EOption::INSTANCE_REPORT:
         pExpected = "a number of seconds above 0";
         return ReadNumber(sValue, options.fInstanceReportPeriod) && std::isfinite(options.fInstanceReportPeriod) &&
@@ -236,11 +241,12 @@ const char* GetLaunchUsage()
            "  --keys FRAME:KEY,...     press arrow keys (left, up, right, down) at the ends of those frames\n"
            "  --autoplay               let the autopilot play: fly, aim, fire and fire rockets\n"
            "  --instance-report SECONDS  print the number of live instances every SECONDS of game time\n"
+           "  --hold                   keep the last picture in the window until the window is closed\n"
            "  --help                   show this text\n"
            "Each option may also come from the environment: DRAVELIN_DRIVE, DRAVELIN_HEADLESS,\n"
            "DRAVELIN_FRAMES, DRAVELIN_FIXED_STEP, DRAVELIN_SCREENSHOT, DRAVELIN_NO_RELAUNCH,\n"
-           "DRAVELIN_ASSERT, DRAVELIN_KEYS, DRAVELIN_AUTOPLAY and DRAVELIN_INSTANCE_REPORT; the command line\n"
-           "wins. Switches read 1, true or yes there.\n"
+           "DRAVELIN_ASSERT, DRAVELIN_KEYS, DRAVELIN_AUTOPLAY, DRAVELIN_INSTANCE_REPORT and DRAVELIN_HOLD; the\n"
+           "command line wins. Switches read 1, true or yes there.\n"
            "A frame cap, a closed window or Ctrl-C end the program; a game that ends by itself starts again.\n";
 }
 

@@ -13,6 +13,7 @@
 //   --keys FRAME:KEY,...   DRAVELIN_KEYS         arrow keys pressed at the ends of those frames
 //   --autoplay             DRAVELIN_AUTOPLAY     the autopilot holds the pads of players 1 and 2
 //   --instance-report SECONDS DRAVELIN_INSTANCE_REPORT  the live instance count printed that often
+//   --hold                 DRAVELIN_HOLD         the window keeps the last picture until it is closed
 //   --help
 //
 // An option with a value takes it as the next argument or after '='. Switches read "1", "true"

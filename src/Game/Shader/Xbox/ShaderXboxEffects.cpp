@@ -112,8 +112,12 @@ void ShaderReleaseEffects()
 
 void ShaderSetEffect(uint32_t nEffect)
 {
-    if (!TAV_ASSERT(nEffect < eShaderEffect_Count))
+    // The range itself guards the index below, so that the compiler sees the guard too (the
+    // handler's answer lies in another file).
+    if (nEffect >= eShaderEffect_Count) {
+        TAV_ASSERT(nEffect < eShaderEffect_Count);
         return;
+    }
     // A plug-in that is not open has no effects: the states still frame the draw.
     if (_pShaderEffects[nEffect] != nullptr)
         _pShaderEffects[nEffect]->Apply();

@@ -44,7 +44,7 @@ TEST(LaunchOptions, EveryOptionInBothForms)
             return bEquals ? std::vector<std::string>{std::string(pName) + "=" + pValue}
                            : std::vector<std::string>{pName, pValue};
         };
-        std::vector<std::string> arguments = {"--headless", "--no-relaunch", "--assert=abort", "--autoplay"};
+        std::vector<std::string> arguments = {"--headless", "--no-relaunch", "--assert=abort", "--autoplay", "--hold"};
         for (auto [pName, pValue] : {std::pair{"--drive", "/tmp/drive"}, std::pair{"--frames", "120"},
                                      std::pair{"--fixed-step", "0.02"}, std::pair{"--screenshot", "last.png"},
                                      std::pair{"--instance-report", "60"}})
@@ -61,6 +61,7 @@ TEST(LaunchOptions, EveryOptionInBothForms)
         EXPECT_FALSE(options.session.bRelaunch);
         EXPECT_EQ(Platform::TrapPolicy::Abort, options.eAssertPolicy);
         EXPECT_TRUE(options.bAutoplay);
+        EXPECT_TRUE(options.session.bHoldLastPicture);
         EXPECT_DOUBLE_EQ(60.0, options.fInstanceReportPeriod);
     }
 }
@@ -76,6 +77,7 @@ TEST(LaunchOptions, EnvironmentSetsWhatTheCommandLineDoesNot)
     TestSupport::ScopedEnv assertion("DRAVELIN_ASSERT", "abort");
     TestSupport::ScopedEnv autoplay("DRAVELIN_AUTOPLAY", "1");
     TestSupport::ScopedEnv report("DRAVELIN_INSTANCE_REPORT", "2.5");
+    TestSupport::ScopedEnv hold("DRAVELIN_HOLD", "yes");
     TLaunchOptions options;
     std::string sError;
     ASSERT_TRUE(Parse({"--frames", "7", "--assert=continue"}, options, sError)) << sError;
@@ -87,6 +89,7 @@ TEST(LaunchOptions, EnvironmentSetsWhatTheCommandLineDoesNot)
     EXPECT_FALSE(options.session.bRelaunch);
     EXPECT_EQ(Platform::TrapPolicy::Continue, options.eAssertPolicy);
     EXPECT_TRUE(options.bAutoplay);
+    EXPECT_TRUE(options.session.bHoldLastPicture);
     EXPECT_DOUBLE_EQ(2.5, options.fInstanceReportPeriod);
 }
 
