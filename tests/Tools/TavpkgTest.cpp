@@ -67,7 +67,7 @@ TEST(Tavpkg, LoadPrintsEachErrorWithFileAndLineAndStillTheInstancesThatLoaded)
     EXPECT_EQ(run.nExitStatus, 1);
     EXPECT_THAT(run.ErrorLines, ElementsAre("D:\\Data\\Broken.xmp (3): Factory 'TNoSuchClass' not found",
                                             "D:\\Data\\Broken.xmp (4): Invalid Context attribute value",
-                                            "D:\\Data\\Broken.xmp (6): \"REF:$00000099\" is not a valid property value"));
+                                            "D:\\Data\\Broken.xmp (6): $00000013: ParentActivity: REF:$00000099 names no instance"));
     EXPECT_THAT(run.sOutput, HasSubstr("<tavDocument ContextMask=\"0xffffffff\">\n"));
     EXPECT_THAT(run.sOutput, HasSubstr("\t<TActivity ID=\"$00000010\" Context=\"0\">\n\t\t<IsFinished>false</IsFinished>\n"
                                        "\t\t<IsActive>false</IsActive>\n"));

@@ -11,7 +11,8 @@ namespace {
 
 int s_nErrorCount = 0;
 // The first line that the assertion handler printed for the running assertion: the source file
-// and line, the expression and the message.
+// and line, the expression and the message; for a data error the data file and line and the
+// message.
 std::string s_sHandlerLine;
 
 // One line: the text's own line ends become blanks.
@@ -26,14 +27,10 @@ void PrintLine(std::string sLine)
     std::fputs(sLine.c_str(), stderr);
 }
 
-void PrintError(const char*, const char* pMessage)
+void PrintError(const char*, const char*)
 {
     ++s_nErrorCount;
-    // A package error is a line of its own after the handler's header.
-    if (*pMessage == '\n')
-        PrintLine(pMessage + 1);
-    else
-        PrintLine(s_sHandlerLine);
+    PrintLine(s_sHandlerLine);
     s_sHandlerLine.clear();
 }
 

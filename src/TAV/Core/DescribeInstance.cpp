@@ -4,15 +4,39 @@
 #include "TAV/Core/Factory.h"
 #include "TAV/Core/Instance.h"
 
-const char* DescribeInstance(const TInstance* pInstance)
+namespace {
+
+constexpr size_t DESCRIPTION_SIZE = 256;
+
+// The next of eight rotating buffers.
+char* NextBuffer()
 {
-    static char s_aBuffers[8][256];
+    static char s_aBuffers[8][DESCRIPTION_SIZE];
     static int s_nNext = 0;
-    if (pInstance == nullptr)
-        return "(null)";
     char* pBuffer = s_aBuffers[s_nNext];
     s_nNext = (s_nNext + 1) % 8;
-    rwsprintf(pBuffer, sizeof(s_aBuffers[0]), "(id=0x%08" PRIx32 " name='%s' type=%s addr=0x" TAV_PRI_ADDR ")",
+    return pBuffer;
+}
+
+} // namespace
+
+const char* LabelInstance(const TInstance* pInstance)
+{
+    if (pInstance == nullptr)
+        return "(null)";
+    if (const char* pName = pInstance->GetName())
+        return pName;
+    char* pBuffer = NextBuffer();
+    rwsprintf(pBuffer, DESCRIPTION_SIZE, "%s $%08" PRIX32, pInstance->GetInstanceFactory()->GetName(), pInstance->GetId());
+    return pBuffer;
+}
+
+const char* DescribeInstance(const TInstance* pInstance)
+{
+    if (pInstance == nullptr)
+        return "(null)";
+    char* pBuffer = NextBuffer();
+    rwsprintf(pBuffer, DESCRIPTION_SIZE, "(id=0x%08" PRIx32 " name='%s' type=%s addr=0x" TAV_PRI_ADDR ")",
               pInstance->GetId(), PrintableName(pInstance->GetName()), pInstance->GetInstanceFactory()->GetName(),
               AddressValue(pInstance));
     return pBuffer;

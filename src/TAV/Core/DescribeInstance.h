@@ -13,6 +13,10 @@ inline uintptr_t AddressValue(const void* p) { return reinterpret_cast<uintptr_t
 // A name for a "%s": "(null)" for NULL.
 inline const char* PrintableName(const char* pName) { return pName != nullptr ? pName : "(null)"; }
 
+// An instance as the person who wrote its package knows it: its name, else its class and id
+// ("TEnemyCategory $80000001"), or "(null)". The text lives in one of the buffers below.
+const char* LabelInstance(const TInstance* pInstance);
+
 // "(id=0x... name='...' type=... addr=0x...)", or "(null)". The text lives in the next of eight
 // rotating buffers, so one message may hold up to eight descriptions.
 const char* DescribeInstance(const TInstance* pInstance);

@@ -18,8 +18,10 @@ void ReportWarning(IErrorReporter* pReporter, TInstance* pInstance, const char* 
     va_end(args);
 }
 
-void ReportCheckFailed(IErrorReporter* pReporter, TInstance* pInstance, const char* pCondition)
+void TPropertyCheck::IsSet(const char* pProperty, const void* pValue) { That(pProperty, pValue != nullptr, "is not set"); }
+
+void TPropertyCheck::That(const char* pProperty, bool bHolds, const char* pWrong)
 {
-    ReportError(pReporter, pInstance, "Condition '%s' failed for instance '%s'\n", pCondition,
-                DescribeInstance(pInstance));
+    if (!bHolds)
+        ReportError(m_pReporter, m_pInstance, "%s: %s %s", LabelInstance(m_pInstance), pProperty, pWrong);
 }

@@ -17,5 +17,22 @@ void ReportError(IErrorReporter* pReporter, TInstance* pInstance, const char* pF
 void ReportWarning(IErrorReporter* pReporter, TInstance* pInstance, const char* pFormat, ...)
     __attribute__((format(printf, 3, 4)));
 
-// Reports "Condition '<condition>' failed for instance '<description>'" as an error.
-void ReportCheckFailed(IErrorReporter* pReporter, TInstance* pInstance, const char* pCondition);
+// The checks of one instance, each failure an error in the words of the instance's package,
+// "<instance>: <property> <what is wrong>", the instance by its name (else its class and id):
+//
+//     TPropertyCheck check(pReporter, this);
+//     check.IsSet("ClumpAsset", GetClumpAsset());          // "CAT_Wave1: ClumpAsset is not set"
+//     check.That("LifeTime", m_fLifeTime > 0.0f, "must be longer than 0");
+class TPropertyCheck {
+public:
+    TPropertyCheck(IErrorReporter* pReporter, TInstance* pInstance) : m_pReporter(pReporter), m_pInstance(pInstance) {}
+
+    // Reports "<property> is not set" when the value is NULL.
+    void IsSet(const char* pProperty, const void* pValue);
+    // Reports "<property> <wrong>" unless the condition holds.
+    void That(const char* pProperty, bool bHolds, const char* pWrong);
+
+private:
+    IErrorReporter* m_pReporter;
+    TInstance* m_pInstance;
+};

@@ -54,7 +54,7 @@ public:
     virtual bool IsGlobal() const;
     // Overrides recompute what they derive from their properties after an edit.
     virtual void OnPropertiesChanged();
-    // Overrides test their invariants after loading and report each failure with ReportCheckFailed.
+    // Overrides test their invariants after loading and report each failure with a TPropertyCheck.
     virtual void Check(IErrorReporter* pReporter);
     virtual TFactory* GetInstanceFactory() const;
     virtual void SetContext(uint8_t nContext);

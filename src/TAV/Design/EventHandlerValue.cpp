@@ -2,11 +2,14 @@
 
 #include "Kits/RenderWare/RwString.h"
 #include "TAV/Core/EventBase.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Core/Factory.h"
 #include "TAV/Design/FieldRef.h"
 #include "TAV/Design/MethodRef.h"
 #include "TAV/Design/NamedValue.h"
 #include "TAV/Design/PointerProperty.h"
+
+#include <string_view>
 
 namespace {
 
@@ -18,6 +21,23 @@ bool HasMethod(const TInstance* pObject, TMethod pMethod)
         if (pFactory->FindMethod(pMethod) != nullptr)
             return true;
     return false;
+}
+
+// Whether the handler's method takes what the event passes; a handler called with the arguments
+// of another kind of event would read them as what they are not. A mismatch is reported.
+bool TakesWhatTheEventPasses(IArchiveReader* pReader, TMethod pMethod, const TFieldEntry* pEvent, const char* pEventText)
+{
+    const TEventKind* pPasses = pEvent != nullptr ? FieldKind(*pEvent) : nullptr;
+    const TEventKind* pTakes = FindMethodKind(pMethod);
+    if (pPasses != nullptr && pPasses == pTakes)
+        return true;
+    char sMethod[256];
+    FormatMethod(pMethod, sMethod);
+    const std::string_view sPasses = DescribeEventKind(pPasses);
+    const std::string_view sTakes = DescribeEventKind(pTakes);
+    return ArchiveError(pReader, "\"%s\" passes (%.*s), but %s takes (%.*s); it is not subscribed", pEventText,
+                        static_cast<int>(sPasses.size()), sPasses.data(), sMethod, static_cast<int>(sTakes.size()),
+                        sTakes.data());
 }
 
 bool ReadObject(IArchiveReader* pReader, TInstance*& rObject)
@@ -102,8 +122,9 @@ bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TEventHandler& h
     if (pReader->BeginList("Subscriptions")) {
         while (const char* pText = pReader->ReadValue("Event")) {
             void* pField = nullptr;
+            const TFieldEntry* pEntry = nullptr;
             const char* pEnd = nullptr;
-            if (!ParseFieldRef(pText, pField, &pEnd)) {
+            if (!ParseFieldRef(pText, pField, pEntry, &pEnd)) {
                 ReportInvalidValue(pReader, pText);
                 break;
             }
@@ -112,7 +133,7 @@ bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TEventHandler& h
                 continue;
             if (!handler.GetDelegate().IsBound())
                 ArchiveError(pReader, "\"%s\" cannot be subscribed: the handler is not bound", pText);
-            else
+            else if (TakesWhatTheEventPasses(pReader, handler.GetDelegate().GetMethod(), pEntry, pText))
                 handler.FindOrSubscribe(static_cast<TEventBase*>(pField));
         }
         pReader->EndList();

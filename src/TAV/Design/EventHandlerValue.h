@@ -30,5 +30,6 @@ void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, TEventHandler& 
 // A handler that the file does not hold is left as it is and answers false. Otherwise its
 // subscriptions end, its delegate reads, and it subscribes to every event listed, up to the
 // first text that is no field reference, which is reported. An event listed for a handler
-// whose delegate is not bound is reported and passed over.
+// whose delegate is not bound, or whose method takes other arguments than the event passes, is
+// reported and passed over.
 bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TEventHandler& handler);

@@ -21,10 +21,17 @@ char* FormatFieldRef(const void* pField, std::span<char> buffer)
 
 bool ParseFieldRef(const char* pText, void*& rField, const char** ppEnd)
 {
+    const TFieldEntry* pEntry = nullptr;
+    return ParseFieldRef(pText, rField, pEntry, ppEnd);
+}
+
+bool ParseFieldRef(const char* pText, void*& rField, const TFieldEntry*& rpEntry, const char** ppEnd)
+{
     if (!TAV_ASSERT(ppEnd != NULL))
         return false;
     if (MatchNull(pText, ppEnd)) {
         rField = nullptr;
+        rpEntry = nullptr;
         return true;
     }
     const char* pEnd = nullptr;
@@ -42,6 +49,7 @@ bool ParseFieldRef(const char* pText, void*& rField, const char** ppEnd)
     if (pEntry == nullptr || pInstanceFactory == nullptr || !pInstanceFactory->IsDerivedFrom(pFactory))
         return false;
     rField = reinterpret_cast<char*>(pInstance) + pEntry->m_nOffset;
+    rpEntry = pEntry;
     *ppEnd = pEnd;
     return true;
 }

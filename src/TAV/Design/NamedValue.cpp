@@ -2,6 +2,8 @@
 
 #include "Kits/RenderWare/RwString.h"
 #include "TAV/Core/DebugPrint.h"
+#include "TAV/Core/Text.h"
+#include "TAV/Design/IdProperty.h"
 #include "TAV/Design/PointerProperty.h"
 
 #include <cstring>
@@ -16,6 +18,19 @@ bool ReportInvalidEnumValue(IArchiveReader* pReader, const char* pText)
     return ArchiveError(pReader, "\"%s\" is not a valid enumeration value", pText);
 }
 
+namespace {
+
+// A text that reads as an id, or that says it is a reference to a name: what is wrong with it
+// is that no instance answers to it.
+bool IsReference(const char* pText)
+{
+    uint32_t nId = 0;
+    const char* pEnd = nullptr;
+    return ParseId(pText, nId, &pEnd) || MatchPrefix(pText, "REF:", &pEnd);
+}
+
+} // namespace
+
 bool ReadPointerValue(IArchiveReader* pReader, const char* pName, TInstance*& rInstance, bool bWarnIfGone)
 {
     const char* pText = pReader->ReadValue(pName);
@@ -25,7 +40,7 @@ bool ReadPointerValue(IArchiveReader* pReader, const char* pName, TInstance*& rI
     const char* pEnd = nullptr;
     if (!ParsePointer(pText, pInstance, &pEnd)) {
         if (!pReader->IsPartial())
-            return ReportInvalidValue(pReader, pText);
+            return IsReference(pText) ? ArchiveError(pReader, "%s names no instance", pText) : ReportInvalidValue(pReader, pText);
         if (bWarnIfGone)
             DebugPrint("WARNING: \"%s\" does not exist anymore", pText);
     }

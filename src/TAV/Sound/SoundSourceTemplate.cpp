@@ -47,11 +47,19 @@ float TSoundSourceTemplate::GetGroupVolume() const
         if (const TSoundGroup* pLive = pGroup.GetLivePtr())
             fVolume *= pLive->GetVolume();
         else
-            DebugPrint("WARNING: sound template $%08" PRIX32 " '%s' lists a sound group that does not exist; it is "
-                       "skipped\n",
-                       GetId(), PrintableName(GetName()));
+            WarnOfMissingGroup();
     }
     return fVolume;
+}
+
+void TSoundSourceTemplate::WarnOfMissingGroup() const
+{
+    // Volumes are applied at every play and every volume change: one warning tells it all.
+    if (m_bToldOfMissingGroup)
+        return;
+    m_bToldOfMissingGroup = true;
+    DebugPrint("WARNING: sound template $%08" PRIX32 " '%s' lists a sound group that does not exist; it is skipped\n",
+               GetId(), PrintableName(GetName()));
 }
 
 TAV_IMPLEMENT_FIELDS(TSoundSourceTemplate, TInstance);

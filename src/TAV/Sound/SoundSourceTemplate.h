@@ -39,10 +39,11 @@ public:
     std::vector<TRawPtr<TSoundGroup>>& GetSoundGroupList() { return m_SoundGroupList; }
 
     // The product of the listed groups' volumes, from 1.0, computed at every call. A group listed
-    // twice counts twice; an entry whose group is gone is skipped with a warning.
+    // twice counts twice; an entry whose group is gone is skipped, with a warning the first time.
     float GetGroupVolume() const;
 
 private:
+    void WarnOfMissingGroup() const;
 
     float m_fVolume = 1.0f;
     bool m_bReverbEnabled = false;
@@ -50,4 +51,5 @@ private:
     TRawPtr<TSoundMgr> m_pSoundMgr;
     TRawPtr<TSoundSample> m_pSample;
     std::vector<TRawPtr<TSoundGroup>> m_SoundGroupList;
+    mutable bool m_bToldOfMissingGroup = false;
 };

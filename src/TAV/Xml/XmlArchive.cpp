@@ -1,6 +1,7 @@
 #include "TAV/Xml/XmlArchive.h"
 
 #include "TAV/Core/Assert.h"
+#include "TAV/Core/DataError.h"
 #include "TAV/Core/BoundedFormat.h"
 #include "TAV/Core/DebugPrint.h"
 #include "TAV/Core/DescribeInstance.h"
@@ -20,6 +21,7 @@
 #include "TAV/Xml/XmlNameTable.h"
 
 #include <algorithm>
+#include <cinttypes>
 
 namespace {
 
@@ -28,10 +30,6 @@ namespace {
 constexpr int MIN_MAP_BUCKETS = 257;
 constexpr size_t ERROR_BUFFER_SIZE = 256;
 constexpr size_t WARNING_BUFFER_SIZE = 512;
-
-// Where the handler says the file's errors come from.
-constexpr const char* ERROR_SOURCE = "XmlArchive";
-constexpr int ERROR_SOURCE_LINE = 580;
 
 // The creation argument of the instances that a load makes.
 constexpr uint32_t LOADED_INSTANCE = 1;
@@ -86,6 +84,7 @@ void TXmlArchive::Load(TXmlIterator* pIterator, ELoadMode eMode)
     m_eMode = eMode;
     m_pIterator = pIterator;
     m_ElementMap.RemoveAll();
+    m_ToldUnread.clear();
 
     // Without a root there is nothing to read: the load ends here.
     if (!pIterator->HasScope()) {
@@ -296,8 +295,42 @@ void TXmlArchive::ReadInstance(TInstance* pInstance)
     Enter(MAP, pElement);
     const TXmlAttribute* pFilename = m_pIterator->GetAttribute("Filename");
     SetFilename(pFilename != nullptr ? std::string_view(pFilename->GetValue()) : std::string_view());
+    const TXmlAttribute* pId = m_pIterator->GetAttribute("ID");
+    m_pReadLabel = pId != nullptr && !pId->GetValue().empty() ? pId->GetValue().c_str() : LabelInstance(pInstance);
+    m_nReadDepth = m_eLayout.size();
+    m_pReadProperty = nullptr;
+    m_ReadChildren.clear();
     pInstance->ReadProperties(this);
+    WarnOfUnreadElements(pInstance, pElement);
+    // A reader that opened more than it closed leaves its scopes with the instance's own.
+    while (m_eLayout.size() > m_nReadDepth)
+        Leave();
     Leave();
+    m_nReadDepth = 0;
+    m_pReadLabel = nullptr;
+}
+
+void TXmlArchive::WarnOfUnreadElements(const TInstance* pInstance, const TXmlElement* pElement)
+{
+    const TFactory* pFactory = pInstance->GetInstanceFactory();
+    for (int iChild = 0; iChild < pElement->GetChildCount(); ++iChild) {
+        const TXmlNode* pNode = pElement->GetChild(iChild);
+        if (pNode->GetNodeType() != EXmlNodeType::XML_NODE_ELEMENT)
+            continue;
+        const TXmlElement* pChild = static_cast<const TXmlElement*>(pNode);
+        if (std::find(m_ReadChildren.begin(), m_ReadChildren.end(), pChild) != m_ReadChildren.end())
+            continue;
+        if (!m_ToldUnread.insert({pFactory, pChild->GetName()}).second)
+            continue;
+        const bool bTwice = std::any_of(m_ReadChildren.begin(), m_ReadChildren.end(),
+                                        [pChild](const TXmlElement* pRead) { return pRead->GetName() == pChild->GetName(); });
+        if (bTwice)
+            DebugPrint("%s (%" PRIu32 "): WARNING: %s: %s is given twice; only the first is read\n", m_sArchiveName.c_str(),
+                       pChild->GetLine(), m_pReadLabel, pChild->GetName()->c_str());
+        else
+            DebugPrint("%s (%" PRIu32 "): WARNING: %s: %s is no property of %s; it is ignored\n", m_sArchiveName.c_str(),
+                       pChild->GetLine(), m_pReadLabel, pChild->GetName()->c_str(), pFactory->GetName());
+    }
 }
 
 void TXmlArchive::SetFilename(std::string_view sFilename)
@@ -331,8 +364,16 @@ TXmlElement* TXmlArchive::FindChild(const char* pName)
     if (m_pIterator == nullptr || !m_pIterator->HasScope())
         return nullptr;
     const std::string* pInterned = m_pIterator->GetNameMap()->Intern(pName);
-    if (m_eLayout.top() != LIST)
-        return m_pIterator->FirstChild(pInterned);
+    if (m_eLayout.top() != LIST) {
+        TXmlElement* pChild = m_pIterator->FirstChild(pInterned);
+        // A property of the instance being read: what its errors name, and what is not unknown.
+        if (m_nReadDepth != 0 && m_eLayout.size() == m_nReadDepth) {
+            m_pReadProperty = pInterned;
+            if (pChild != nullptr)
+                m_ReadChildren.push_back(pChild);
+        }
+        return pChild;
+    }
     // A list is read in order: only the item at the current position can be the next one.
     TXmlElement* pItem = m_pIterator->CurrentElement();
     if (pItem == nullptr || pItem->GetName() != pInterned)
@@ -373,13 +414,7 @@ bool TXmlArchive::BeginMap(const char* pName)
     return true;
 }
 
-void TXmlArchive::EndMap()
-{
-    // A list closed as a map is still closed, so that the scopes stay paired.
-    if (!TAV_ASSERT(m_eLayout.top()==MAP) && m_eLayout.empty())
-        return;
-    Leave();
-}
+void TXmlArchive::EndMap() { EndScope(MAP); }
 
 bool TXmlArchive::BeginList(const char* pName)
 {
@@ -391,10 +426,15 @@ bool TXmlArchive::BeginList(const char* pName)
     return true;
 }
 
-void TXmlArchive::EndList()
+void TXmlArchive::EndList() { EndScope(LIST); }
+
+void TXmlArchive::EndScope(ELayout eLayout)
 {
-    if (!TAV_ASSERT(m_eLayout.top()==LIST) && m_eLayout.empty())
+    // Only a scope that a Begin opened closes: never the element of the instance being read.
+    if (!TAV_ASSERT_MSG(m_eLayout.size() > m_nReadDepth, "an End without its Begin"))
         return;
+    // A list closed as a map is still closed, so that the scopes stay paired.
+    TAV_ASSERT(m_eLayout.top() == eLayout);
     Leave();
 }
 
@@ -402,9 +442,18 @@ bool TXmlArchive::Error(const char* pFormat, va_list args)
 {
     char sMessage[ERROR_BUFFER_SIZE];
     FormatBounded(sMessage, pFormat, args);
-    const int nLine = m_pIterator != nullptr ? static_cast<int>(m_pIterator->GetCurrentLine()) : 0;
-    return AssertFailed(ERROR_SOURCE, ERROR_SOURCE_LINE, "false",
-                        FormatAssertMessage("\n%s (%d): %s", m_sArchiveName.c_str(), nLine, sMessage));
+    const uint32_t nLine = m_pIterator != nullptr ? m_pIterator->GetCurrentLine() : 0;
+    if (m_pReadLabel == nullptr)
+        return ReportDataError(nLine, sMessage);
+    // While an instance reads its properties, the message names it and the property.
+    return ReportDataError(nLine, FormatAssertMessage("%s: %s%s%s", m_pReadLabel,
+                                                      m_pReadProperty != nullptr ? m_pReadProperty->c_str() : "",
+                                                      m_pReadProperty != nullptr ? ": " : "", sMessage));
+}
+
+bool TXmlArchive::ReportDataError(uint32_t nLine, const char* pMessage) const
+{
+    return DataErrorFailed(m_sArchiveName.c_str(), static_cast<int>(nLine), pMessage);
 }
 
 int TXmlArchive::GetSearchPathCount() const { return m_SearchPaths.GetLength(); }
@@ -422,7 +471,17 @@ const char* TXmlArchive::GetDefaultFile() const { return m_SearchPaths.GetLength
 
 bool TXmlArchive::IsPartial() const { return m_eMode == ELoadMode::LOAD_PARTIAL; }
 
-void TXmlArchive::Error(TInstance*, const char* pFormat, va_list args) { Error(pFormat, args); }
+void TXmlArchive::Error(TInstance* pInstance, const char* pFormat, va_list args)
+{
+    char sMessage[ERROR_BUFFER_SIZE];
+    FormatBounded(sMessage, pFormat, args);
+    // A check speaks of the whole instance: its element's line tells where it stands.
+    const TXmlElement* pElement = pInstance != nullptr ? FindElementOf(pInstance) : nullptr;
+    if (pElement != nullptr)
+        ReportDataError(pElement->GetLine(), sMessage);
+    else
+        ReportDataError(m_pIterator != nullptr ? m_pIterator->GetCurrentLine() : 0, sMessage);
+}
 
 void TXmlArchive::Warning(TInstance*, const char* pFormat, va_list args)
 {

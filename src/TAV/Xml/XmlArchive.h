@@ -5,8 +5,11 @@
 // bears the element's name, and then runs three passes over the instances of the file, each in
 // factory order: read their properties, initialise them, check them. During the first pass it is
 // the reader through which every instance reads its properties by name; during the third the
-// reporter to which the checks report. Errors in the file go to the assertion handler as
-// "\n<file> (<line>): <message>"; the load carries on after each.
+// reporter to which the checks report. Errors in the file go to the assertion handler as data
+// errors, "<file> (<line>): <message>"; while an instance reads its properties the message names
+// the instance (by the ID the file gives it) and the property, "R1: Value: ...". The load
+// carries on after each. An element of an instance that its class did not read is told once per
+// load, class and name, as a warning, and ignored.
 //
 // A full load that meets an instance which is alive already takes it over: it reads the
 // instance's properties again and initialises it again. Initialize may therefore run more than
@@ -20,8 +23,10 @@
 #include "TAV/Core/Map.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class IInputStream;
@@ -81,6 +86,7 @@ private:
         void pop() { m_Layouts.pop_back(); }
         ELayout top() const { return m_Layouts.empty() ? NONE : m_Layouts.back(); }
         bool empty() const { return m_Layouts.empty(); }
+        size_t size() const { return m_Layouts.size(); }
 
     private:
         std::vector<ELayout> m_Layouts;
@@ -132,10 +138,13 @@ private:
     void CheckInstance(TInstance* pInstance);
     TXmlElement* FindElementOf(TInstance* pInstance) const;
     void SetFilename(std::string_view sFilename);
+    void WarnOfUnreadElements(const TInstance* pInstance, const TXmlElement* pElement);
+    bool ReportDataError(uint32_t nLine, const char* pMessage) const;
 
     TXmlElement* FindChild(const char* pName);
     void Enter(ELayout eLayout, TXmlElement* pElement);
     void Leave();
+    void EndScope(ELayout eLayout);
 
     ELoadMode m_eMode = ELoadMode::LOAD_AUTO;
     std::string m_sArchiveName;
@@ -147,4 +156,13 @@ private:
     TLayoutStack m_eLayout;
     // Sized by each load to its elements.
     TMap<TInstance*, TXmlElement*> m_ElementMap;
+
+    // While an instance reads its properties: the ID it has in the file, the depth of its own
+    // scope (0 otherwise), the property last looked for and the elements found for it.
+    const char* m_pReadLabel = nullptr;
+    size_t m_nReadDepth = 0;
+    const std::string* m_pReadProperty = nullptr;
+    std::vector<const TXmlElement*> m_ReadChildren;
+    // The class and element name of every unread element told of in this load.
+    std::set<std::pair<const TFactory*, const std::string*>> m_ToldUnread;
 };

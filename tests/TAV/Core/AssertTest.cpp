@@ -1,4 +1,5 @@
 #include "TAV/Core/Assert.h"
+#include "TAV/Core/DataError.h"
 
 #include "Platform/System/Trap.h"
 #include "Support/AssertionCapture.h"
@@ -25,6 +26,20 @@ TEST(Assert, HandlerPrintsBothReportsAndTraps)
     ASSERT_EQ(1u, expected.Count());
     EXPECT_EQ("m_pInputMgr != NULL", expected.Captured()[0].sExpression);
     EXPECT_EQ("no input manager", expected.Captured()[0].sMessage);
+    EXPECT_FALSE(g_bInAssertion);
+}
+
+// A fault in a data file reads as the file's author would say it, with no source file of ours.
+TEST(Assert, DataErrorsPrintTheDataFileLineAndWords)
+{
+    DebugOutputCapture output;
+    ExpectAssertions expected;
+    EXPECT_FALSE(DataErrorFailed("D:\\Data\\_Level01.xmp", 40, "CAT_Wave1: ClumpAsset is not set"));
+
+    EXPECT_EQ("D:\\Data\\_Level01.xmp (40): CAT_Wave1: ClumpAsset is not set\n", output.Text());
+    ASSERT_EQ(1u, expected.Count());
+    EXPECT_EQ("D:\\Data\\_Level01.xmp (40)", expected.Captured()[0].sExpression);
+    EXPECT_EQ("CAT_Wave1: ClumpAsset is not set", expected.Captured()[0].sMessage);
     EXPECT_FALSE(g_bInAssertion);
 }
 

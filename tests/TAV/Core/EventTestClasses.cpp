@@ -1,6 +1,7 @@
 #include "EventTestClasses.h"
 
 #include "TAV/Core/CookieList.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Core/FastCast.h"
 #include "TAV/Core/SnapshotValues.h"
 
@@ -8,23 +9,20 @@ std::vector<TTestEventNode*> TTestEventNode::s_aPingLog;
 
 namespace {
 
-int s_nPingType;
-int s_nPairType;
-
 const TMethodEntry s_aNodeMethods[] = {
-    {"OnPing", "MPing", ToMethod(&TTestEventNode::OnPing)},
-    {"OnPair", "MPair", ToMethod(&TTestEventNode::OnPair)},
+    MethodEntry("OnPing", "MPing", &TTestEventNode::OnPing),
+    MethodEntry("OnPair", "MPair", &TTestEventNode::OnPair),
     {nullptr, nullptr, nullptr},
 };
 
 const TFieldEntry s_aNodeFields[] = {
-    {"PingEvent", &s_nPingType, static_cast<size_t>(OffsetOfMember(&TTestEventNode::m_PingEvent))},
-    {"PairEvent", &s_nPairType, static_cast<size_t>(OffsetOfMember(&TTestEventNode::m_PairEvent))},
+    EventFieldEntry("PingEvent", &TTestEventNode::m_PingEvent),
+    EventFieldEntry("PairEvent", &TTestEventNode::m_PairEvent),
     {nullptr, nullptr, 0},
 };
 
 const TMethodEntry s_aOtherMethods[] = {
-    {"OnOther", "MPing", ToMethod(&TTestEventOther::OnOther)},
+    MethodEntry("OnOther", "MPing", &TTestEventOther::OnOther),
     {nullptr, nullptr, nullptr},
 };
 

@@ -439,12 +439,18 @@ TEST_F(InstanceTest, ReportsReachTheReporterWithTheInstance)
     TRecordingReporter reporter;
     ReportError(&reporter, pThing, "bad %s %d", "value", 7);
     ReportWarning(&reporter, nullptr, "odd %x", 255u);
-    ReportCheckFailed(&reporter, pThing, "m_nValue > 0");
+    TPropertyCheck check(&reporter, pThing);
+    check.IsSet("Other", nullptr);
+    check.That("Value", false, "must be above 0");
+    check.That("Value", true, "is never told");
+    TTestThing* pUnnamed = Create<TTestThing>();
+    pUnnamed->SetId(0x80000007);
+    TPropertyCheck(&reporter, pUnnamed).IsSet("Other", nullptr);
     EXPECT_EQ(reporter.m_aReports,
-              (std::vector<std::string>{"error: bad value 7", "warning: odd ff",
-                                        std::string("error: Condition 'm_nValue > 0' failed for instance '") +
-                                            DescribeInstance(pThing) + "'\n"}));
-    EXPECT_EQ(reporter.m_aInstances, (std::vector<TInstance*>{pThing, nullptr, pThing}));
+              (std::vector<std::string>{"error: bad value 7", "warning: odd ff", "error: Checked: Other is not set",
+                                        "error: Checked: Value must be above 0",
+                                        "error: TTestThing $80000007: Other is not set"}));
+    EXPECT_EQ(reporter.m_aInstances, (std::vector<TInstance*>{pThing, nullptr, pThing, pThing, pUnnamed}));
 }
 
 TEST_F(InstanceTest, ContextMasksSelectByBit)

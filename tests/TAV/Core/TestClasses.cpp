@@ -10,8 +10,7 @@ TAV_IMPLEMENT_CLASS(TTestThing, TInstance, FACTORY_PRIORITY_DATA, 1);
 
 void TTestThing::Check(IErrorReporter* pReporter)
 {
-    if (m_nValue < 0)
-        ReportCheckFailed(pReporter, this, "m_nValue >= 0");
+    TPropertyCheck(pReporter, this).That("Value", m_nValue >= 0, "must not be negative");
 }
 
 TAV_IMPLEMENT_CLASS(TTestDerivedThing, TTestThing, FACTORY_PRIORITY_DATA, 1);

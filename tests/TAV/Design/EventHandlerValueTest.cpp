@@ -148,6 +148,11 @@ TEST_F(EventHandlerValueTest, ReadingAHandler)
          {subscriptions({"REF:Gamma;TTestEventNode.PingEvent", "REF:Gamma;TTestEventNode.NoSuchEvent",
                          "REF:Alpha;TTestEventNode.PingEvent"})},
          true, BETA, {"Gamma"}, {"\"REF:Gamma;TTestEventNode.NoSuchEvent\" is not a valid property value"}},
+        {"an event of another kind is refused and the list goes on",
+         {subscriptions({"REF:Gamma;TTestEventNode.PairEvent", "REF:Alpha;TTestEventNode.PingEvent"})}, true, BETA,
+         {"Alpha"},
+         {"\"REF:Gamma;TTestEventNode.PairEvent\" passes (TTestEventNode*, int), but TTestEventNode.OnPing takes "
+          "(TTestEventNode*); it is not subscribed"}},
         {"events for an unbound handler",
          {V::Value("Delegate", "NULL"), subscriptions({"REF:Gamma;TTestEventNode.PingEvent"})}, true, UNBOUND, {},
          {"\"REF:Gamma;TTestEventNode.PingEvent\" cannot be subscribed: the handler is not bound"}},

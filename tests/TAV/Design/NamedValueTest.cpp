@@ -135,7 +135,7 @@ struct TInvalidCase {
 const TInvalidCase s_aInvalid[] = {
     {"Integer", "twelve"},       {"Integer", "99999999999"}, {"Unsigned", "-1"},      {"OtherId", "$"},
     {"Enabled", "true!"},        {"Real", "1e39"},           {"Duration", ""},        {"Heading", "north"},
-    {"Range", "m"},              {"Direction", "1 2"},       {"Offset", "1m, 2m"},   {"Target", "REF:$12345678"},
+    {"Range", "m"},              {"Direction", "1 2"},       {"Offset", "1m, 2m"},   {"Target", "$zz"},        
     {"Target", "Nobody"},         {"Transform", "rot 1 2"},   {"Tint", "red"},         {"Mode", "Walk"},
 };
 
@@ -192,8 +192,7 @@ TEST_F(NamedValueTest, AReferenceToAnInstanceThatIsGoneIsNullInAPartialLoadOnly)
     m_pValues->m_aTargets = {m_pWing};
 
     // A full load refuses the reference and keeps the pointer; a list ends at it.
-    EXPECT_EQ(std::vector<std::string>({"\"REF:$12345678\" is not a valid property value",
-                                        "\"REF:Gone\" is not a valid property value"}),
+    EXPECT_EQ(std::vector<std::string>({"REF:$12345678 names no instance", "REF:Gone names no instance"}),
               Read(m_pValues, {Value("Target", "REF:$12345678"),
                                Group("Targets", {Value("Item", "REF:Gone"), Value("Item", "REF:Wing")})}));
     EXPECT_EQ(m_pWing, m_pValues->m_pTarget.GetPtr());

@@ -56,7 +56,8 @@ TEST_F(SoundMgrPackageTest, ABadValueIsReportedAndTheManagerStillStarts)
     TSoundMgrXBox* pMgr = LoadManager("<MasterVolume>0.5</MasterVolume>\n"
                                       "<MemorySize>lots</MemorySize>\n");
     ASSERT_EQ(expected.Count(), 1u) << expected.Expressions();
-    EXPECT_EQ(expected.Captured()[0].sMessage, "\nD:\\Data\\Sound.xmp (4): \"lots\" is not a valid property value");
+    EXPECT_EQ(expected.Captured()[0].sExpression, "D:\\Data\\Sound.xmp (4)");
+    EXPECT_EQ(expected.Captured()[0].sMessage, "$00000100: MemorySize: \"lots\" is not a valid property value");
     ASSERT_NE(pMgr, nullptr);
     EXPECT_EQ(pMgr->GetMasterVolume(), 0.5f);
     EXPECT_EQ(pMgr->GetMemorySize(), 4194304);

@@ -50,8 +50,9 @@ TEST_F(SoundSourceTemplateTest, TheGroupVolumeIsTheProductOfTheListedGroups)
     }
 }
 
-// The product is computed at each call: a changed group counts at once.
-TEST_F(SoundSourceTemplateTest, AGroupThatIsGoneIsSkippedWithAWarning)
+// The product is computed at each call: a changed group counts at once. The warning comes once
+// per template, though every play and volume change computes the product again.
+TEST_F(SoundSourceTemplateTest, AGroupThatIsGoneIsSkippedWithOneWarning)
 {
     Load(Group(ID_GROUP_A, "0.5") + Group(ID_GROUP_B, "0.25") + Template(ID_TEMPLATE, 0, "1", {ID_GROUP_A, ID_GROUP_B}));
     TSoundSourceTemplate* pTemplate = Find<TSoundSourceTemplate>(ID_TEMPLATE);
@@ -60,6 +61,7 @@ TEST_F(SoundSourceTemplateTest, AGroupThatIsGoneIsSkippedWithAWarning)
 
     DestroyNow(Find<TSoundGroup>(ID_GROUP_B));
     DebugOutputCapture output;
+    EXPECT_EQ(pTemplate->GetGroupVolume(), 0.75f);
     EXPECT_EQ(pTemplate->GetGroupVolume(), 0.75f);
     EXPECT_EQ(output.Text(),
               "WARNING: sound template $00000130 '(null)' lists a sound group that does not exist; it is skipped\n");

@@ -26,10 +26,10 @@ std::vector<std::string> ArchiveTest::Load(std::string sText, ELoadMode eMode)
     std::vector<std::string> reports;
     for (const std::string& sError : stream.Errors())
         reports.push_back("[parse] " + sError);
-    const std::string sFilePrefix = "\nmemory ";
+    const std::string sFilePrefix = "memory ";
     for (const TestSupport::CapturedAssertion& captured : assertions.Captured()) {
-        if (captured.sExpression == "false" && captured.sMessage.starts_with(sFilePrefix))
-            reports.push_back(captured.sMessage.substr(sFilePrefix.size()));
+        if (captured.sExpression.starts_with(sFilePrefix))
+            reports.push_back(captured.sExpression.substr(sFilePrefix.size()) + ": " + captured.sMessage);
         else
             reports.push_back("[" + captured.sExpression + "] " + captured.sMessage);
     }

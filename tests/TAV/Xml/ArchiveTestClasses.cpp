@@ -4,6 +4,7 @@
 #include "TAV/Core/ArchiveWriter.h"
 #include "TAV/Core/AssetPath.h"
 #include "TAV/Core/ErrorReporter.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Core/FastCast.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/NamedValue.h"
@@ -13,15 +14,13 @@ std::function<void(TArchiveRecord*, IArchiveReader*)> TArchiveRecord::s_fnReadMo
 
 namespace {
 
-int s_nChangedType;
-
 const TMethodEntry s_aRecordMethods[] = {
-    {"OnChanged", "MChanged", ToMethod(&TArchiveRecord::OnChanged)},
+    MethodEntry("OnChanged", "MChanged", &TArchiveRecord::OnChanged),
     {nullptr, nullptr, nullptr},
 };
 
 const TFieldEntry s_aRecordFields[] = {
-    {"ChangedEvent", &s_nChangedType, static_cast<size_t>(OffsetOfMember(&TArchiveRecord::m_ChangedEvent))},
+    EventFieldEntry("ChangedEvent", &TArchiveRecord::m_ChangedEvent),
     {nullptr, nullptr, 0},
 };
 
@@ -46,8 +45,7 @@ void TArchiveRecord::Initialize(bool bPropertiesRead)
 void TArchiveRecord::Check(IErrorReporter* pReporter)
 {
     g_ArchivePasses.push_back(std::string("check ") + m_sLabel.GetString());
-    if (m_nValue < 0)
-        ReportCheckFailed(pReporter, this, "m_nValue >= 0");
+    TPropertyCheck(pReporter, this).That("Value", m_nValue >= 0, "must not be negative");
 }
 
 void TArchiveRecord::ReadProperties(IArchiveReader* pReader)

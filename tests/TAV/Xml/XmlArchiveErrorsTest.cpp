@@ -65,12 +65,28 @@ const ErrorCase s_aErrorCases[] = {
      {"(3): Instance (id=0x00000001 name='(null)' type=TArchiveRecord addr=0x*",
       "(3): Instance (id=0x00000001 name='(null)' type=TArchiveRecord addr=0x*"},
      {"second"}},
+    // A check names the instance and the property at the line of the instance's element.
     {"CheckFails", ELoadMode::LOAD_PARTIAL,
      "<tavPackage>\n<TArchiveRecord ID='$1'><Value>-1</Value></TArchiveRecord>\n<TArchiveRecord ID='$2'/>\n</tavPackage>",
-     {"(3): Condition 'm_nValue >= 0' failed for instance '(id=0x80000001 name='(null)' type=TArchiveRecord*"}, {"", ""}},
+     {"(2): TArchiveRecord $80000001: Value must not be negative"}, {"", ""}},
+    {"CheckFailsForANamedInstance", ELoadMode::LOAD_FULL,
+     "<tavPackage ContextMask='1'>\n<tavIdName Name='R1' Value='$00000101'/>\n<TArchiveRecord ID='R1'>\n"
+     "<Value>-1</Value>\n</TArchiveRecord>\n</tavPackage>",
+     {"(3): R1: Value must not be negative"}, {""}},
+    // A value that does not read names the instance by its ID in the file, and the property.
     {"ValueNotANumber", ELoadMode::LOAD_PARTIAL,
      "<tavPackage>\n<TArchiveRecord ID='$1'>\n<Label>r</Label>\n<Value>many</Value>\n</TArchiveRecord>\n</tavPackage>",
-     {"(4): \"many\" is not a valid property value"}, {"r"}},
+     {"(4): $1: Value: \"many\" is not a valid property value"}, {"r"}},
+    {"ItemNotANumberNamesItsList", ELoadMode::LOAD_PARTIAL,
+     "<tavPackage>\n<TArchiveRecord ID='$1'>\n<Items>\n<Item>1</Item>\n<Item>x</Item>\n</Items>\n</TArchiveRecord>\n</tavPackage>",
+     {"(5): $1: Items: \"x\" is not a valid property value"}, {""}},
+    {"DanglingReference", ELoadMode::LOAD_FULL,
+     "<tavPackage ContextMask='1'>\n<tavIdName Name='R1' Value='$00000101'/>\n<TArchiveRecord ID='R1'>\n"
+     "<Other>REF:Foo</Other>\n</TArchiveRecord>\n</tavPackage>",
+     {"(4): R1: Other: REF:Foo names no instance"}, {""}},
+    {"ReferenceThatIsNoReference", ELoadMode::LOAD_FULL,
+     "<tavPackage ContextMask='1'>\n<TArchiveRecord ID='$1'>\n<Other>Foo</Other>\n</TArchiveRecord>\n</tavPackage>",
+     {"(3): $1: Other: \"Foo\" is not a valid property value"}, {""}},
 };
 
 class XmlArchiveError : public ArchiveTest, public testing::WithParamInterface<ErrorCase> {};

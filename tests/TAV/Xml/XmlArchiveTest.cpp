@@ -102,7 +102,7 @@ TEST_F(XmlArchive, ReferenceToAnInstanceThatIsGoneIsNullInAPartialLoadAndAnError
     EXPECT_EQ(Records()[0]->m_pOther.GetPtr(), nullptr);
     DestroyInstances(ALL_CONTEXTS);
 
-    EXPECT_THAT(Load(pText, ELoadMode::LOAD_FULL), ElementsAre("(3): \"REF:$00000999\" is not a valid property value"));
+    EXPECT_THAT(Load(pText, ELoadMode::LOAD_FULL), ElementsAre("(3): $1: Other: REF:$00000999 names no instance"));
     ASSERT_EQ(Records().size(), 1u);
     EXPECT_EQ(Records()[0]->m_pOther.GetPtr(), nullptr);
 }
@@ -279,8 +279,51 @@ TEST_F(XmlArchive, ClosingAListAsAMapAssertsAndStillLeavesIt)
     EXPECT_THAT(Load("<tavPackage Partial='true'><TArchiveRecord ID='$1'>"
                      "<Label>record</Label><Items><Item>1</Item></Items><Pair><A>1</A></Pair>"
                      "</TArchiveRecord></tavPackage>"),
-                ElementsAre("[m_eLayout.top()==MAP] ", "[m_eLayout.top()==LIST] "));
+                ElementsAre("[m_eLayout.top() == eLayout] ", "[m_eLayout.top() == eLayout] "));
     EXPECT_STREQ(Records()[0]->m_sModel, "record");
+}
+
+// A reader that closes what it never opened must not close the instance's own element, nor
+// the package's root: the reader refuses, and the instance and those after it read on.
+TEST_F(XmlArchive, AnEndWithoutItsBeginIsRefused)
+{
+    TArchiveRecord::s_fnReadMore = [](TArchiveRecord* pRecord, IArchiveReader* pReader) {
+        pReader->EndMap();
+        pReader->EndList();
+        const char* pText = pReader->ReadValue("Value");
+        pRecord->m_sModel.Assign(pText != nullptr ? pText : "lost");
+    };
+    EXPECT_THAT(Load("<tavPackage Partial='true'>"
+                     "<TArchiveRecord ID='$1'><Label>one</Label><Value>1</Value></TArchiveRecord>"
+                     "<TArchiveRecord ID='$2'><Label>two</Label><Value>2</Value></TArchiveRecord></tavPackage>"),
+                ElementsAre("[m_eLayout.size() > m_nReadDepth] an End without its Begin",
+                            "[m_eLayout.size() > m_nReadDepth] an End without its Begin",
+                            "[m_eLayout.size() > m_nReadDepth] an End without its Begin",
+                            "[m_eLayout.size() > m_nReadDepth] an End without its Begin"));
+    ASSERT_EQ(Records().size(), 2u);
+    EXPECT_STREQ(Records()[0]->m_sModel, "1");
+    EXPECT_STREQ(Records()[1]->m_sModel, "2");
+    EXPECT_STREQ(Records()[1]->m_sLabel, "two");
+}
+
+// What the class does not read is told once per load, class and name, and ignored.
+TEST_F(XmlArchive, ElementsTheClassDoesNotReadAreToldOncePerClassAndName)
+{
+    TestSupport::DebugOutputCapture output;
+    EXPECT_THAT(Load("<tavPackage Partial='true'>\n"
+                     "<TArchiveRecord ID='$1'><Label>one</Label>\n<Colour>red</Colour>\n<Value>1</Value><Value>2</Value>"
+                     "</TArchiveRecord>\n"
+                     "<TArchiveRecord ID='$2'>\n<Colour>blue</Colour><Size>3</Size></TArchiveRecord>\n"
+                     "<TArchiveOwner ID='$3'>\n<Colour>green</Colour></TArchiveOwner>\n"
+                     "</tavPackage>"),
+                IsEmpty());
+    // The owner's class comes first in the passes.
+    EXPECT_EQ(output.Text(), "memory (8): WARNING: $3: Colour is no property of TArchiveOwner; it is ignored\n"
+                             "memory (3): WARNING: $1: Colour is no property of TArchiveRecord; it is ignored\n"
+                             "memory (4): WARNING: $1: Value is given twice; only the first is read\n"
+                             "memory (6): WARNING: $2: Size is no property of TArchiveRecord; it is ignored\n");
+    ASSERT_EQ(Records().size(), 3u);
+    EXPECT_EQ(Record("one")->m_nValue, 1);
 }
 
 TEST_F(XmlArchive, NamesAreBoundBeforeTheFirstInstanceIsRead)
@@ -440,8 +483,8 @@ TEST_F(XmlArchive, FileErrorsNameTheResolvedFile)
     TestSupport::ExpectAssertions assertions;
     m_Archive.LoadFromFile("Data\\Bad.xmp", ELoadMode::LOAD_AUTO);
     ASSERT_EQ(assertions.Count(), 1u);
-    EXPECT_EQ(assertions.Captured()[0].sExpression, "false");
-    EXPECT_EQ(assertions.Captured()[0].sMessage, "\nD:\\Data\\Bad.xmp (2): Factory 'TUnknown' not found");
+    EXPECT_EQ(assertions.Captured()[0].sExpression, "D:\\Data\\Bad.xmp (2)");
+    EXPECT_EQ(assertions.Captured()[0].sMessage, "Factory 'TUnknown' not found");
 }
 
 TEST_F(XmlArchive, FileThatCannotBeOpenedIsReportedOnceAndLoadsNothing)

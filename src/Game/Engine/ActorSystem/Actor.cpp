@@ -2,6 +2,7 @@
 
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/CookieList.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Core/FastCast.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Design/FieldExchange.h"
@@ -11,11 +12,8 @@
 
 namespace {
 
-// Stands for the type of "DestructedEvent" in the field table.
-const int s_nDestructedEventType = 0;
-
 const TFieldEntry s_aActorFields[] = {
-    {"DestructedEvent", &s_nDestructedEventType, static_cast<size_t>(OffsetOfMember(&TActor::m_DestructedEvent))},
+    EventFieldEntry("DestructedEvent", &TActor::m_DestructedEvent),
     {nullptr, nullptr, 0},
 };
 

@@ -2,17 +2,15 @@
 
 #include "Game/Engine/General/Clock.h"
 #include "TAV/Core/CookieList.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Core/FastCast.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 namespace {
 
-// Stands for the type of "ElapsedEvent" in the field table.
-const int s_nElapsedEventType = 0;
-
 const TFieldEntry s_aTimerFields[] = {
-    {"ElapsedEvent", &s_nElapsedEventType, static_cast<size_t>(OffsetOfMember(&TTimer::m_ElapsedEvent))},
+    EventFieldEntry("ElapsedEvent", &TTimer::m_ElapsedEvent),
     {nullptr, nullptr, 0},
 };
 

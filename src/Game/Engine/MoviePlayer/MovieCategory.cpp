@@ -20,8 +20,8 @@ TAV_PROPERTIES(TMovieCategory) {
 void TMovieCategory::Check(IErrorReporter* pReporter)
 {
     TCategory::Check(pReporter);
-    if (GetFilename() == NULL)
-        ReportCheckFailed(pReporter, this, "(GetFilename() != NULL)");
+    TPropertyCheck check(pReporter, this);
+    check.That("Filename", !m_sFilename.IsEmpty(), "is not set");
 }
 
 template <class TArchive>

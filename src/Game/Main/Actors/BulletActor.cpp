@@ -85,8 +85,8 @@ void TBulletActor::Initialize(bool bPropertiesRead)
 void TBulletActor::Check(IErrorReporter* pReporter)
 {
     TPhysicalActor::Check(pReporter);
-    if (GetBulletCategory() == NULL)
-        ReportCheckFailed(pReporter, this, "(GetBulletCategory() != NULL)");
+    TPropertyCheck check(pReporter, this);
+    check.IsSet("BulletCategory", GetBulletCategory());
 }
 
 void TBulletActor::UpdateSelf(float fFrameTime)

@@ -41,8 +41,8 @@ void TBulletCategory::ExchangeProperties(TArchive* pArchive)
 void TBulletCategory::Check(IErrorReporter* pReporter)
 {
     TCategory::Check(pReporter);
-    if (GetSpawnSound() == NULL)
-        ReportCheckFailed(pReporter, this, "(GetSpawnSound() != NULL)");
+    TPropertyCheck check(pReporter, this);
+    check.IsSet("SpawnSound", GetSpawnSound());
 }
 
 TSpawnArgs* TBulletCategory::CreateSpawnArgs() { return new TBulletSpawnArgs; }

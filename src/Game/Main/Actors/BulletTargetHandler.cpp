@@ -15,6 +15,7 @@
 #include "Kits/RenderWare/RwIm3D.h"
 #include "Kits/RenderWare/RwRaster.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -25,7 +26,7 @@
 namespace {
 
 const TMethodEntry s_aBulletTargetHandlerMethods[] = {
-    {"OnEnemyDestructed", "MActorDestructed", ToMethod(&TBulletTargetHandler::OnEnemyDestructed)},
+    MethodEntry("OnEnemyDestructed", "MActorDestructed", &TBulletTargetHandler::OnEnemyDestructed),
     {nullptr, nullptr, nullptr},
 };
 

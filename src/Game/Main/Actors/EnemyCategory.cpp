@@ -79,12 +79,10 @@ void TEnemyCategory::OnPropertiesChanged()
 void TEnemyCategory::Check(IErrorReporter* pReporter)
 {
     TCategory::Check(pReporter);
-    if (GetClumpAsset() == nullptr)
-        ReportCheckFailed(pReporter, this, "(GetClumpAsset() != NULL)");
-    if (GetExplosionSound() == nullptr)
-        ReportCheckFailed(pReporter, this, "(GetExplosionSound() != NULL)");
-    if (GetHitSound() == nullptr)
-        ReportCheckFailed(pReporter, this, "(GetHitSound() != NULL)");
+    TPropertyCheck check(pReporter, this);
+    check.IsSet("ClumpAsset", GetClumpAsset());
+    check.IsSet("ExplosionSound", GetExplosionSound());
+    check.IsSet("HitSound", GetHitSound());
 }
 
 TSpawnArgs* TEnemyCategory::CreateSpawnArgs() { return new TEnemySpawnArgs; }

@@ -14,6 +14,7 @@
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/CookieList.h"
 #include "TAV/Core/DebugPrint.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Core/FastCast.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Design/FieldExchange.h"
@@ -29,12 +30,8 @@ constexpr uint32_t ID_CAT_MECHANIC_MUTATOR_PICKUP = StaticNameId("CAT_MechanicMu
 constexpr uint32_t ID_CAT_LIFE_PICKUP = StaticNameId("CAT_LifePickup");
 TAV_REGISTER_NAMED_ID(ID_SS_EXPLOSION01, "SS_Explosion01.sound");
 
-// Stands for the type of "FighterDestructedEvent" in the field table.
-const int s_nFighterDestructedEventType = 0;
-
 const TFieldEntry s_aFighterFields[] = {
-    {"FighterDestructedEvent", &s_nFighterDestructedEventType,
-     static_cast<size_t>(OffsetOfMember(&TFighterActor::m_FighterDestructedEvent))},
+    EventFieldEntry("FighterDestructedEvent", &TFighterActor::m_FighterDestructedEvent),
     {nullptr, nullptr, 0},
 };
 

@@ -12,6 +12,7 @@
 #include "Kits/RenderWare/RwRenderState.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/DebugPrint.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -22,7 +23,7 @@
 namespace {
 
 const TMethodEntry s_aGamePlaneMethods[] = {
-    {"OnEndOfSectionScript", "MEndOfSectionScriptHandler", ToMethod(&TGamePlaneActor::OnEndOfSectionScript)},
+    MethodEntry("OnEndOfSectionScript", "MEndOfSectionScriptHandler", &TGamePlaneActor::OnEndOfSectionScript),
     {nullptr, nullptr, nullptr},
 };
 

@@ -3,6 +3,7 @@
 #include "Game/Main/Actors/BulletCategory.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -13,7 +14,7 @@
 namespace {
 
 const TMethodEntry s_aHomingBulletMethods[] = {
-    {"OnTargetDestructed", "MActorDestructed", ToMethod(&THomingBulletActor::OnTargetDestructed)},
+    MethodEntry("OnTargetDestructed", "MActorDestructed", &THomingBulletActor::OnTargetDestructed),
     {nullptr, nullptr, nullptr},
 };
 

@@ -4,6 +4,7 @@
 #include "Game/Main/Application/ApplicationIds.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/Main/SceneElements/TriggerHandlerData.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -11,8 +12,8 @@
 namespace {
 
 const TMethodEntry s_aLocalSpawnerMethods[] = {
-    {"OnDeactivate", MSplineTriggerHandler, ToMethod(&TLocalSpawner::OnDeactivate)},
-    {"OnActivate", MSplineTriggerHandler, ToMethod(&TLocalSpawner::OnActivate)},
+    MethodEntry("OnDeactivate", MSplineTriggerHandler, &TLocalSpawner::OnDeactivate),
+    MethodEntry("OnActivate", MSplineTriggerHandler, &TLocalSpawner::OnActivate),
     {nullptr, nullptr, nullptr},
 };
 

@@ -113,21 +113,15 @@ void TPickupCategory::OnPropertiesChanged()
 void TPickupCategory::Check(IErrorReporter* pReporter)
 {
     TCategory::Check(pReporter);
-    if (GetClumpAsset() == NULL)
-        ReportCheckFailed(pReporter, this, "(GetClumpAsset() != NULL)");
-    if (GetPickupSound() == NULL)
-        ReportCheckFailed(pReporter, this, "(GetPickupSound() != NULL)");
-    if (m_sHUDTextureFilename.IsEmpty())
-        ReportCheckFailed(pReporter, this, "(GetHUDTextureFilename() != NULL)");
+    TPropertyCheck check(pReporter, this);
+    check.IsSet("ClumpAsset", GetClumpAsset());
+    check.IsSet("PickupSound", GetPickupSound());
+    check.That("HUDTextureFilename", !m_sHUDTextureFilename.IsEmpty(), "is not set");
     // The fade runs from the spawn through full size to the end of the life, in that order.
-    if (!(m_fLifeTime > 0.0f))
-        ReportCheckFailed(pReporter, this, "(m_fLifeTime > 0.0f)");
-    if (!(m_fFadeOutBeginTime <= m_fLifeTime))
-        ReportCheckFailed(pReporter, this, "(m_fFadeOutBeginTime <= m_fLifeTime)");
-    if (!(m_fFadeInEndTime > 0.0f))
-        ReportCheckFailed(pReporter, this, "(m_fFadeInEndTime > 0.0f)");
-    if (!(m_fFadeInEndTime <= m_fFadeOutBeginTime))
-        ReportCheckFailed(pReporter, this, "(m_fFadeInEndTime <= m_fFadeOutBeginTime)");
+    check.That("LifeTime", m_fLifeTime > 0.0f, "must be longer than 0");
+    check.That("FadeOutBeginTime", m_fFadeOutBeginTime <= m_fLifeTime, "must not come after LifeTime");
+    check.That("FadeInEndTime", m_fFadeInEndTime > 0.0f, "must be later than 0");
+    check.That("FadeInEndTime", m_fFadeInEndTime <= m_fFadeOutBeginTime, "must not come after FadeOutBeginTime");
 }
 
 TSpawnArgs* TPickupCategory::CreateSpawnArgs() { return new TPickupSpawnArgs; }

@@ -6,6 +6,7 @@
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/SolidSupport/CollisionObject.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
@@ -17,7 +18,7 @@
 namespace {
 
 const TMethodEntry s_aRocketMethods[] = {
-    {"OnTargetDestructed", "MActorDestructed", ToMethod(&TRocketActor::OnTargetDestructed)},
+    MethodEntry("OnTargetDestructed", "MActorDestructed", &TRocketActor::OnTargetDestructed),
     {nullptr, nullptr, nullptr},
 };
 

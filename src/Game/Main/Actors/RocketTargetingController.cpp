@@ -6,6 +6,7 @@
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -13,7 +14,7 @@
 namespace {
 
 const TMethodEntry s_aRocketTargetingMethods[] = {
-    {"OnTargetDestructed", "MActorDestructed", ToMethod(&TRocketTargetingController::OnTargetDestructed)},
+    MethodEntry("OnTargetDestructed", "MActorDestructed", &TRocketTargetingController::OnTargetDestructed),
     {nullptr, nullptr, nullptr},
 };
 

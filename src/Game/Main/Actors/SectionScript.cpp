@@ -5,6 +5,7 @@
 #include "Game/Main/SceneElements/FlowSection.h"
 #include "Game/Main/SceneElements/FlowSpline.h"
 #include "TAV/Core/CookieList.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Core/FastCast.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
@@ -15,24 +16,16 @@
 namespace {
 
 const TMethodEntry s_aSectionScriptMethods[] = {
-    {"OnBeginOfSectionScript", "MBeginOfSectionScriptHandler", ToMethod(&TSectionScript::OnBeginOfSectionScript)},
-    {"OnEndOfSectionScript", "MEndOfSectionScriptHandler", ToMethod(&TSectionScript::OnEndOfSectionScript)},
-    {"OnNextSectionScript", "MNextSectionScriptHandler", ToMethod(&TSectionScript::OnNextSectionScript)},
+    MethodEntry("OnBeginOfSectionScript", "MBeginOfSectionScriptHandler", &TSectionScript::OnBeginOfSectionScript),
+    MethodEntry("OnEndOfSectionScript", "MEndOfSectionScriptHandler", &TSectionScript::OnEndOfSectionScript),
+    MethodEntry("OnNextSectionScript", "MNextSectionScriptHandler", &TSectionScript::OnNextSectionScript),
     {nullptr, nullptr, nullptr},
 };
 
-// Stand for the types of the three events in the field table.
-const int s_nBeginOfSectionScriptEventType = 0;
-const int s_nEndOfSectionScriptEventType = 0;
-const int s_nNextSectionScriptEventType = 0;
-
 const TFieldEntry s_aSectionScriptFields[] = {
-    {"BeginOfSectionScriptEvent", &s_nBeginOfSectionScriptEventType,
-     static_cast<size_t>(OffsetOfMember(&TSectionScript::m_BeginOfSectionScriptEvent))},
-    {"EndOfSectionScriptEvent", &s_nEndOfSectionScriptEventType,
-     static_cast<size_t>(OffsetOfMember(&TSectionScript::m_EndOfSectionScriptEvent))},
-    {"NextSectionScriptEvent", &s_nNextSectionScriptEventType,
-     static_cast<size_t>(OffsetOfMember(&TSectionScript::m_NextSectionScriptEvent))},
+    EventFieldEntry("BeginOfSectionScriptEvent", &TSectionScript::m_BeginOfSectionScriptEvent),
+    EventFieldEntry("EndOfSectionScriptEvent", &TSectionScript::m_EndOfSectionScriptEvent),
+    EventFieldEntry("NextSectionScriptEvent", &TSectionScript::m_NextSectionScriptEvent),
     {nullptr, nullptr, 0},
 };
 

@@ -9,6 +9,7 @@
 #include "TAV/ActivityFramework/StateMachine.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Core/MatrixHelpers.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
@@ -19,7 +20,7 @@
 namespace {
 
 const TMethodEntry s_aShootingControllerMethods[] = {
-    {"OnTargetDestructed", "MActorDestructed", ToMethod(&TShootingController::OnTargetDestructed)},
+    MethodEntry("OnTargetDestructed", "MActorDestructed", &TShootingController::OnTargetDestructed),
     {nullptr, nullptr, nullptr},
 };
 

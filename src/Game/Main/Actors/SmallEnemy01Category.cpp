@@ -36,12 +36,11 @@ void TSmallEnemy01Category::ExchangeProperties(TArchive* pArchive)
 void TSmallEnemy01Category::Check(IErrorReporter* pReporter)
 {
     TWaveEnemyCategory::Check(pReporter);
-    if (m_aShootingIntervals.empty())
-        ReportCheckFailed(pReporter, this, "(GetShootingIntervals().size() >= 1)");
-    if (m_aTurretEnds.size() < TURRET_COUNT)
-        ReportCheckFailed(pReporter, this, "(GetTurretEnds().size() >= 4)");
-    if (GetBulletCategory() != nullptr && Cast<TStraightBulletCategory>(GetBulletCategory()) == nullptr)
-        ReportCheckFailed(pReporter, this, "(Cast<TStraightBulletCategory>(GetBulletCategory()) != NULL)");
+    TPropertyCheck check(pReporter, this);
+    check.That("ShootingIntervals", !m_aShootingIntervals.empty(), "lists no interval");
+    check.That("TurretEnds", m_aTurretEnds.size() >= TURRET_COUNT, "lists fewer than 4 turret ends");
+    check.That("BulletCategory", GetBulletCategory() == nullptr || Cast<TStraightBulletCategory>(GetBulletCategory()) != nullptr,
+               "must be a TStraightBulletCategory");
 }
 
 bool TSmallEnemy01Category::CanFireSeries() const

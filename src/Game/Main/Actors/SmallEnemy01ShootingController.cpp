@@ -12,6 +12,7 @@
 #include "TAV/ActivityFramework/Message.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -22,7 +23,7 @@
 namespace {
 
 const TMethodEntry s_aSmallEnemy01ControllerMethods[] = {
-    {"OnTimerElapsed", "MTimerElapsed", ToMethod(&TSmallEnemy01ShootingController::OnTimerElapsed)},
+    MethodEntry("OnTimerElapsed", "MTimerElapsed", &TSmallEnemy01ShootingController::OnTimerElapsed),
     {nullptr, nullptr, nullptr},
 };
 

@@ -60,8 +60,7 @@ void TWaveCategory::SetEnemyCategory(TWaveEnemyCategory* pCategory) { m_pEnemyCa
 void TWaveCategory::Check(IErrorReporter* pReporter)
 {
     TCategory::Check(pReporter);
-    if (GetSplinesAsset() == nullptr)
-        ReportCheckFailed(pReporter, this, "(GetSplinesAsset() != NULL)");
-    if (GetEnemyCategory() == nullptr)
-        ReportCheckFailed(pReporter, this, "(GetEnemyCategory() != NULL)");
+    TPropertyCheck check(pReporter, this);
+    check.IsSet("SplinesAsset", GetSplinesAsset());
+    check.IsSet("EnemyCategory", GetEnemyCategory());
 }

@@ -16,6 +16,7 @@
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/Main/SceneElements/TriggerHandlerData.h"
 #include "TAV/Core/ErrorReporter.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -25,8 +26,8 @@
 namespace {
 
 const TMethodEntry s_aWaveSpawnerMethods[] = {
-    {"OnSpawnCountElapsed", "MTimerElapsed", ToMethod(&TWaveSpawner::OnSpawnCountElapsed)},
-    {"OnStart", MSplineTriggerHandler, ToMethod(&TWaveSpawner::OnStart)},
+    MethodEntry("OnSpawnCountElapsed", "MTimerElapsed", &TWaveSpawner::OnSpawnCountElapsed),
+    MethodEntry("OnStart", MSplineTriggerHandler, &TWaveSpawner::OnStart),
     {nullptr, nullptr, nullptr},
 };
 
@@ -87,8 +88,8 @@ void TWaveSpawner::Initialize(bool bPropertiesRead)
 void TWaveSpawner::Check(IErrorReporter* pReporter)
 {
     TInstance::Check(pReporter);
-    if (GetWaveCategory() == nullptr)
-        ReportCheckFailed(pReporter, this, "(GetWaveCategory() != NULL)");
+    TPropertyCheck check(pReporter, this);
+    check.IsSet("WaveCategory", GetWaveCategory());
 }
 
 bool TWaveSpawner::AreWavesOn()

@@ -56,8 +56,8 @@ void TWaveSplinesAsset::ExchangeProperties(TArchive* pArchive)
 void TWaveSplinesAsset::Check(IErrorReporter* pReporter)
 {
     TInstance::Check(pReporter);
-    if (!(GetNumSplines() > 0))
-        ReportCheckFailed(pReporter, this, "(GetNumSplines() > 0)");
+    TPropertyCheck check(pReporter, this);
+    check.That("SplineAssetPaths", GetNumSplines() > 0, "gives no spline that loads");
 }
 
 const TWaveSplinesAsset::TSplineHandle& TWaveSplinesAsset::GetSpline(int32_t nIndex) const

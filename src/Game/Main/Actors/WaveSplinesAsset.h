@@ -38,7 +38,7 @@ public:
     using TSplineHandle = std::shared_ptr<const TWaveSpline>;
     using TSplineName = TFixedString<256>;
 
-    // Reports "(GetNumSplines() > 0)" when no spline loaded.
+    // Reports that SplineAssetPaths gives no spline when none loaded.
     void Check(IErrorReporter* pReporter) override;
 
     int32_t GetNumSplines() const { return static_cast<int32_t>(m_Splines.size()); }

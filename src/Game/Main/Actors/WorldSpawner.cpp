@@ -3,6 +3,7 @@
 #include "Game/Main/Actors/RelativeSplineAnimationAsset.h"
 #include "Game/Main/Actors/WorldEnemyActor.h"
 #include "Game/Main/SceneElements/TriggerHandlerData.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -10,8 +11,8 @@
 namespace {
 
 const TMethodEntry s_aWorldSpawnerMethods[] = {
-    {"OnReset", MSplineTriggerHandler, ToMethod(&TWorldSpawner::OnReset)},
-    {"OnStartNext", MSplineTriggerHandler, ToMethod(&TWorldSpawner::OnStartNext)},
+    MethodEntry("OnReset", MSplineTriggerHandler, &TWorldSpawner::OnReset),
+    MethodEntry("OnStartNext", MSplineTriggerHandler, &TWorldSpawner::OnStartNext),
     {nullptr, nullptr, nullptr},
 };
 

@@ -18,10 +18,9 @@ TAV_PROPERTIES(TAppStateMain) {
 void TAppStateMain::Check(IErrorReporter* pReporter)
 {
     TAppState::Check(pReporter);
-    if (GetStateAttractMode() == NULL)
-        ReportCheckFailed(pReporter, this, "(GetStateAttractMode() != NULL)");
-    if (GetStateEndMode() == NULL)
-        ReportCheckFailed(pReporter, this, "(GetStateEndMode() != NULL)");
+    TPropertyCheck check(pReporter, this);
+    check.IsSet("StateAttractMode", GetStateAttractMode());
+    check.IsSet("StateEndMode", GetStateEndMode());
 }
 
 template <class TArchive>

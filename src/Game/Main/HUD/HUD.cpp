@@ -55,10 +55,9 @@ void THUD::Initialize(bool bPropertiesRead)
 void THUD::Check(IErrorReporter* pReporter)
 {
     TInstance::Check(pReporter);
-    if (GetSceneRoot() == NULL)
-        ReportCheckFailed(pReporter, this, "(GetSceneRoot() != NULL)");
-    if (GetCamera() == NULL)
-        ReportCheckFailed(pReporter, this, "(GetCamera() != NULL)");
+    TPropertyCheck check(pReporter, this);
+    check.IsSet("SceneRoot", GetSceneRoot());
+    check.IsSet("Camera", GetCamera());
 }
 
 void THUD::Update(float fFrameTime)

@@ -110,20 +110,14 @@ void THUDSide::Initialize(bool bPropertiesRead)
 void THUDSide::Check(IErrorReporter* pReporter)
 {
     TInstance::Check(pReporter);
-    if (GetHUD() == NULL)
-        ReportCheckFailed(pReporter, this, "(GetHUD() != NULL)");
-    if (GetFighter() == NULL)
-        ReportCheckFailed(pReporter, this, "(GetFighter() != NULL)");
-    if (GetPowerupPickupPlane() == NULL)
-        ReportCheckFailed(pReporter, this, "(GetPowerupPickupPlane() != NULL)");
-    if (GetPowerupPickupSlider() == NULL)
-        ReportCheckFailed(pReporter, this, "(GetPowerupPickupSlider() != NULL)");
-    if (GetOrganicBar() == NULL)
-        ReportCheckFailed(pReporter, this, "(GetOrganicBar() != NULL)");
-    if (GetMechanicBar() == NULL)
-        ReportCheckFailed(pReporter, this, "(GetMechanicBar() != NULL)");
-    if (GetHealthBar() == NULL)
-        ReportCheckFailed(pReporter, this, "(GetHealthBar() != NULL)");
+    TPropertyCheck check(pReporter, this);
+    check.IsSet("HUD", GetHUD());
+    check.IsSet("Fighter", GetFighter());
+    check.IsSet("PowerupPickupPlane", GetPowerupPickupPlane());
+    check.IsSet("PowerupPickupSlider", GetPowerupPickupSlider());
+    check.IsSet("OrganicBar", GetOrganicBar());
+    check.IsSet("MechanicBar", GetMechanicBar());
+    check.IsSet("HealthBar", GetHealthBar());
 }
 
 void THUDSide::Update(float fFrameTime)

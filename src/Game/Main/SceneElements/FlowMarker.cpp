@@ -9,6 +9,7 @@
 #include "Game/Main/SceneElements/FlowSpline.h"
 #include "Game/Main/SceneElements/FlowTurtle.h"
 #include "Game/Main/SceneElements/FlowUpVector.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -23,8 +24,8 @@ constexpr float MARKER_EPSILON = 1.1920929e-07f;
 constexpr float PI = 3.1415927f;
 
 const TMethodEntry s_aFlowMarkerMethods[] = {
-    {"OnBeginOfSection", "MBeginOfSectionHandler", ToMethod(&TFlowMarker::OnBeginOfSection)},
-    {"OnEndOfSection", "MEndOfSectionHandler", ToMethod(&TFlowMarker::OnEndOfSection)},
+    MethodEntry("OnBeginOfSection", "MBeginOfSectionHandler", &TFlowMarker::OnBeginOfSection),
+    MethodEntry("OnEndOfSection", "MEndOfSectionHandler", &TFlowMarker::OnEndOfSection),
     {nullptr, nullptr, nullptr},
 };
 

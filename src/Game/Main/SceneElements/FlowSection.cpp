@@ -9,6 +9,7 @@
 #include "Game/Main/SceneElements/FlowTurtle.h"
 #include "Game/Main/SceneElements/FlowUpVector.h"
 #include "Kits/RenderWare/RwIm3D.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/CookieList.h"
 #include "TAV/Core/FastCast.h"
@@ -154,20 +155,14 @@ TMatrix GetBlendedFlowMatrix(const TFlowBlend& blend, const TFlowMarker& marker)
 }
 
 const TMethodEntry s_aFlowSectionMethods[] = {
-    {"OnBeginOfSpline", "MBeginOfSplineHandler", ToMethod(&TFlowSection::OnBeginOfSpline)},
-    {"OnEndOfSpline", "MEndOfSplineHandler", ToMethod(&TFlowSection::OnEndOfSpline)},
+    MethodEntry("OnBeginOfSpline", "MBeginOfSplineHandler", &TFlowSection::OnBeginOfSpline),
+    MethodEntry("OnEndOfSpline", "MEndOfSplineHandler", &TFlowSection::OnEndOfSpline),
     {nullptr, nullptr, nullptr},
 };
 
-// Stand for the types of the two events in the field table.
-const int s_nBeginOfSectionEventType = 0;
-const int s_nEndOfSectionEventType = 0;
-
 const TFieldEntry s_aFlowSectionFields[] = {
-    {"BeginOfSectionEvent", &s_nBeginOfSectionEventType,
-     static_cast<size_t>(OffsetOfMember(&TFlowSection::m_BeginOfSectionEvent))},
-    {"EndOfSectionEvent", &s_nEndOfSectionEventType,
-     static_cast<size_t>(OffsetOfMember(&TFlowSection::m_EndOfSectionEvent))},
+    EventFieldEntry("BeginOfSectionEvent", &TFlowSection::m_BeginOfSectionEvent),
+    EventFieldEntry("EndOfSectionEvent", &TFlowSection::m_EndOfSectionEvent),
     {nullptr, nullptr, 0},
 };
 

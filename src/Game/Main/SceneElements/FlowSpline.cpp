@@ -19,6 +19,7 @@
 #include "Kits/RenderWare/RtQuat.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/CookieList.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Core/FastCast.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -26,15 +27,9 @@
 
 namespace {
 
-// Stand for the types of the two events in the field table.
-const int s_nBeginOfSplineEventType = 0;
-const int s_nEndOfSplineEventType = 0;
-
 const TFieldEntry s_aFlowSplineFields[] = {
-    {"BeginOfSplineEvent", &s_nBeginOfSplineEventType,
-     static_cast<size_t>(OffsetOfMember(&TFlowSpline::m_BeginOfSplineEvent))},
-    {"EndOfSplineEvent", &s_nEndOfSplineEventType,
-     static_cast<size_t>(OffsetOfMember(&TFlowSpline::m_EndOfSplineEvent))},
+    EventFieldEntry("BeginOfSplineEvent", &TFlowSpline::m_BeginOfSplineEvent),
+    EventFieldEntry("EndOfSplineEvent", &TFlowSpline::m_EndOfSplineEvent),
     {nullptr, nullptr, 0},
 };
 

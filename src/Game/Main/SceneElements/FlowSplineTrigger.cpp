@@ -1,15 +1,13 @@
 #include "Game/Main/SceneElements/FlowSplineTrigger.h"
 
 #include "TAV/Core/CookieList.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Core/FastCast.h"
 
 namespace {
 
-// Stands for the type of "Trigger" in the field table.
-const int s_nTriggerEventType = 0;
-
 const TFieldEntry s_aTriggerFields[] = {
-    {"Trigger", &s_nTriggerEventType, static_cast<size_t>(OffsetOfMember(&TFlowSplineTrigger::m_TriggerEvent))},
+    EventFieldEntry("Trigger", &TFlowSplineTrigger::m_TriggerEvent),
     {nullptr, nullptr, 0},
 };
 

@@ -1,5 +1,6 @@
 #include "ActorWatcher.h"
 
+#include "TAV/Core/EventKind.h"
 #include "TAV/Core/Garbage.h"
 
 std::vector<std::pair<TActor*, int>> TActorWatcher::s_aHeard;
@@ -7,7 +8,7 @@ std::vector<std::pair<TActor*, int>> TActorWatcher::s_aHeard;
 namespace {
 
 const TMethodEntry s_aWatcherMethods[] = {
-    {"OnActorDestructed", "MActorDestructed", ToMethod(&TActorWatcher::OnActorDestructed)},
+    MethodEntry("OnActorDestructed", "MActorDestructed", &TActorWatcher::OnActorDestructed),
     {nullptr, nullptr, nullptr},
 };
 

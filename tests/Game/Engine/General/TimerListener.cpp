@@ -1,5 +1,6 @@
 #include "TimerListener.h"
 
+#include "TAV/Core/EventKind.h"
 #include "TAV/Core/SnapshotValues.h"
 
 std::vector<TTimer*> TTimerListener::s_aHeard;
@@ -7,7 +8,7 @@ std::vector<TTimer*> TTimerListener::s_aHeard;
 namespace {
 
 const TMethodEntry s_aListenerMethods[] = {
-    {"OnTimerElapsed", "MTimerElapsed", ToMethod(&TTimerListener::OnTimerElapsed)},
+    MethodEntry("OnTimerElapsed", "MTimerElapsed", &TTimerListener::OnTimerElapsed),
     {nullptr, nullptr, nullptr},
 };
 

@@ -152,13 +152,13 @@ TEST_F(BulletCategoryTest, TheChecksReportAMissingSpawnSoundAndAMissingCategory)
     pCategory->SetSpawnSound(nullptr);
     pCategory->Check(&reporter);
     EXPECT_EQ(1u, reporter.m_aErrors.size());
-    EXPECT_TRUE(reporter.Reported("(GetSpawnSound() != NULL)"));
+    EXPECT_TRUE(reporter.Reported(": SpawnSound is not set"));
 
     auto* pBullet = Create<TStraightBulletActor>();
     TestSupport::RecordingReporter bulletReporter;
     pBullet->Check(&bulletReporter);
     EXPECT_EQ(1u, bulletReporter.m_aErrors.size());
-    EXPECT_TRUE(bulletReporter.Reported("(GetBulletCategory() != NULL)"));
+    EXPECT_TRUE(bulletReporter.Reported(": BulletCategory is not set"));
 }
 
 // The factories and the declared properties of the bullet classes.

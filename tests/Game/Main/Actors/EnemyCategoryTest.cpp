@@ -85,9 +85,9 @@ TEST_F(EnemyCategoryTest, TheCheckReportsEachMissingModelAndSoundInOrder)
         std::vector<std::string> aConditions;
     };
     const Case aCases[] = {
-        {false, false, false, {"(GetClumpAsset() != NULL)", "(GetExplosionSound() != NULL)", "(GetHitSound() != NULL)"}},
-        {true, false, true, {"(GetExplosionSound() != NULL)"}},
-        {true, true, false, {"(GetHitSound() != NULL)"}},
+        {false, false, false, {": ClumpAsset is not set", ": ExplosionSound is not set", ": HitSound is not set"}},
+        {true, false, true, {": ExplosionSound is not set"}},
+        {true, true, false, {": HitSound is not set"}},
         {true, true, true, {}},
     };
     for (const Case& c : aCases) {
@@ -100,7 +100,7 @@ TEST_F(EnemyCategoryTest, TheCheckReportsEachMissingModelAndSoundInOrder)
         pCategory->Check(&reporter);
         ASSERT_EQ(c.aConditions.size(), reporter.m_aErrors.size());
         for (size_t i = 0; i < c.aConditions.size(); ++i)
-            EXPECT_NE(std::string::npos, reporter.m_aErrors[i].find("'" + c.aConditions[i] + "'")) << reporter.m_aErrors[i];
+            EXPECT_TRUE(reporter.m_aErrors[i].ends_with(c.aConditions[i])) << reporter.m_aErrors[i];
     }
 }
 

@@ -17,6 +17,7 @@
 #include "Kits/RenderWare/RwMatrix.h"
 #include "Platform/Display/KeyPresses.h"
 #include "Support/VirtualPad.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Debugging/DebugBrowserPage.h"
 #include "TAV/Debugging/DebugMenu.h"
 #include "TAV/Input/InputManager.h"
@@ -43,7 +44,7 @@ public:
 namespace {
 
 const TMethodEntry s_aListenerMethods[] = {
-    {"OnScriptEvent", "MEndOfSectionScriptHandler", ToMethod(&TScriptEventListener::OnScriptEvent)},
+    MethodEntry("OnScriptEvent", "MEndOfSectionScriptHandler", &TScriptEventListener::OnScriptEvent),
     {nullptr, nullptr, nullptr},
 };
 

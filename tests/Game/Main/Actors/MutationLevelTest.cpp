@@ -189,8 +189,8 @@ TEST_F(MutationLevelTest, ANegativeCountInAPackageIsReportedAndLeftOut)
     TXmlArchive archive;
     archive.LoadFromFile("Data\\Mutation.xmp", ELoadMode::LOAD_AUTO);
     ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
-    EXPECT_NE(std::string::npos, expected.Captured()[0].sMessage.find("Mutation.xmp ("));
-    EXPECT_NE(std::string::npos, expected.Captured()[0].sMessage.find("\"-4\" is not a valid property value"));
+    EXPECT_EQ("D:\\Data\\Mutation.xmp (3)", expected.Captured()[0].sExpression);
+    EXPECT_EQ("$00000100: OrganicPoints: \"-4\" is not a valid property value", expected.Captured()[0].sMessage);
     auto* pLevel = static_cast<TMutationLevel*>(TInstance::FindInstance(0x100));
     ASSERT_NE(nullptr, pLevel);
     EXPECT_EQ(0, pLevel->GetOrganicPoints());

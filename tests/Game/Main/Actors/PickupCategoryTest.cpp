@@ -21,16 +21,14 @@ namespace {
 
 using TestSupport::RecordingReporter;
 
-// The conditions of the reports, in order.
+// What the reports say of the properties, without the instance's name, in order.
 std::string Conditions(const RecordingReporter& reporter)
 {
     std::string sConditions;
     for (const std::string& sError : reporter.m_aErrors) {
-        const size_t nBegin = sError.find('\'');
-        const size_t nEnd = sError.find('\'', nBegin + 1);
         if (!sConditions.empty())
             sConditions += "; ";
-        sConditions += sError.substr(nBegin + 1, nEnd - nBegin - 1);
+        sConditions += sError.substr(sError.find(": ") + 2);
     }
     return sConditions;
 }
@@ -46,20 +44,20 @@ TEST_F(PickupCategoryTest, TheCheckReportsMissingPartsAndTimesOutOfOrder)
     };
     const Case aCases[] = {
         {"complete", [](TPickupCategory&) {}, ""},
-        {"no model", [](TPickupCategory& c) { c.SetClumpAsset(nullptr); }, "(GetClumpAsset() != NULL)"},
-        {"no sound", [](TPickupCategory& c) { c.SetPickupSound(nullptr); }, "(GetPickupSound() != NULL)"},
+        {"no model", [](TPickupCategory& c) { c.SetClumpAsset(nullptr); }, "ClumpAsset is not set"},
+        {"no sound", [](TPickupCategory& c) { c.SetPickupSound(nullptr); }, "PickupSound is not set"},
         {"nothing", [](TPickupCategory& c) {
              c.SetClumpAsset(nullptr);
              c.SetPickupSound(nullptr);
          },
-         "(GetClumpAsset() != NULL); (GetPickupSound() != NULL)"},
+         "ClumpAsset is not set; PickupSound is not set"},
         {"no life", [](TPickupCategory& c) { c.SetLifeTime(0.0f); },
-         "(m_fLifeTime > 0.0f); (m_fFadeOutBeginTime <= m_fLifeTime)"},
+         "LifeTime must be longer than 0; FadeOutBeginTime must not come after LifeTime"},
         {"fade-out after the life", [](TPickupCategory& c) { c.SetFadeOutBeginTime(6.0f); },
-         "(m_fFadeOutBeginTime <= m_fLifeTime)"},
-        {"no fade-in", [](TPickupCategory& c) { c.SetFadeInEndTime(0.0f); }, "(m_fFadeInEndTime > 0.0f)"},
+         "FadeOutBeginTime must not come after LifeTime"},
+        {"no fade-in", [](TPickupCategory& c) { c.SetFadeInEndTime(0.0f); }, "FadeInEndTime must be later than 0"},
         {"fade-in after the fade-out", [](TPickupCategory& c) { c.SetFadeInEndTime(4.5f); },
-         "(m_fFadeInEndTime <= m_fFadeOutBeginTime)"},
+         "FadeInEndTime must not come after FadeOutBeginTime"},
         {"the times at their limits", [](TPickupCategory& c) {
              c.SetFadeInEndTime(5.0f);
              c.SetFadeOutBeginTime(5.0f);
@@ -83,7 +81,7 @@ TEST_F(PickupCategoryTest, ACategoryWithoutHUDTextureNameIsReported)
     pCategory->SetPickupSound(m_pSound);
     RecordingReporter reporter;
     pCategory->Check(&reporter);
-    EXPECT_EQ("(GetHUDTextureFilename() != NULL)", Conditions(reporter));
+    EXPECT_EQ("HUDTextureFilename is not set", Conditions(reporter));
 }
 
 TEST_F(PickupCategoryTest, InitialisationJoinsTheCategoriesDerivesTheInverseAndLoadsTheHUDTexture)
@@ -178,9 +176,9 @@ TEST_F(PickupCategoryTest, APackageWithTimesOutOfOrderIsReportedAtItsCheck)
                                           "<HUDTextureFilename>Data\\PickupIcon.dds</HUDTextureFilename>\n"
                                           "</TPickupCategory>\n</tavPackage>\n");
     ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
-    EXPECT_NE(std::string::npos, expected.Captured()[0].sMessage.find("Pickups.xmp")) << expected.Captured()[0].sMessage;
-    EXPECT_NE(std::string::npos, expected.Captured()[0].sMessage.find("m_fFadeOutBeginTime <= m_fLifeTime"))
-        << expected.Captured()[0].sMessage;
+    // At the line of the category's element.
+    EXPECT_EQ("D:\\Data\\Pickups.xmp (2)", expected.Captured()[0].sExpression);
+    EXPECT_EQ("TPickupCategory $00000100: FadeOutBeginTime must not come after LifeTime", expected.Captured()[0].sMessage);
 }
 
 TEST_F(PickupCategoryTest, TheSpawnRecordClearsItsOutputsAndKeepsTheTransform)

@@ -182,10 +182,10 @@ TEST_F(PlayerProfileTest, ABadPadOrControlNameIsReportedAndLeavesTheDefault)
                     "</TPlayerInputSettings>\n"
                     "</tavPackage>\n");
     ASSERT_EQ(2u, expected.Count()) << expected.Expressions();
-    EXPECT_EQ("\nD:\\Data\\Bad.xmp (4): \"INPUT_DEVICE_PAD9\" is not a valid enumeration value",
-              expected.Captured()[0].sMessage);
-    EXPECT_EQ("\nD:\\Data\\Bad.xmp (5): \"INPUT_CONTROL_A\" is not a valid enumeration value",
-              expected.Captured()[1].sMessage);
+    EXPECT_EQ("D:\\Data\\Bad.xmp (4)", expected.Captured()[0].sExpression);
+    EXPECT_EQ("Bad.Input: Device: \"INPUT_DEVICE_PAD9\" is not a valid enumeration value", expected.Captured()[0].sMessage);
+    EXPECT_EQ("D:\\Data\\Bad.xmp (5)", expected.Captured()[1].sExpression);
+    EXPECT_EQ("Bad.Input: MoveX: \"INPUT_CONTROL_A\" is not a valid enumeration value", expected.Captured()[1].sMessage);
     auto* pInput = Find<TPlayerInputSettings>("Bad.Input");
     ASSERT_NE(nullptr, pInput);
     EXPECT_EQ(INPUT_DEVICE_INVALID, pInput->GetDevice());

@@ -126,15 +126,15 @@ TEST_F(SmallEnemy01CategoryTest, TheCheckRefusesNoDelaysTooFewTurretsAndBulletsT
     const Case aCases[] = {
         {"all usable", 1, 4, true, {}},
         {"a fifth turret is more than needed", 3, 5, true, {}},
-        {"no delays", 0, 4, true, {"(GetShootingIntervals().size() >= 1)"}},
-        {"three turrets", 1, 3, true, {"(GetTurretEnds().size() >= 4)"}},
-        {"homing bullets", 1, 4, false, {"(Cast<TStraightBulletCategory>(GetBulletCategory()) != NULL)"}},
+        {"no delays", 0, 4, true, {": ShootingIntervals lists no interval"}},
+        {"three turrets", 1, 3, true, {": TurretEnds lists fewer than 4 turret ends"}},
+        {"homing bullets", 1, 4, false, {": BulletCategory must be a TStraightBulletCategory"}},
         {"nothing usable",
          0,
          0,
          false,
-         {"(GetShootingIntervals().size() >= 1)", "(GetTurretEnds().size() >= 4)",
-          "(Cast<TStraightBulletCategory>(GetBulletCategory()) != NULL)"}},
+         {": ShootingIntervals lists no interval", ": TurretEnds lists fewer than 4 turret ends",
+          ": BulletCategory must be a TStraightBulletCategory"}},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pName);
@@ -146,7 +146,7 @@ TEST_F(SmallEnemy01CategoryTest, TheCheckRefusesNoDelaysTooFewTurretsAndBulletsT
         m_pSmallCategory->Check(&reporter);
         ASSERT_EQ(c.aConditions.size(), reporter.m_aErrors.size()) << reporter.Joined();
         for (size_t i = 0; i < c.aConditions.size(); ++i)
-            EXPECT_NE(std::string::npos, reporter.m_aErrors[i].find("'" + c.aConditions[i] + "'")) << reporter.m_aErrors[i];
+            EXPECT_NE(std::string::npos, reporter.m_aErrors[i].find(c.aConditions[i])) << reporter.m_aErrors[i];
     }
 }
 

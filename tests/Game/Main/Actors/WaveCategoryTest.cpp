@@ -93,8 +93,8 @@ TEST_F(WaveCategoryTest, APackageWithoutPropertiesLeavesTheDefaultsAndTwoReports
     TestSupport::RecordingReporter reporter;
     pWave->Check(&reporter);
     ASSERT_EQ(2u, reporter.m_aErrors.size()) << reporter.Joined();
-    EXPECT_NE(std::string::npos, reporter.m_aErrors[0].find("'(GetSplinesAsset() != NULL)'"));
-    EXPECT_NE(std::string::npos, reporter.m_aErrors[1].find("'(GetEnemyCategory() != NULL)'"));
+    EXPECT_NE(std::string::npos, reporter.m_aErrors[0].find(": SplinesAsset is not set"));
+    EXPECT_NE(std::string::npos, reporter.m_aErrors[1].find(": EnemyCategory is not set"));
 }
 
 TEST_F(WaveCategoryTest, PackagesCarryTheSixteenValuesInOrder)

@@ -274,7 +274,7 @@ TEST_F(WaveSpawnerTest, MissingPiecesAreReportedAndNothingStarts)
     auto* pSpawner = Create<TWaveSpawner>();
     pSpawner->Check(&reporter);
     ASSERT_EQ(1u, reporter.m_aErrors.size());
-    EXPECT_NE(std::string::npos, reporter.m_aErrors[0].find("'(GetWaveCategory() != NULL)'")) << reporter.Joined();
+    EXPECT_NE(std::string::npos, reporter.m_aErrors[0].find(": WaveCategory is not set")) << reporter.Joined();
 
     TTriggerHandlerData noMarker{m_pTrigger, nullptr, nullptr};
     TTriggerHandlerData planeMarker{m_pTrigger, m_pPlaneMarker, nullptr};

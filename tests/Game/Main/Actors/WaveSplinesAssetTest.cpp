@@ -144,7 +144,7 @@ TEST_F(WaveSplinesAssetTest, WithoutNamesTheCheckSaysNoSplineLoaded)
         EXPECT_EQ(0, pAsset->GetNumSplines());
         EXPECT_TRUE(pAsset->GetSplineAssetPaths().empty());
         ASSERT_EQ(1u, assertions.Count()) << assertions.Expressions();
-        EXPECT_NE(std::string::npos, assertions.Captured()[0].sMessage.find("(GetNumSplines() > 0)"))
+        EXPECT_NE(std::string::npos, assertions.Captured()[0].sMessage.find(": SplineAssetPaths gives no spline that loads"))
             << assertions.Captured()[0].sMessage;
     }
 }
@@ -238,7 +238,7 @@ TEST_F(WaveSplinesAssetTest, BadEntriesAreToldAndLeftOut)
         EXPECT_FLOAT_EQ(3.0f, FirstX(pAsset->GetSpline(1)));
         std::string sMessages;
         for (const auto& captured : assertions.Captured())
-            sMessages += captured.sMessage + "\n";
+            sMessages += captured.sExpression + ": " + captured.sMessage + "\n";
         for (const std::string& sPart : test.aMessageParts)
             EXPECT_NE(std::string::npos, sMessages.find(sPart)) << sMessages;
         EXPECT_NE(std::string::npos, sMessages.find("Waves.xmp")) << sMessages;

@@ -152,8 +152,8 @@ TEST_F(AppStateMainTest, CheckReportsMissingAttractAndEndMode)
         RecordingReporter reporter;
         pMain->Check(&reporter);
         EXPECT_EQ(c.nErrors, reporter.m_aErrors.size());
-        EXPECT_EQ(!c.bAttract, reporter.Reported("(GetStateAttractMode() != NULL)"));
-        EXPECT_EQ(!c.bEnd, reporter.Reported("(GetStateEndMode() != NULL)"));
+        EXPECT_EQ(!c.bAttract, reporter.Reported(": StateAttractMode is not set"));
+        EXPECT_EQ(!c.bEnd, reporter.Reported(": StateEndMode is not set"));
     }
 }
 

@@ -302,10 +302,9 @@ TEST_F(HUDSideTest, TheCheckNamesEveryMissingLink)
 
     RecordingReporter bare;
     Create<THUDSide>()->Check(&bare);
-    const char* apConditions[] = {"(GetHUD() != NULL)",           "(GetFighter() != NULL)",
-                                  "(GetPowerupPickupPlane() != NULL)", "(GetPowerupPickupSlider() != NULL)",
-                                  "(GetOrganicBar() != NULL)",    "(GetMechanicBar() != NULL)",
-                                  "(GetHealthBar() != NULL)"};
+    const char* apConditions[] = {": HUD is not set",        ": Fighter is not set",     ": PowerupPickupPlane is not set",
+                                  ": PowerupPickupSlider is not set", ": OrganicBar is not set", ": MechanicBar is not set",
+                                  ": HealthBar is not set"};
     ASSERT_EQ(std::size(apConditions), bare.m_aErrors.size()) << bare.Joined();
     for (size_t i = 0; i < std::size(apConditions); ++i)
         EXPECT_NE(std::string::npos, bare.m_aErrors[i].find(apConditions[i])) << bare.m_aErrors[i];
@@ -313,8 +312,8 @@ TEST_F(HUDSideTest, TheCheckNamesEveryMissingLink)
     RecordingReporter display;
     Create<THUD>()->Check(&display);
     ASSERT_EQ(2u, display.m_aErrors.size()) << display.Joined();
-    EXPECT_NE(std::string::npos, display.m_aErrors[0].find("(GetSceneRoot() != NULL)"));
-    EXPECT_NE(std::string::npos, display.m_aErrors[1].find("(GetCamera() != NULL)"));
+    EXPECT_NE(std::string::npos, display.m_aErrors[0].find(": SceneRoot is not set"));
+    EXPECT_NE(std::string::npos, display.m_aErrors[1].find(": Camera is not set"));
 }
 
 // The display steps its first two panels with the frame time, in order, and no third.

@@ -1,6 +1,7 @@
 #include "FlowListener.h"
 
 #include "Game/Main/SceneElements/FlowSplineTrigger.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Core/FastCast.h"
 #include "TAV/Design/EventHandlerValue.h"
 
@@ -9,9 +10,9 @@
 namespace {
 
 const TMethodEntry s_aListenerMethods[] = {
-    {"OnTrigger", MSplineTriggerHandler, ToMethod(&TFlowListener::OnTrigger)},
-    {"OnBeginOfSpline", "MBeginOfSplineHandler", ToMethod(&TFlowListener::OnBeginOfSpline)},
-    {"OnEndOfSpline", "MEndOfSplineHandler", ToMethod(&TFlowListener::OnEndOfSpline)},
+    MethodEntry("OnTrigger", MSplineTriggerHandler, &TFlowListener::OnTrigger),
+    MethodEntry("OnBeginOfSpline", "MBeginOfSplineHandler", &TFlowListener::OnBeginOfSpline),
+    MethodEntry("OnEndOfSpline", "MEndOfSplineHandler", &TFlowListener::OnEndOfSpline),
     {nullptr, nullptr, nullptr},
 };
 

@@ -1,6 +1,7 @@
 #include "FlowRunFixture.h"
 
 #include "Game/Engine/Scene/CurveFixture.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceNames.h"
 #include "TAV/Core/Crc32.h"
@@ -130,7 +131,7 @@ void WriteCurve(TestSupport::DataDrive& drive, const std::string& sName, const s
 }
 
 const TMethodEntry s_aFlowEventLogMethods[] = {
-    {"OnFlowEvent", "MFlowMarkerLog", ToMethod(&TFlowEventLog::OnFlowEvent)},
+    MethodEntry("OnFlowEvent", "MFlowMarkerLog", &TFlowEventLog::OnFlowEvent),
     {nullptr, nullptr, nullptr},
 };
 
