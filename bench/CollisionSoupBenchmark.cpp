@@ -3,13 +3,15 @@
 // The soup's frame is the game's: each owner sets its object up with its previous and current
 // pose, then one update tests the pairs and hands the hits to the observers. The pairs test the
 // shapes where the objects are now, as the game's observers choose, or swept along the frame's
-// movement. 51 040 pairs a frame; a counter gives the hits of the first frames, to compare.
+// movement. 51 040 pairs a frame; a counter gives the hits of the first frames, to compare, and
+// the program ends with the soup's time over the loops'.
 #include "Game/SolidSupport/BoxCollisionObject.h"
 #include "Game/SolidSupport/CollisionObserver.h"
 #include "Game/SolidSupport/CollisionPair.h"
 #include "Game/SolidSupport/CollisionSoup.h"
 #include "Game/SolidSupport/SphereCollisionObject.h"
 #include "MovingBodies.h"
+#include "Ratios.h"
 #include "TAV/Core/Factory.h"
 #include "TAV/Core/FactoryRegistry.h"
 #include "TAV/Core/InstanceWalks.h"
@@ -140,4 +142,9 @@ BENCHMARK(BM_CcdSwept)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchRatios::RunAndPrint(argc, argv,
+                                    {{"soup / all-pairs loops, current poses", "BM_SoupCurrentPoses", "BM_CcdCurrentPoses", "<= 0.5"},
+                                     {"soup / all-pairs loops, swept", "BM_SoupSwept", "BM_CcdSwept", "<= 0.5"}});
+}

@@ -2,8 +2,9 @@
 // in its arena with its two cannons, the level's three waves started there at once and the
 // autopilot flying the first fighter and firing at them, with every bullet and explosion they bring. Measured: the update
 // of a frame (pads, the level's frame, the garbage pass), the drawing of a frame (finished by the
-// device), and the update again with more and more wave enemies kept flying, where a counter
-// gives the update time per live actor. The update runs on this thread alone and is measured in
+// device), and the update again with 16 to 512 wave enemies kept flying, where a counter gives
+// the update time per live actor and the program ends with that time at the most enemies over
+// the time at the fewest: an update that grows with its actors keeps it near 1. The update runs on this thread alone and is measured in
 // its processor time, which other work on the machine does not stretch; the drawing is finished
 // by the device's own threads and is measured in real time.
 //
@@ -25,6 +26,7 @@
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/Main/SceneElements/TriggerHandlerData.h"
 #include "Platform/Display/Display.h"
+#include "Ratios.h"
 #include "Platform/Display/Gl.h"
 #include "Platform/Files/Drive.h"
 #include "TAV/Core/Cast.h"
@@ -203,8 +205,13 @@ void BM_FrameUpdatePerActor(benchmark::State& state)
     state.counters["per_actor"] =
         benchmark::Counter(static_cast<double>(nActors), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameUpdatePerActor)->Unit(benchmark::kMillisecond)->Iterations(FRAMES)->RangeMultiplier(2)->Range(16, 128);
+BENCHMARK(BM_FrameUpdatePerActor)->Unit(benchmark::kMillisecond)->Iterations(FRAMES)->RangeMultiplier(2)->Range(16, 512);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchRatios::RunAndPrint(argc, argv,
+                                    {{"update per actor, 512 / 16 extra enemies", "BM_FrameUpdatePerActor/512/iterations:300",
+                                      "BM_FrameUpdatePerActor/16/iterations:300", "<= 1.5", BenchRatios::Measure::COUNTER, "per_actor"}});
+}

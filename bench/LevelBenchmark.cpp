@@ -1,13 +1,14 @@
 // The demo level: segment casts through its parts' octrees against a plain loop over all its
 // triangles, and loading its level file against reading the file's bytes. The casts are short
 // segments scattered over the level, as a fighter's movement in one frame; a counter gives the
-// hits, to compare.
+// hits, to compare. The program ends with the ratios of the two pairs.
 #include "Game/Engine/ActorSystem/Level.h"
 #include "Kits/RenderWare/RwDebug.h"
 #include "Platform/Files/Drive.h"
 #include "TAV/Core/FactoryRegistry.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceWalks.h"
+#include "Ratios.h"
 
 #include <benchmark/benchmark.h>
 
@@ -136,4 +137,9 @@ BENCHMARK(BM_ReadDemoLevelBytes)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchRatios::RunAndPrint(argc, argv,
+                                    {{"octree casts / brute force", "BM_CastThroughOctrees", "BM_CastBruteForce", "well below 1"},
+                                     {"level load / raw read", "BM_LoadDemoLevel", "BM_ReadDemoLevelBytes", "<= 3"}});
+}

@@ -3,6 +3,7 @@
 #include "Game/SolidSupport/CollisionObserver.h"
 #include "Game/SolidSupport/CollisionPair.h"
 #include "Kits/Solid/Intersect.h"
+#include "Kits/Solid/Support.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -122,6 +123,25 @@ void TCollisionObject::TestPair(TCollisionPair& pair)
         pObject1->m_HitList.push_back(pObject2);
         pObject2->m_HitList.push_back(pObject1);
     }
+}
+
+bool TCollisionObject::GetFrameBounds(TCollisionBounds& bounds)
+{
+    if (!BuildSimulationShapes())
+        return false;
+    // Well beyond the margin and the test's own uncertainty of a millionth near touching.
+    constexpr double PADDING = MARGIN + 0.001;
+    for (int nAxis = 0; nAxis < 3; ++nAxis) {
+        ccd_vec3_t dir{{0.0, 0.0, 0.0}};
+        ccd_vec3_t point;
+        dir.v[nAxis] = 1.0;
+        DT_SupportPoint(*m_pSweptShape, dir, point);
+        bounds.aMax[nAxis] = point.v[nAxis] + PADDING;
+        dir.v[nAxis] = -1.0;
+        DT_SupportPoint(*m_pSweptShape, dir, point);
+        bounds.aMin[nAxis] = point.v[nAxis] - PADDING;
+    }
+    return true;
 }
 
 void TCollisionObject::DeliverHits()

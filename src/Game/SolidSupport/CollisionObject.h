@@ -8,6 +8,7 @@
 //
 // The local offset (LocalPosition, LocalRight, LocalUp, LocalAt) places the shape in its owner's
 // frame; it is taken once, at initialisation. Shapes closer than twice the margin touch.
+#include "Game/SolidSupport/CollisionBounds.h"
 #include "Game/SolidSupport/LevelCollisionInfo.h"
 #include "Kits/Solid/Shapes.h"
 #include "TAV/Core/ClassMacros.h"
@@ -74,6 +75,10 @@ public:
     // in the other's hits. DeliverHits hands the observer the pending level hit, then the
     // recorded hits in order, and ends the object's frame.
     static void TestPair(TCollisionPair& pair);
+    // The box around all that a pair can test of the object this frame (the swept shape holds the
+    // shape where the object is now), grown by more than the margin, so that objects whose boxes
+    // do not meet cannot touch; false when the object has no shape.
+    bool GetFrameBounds(TCollisionBounds& bounds);
     void DeliverHits();
     // A removed object is no longer a hit of any other object, nor has hits of its own.
     void ForgetHit(TCollisionObject* pOther);

@@ -4,18 +4,26 @@
 // tested against each other, and the soup keeps a pair record for each yes. Once a frame, after
 // the owners have set their objects up, Update tests every pair whose objects are both enabled
 // and set up, in the order the pairs were made, and then hands every enabled object its hits, in
-// the order the objects were registered. There is no spatial sorting: the observers keep the
-// pairs few.
+// the order the objects were registered.
+//
+// The tests go only to pairs whose objects' boxes of the frame meet. The boxes are swept along
+// one axis in order of their lower ends, so a frame costs about as much as its objects and their
+// close neighbours, not as all their pairs; where objects crowd so that their boxes overlap more
+// often than they have pair records, the records' boxes are compared instead. A pair whose boxes
+// are apart cannot touch, so the hits are those of testing every pair.
 //
 // Observers may register objects while Update delivers (a destroyed enemy drops a pickup): the
 // new object is delivered later in the same pass, its pairs tested from the next update on. An
 // object removed meanwhile is no longer delivered, nor delivered as anybody's hit.
+#include "Game/SolidSupport/CollisionBounds.h"
 #include "TAV/Core/ClassMacros.h"
 #include "TAV/Core/Instance.h"
 
-#include <list>
-#include <map>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 class TCollisionObject;
 struct TCollisionPair;
@@ -35,15 +43,48 @@ public:
 private:
     TCollisionSoup() = default;
 
-    using TPairList = std::list<std::unique_ptr<TCollisionPair>>;
+    // The two objects of a pair, the lower address first.
+    using TObjectPair = std::pair<TCollisionObject*, TCollisionObject*>;
+    struct TObjectPairHash {
+        size_t operator()(const TObjectPair& key) const;
+    };
+    struct TPairRecord;
+    // An object's pair records, in no particular order, and its box when it takes part in the
+    // frame's tests.
+    struct TObjectEntry {
+        std::vector<TPairRecord*> aRecords;
+        TCollisionBounds bounds;
+        bool bInFrame = false;
+    };
+    struct TPairRecord {
+        TObjectPair key;
+        std::unique_ptr<TCollisionPair> pPair;
+        // Pairs made earlier have lower numbers: the tests run in this order.
+        uint64_t nOrder;
+        // The entries of key.first and key.second, and where the record stands in their lists.
+        TObjectEntry* aEntries[2];
+        size_t aSlots[2];
+    };
 
-    void DeletePair(TCollisionPair* pPair, TCollisionObject* pLeaving);
+    static TObjectPair KeyOf(TCollisionObject* pObject1, TCollisionObject* pObject2);
+    // Files the record under both its objects, and takes it out of one object's list.
+    void LinkPair(TPairRecord& record);
+    static void UnlinkPair(TPairRecord& record, int nSide);
+    // The pair records of this frame whose objects' boxes meet, in the order they are tested.
+    void FindMeetingPairs();
+    // Sweeps the boxes; false when the overlaps it met outnumbered the records, which are then
+    // cheaper to walk.
+    bool SweepBoxes(size_t nBudget);
+    void WalkRecords();
 
-    TPairList m_PairList;
-    std::map<TCollisionPair*, TPairList::iterator> m_PairIndex;
-    // Each record under each of its two objects.
-    std::multimap<TCollisionObject*, TCollisionPair*> m_mCache;
-    // NULL where an object left during the delivery pass; such entries go after the pass.
-    std::list<TCollisionObject*> m_ObjectList;
+    std::unordered_map<TObjectPair, TPairRecord, TObjectPairHash> m_Pairs;
+    uint64_t m_nNextPairOrder = 0;
+    // Only objects that are or were in a pair have an entry; an entry lives until its object leaves.
+    std::unordered_map<TCollisionObject*, TObjectEntry> m_Entries;
+    // In registration order; NULL where an object left during the delivery pass, removed after it.
+    std::vector<TCollisionObject*> m_ObjectList;
     bool m_bDelivering = false;
+    // The update's working lists, kept to spare their allocation each frame.
+    std::vector<std::pair<TCollisionObject*, TObjectEntry*>> m_aFrameObjects;
+    std::vector<std::pair<uint64_t, TCollisionPair*>> m_aCandidates;
 };

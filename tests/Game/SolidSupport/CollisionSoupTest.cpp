@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,139 @@ TEST_F(CollisionSoupTest, LevelHitComesFirstAndOneStoredByItsHandlerWaitsForTheN
     EXPECT_FALSE(pB->GetIsSetupForSimulation());
     EXPECT_EQ(Lines{"B level 0.30"}, Frame({}));
     EXPECT_EQ(Lines{}, Frame({}));
+}
+
+// Pairs whose objects are far apart at both ends of the frame still meet where the shapes of the
+// frame do: the soup passes over no pair that touches.
+TEST_F(CollisionSoupTest, PairsThatTouchOnlyThroughMarginsOrMovementAreTested)
+{
+    struct Case {
+        const char* pName;
+        bool bSwept;
+        RwV3d vFrom;
+        RwV3d vTo;
+        bool bHit;
+    };
+    constexpr float fMargins = 2.0f * TCollisionObject::MARGIN;
+    const Case cases[] = {
+        {"resting within the margins", false, {2.0f + 0.5f * fMargins, 0.0f, 0.0f}, {2.0f + 0.5f * fMargins, 0.0f, 0.0f}, true},
+        {"resting beyond the margins", false, {2.0f + 2.0f * fMargins, 0.0f, 0.0f}, {2.0f + 2.0f * fMargins, 0.0f, 0.0f}, false},
+        {"flying through, swept", true, {-40.0f, 0.0f, 0.0f}, {40.0f, 0.0f, 0.0f}, true},
+        {"flying through, where it is now", false, {-40.0f, 0.0f, 0.0f}, {40.0f, 0.0f, 0.0f}, false},
+        {"flying past, swept", true, {-40.0f, 2.5f, 0.0f}, {40.0f, 2.5f, 0.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        TSphereCollisionObject* pResting = Registered("Resting");
+        TSphereCollisionObject* pMoving = Sphere("Moving", 1.0f);
+        ObserverOf(pMoving).m_bSwept = c.bSwept;
+        m_pSoup->AddObject(pMoving);
+        Rest(pResting, {0.0f, 0.0f, 0.0f});
+        Move(pMoving, c.vFrom, c.vTo);
+        m_Log.aLines.clear();
+        m_pSoup->Update();
+        const Lines aHits = c.bHit ? Lines{"Resting hit Moving", "Moving hit Resting"} : Lines{};
+        EXPECT_EQ(aHits, m_Log.aLines);
+        m_pSoup->RemoveObject(pResting);
+        m_pSoup->RemoveObject(pMoving);
+    }
+}
+
+// Random crowds of spheres, turned boxes and triangles, resting or flying, some pairs swept, some
+// objects declining pairs, disabled or not set up: each frame the soup's hits, in their order,
+// are those of testing every pair in the order they were made.
+TEST_F(CollisionSoupTest, HitsAndTheirOrderAreThoseOfTestingEveryPair)
+{
+    std::mt19937 random(53);
+    auto uniform = [&random](float fLow, float fHigh) { return std::uniform_real_distribution<float>(fLow, fHigh)(random); };
+    auto chance = [&uniform](float fShare) { return uniform(0.0f, 1.0f) < fShare; };
+    constexpr int SCENES = 4;
+    constexpr int OBJECTS = 80;
+    constexpr int FRAMES = 6;
+    constexpr float ARENA = 12.0f;
+    size_t nHits = 0;
+    size_t nPairs = 0;
+    for (int nScene = 0; nScene < SCENES; ++nScene) {
+        SCOPED_TRACE("scene " + std::to_string(nScene));
+        std::vector<TCollisionObject*> aObjects;
+        std::vector<TCollisionPair> aReferencePairs;
+        for (int i = 0; i < OBJECTS; ++i) {
+            const std::string sName = std::to_string(nScene) + "." + std::to_string(i);
+            TCollisionObject* pObject = nullptr;
+            switch (i % 3) {
+            case 0: pObject = Sphere(sName, uniform(0.1f, 1.5f)); break;
+            case 1: pObject = Box(sName, uniform(0.1f, 3.0f), uniform(0.1f, 3.0f), uniform(0.1f, 3.0f)); break;
+            default: {
+                TTriangleCollisionObject* pTriangle = Triangle(sName);
+                for (int nCorner = 0; nCorner < 3; ++nCorner)
+                    *pTriangle->GetVertex(nCorner) = {uniform(-1.5f, 1.5f), uniform(-1.5f, 1.5f), uniform(-1.5f, 1.5f)};
+                pObject = pTriangle;
+            }
+            }
+            RecordingObserver& observer = ObserverOf(pObject);
+            observer.m_bAccept = chance(0.85f);
+            observer.m_bSwept = chance(0.5f);
+            m_pSoup->AddObject(pObject);
+            for (TCollisionObject* pEarlier : aObjects) {
+                if (observer.m_bAccept) {
+                    TCollisionPair& pair = aReferencePairs.emplace_back(pEarlier, pObject);
+                    pair.bSwept1 = pair.bSwept2 = observer.m_bSwept;
+                }
+            }
+            aObjects.push_back(pObject);
+        }
+        nPairs += aReferencePairs.size();
+
+        struct Plan {
+            TMatrix previous;
+            TMatrix current;
+            bool bEnabled;
+            bool bSetUp;
+        };
+        for (int nFrame = 0; nFrame < FRAMES; ++nFrame) {
+            SCOPED_TRACE("frame " + std::to_string(nFrame));
+            std::vector<Plan> aPlans;
+            for (size_t i = 0; i < aObjects.size(); ++i) {
+                const RwV3d vFrom{uniform(-ARENA, ARENA), uniform(-ARENA, ARENA), uniform(-ARENA, ARENA)};
+                // Every third object flies far in the frame.
+                const float fStep = i % 3 == 0 ? 8.0f : 0.5f;
+                const RwV3d vTo{vFrom.x + uniform(-fStep, fStep), vFrom.y + uniform(-fStep, fStep), vFrom.z + uniform(-fStep, fStep)};
+                const TMatrix rotation = TurnAboutZ(uniform(-180.0f, 180.0f));
+                aPlans.push_back({Pose(vFrom, rotation), Pose(vTo, rotation), chance(0.9f), chance(0.9f)});
+            }
+            auto prepare = [&] {
+                for (size_t i = 0; i < aObjects.size(); ++i) {
+                    aObjects[i]->SetEnabled(aPlans[i].bEnabled);
+                    aObjects[i]->SetIsSetupForSimulation(false);
+                    if (aPlans[i].bEnabled && aPlans[i].bSetUp)
+                        aObjects[i]->SetupForSimulation(aPlans[i].previous, aPlans[i].current);
+                }
+                m_Log.aLines.clear();
+            };
+
+            prepare();
+            for (TCollisionPair& pair : aReferencePairs) {
+                if (pair.pObject1->GetEnabled() && pair.pObject2->GetEnabled() &&
+                    pair.pObject1->GetIsSetupForSimulation() && pair.pObject2->GetIsSetupForSimulation())
+                    TCollisionObject::TestPair(pair);
+            }
+            for (TCollisionObject* pObject : aObjects) {
+                if (pObject->GetEnabled())
+                    pObject->DeliverHits();
+            }
+            const Lines aExpected = m_Log.aLines;
+            nHits += aExpected.size();
+
+            prepare();
+            m_pSoup->Update();
+            ASSERT_EQ(aExpected, m_Log.aLines);
+        }
+        for (TCollisionObject* pObject : aObjects)
+            m_pSoup->RemoveObject(pObject);
+    }
+    // Crowded enough that many pairs touch, sparse enough that most do not.
+    EXPECT_GT(nHits, 200u);
+    EXPECT_LT(nHits, nPairs * FRAMES / 5);
 }
 
 TEST_F(CollisionSoupTest, RegistrationMistakesAreReported)

@@ -48,20 +48,22 @@ public:
             m_fnOnLevelCollision();
     }
     TCollisionObject* GetCollisionObject() override { return m_pObject; }
-    // As the game's actors answer: the pair (other, own) on the shapes where they are now.
+    // As the game's actors answer: the pair (other, own) on the shapes where they are now, or
+    // swept when asked for.
     std::unique_ptr<TCollisionPair> CreateCollisionPair(TCollisionObject* pOther) override
     {
         m_aAsked.push_back(m_Log.NameOf(pOther));
         if (!m_bAccept)
             return nullptr;
         auto pPair = std::make_unique<TCollisionPair>(pOther, m_pObject);
-        pPair->bSwept1 = false;
-        pPair->bSwept2 = false;
+        pPair->bSwept1 = m_bSwept;
+        pPair->bSwept2 = m_bSwept;
         return pPair;
     }
 
     TCollisionObject* m_pObject = nullptr;
     bool m_bAccept = true;
+    bool m_bSwept = false;
     // The objects the soup asked about, in order.
     std::vector<std::string> m_aAsked;
     std::function<void(TCollisionObject*)> m_fnOnCollision;

@@ -131,6 +131,14 @@ void TEnemyActor::OnCollision(TCollisionObject* pOther)
         OnHit(pRocket);
 }
 
+std::unique_ptr<TCollisionPair> TEnemyActor::CreateCollisionPair(TCollisionObject* pOther)
+{
+    ICollisionObserver* pOtherObserver = pOther != nullptr ? pOther->GetObserver() : nullptr;
+    if (pOtherObserver != nullptr && pOtherObserver->QueryInterface(TEnemyActor::GetClassId()) != nullptr)
+        return nullptr;
+    return TPhysicalActor::CreateCollisionPair(pOther);
+}
+
 void TEnemyActor::OnHit(TPhysicalActor* pActor)
 {
     if (!TAV_ASSERT(pActor != NULL))

@@ -182,7 +182,7 @@ TEST_F(EnemyActorTest, AHitTakesTheHittersImpactPlaysTheHitSoundAndStartsTheBlin
 }
 
 // Fighter bullets hit every enemy they touch, rockets only the enemy they were aimed at; enemy
-// bullets and everything else pass.
+// bullets and everything else pass. The enemy pairs with everything but other enemies.
 TEST_F(EnemyActorTest, OnlyFighterBulletsAndTheRocketsAimedAtTheEnemyHitIt)
 {
     m_pCategory->SetHealth(4.0f);
@@ -192,14 +192,15 @@ TEST_F(EnemyActorTest, OnlyFighterBulletsAndTheRocketsAimedAtTheEnemyHitIt)
         const char* pWhat;
         TPhysicalActor* pHitter;
         float fHealthAfter;
+        bool bPaired;
     };
     const Case aCases[] = {
-        {"a fighter bullet", MakeBullet(true, 0.25f), 3.75f},
-        {"an enemy bullet", MakeBullet(false, 0.25f), 4.0f},
-        {"the rocket aimed at it", MakeRocket(pEnemy, 1.5f), 2.5f},
-        {"a rocket aimed at another enemy", MakeRocket(pOther, 1.5f), 4.0f},
-        {"a rocket that lost its target", MakeRocket(nullptr, 1.5f), 4.0f},
-        {"another enemy", pOther, 4.0f},
+        {"a fighter bullet", MakeBullet(true, 0.25f), 3.75f, true},
+        {"an enemy bullet", MakeBullet(false, 0.25f), 4.0f, true},
+        {"the rocket aimed at it", MakeRocket(pEnemy, 1.5f), 2.5f, true},
+        {"a rocket aimed at another enemy", MakeRocket(pOther, 1.5f), 4.0f, true},
+        {"a rocket that lost its target", MakeRocket(nullptr, 1.5f), 4.0f, true},
+        {"another enemy", pOther, 4.0f, false},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pWhat);
@@ -208,6 +209,7 @@ TEST_F(EnemyActorTest, OnlyFighterBulletsAndTheRocketsAimedAtTheEnemyHitIt)
         pEnemy->OnCollision(SphereOf(c.pHitter));
         EXPECT_FLOAT_EQ(c.fHealthAfter, pEnemy->GetHealth());
         EXPECT_EQ(c.fHealthAfter != 4.0f, pEnemy->GetCurHitTime() == 0.0f) << "a hit starts the blink";
+        EXPECT_EQ(c.bPaired, pEnemy->CreateCollisionPair(SphereOf(c.pHitter)) != nullptr);
     }
     pEnemy->OnCollision(nullptr);
     EXPECT_EQ(4.0f, pEnemy->GetHealth());

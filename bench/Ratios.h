@@ -1,0 +1,94 @@
+#pragma once
+// The ratios a benchmark program is judged by, printed by the program itself after its runs: each
+// divides a measure of one benchmark by the same measure of another of the same run, so that a
+// busy machine, which slows both, changes the ratio little. A measure is the run's processor
+// time, its real time, or one of its counters. Ratios whose runs were filtered out are named as
+// not run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace BenchRatios {
+
+enum class Measure { CPU_TIME, REAL_TIME, COUNTER };
+
+struct Ratio {
+    const char* pName;
+    const char* pNumerator;   // a run's name as printed, e.g. "BM_FrameUpdatePerActor/512"
+    const char* pDenominator;
+    const char* pGoal;        // the goal as text, printed beside the ratio
+    Measure eMeasure = Measure::CPU_TIME;
+    const char* pCounter = nullptr;
+};
+
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    explicit RatioReporter(std::vector<Ratio> aRatios) : m_aRatios(std::move(aRatios)) {}
+
+    void ReportRuns(const std::vector<Run>& aRuns) override
+    {
+        for (const Run& run : aRuns) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_Runs[run.benchmark_name()] = run;
+        }
+        ConsoleReporter::ReportRuns(aRuns);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const Ratio& ratio : m_aRatios) {
+            double dNumerator = 0.0;
+            double dDenominator = 0.0;
+            if (!Value(ratio, ratio.pNumerator, dNumerator) || !Value(ratio, ratio.pDenominator, dDenominator) ||
+                dDenominator == 0.0) {
+                std::printf("ratio %-40s not run\n", ratio.pName);
+                continue;
+            }
+            std::printf("ratio %-40s %6.2f   (goal %s)\n", ratio.pName, dNumerator / dDenominator, ratio.pGoal);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    bool Value(const Ratio& ratio, const char* pRun, double& dValue) const
+    {
+        auto it = m_Runs.find(pRun);
+        if (it == m_Runs.end())
+            return false;
+        const Run& run = it->second;
+        switch (ratio.eMeasure) {
+        // In seconds: the two runs may print in different units.
+        case Measure::CPU_TIME: dValue = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit); return true;
+        case Measure::REAL_TIME: dValue = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit); return true;
+        case Measure::COUNTER: {
+            auto itCounter = run.counters.find(ratio.pCounter);
+            if (itCounter == run.counters.end())
+                return false;
+            dValue = itCounter->second.value;
+            return true;
+        }
+        }
+        return false;
+    }
+
+    std::vector<Ratio> m_aRatios;
+    std::map<std::string, Run> m_Runs;
+};
+
+// The body of a benchmark program's main: runs what the command line selects and prints the ratios.
+inline int RunAndPrint(int argc, char** argv, std::vector<Ratio> aRatios)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter(std::move(aRatios));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace BenchRatios
