@@ -23,8 +23,9 @@ bool SetMemoryPool(void* pPool, size_t nLength);
 void SetDspImage(const char* pPath);
 // Every speaker mode mixes to stereo.
 void SetSpeakerMode(int nMode);
-// Opens the sound device at nMixRate Hz with nChannels voices (0: 64; at most 4096). The flags
-// are reserved. False, and the kit stays stopped, without a pool or a device.
+// Plays through the sound device, asking for nMixRate Hz (a device that a movie's sound opened
+// first keeps its rate), with nChannels voices (0: 64; at most 4096). The flags are reserved.
+// False, and the kit stays stopped, without a pool or a device.
 bool Initialise(int nMixRate, int nChannels, uint32_t nFlags);
 void Update();
 // Stops every voice, releases every sample and stream, and forgets the pool.

@@ -8,14 +8,41 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
 namespace {
 
 constexpr int FRAMES_PER_CALLBACK = 1024; // about 21 ms at 48 kHz
+
+// An output that has joined the device.
+struct Source {
+    const AudioOutput* pOwner = nullptr;
+    AudioOutput::MixCallback fnMix;
+    bool bStarted = false;
+};
+
+// The one device and the outputs that play on it. The device's thread holds the lock while it
+// mixes, so an output that has left under the lock is never called again. SDL's own device lock
+// is held around that thread's work too: never ask SDL for anything while holding this one.
+struct Device {
+    std::mutex lock;
+    std::vector<Source> sources;
+    SDL_AudioDeviceID nId = 0;
+    int nRate = 0;
+    bool bFloat = true;
+    std::vector<float> scratch; // the float mix of a 16-bit device
+};
+
+// Never destroyed: outputs that live in other files' statics may leave it at the program's end.
+Device& TheDevice()
+{
+    static Device* s_pDevice = new Device;
+    return *s_pDevice;
+}
 
 bool IsPlayableFormat(const SDL_AudioSpec& spec)
 {
@@ -27,8 +54,8 @@ bool IsPlayableRate(int nRate, int nPreferredRate)
     return nRate == nPreferredRate || nRate == 48000 || nRate == 44100;
 }
 
-// The game's sound and each movie's sound open an output of their own: that the system has
-// nothing to play sound on is told once.
+// Every output that finds no device asks again: that the system has nothing to play sound on is
+// told once.
 std::atomic<bool> g_bNoSoundDeviceTold{false};
 
 void SoundIsOff(const std::string& sReason)
@@ -36,15 +63,39 @@ void SoundIsOff(const std::string& sReason)
     DebugOutput(("Audio output: " + sReason + "; sound is off\n").c_str());
 }
 
-} // namespace
-
-AudioOutput::~AudioOutput() { Close(); }
-
-bool AudioOutput::Open(int nPreferredRate, MixCallback fnMix)
+void MixSources(Device& device, std::span<float> stereo)
 {
-    Close();
-    if (nPreferredRate <= 0 || !fnMix)
-        return false;
+    std::fill(stereo.begin(), stereo.end(), 0.0f);
+    for (Source& source : device.sources)
+        if (source.bStarted)
+            source.fnMix(stereo);
+}
+
+void DeviceCallback(void* pUser, uint8_t* pStream, int nLength)
+{
+    auto& device = *static_cast<Device*>(pUser);
+    if (nLength <= 0)
+        return;
+    std::lock_guard guard(device.lock);
+    if (device.bFloat) {
+        std::span<float> out(reinterpret_cast<float*>(pStream), static_cast<size_t>(nLength) / sizeof(float) & ~size_t{1});
+        MixSources(device, out);
+        ClipToUnit(out);
+        return;
+    }
+    // A 16-bit device: mix in float through the scratch buffer, a buffer's worth at a time.
+    std::span<int16_t> out(reinterpret_cast<int16_t*>(pStream), static_cast<size_t>(nLength) / sizeof(int16_t) & ~size_t{1});
+    while (!out.empty()) {
+        std::span<float> mix(device.scratch.data(), std::min(device.scratch.size(), out.size()));
+        MixSources(device, mix);
+        ConvertToS16(mix, out);
+        out = out.subspan(mix.size());
+    }
+}
+
+// Opens the device paused; false, with the reason told, when there is none.
+bool OpenDevice(Device& device, int nPreferredRate)
+{
     // Left to choose, the library tries each of its drivers, and with nothing to play on each one
     // prints its own failure. A driver chosen in SDL_AUDIODRIVER is always tried.
     if (SDL_getenv("SDL_AUDIODRIVER") == nullptr && !HasSoundOutput(SystemSoundPlaces())) {
@@ -57,81 +108,97 @@ bool AudioOutput::Open(int nPreferredRate, MixCallback fnMix)
         return false;
     }
 
-    m_fnMix = std::move(fnMix);
     SDL_AudioSpec want{};
     want.freq = nPreferredRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = FRAMES_PER_CALLBACK;
-    want.callback = &AudioOutput::DeviceCallback;
-    want.userdata = this;
+    want.callback = &DeviceCallback;
+    want.userdata = &device;
 
     // Take the device's own float or 16-bit format and rate; anything else SDL converts from
     // exactly what was asked.
     SDL_AudioSpec have{};
-    m_nDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                    SDL_AUDIO_ALLOW_FORMAT_CHANGE | SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (m_nDevice != 0 && !(IsPlayableFormat(have) && IsPlayableRate(have.freq, nPreferredRate))) {
-        SDL_CloseAudioDevice(m_nDevice);
-        m_nDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device.nId = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                     SDL_AUDIO_ALLOW_FORMAT_CHANGE | SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device.nId != 0 && !(IsPlayableFormat(have) && IsPlayableRate(have.freq, nPreferredRate))) {
+        SDL_CloseAudioDevice(device.nId);
+        device.nId = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     }
-    if (m_nDevice == 0) {
+    if (device.nId == 0) {
         SoundIsOff(std::string("cannot open a sound device (") + SDL_GetError() + ")");
-        m_fnMix = nullptr;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    device.nRate = have.freq;
+    device.bFloat = have.format == AUDIO_F32SYS;
+    device.scratch.assign(device.bFloat ? 0 : static_cast<size_t>(std::max<int>(have.samples, 1)) * 2, 0.0f);
+    return true;
+}
 
-    m_nRate = have.freq;
-    m_bFloat = have.format == AUDIO_F32SYS;
-    if (!m_bFloat)
-        m_Scratch.assign(static_cast<size_t>(std::max<int>(have.samples, 1)) * 2, 0.0f);
+void CloseDevice(Device& device)
+{
+    SDL_CloseAudioDevice(device.nId); // waits for a running callback
+    device.nId = 0;
+    device.nRate = 0;
+    device.scratch.clear();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+} // namespace
+
+AudioOutput::~AudioOutput() { Close(); }
+
+bool AudioOutput::Open(int nPreferredRate, MixCallback fnMix)
+{
+    Close();
+    if (nPreferredRate <= 0 || !fnMix)
+        return false;
+    Device& device = TheDevice();
+    if (device.nId == 0 && !OpenDevice(device, nPreferredRate))
+        return false;
+    {
+        std::lock_guard guard(device.lock);
+        device.sources.push_back({this, std::move(fnMix), false});
+    }
+    m_bOpen = true;
+    m_nRate = device.nRate;
     return true;
 }
 
 void AudioOutput::Start()
 {
-    if (m_nDevice != 0)
-        SDL_PauseAudioDevice(m_nDevice, 0);
+    if (!m_bOpen)
+        return;
+    Device& device = TheDevice();
+    {
+        std::lock_guard guard(device.lock);
+        for (Source& source : device.sources)
+            if (source.pOwner == this)
+                source.bStarted = true;
+    }
+    SDL_PauseAudioDevice(device.nId, 0);
 }
 
 void AudioOutput::Close()
 {
-    if (m_nDevice == 0)
+    if (!m_bOpen)
         return;
-    SDL_CloseAudioDevice(m_nDevice); // waits for a running callback
-    m_nDevice = 0;
+    Device& device = TheDevice();
+    bool bLast = false;
+    {
+        std::lock_guard guard(device.lock);
+        bLast = device.sources.size() == 1;
+    }
+    // The last output's sound plays until the device closes, so that no silence trails it.
+    if (bLast)
+        CloseDevice(device);
+    {
+        std::lock_guard guard(device.lock);
+        std::erase_if(device.sources, [this](const Source& source) { return source.pOwner == this; });
+    }
+    m_bOpen = false;
     m_nRate = 0;
-    m_fnMix = nullptr;
-    m_Scratch.clear();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-void AudioOutput::DeviceCallback(void* pUser, uint8_t* pStream, int nLength)
-{
-    static_cast<AudioOutput*>(pUser)->Fill(pStream, nLength);
-}
-
-void AudioOutput::Fill(uint8_t* pStream, int nLength)
-{
-    if (nLength <= 0)
-        return;
-    if (m_bFloat) {
-        std::span<float> out(reinterpret_cast<float*>(pStream), static_cast<size_t>(nLength) / sizeof(float) & ~size_t{1});
-        std::fill(out.begin(), out.end(), 0.0f);
-        m_fnMix(out);
-        ClipToUnit(out);
-        return;
-    }
-    // A 16-bit device: mix in float through the scratch buffer, a buffer's worth at a time.
-    std::span<int16_t> out(reinterpret_cast<int16_t*>(pStream), static_cast<size_t>(nLength) / sizeof(int16_t) & ~size_t{1});
-    while (!out.empty()) {
-        std::span<float> mix(m_Scratch.data(), std::min(m_Scratch.size(), out.size()));
-        std::fill(mix.begin(), mix.end(), 0.0f);
-        m_fnMix(mix);
-        ConvertToS16(mix, out);
-        out = out.subspan(mix.size());
-    }
 }
 
 } // namespace Platform

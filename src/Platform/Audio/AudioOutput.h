@@ -1,17 +1,19 @@
 #pragma once
-// The sound device: an SDL2 audio device playing interleaved stereo that a mix callback fills
-// on the device's own thread. When no device can be opened the caller carries on silently.
-#include <cstdint>
+// A source of sound on the process's one sound device. The game's voices and a movie's sound
+// each play through an output of their own, and the device mixes every started output into one
+// interleaved stereo stream on its own thread, so that a driver that allows a single device plays
+// them all. The first output to open opens the device and the last to close closes it. When no
+// device can be opened the caller carries on silently.
 #include <functional>
 #include <span>
-#include <vector>
 
 namespace Platform {
 
 class AudioOutput {
 public:
-    // Receives a zeroed buffer of interleaved stereo frames (left, right) to add the mix into;
-    // runs on the device's thread. Values beyond -1..1 are clipped on the way out.
+    // Adds this output's sound into a buffer of interleaved stereo frames (left, right) that
+    // already holds what the other outputs added (zeros for the first); runs on the device's
+    // thread. Values beyond -1..1 are clipped once the whole mix is in.
     using MixCallback = std::function<void(std::span<float> stereo)>;
 
     AudioOutput() = default;
@@ -19,30 +21,26 @@ public:
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    // Opens the device paused, asking for nPreferredRate Hz. The device plays 32-bit float or
-    // 16-bit stereo at 48 kHz or 44.1 kHz when it has its own preference. False, with a line on
-    // the debugger output, when no device can be opened. Without SDL_AUDIODRIVER, a system with
-    // nothing to play sound on (SoundHardware.h) is not offered to the library at all, and its
-    // line is told once per program.
+    // Joins the device, which opens paused, asking for nPreferredRate Hz, when no other output
+    // holds it; an output that joins later plays at the rate the device has. The device plays
+    // 32-bit float or 16-bit stereo at 48 kHz or 44.1 kHz when it has its own preference. False,
+    // with a line on the debugger output, when no device can be opened. Without SDL_AUDIODRIVER,
+    // a system with nothing to play sound on (SoundHardware.h) is not offered to the library at
+    // all, and its line is told once per program. Open and Close come from one thread.
     bool Open(int nPreferredRate, MixCallback fnMix);
     // The callback starts being called.
     void Start();
-    // Stops the device; once this returns the callback is not running and is not called again.
+    // Leaves the device; once this returns the callback is not running and is not called again.
+    // The last output to leave closes the device.
     void Close();
 
-    bool IsOpen() const { return m_nDevice != 0; }
-    // Frames per second of the open device.
+    bool IsOpen() const { return m_bOpen; }
+    // Frames per second of the device while this output is open.
     int Rate() const { return m_nRate; }
 
 private:
-    static void DeviceCallback(void* pUser, uint8_t* pStream, int nLength);
-    void Fill(uint8_t* pStream, int nLength);
-
-    uint32_t m_nDevice = 0;
+    bool m_bOpen = false;
     int m_nRate = 0;
-    bool m_bFloat = true;
-    MixCallback m_fnMix;
-    std::vector<float> m_Scratch; // the float mix of a 16-bit device
 };
 
 } // namespace Platform

@@ -12,6 +12,10 @@ namespace Platform {
 
 namespace {
 
+// How far the clock may run ahead of a stream's output before the stream skips to it: well past
+// the device's own buffering, so that a stream in real time never skips.
+constexpr double MAX_LAG_SECONDS = 0.25;
+
 struct QueuedPacket {
     const uint8_t* pData = nullptr;
     uint32_t nFrames = 0;
@@ -34,12 +38,16 @@ struct SoundStream {
     double fPhase = 0;               // between that frame and the next, for the output's rate
     double fStep = 1;                // stream frames per output frame
     bool bPaused = false;
-    int64_t nClockTime = 0;          // without an output: the clock at the last periodic work
+    int64_t nClockTime = 0;          // the clock at the last periodic work that counted frames
+    int64_t nLead = 0;               // frames the clock has passed that have not played yet
 
     void Mix(std::span<float> stereo);
     float Sample(const QueuedPacket& packet, uint32_t nFrame, int nChannel) const;
     // Moves one stream frame on; a packet played to its end is done.
     void Advance();
+    // The clock has passed nFrames more frames while playing: plays them without an output, or
+    // skips to the clock when the output has fallen too far behind it.
+    void FollowClock(int64_t nFrames);
 };
 
 struct SoundDevice {
@@ -61,6 +69,7 @@ float SoundStream::Sample(const QueuedPacket& packet, uint32_t nAt, int nChannel
 
 void SoundStream::Advance()
 {
+    --nLead;
     if (++nFrame < queue[nHead].nFrames)
         return;
     played.push_back(queue[nHead].pStatus);
@@ -96,6 +105,19 @@ void SoundStream::Mix(std::span<float> stereo)
     }
 }
 
+void SoundStream::FollowClock(int64_t nFrames)
+{
+    nLead += nFrames;
+    const int64_t nMaxLag = output.IsOpen() ? static_cast<int64_t>(format.nSamplesPerSec * MAX_LAG_SECONDS) : 0;
+    if (nLead > nMaxLag) {
+        while (nLead > 0 && nCount > 0)
+            Advance();
+    }
+    // Time that passed with nothing queued is not owed, nor is an output's head start kept.
+    if (nCount == 0)
+        nLead = 0;
+}
+
 SoundDevice* SoundDeviceGet() { return &g_SoundDevice; }
 
 int64_t SoundDeviceGetTime(const SoundDevice*)
@@ -110,14 +132,11 @@ void SoundDeviceDoWork(SoundDevice* pDevice)
     int64_t nNow = SoundDeviceGetTime(pDevice);
     for (SoundStream* pStream : pDevice->streams) {
         std::lock_guard guard(pStream->lock);
-        // Without an output the clock plays the sound.
-        if (!pStream->output.IsOpen()) {
-            int64_t nFrames = std::max<int64_t>(nNow - pStream->nClockTime, 0) * pStream->format.nSamplesPerSec / 10000000;
-            if (nFrames > 0 || pStream->bPaused)
-                pStream->nClockTime = nNow;
-            for (; nFrames > 0 && pStream->nCount > 0 && !pStream->bPaused; --nFrames)
-                pStream->Advance();
-        }
+        int64_t nFrames = std::max<int64_t>(nNow - pStream->nClockTime, 0) * pStream->format.nSamplesPerSec / 10000000;
+        if (nFrames > 0 || pStream->bPaused)
+            pStream->nClockTime = nNow;
+        if (!pStream->bPaused)
+            pStream->FollowClock(nFrames);
         for (uint32_t* pStatus : pStream->played) {
             if (pStatus != nullptr)
                 *pStatus = PACKET_SUCCESS;

@@ -1,9 +1,12 @@
 #pragma once
 // The movie's sound, as the console's sound library offered it: a sound device with a clock in
-// 100-ns units, and streams fed with packets of PCM that play through an audio output of their
-// own. A packet's status word reads PACKET_PENDING from its submission until the device's
-// periodic work after it has played; the stream reads the packet's bytes until then. Without a
-// sound device the stream plays silently at the same pace.
+// 100-ns units, and streams fed with packets of PCM. A stream plays through an audio output, one
+// source of the process's one sound device, mixed with the game's sound. A packet's status word
+// reads PACKET_PENDING from its submission until the device's periodic work after it has played;
+// the stream reads the packet's bytes until then. The clock leads: without a sound device the
+// stream plays silently at the clock's pace, and a stream whose device falls well behind the
+// clock (a clock that a fixed time step moves faster than real time) skips what the clock has
+// passed, so that its packets come back while the pictures go on.
 #include "Platform/Movies/MediaPacket.h"
 
 #include <cstdint>

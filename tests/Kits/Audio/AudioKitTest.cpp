@@ -2,12 +2,24 @@
 
 #include "Kits/Audio/AudioKit.h"
 #include "Kits/Audio/Sample.h"
+#include "Platform/Movies/SoundStream.h"
 
 #include "Support/DebugOutputCapture.h"
+#include "Support/ScopedCounter.h"
 #include "Support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -19,6 +31,7 @@ using TestSupport::TempDrive;
 
 constexpr uint32_t ONE_SHOT_2D = AudioKit::AUDIO_MODE_LOOP_OFF | AudioKit::AUDIO_MODE_2D;
 constexpr uint32_t LOOP_3D = AudioKit::AUDIO_MODE_LOOP_ON | AudioKit::AUDIO_MODE_3D;
+constexpr uint32_t LOOP_2D = AudioKit::AUDIO_MODE_LOOP_ON | AudioKit::AUDIO_MODE_2D;
 
 // The kit as the sound manager drives it, over SDL's dummy device, with two sound files.
 struct AudioKitFixture : testing::Test {
@@ -231,6 +244,90 @@ TEST_F(AudioKitFixture, TheDspImageIsOptional)
     DebugOutputCapture output;
     ASSERT_TRUE(Start());
     EXPECT_EQ("", output.Text());
+}
+
+// The kit's voices and a movie's sound stream play through the one sound device, as on a driver
+// that opens a single device: SDL's disk device records the mix. The kit's looping tone is panned
+// hard left at half volume; the movie's sound, at a rate of its own, holds 0.5 on the right and
+// silence on the left, so each channel shows one source.
+TEST_F(AudioKitFixture, AMoviesSoundMixesWithTheKitsVoicesOnTheOneDevice)
+{
+    constexpr uint32_t MOVIE_RATE = 22050;
+    constexpr uint32_t PACKET_FRAMES = 2205; // 0.1 s
+    constexpr int PACKETS = 3;
+    constexpr int DEVICE_RATE = 48000; // the kit's rate, which the disk device takes as asked
+    std::string sFile = (std::filesystem::temp_directory_path() / "dravelin-movie-mix-XXXXXX").string();
+    int nFd = mkstemp(sFile.data());
+    ASSERT_GE(nFd, 0);
+    close(nFd);
+    {
+        ScopedEnv disk("SDL_AUDIODRIVER", "disk");
+        ScopedEnv file("SDL_DISKAUDIOFILE", sFile.c_str());
+        DebugOutputCapture output;
+        TestSupport::ScopedCounter stoppedClock; // the device alone paces the movie's sound
+        ASSERT_TRUE(Start());
+        int hTone = AudioKit::PlaySample(-1, AudioKit::LoadSample("D:\\Data\\Sound\\Shot.ogg", LOOP_2D), true);
+        AudioKit::SetPan(hTone, 0);
+        AudioKit::SetVolume(hTone, 128);
+        AudioKit::SetPaused(hTone, false);
+
+        const Platform::WaveFormat format{1, 2, MOVIE_RATE, MOVIE_RATE * 4, 4, 16};
+        std::vector<int16_t> sound(PACKET_FRAMES * 2 * PACKETS);
+        for (size_t i = 1; i < sound.size(); i += 2)
+            sound[i] = 16384;
+        uint32_t aStatus[PACKETS] = {};
+        Platform::SoundStream* pStream = Platform::SoundStreamCreate(Platform::SoundDeviceGet(), format, PACKETS);
+        ASSERT_NE(nullptr, pStream);
+        Platform::SoundStreamPause(pStream, true);
+        for (int i = 0; i < PACKETS; ++i)
+            ASSERT_TRUE(Platform::SoundStreamProcess(
+                pStream, {reinterpret_cast<uint8_t*>(&sound[i * PACKET_FRAMES * 2]), PACKET_FRAMES * 4, nullptr, &aStatus[i]}));
+        Platform::SoundStreamPause(pStream, false);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (aStatus[PACKETS - 1] != Platform::PACKET_SUCCESS && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            Platform::SoundDeviceDoWork(Platform::SoundDeviceGet());
+        }
+        EXPECT_EQ(Platform::PACKET_SUCCESS, aStatus[PACKETS - 1]) << "the movie's sound did not play to its end";
+        std::this_thread::sleep_for(std::chrono::milliseconds(150)); // the kit's voice plays on alone
+        Platform::SoundStreamRelease(pStream);
+        AudioKit::Close(); // the last output closes the device, which writes its last buffer
+        EXPECT_EQ(std::string::npos, output.Text().find("sound is off")) << output.Text();
+    }
+    std::ifstream in(sFile, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(sFile.c_str());
+    std::vector<float> mix(bytes.size() / sizeof(float) & ~size_t{1});
+    std::memcpy(mix.data(), bytes.data(), mix.size() * sizeof(float));
+
+    // The movie's frames on the right: one unbroken run, as long as its frames at the device's rate.
+    size_t nFirst = mix.size(), nLast = 0, nMovieFrames = 0;
+    for (size_t n = 0; 2 * n + 1 < mix.size(); ++n) {
+        const float fRight = mix[2 * n + 1];
+        ASSERT_TRUE(fRight == 0.0f || fRight == 0.5f) << "frame " << n << ": " << fRight;
+        if (fRight == 0.5f) {
+            nFirst = std::min(nFirst, n);
+            nLast = n;
+            ++nMovieFrames;
+        }
+    }
+    ASSERT_GT(nMovieFrames, 0u) << "the movie's sound is not in the mix";
+    EXPECT_EQ(nLast - nFirst + 1, nMovieFrames) << "the movie's sound broke off";
+    const double fExpected = static_cast<double>(PACKET_FRAMES * PACKETS) * DEVICE_RATE / MOVIE_RATE;
+    EXPECT_NEAR(fExpected, static_cast<double>(nMovieFrames), 3.0);
+
+    // The kit's tone on the left, at half volume, while the movie plays and after its end.
+    auto LeftRms = [&](size_t nFrom, size_t nCount) {
+        double dSum = 0.0;
+        for (size_t n = nFrom; n < nFrom + nCount; ++n)
+            dSum += mix[2 * n] * mix[2 * n];
+        return std::sqrt(dSum / static_cast<double>(nCount));
+    };
+    const double fToneRms = 0.5 / std::sqrt(2.0) * 128.0 / 255.0;
+    EXPECT_NEAR(fToneRms, LeftRms(nFirst, nMovieFrames), 0.1 * fToneRms);
+    const size_t nAfter = static_cast<size_t>(DEVICE_RATE) / 10;
+    ASSERT_LE((nLast + 1 + nAfter) * 2, mix.size()) << "the recording ends with the movie";
+    EXPECT_NEAR(fToneRms, LeftRms(nLast + 1, nAfter), 0.1 * fToneRms);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -91,10 +92,81 @@ TEST(AudioOutput, DiskDeviceWritesTheClippedMix)
     ASSERT_EQ(0u, bytes.size() % (2 * sizeof(float)));
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::memcpy(samples.data(), bytes.data(), bytes.size());
-    for (size_t i = 0; i < samples.size(); i += 2) {
+    // The device writes silence while it opens paused.
+    size_t nStart = 0;
+    while (nStart < samples.size() && samples[nStart] == 0.0f && samples[nStart + 1] == 0.0f)
+        nStart += 2;
+    ASSERT_LT(nStart, samples.size()) << "only silence";
+    for (size_t i = nStart; i < samples.size(); i += 2) {
         ASSERT_EQ(0.25f, samples[i]) << "frame " << i / 2;
         ASSERT_EQ(-1.0f, samples[i + 1]) << "frame " << i / 2;
     }
+}
+
+// The disk driver opens one device at a time: a second output joins the first's device at its
+// rate, each adds its sound into the one mix, and the device plays on until the last one leaves.
+TEST(AudioOutput, OutputsShareTheOneDeviceAndEachAddsItsSound)
+{
+    std::string sFile = (std::filesystem::temp_directory_path() / "dravelin-audio-outputs-XXXXXX").string();
+    int nFd = mkstemp(sFile.data());
+    ASSERT_GE(nFd, 0);
+    close(nFd);
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv file("SDL_DISKAUDIOFILE", sFile.c_str());
+        ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
+        std::atomic<int> nFirstCalls{0};
+        std::atomic<int> nSecondCalls{0};
+        Platform::AudioOutput first;
+        Platform::AudioOutput second;
+        ASSERT_TRUE(first.Open(48000, [&](std::span<float> stereo) {
+            for (size_t i = 0; i < stereo.size(); i += 2)
+                stereo[i] += 0.25f;
+            ++nFirstCalls;
+        }));
+        ASSERT_TRUE(second.Open(22050, [&](std::span<float> stereo) {
+            for (size_t i = 0; i < stereo.size(); i += 2) {
+                stereo[i] += 0.125f;
+                stereo[i + 1] += 0.5f;
+            }
+            ++nSecondCalls;
+        }));
+        EXPECT_EQ(first.Rate(), second.Rate());
+        first.Start();
+        second.Start();
+        ASSERT_TRUE(WaitFor([&] { return nSecondCalls >= 4; }));
+        second.Close();
+        EXPECT_FALSE(second.IsOpen());
+        const int nSecondAtClose = nSecondCalls;
+        const int nFirstAtClose = nFirstCalls;
+        ASSERT_TRUE(WaitFor([&] { return nFirstCalls >= nFirstAtClose + 4; }));
+        EXPECT_EQ(nSecondAtClose, nSecondCalls.load());
+        first.Close();
+    }
+    std::ifstream in(sFile, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(sFile.c_str());
+    std::vector<float> samples(bytes.size() / sizeof(float) & ~size_t{1});
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+
+    // The first alone, then both together, then the first alone again (the device may write
+    // silence while it opens paused).
+    int nPart = 0;
+    size_t aFrames[3] = {0, 0, 0};
+    for (size_t i = 0; i < samples.size(); i += 2) {
+        const bool bBoth = samples[i] == 0.375f && samples[i + 1] == 0.5f;
+        const bool bFirst = samples[i] == 0.25f && samples[i + 1] == 0.0f;
+        const bool bOpening = nPart == 0 && samples[i] == 0.0f && samples[i + 1] == 0.0f;
+        ASSERT_TRUE(bBoth || bFirst || bOpening) << "frame " << i / 2 << ": " << samples[i] << ", " << samples[i + 1];
+        if (nPart == 0 && bBoth)
+            nPart = 1;
+        else if (nPart == 1 && bFirst)
+            nPart = 2;
+        ASSERT_EQ(nPart == 1, bBoth) << "frame " << i / 2;
+        ++aFrames[nPart];
+    }
+    EXPECT_GT(aFrames[1], 0u);
+    EXPECT_GT(aFrames[2], 0u);
 }
 
 TEST(AudioOutput, NoDeviceLeavesTheOutputClosedAndSilent)

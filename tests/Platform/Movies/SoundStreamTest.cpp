@@ -1,6 +1,7 @@
 #include "Platform/Movies/SoundStream.h"
 
 #include "Platform/System/PerformanceCounter.h"
+#include "Support/ScopedCounter.h"
 #include "Support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,31 @@ TEST_F(SoundStreamTest, ReleaseFlushesWhatHasNotPlayed)
     ASSERT_TRUE(SoundStreamProcess(pStream, Packet(0)));
     SoundStreamRelease(pStream);
     EXPECT_EQ(PACKET_FLUSHED, m_aStatus[0]);
+}
+
+// The clock leads the sound: a clock a little ahead of the device waits for it, and one that a
+// fixed step has moved far ahead of it (a game running faster than real time) has the stream
+// skip what the clock has passed, so that the movie gets its packets back.
+TEST_F(SoundStreamTest, AStreamSkipsToAClockFarAheadOfItsDevice)
+{
+    TestSupport::ScopedCounter counter;
+    SoundStream* pStream = SoundStreamCreate(SoundDeviceGet(), Stereo44k(), 3);
+    ASSERT_NE(nullptr, pStream);
+    SoundStreamPause(pStream, true);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(SoundStreamProcess(pStream, Packet(i)));
+    SoundDeviceDoWork(SoundDeviceGet());
+    SoundStreamPause(pStream, false);
+
+    counter->AdvanceSeconds(0.1);
+    SoundDeviceDoWork(SoundDeviceGet());
+    EXPECT_EQ(PACKET_PENDING, m_aStatus[2]) << "a stream only a little behind its clock skipped";
+
+    counter->AdvanceSeconds(0.4);
+    SoundDeviceDoWork(SoundDeviceGet());
+    for (uint32_t nStatus : m_aStatus)
+        EXPECT_EQ(PACKET_SUCCESS, nStatus);
+    SoundStreamRelease(pStream);
 }
 
 TEST_F(SoundStreamTest, OnlySixteenBitPcmOfOneOrTwoChannelsPlays)
