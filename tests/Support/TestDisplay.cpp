@@ -18,7 +18,6 @@ bool UseTestDisplay()
         std::fprintf(stderr, "cannot open the test display: %s\n", sError.c_str());
         return false;
     }
-    std::atexit(&Platform::DisplayClose);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The headless display that GL tests draw into: opened once per test process (a GL context
-// costs about 150 ms), 720 x 480, without frame pacing, closed when the process ends.
+// The headless display that GL tests draw into: 720 x 480, without frame pacing, opened by the
+// first test that asks and left open for the next. The display keeps its window and OpenGL context
+// for the whole test process (TestMain.cpp), so a test that closes it, or a kit that opens and
+// closes it, does not pay for a new context (about 150 ms).
 #include <cstdint>
 #include <ostream>
 #include <vector>

@@ -1,10 +1,31 @@
 #include "Support/AssertionCapture.h"
 
+#include "Platform/Display/Display.h"
 #include "Platform/System/Trap.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+
+namespace {
+
+// ctest runs a test binary in shards and the cases that need a process of their own apart;
+// DRAVELIN_TESTS_APART names those (gtest patterns separated by ':'), which the shards leave
+// out of whatever filter the caller gave (GTEST_FILTER or --gtest_filter).
+void LeaveOutTheCasesRunApart()
+{
+    const char* pApart = std::getenv("DRAVELIN_TESTS_APART");
+    if (pApart == nullptr || *pApart == '\0')
+        return;
+    std::string sFilter = GTEST_FLAG_GET(filter);
+    // Positive patterns, then '-' and the negative ones; a filter without '-' has none yet.
+    sFilter += sFilter.find('-') == std::string::npos ? "-" : ":";
+    sFilter += pApart;
+    GTEST_FLAG_SET(filter, sFilter);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -12,6 +33,12 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     testing::InitGoogleTest(&argc, argv);
+    LeaveOutTheCasesRunApart();
     Platform::SetTrapHook(&TestSupport::RecordTrap);
-    return RUN_ALL_TESTS();
+    // One window and OpenGL context for every case of the process that draws.
+    Platform::DisplayKeepContext(true);
+    const int nResult = RUN_ALL_TESTS();
+    Platform::DisplayClose();
+    Platform::DisplayKeepContext(false);
+    return nResult;
 }

@@ -1,17 +1,11 @@
 // tavpkg run as a program on packages in a drive folder of the test's own.
 #include "Support/TempDrive.h"
+#include "Support/ToolRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -20,36 +14,14 @@ using testing::Not;
 
 namespace {
 
-std::string ReadHostFile(const std::string& sPath)
-{
-    std::ifstream file(sPath, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-struct ToolRun {
-    int nExitStatus;
-    std::string sOutput;
-    std::vector<std::string> ErrorLines;
-};
+using TestSupport::ToolRun;
 
 // Runs tavpkg on the drive with the arguments; its standard output and error land in the drive
 // folder's host side, outside "D:\".
-ToolRun RunTool(const TestSupport::TempDrive& drive, const std::string& sArguments)
+ToolRun RunTavpkg(const TestSupport::TempDrive& drive, const std::string& sArguments)
 {
-    const std::string sOutput = drive.HostFolder() + ".out";
-    const std::string sErrors = drive.HostFolder() + ".err";
-    const std::string sCommand = std::string(TAVPKG_PATH) + " --drive '" + drive.HostFolder() + "' " + sArguments + " >'" +
-                                 sOutput + "' 2>'" + sErrors + "'";
-    const int nStatus = std::system(sCommand.c_str());
-    ToolRun run{WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1, ReadHostFile(sOutput), {}};
-    std::istringstream errors(ReadHostFile(sErrors));
-    for (std::string sLine; std::getline(errors, sLine);)
-        run.ErrorLines.push_back(sLine);
-    std::remove(sOutput.c_str());
-    std::remove(sErrors.c_str());
-    return run;
+    return TestSupport::RunTool(std::string(TAVPKG_PATH) + " --drive '" + drive.HostFolder() + "' " + sArguments,
+                                drive.HostFolder());
 }
 
 TEST(Tavpkg, LoadPrintsEachErrorWithFileAndLineAndStillTheInstancesThatLoaded)
@@ -63,9 +35,9 @@ TEST(Tavpkg, LoadPrintsEachErrorWithFileAndLineAndStillTheInstancesThatLoaded)
                                        "\t\t<ParentActivity>REF:$00000099</ParentActivity>\n"
                                        "\t</TActivity>\n"
                                        "</tavPackage>\n");
-    const ToolRun run = RunTool(drive, "load 'Data\\Broken.xmp'");
+    const ToolRun run = RunTavpkg(drive, "load 'Data\\Broken.xmp'");
     EXPECT_EQ(run.nExitStatus, 1);
-    EXPECT_THAT(run.ErrorLines, ElementsAre("D:\\Data\\Broken.xmp (3): Factory 'TNoSuchClass' not found",
+    EXPECT_THAT(run.ErrorLines(), ElementsAre("D:\\Data\\Broken.xmp (3): Factory 'TNoSuchClass' not found",
                                             "D:\\Data\\Broken.xmp (4): Invalid Context attribute value",
                                             "D:\\Data\\Broken.xmp (6): $00000013: ParentActivity: REF:$00000099 names no instance"));
     EXPECT_THAT(run.sOutput, HasSubstr("<tavDocument ContextMask=\"0xffffffff\">\n"));
@@ -81,32 +53,32 @@ TEST(Tavpkg, SavesAPackageThatItLoadsBackFromAHostFile)
     TestSupport::TempDrive drive;
     drive.WriteFile("Data/Clean.xmp", "<tavPackage ContextMask='1'><TActivity ID='$00000020'/></tavPackage>");
     const std::string sSaved = drive.HostFolder() + "/Saved.xmp";
-    const ToolRun save = RunTool(drive, "save 'Data\\Clean.xmp' '" + sSaved + "'");
+    const ToolRun save = RunTavpkg(drive, "save 'Data\\Clean.xmp' '" + sSaved + "'");
     EXPECT_EQ(save.nExitStatus, 0);
-    EXPECT_THAT(save.ErrorLines, IsEmpty());
+    EXPECT_THAT(save.ErrorLines(), IsEmpty());
     EXPECT_THAT(save.sOutput, IsEmpty());
     const std::string sText = drive.ReadFile("Saved.xmp");
     EXPECT_THAT(sText, HasSubstr("<tavPackage ContextMask=\"0xffffffff\">\n\t<TActivity ID=\"$00000020\" Context=\"0\">\n"));
 
     // The saved file given by its host path; the drive does not hold it under that name.
     TestSupport::TempDrive elsewhere;
-    const ToolRun load = RunTool(elsewhere, "load '" + sSaved + "'");
+    const ToolRun load = RunTavpkg(elsewhere, "load '" + sSaved + "'");
     EXPECT_EQ(load.nExitStatus, 0);
-    EXPECT_THAT(load.ErrorLines, IsEmpty());
+    EXPECT_THAT(load.ErrorLines(), IsEmpty());
     EXPECT_THAT(load.sOutput, HasSubstr("\t<TActivity ID=\"$00000020\" Context=\"0\">\n"));
 }
 
 TEST(Tavpkg, MissingFileAndWrongCommandLine)
 {
     TestSupport::TempDrive drive;
-    const ToolRun missing = RunTool(drive, "load 'Data\\Missing.xmp'");
+    const ToolRun missing = RunTavpkg(drive, "load 'Data\\Missing.xmp'");
     EXPECT_EQ(missing.nExitStatus, 1);
-    ASSERT_EQ(missing.ErrorLines.size(), 1u);
-    EXPECT_THAT(missing.ErrorLines[0], HasSubstr("Error in stream 'D:\\Data\\Missing.xmp' Failed to open file"));
+    ASSERT_EQ(missing.ErrorLines().size(), 1u);
+    EXPECT_THAT(missing.ErrorLines()[0], HasSubstr("Error in stream 'D:\\Data\\Missing.xmp' Failed to open file"));
 
-    const ToolRun wrong = RunTool(drive, "copy 'Data\\Missing.xmp'");
+    const ToolRun wrong = RunTavpkg(drive, "copy 'Data\\Missing.xmp'");
     EXPECT_EQ(wrong.nExitStatus, 2);
-    EXPECT_THAT(wrong.ErrorLines, ElementsAre("usage: tavpkg [--drive DIR] load PATH", "       tavpkg [--drive DIR] save PATH OUT"));
+    EXPECT_THAT(wrong.ErrorLines(), ElementsAre("usage: tavpkg [--drive DIR] load PATH", "       tavpkg [--drive DIR] save PATH OUT"));
 }
 
 } // namespace

@@ -38,6 +38,7 @@ struct DisplayState {
 DisplaySettings g_Settings;
 DisplayState g_Display;
 uint64_t g_nPresentCount = 0;
+bool g_bKeepContext = false;
 
 bool HasDisplayServer()
 {
@@ -127,22 +128,9 @@ void ScreenRectangle(int nDrawableWidth, int nDrawableHeight, int aRect[4])
     aRect[3] = aRect[1] + nHeight;
 }
 
-} // namespace
-
-void SetDisplaySettings(const DisplaySettings& settings) { g_Settings = settings; }
-
-const DisplaySettings& GetDisplaySettings() { return g_Settings; }
-
-bool DisplayOpen(uint32_t nWidth, uint32_t nHeight, uint32_t nRefreshRate, std::string& sError)
+// SDL's video, the window and its OpenGL context.
+bool OpenWindow(std::string& sError)
 {
-    if (nWidth == 0 || nHeight == 0 || nWidth > MAX_BACK_BUFFER_SIZE || nHeight > MAX_BACK_BUFFER_SIZE) {
-        sError = "unsupported back buffer size " + std::to_string(nWidth) + " x " + std::to_string(nHeight);
-        return false;
-    }
-    if (g_Display.bVideoStarted) {
-        sError = "the display is already open";
-        return false;
-    }
     bool bHeadless = g_Settings.bHeadless || !HasDisplayServer();
     if (bHeadless)
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -172,6 +160,28 @@ bool DisplayOpen(uint32_t nWidth, uint32_t nHeight, uint32_t nRefreshRate, std::
     GLint nWindowAlphaBits = 0;
     glGetNamedFramebufferAttachmentParameteriv(0, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &nWindowAlphaBits);
     g_Display.bWindowHasAlpha = nWindowAlphaBits > 0;
+    g_Display.bWindowShown = !bHeadless;
+    return true;
+}
+
+} // namespace
+
+void SetDisplaySettings(const DisplaySettings& settings) { g_Settings = settings; }
+
+const DisplaySettings& GetDisplaySettings() { return g_Settings; }
+
+bool DisplayOpen(uint32_t nWidth, uint32_t nHeight, uint32_t nRefreshRate, std::string& sError)
+{
+    if (nWidth == 0 || nHeight == 0 || nWidth > MAX_BACK_BUFFER_SIZE || nHeight > MAX_BACK_BUFFER_SIZE) {
+        sError = "unsupported back buffer size " + std::to_string(nWidth) + " x " + std::to_string(nHeight);
+        return false;
+    }
+    if (DisplayIsOpen()) {
+        sError = "the display is already open";
+        return false;
+    }
+    if (g_Display.pContext == nullptr && !OpenWindow(sError))
+        return false;
 
     g_Display.nWidth = nWidth;
     g_Display.nHeight = nHeight;
@@ -180,7 +190,6 @@ bool DisplayOpen(uint32_t nWidth, uint32_t nHeight, uint32_t nRefreshRate, std::
         return Fail(sError, sBackBufferError);
     g_Display.limiter.SetRate(g_Settings.bPaceFrames ? nRefreshRate : 0);
     g_Display.bCloseRequested = false;
-    g_Display.bWindowShown = !bHeadless;
     return true;
 }
 
@@ -190,13 +199,32 @@ void DisplayClose()
         glDeleteFramebuffers(1, &g_Display.nFramebuffer);
         glDeleteRenderbuffers(1, &g_Display.nDepthStencil);
         glDeleteTextures(1, &g_Display.nColorTexture);
-        SDL_GL_DeleteContext(g_Display.pContext);
     }
+    if (g_bKeepContext && g_Display.pContext != nullptr) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        DisplayState kept;
+        kept.pWindow = g_Display.pWindow;
+        kept.pContext = g_Display.pContext;
+        kept.bVideoStarted = true;
+        kept.bWindowShown = g_Display.bWindowShown;
+        kept.bWindowHasAlpha = g_Display.bWindowHasAlpha;
+        g_Display = kept;
+        return;
+    }
+    if (g_Display.pContext != nullptr)
+        SDL_GL_DeleteContext(g_Display.pContext);
     if (g_Display.pWindow != nullptr)
         SDL_DestroyWindow(g_Display.pWindow);
     if (g_Display.bVideoStarted)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     g_Display = DisplayState{};
+}
+
+void DisplayKeepContext(bool bKeep)
+{
+    g_bKeepContext = bKeep;
+    if (!bKeep && !DisplayIsOpen())
+        DisplayClose();
 }
 
 bool DisplayIsOpen() { return g_Display.nFramebuffer != 0; }

@@ -25,6 +25,12 @@ bool DisplayIsOpen();
 // True while the display shows the game in a window on the desktop (not headless).
 bool DisplayHasWindow();
 
+// While kept, DisplayClose frees only the back buffer and the next DisplayOpen draws with the
+// same window and OpenGL context, whatever the settings say by then: test programs open and
+// close the display case after case, and a context costs about 150 ms. Turned off, a closed
+// display frees them too.
+void DisplayKeepContext(bool bKeep);
+
 uint32_t DisplayGetWidth();
 uint32_t DisplayGetHeight();
 // The OpenGL framebuffer object of the back buffer.

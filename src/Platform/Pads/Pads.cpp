@@ -101,6 +101,9 @@ bool PeripheralsStart(std::string& sError)
 {
     if (g_Peripherals.bStarted)
         return true;
+    // The console's pads have no window to follow: SDL would drop a controller's input while no
+    // window of the program has the focus, as a hidden headless one never has.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         sError = std::string("cannot start SDL's game controllers: ") + SDL_GetError();
         return false;

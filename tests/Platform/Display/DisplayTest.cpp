@@ -217,6 +217,29 @@ TEST(Display, AQuitRequestEndsTheEventLoop)
     ASSERT_EQ(1, SDL_PushEvent(&quit));
     EXPECT_FALSE(DisplayPollEvents());
     EXPECT_FALSE(DisplayPollEvents()) << "the request stays";
+    // Until the display opens again; the next test's display is asked for nothing.
+    DisplayClose();
+    ASSERT_TRUE(TestSupport::UseTestDisplay());
+    EXPECT_TRUE(DisplayPollEvents());
+}
+
+// Test programs keep the window and its context (TestMain.cpp): what the context held before a
+// close is still there after the next open, whose back buffer has the new size.
+TEST(Display, AKeptContextServesTheNextOpen)
+{
+    ASSERT_TRUE(TestSupport::UseTestDisplay());
+    GLuint nBuffer = 0;
+    glCreateBuffers(1, &nBuffer);
+    DisplayClose();
+    EXPECT_FALSE(DisplayIsOpen());
+    std::string sError;
+    ASSERT_TRUE(DisplayOpen(640, 400, 60, sError)) << sError;
+    EXPECT_TRUE(glIsBuffer(nBuffer)) << "the same context";
+    EXPECT_EQ(640u, DisplayGetWidth());
+    EXPECT_EQ(size_t{640} * 400 * 4, DisplayReadBackBuffer().size());
+    glDeleteBuffers(1, &nBuffer);
+    DisplayClose();
+    ASSERT_TRUE(TestSupport::UseTestDisplay());
 }
 
 TEST(Display, CountsThePicturesItShows)

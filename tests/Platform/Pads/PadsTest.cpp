@@ -1,5 +1,6 @@
 #include "Platform/Pads/Pads.h"
 
+#include "Support/TestDisplay.h"
 #include "Support/VirtualPad.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,25 @@ TEST_F(Pads, AScriptedPadHoldsItsPortUntilItsScriptGoes)
     EXPECT_EQ(4u, changes.nRemovals);
     EXPECT_EQ(1u, changes.nInsertions) << "the keyboard comes back";
     EXPECT_EQ(1u, GetPeripherals(PeripheralType::GAMEPAD));
+}
+
+// The headless display's hidden window never has the focus; a controller is read all the same.
+TEST_F(Pads, ControllersAreReadWhileTheHeadlessDisplayIsOpen)
+{
+    ASSERT_TRUE(TestSupport::UseTestDisplay());
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Plugged());
+    Follow();
+    uint32_t hPad = PadOpen(0);
+    ASSERT_NE(0u, hPad);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_START, true);
+    pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 16384);
+    Follow();
+    PadState state{};
+    ASSERT_TRUE(PadGetState(hPad, state));
+    EXPECT_EQ(PAD_START, state.nButtons);
+    EXPECT_EQ(16384, state.nThumbLX);
+    PadClose(hPad);
 }
 
 TEST_F(Pads, NoMemoryUnitsOnThisPlatform)

@@ -1,5 +1,6 @@
 #include "Platform/System/Session.h"
 
+#include "Platform/Display/Display.h"
 #include "Platform/System/PerformanceCounter.h"
 #include "Support/DebugOutputCapture.h"
 
@@ -105,6 +106,8 @@ TEST_F(SessionTest, StopGivesTheCounterBack)
 
 TEST_F(SessionTest, ScreenshotWithoutDisplayIsReportedAndNoneAskedIsQuiet)
 {
+    // Without the display that an earlier test may have left open for the next (TestDisplay.h).
+    Platform::DisplayClose();
     TestSupport::DebugOutputCapture output;
     Platform::SessionStart({});
     Platform::SessionSaveScreenshot();

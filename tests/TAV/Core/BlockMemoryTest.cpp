@@ -59,7 +59,12 @@ TEST(BlockMemory, ReusesTheBlocksOfDeadMemoriesUpToItsLimit)
             EXPECT_NE(nullptr, memory.allocate(BLOCK / 4 - 64, 8));
         EXPECT_NE(nullptr, memory.allocate(BLOCK * 2, 8));
     };
+    // Memories that died before the test left spare blocks; one that holds them all while the
+    // test runs lets it count from an empty list.
+    TBlockMemory holder;
+    fill(holder, TBlockMemory::CountSpareBlocks());
     const size_t nBefore = TBlockMemory::CountSpareBlocks();
+    ASSERT_EQ(0u, nBefore);
     {
         TBlockMemory memory;
         fill(memory, 10);
