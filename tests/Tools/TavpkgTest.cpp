@@ -1,4 +1,4 @@
-// tavpkg run as a program on packages in a drive folder of the test's own.
+// tavpkg run as a program on packages in a drive folder of the test's own, and on the demo's packages.
 #include "Support/TempDrive.h"
 
 #include <gmock/gmock.h>
@@ -6,8 +6,10 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -34,13 +36,13 @@ struct ToolRun {
     std::vector<std::string> ErrorLines;
 };
 
-// Runs tavpkg on the drive with the arguments; its standard output and error land in the drive
-// folder's host side, outside "D:\".
-ToolRun RunTool(const TestSupport::TempDrive& drive, const std::string& sArguments)
+// Runs tavpkg on the drive folder with the arguments; its standard output and error land beside
+// the output stem.
+ToolRun RunTool(const std::string& sDriveFolder, const std::string& sArguments, const std::string& sOutputStem)
 {
-    const std::string sOutput = drive.HostFolder() + ".out";
-    const std::string sErrors = drive.HostFolder() + ".err";
-    const std::string sCommand = std::string(TAVPKG_PATH) + " --drive '" + drive.HostFolder() + "' " + sArguments + " >'" +
+    const std::string sOutput = sOutputStem + ".out";
+    const std::string sErrors = sOutputStem + ".err";
+    const std::string sCommand = std::string(TAVPKG_PATH) + " --drive '" + sDriveFolder + "' " + sArguments + " >'" +
                                  sOutput + "' 2>'" + sErrors + "'";
     const int nStatus = std::system(sCommand.c_str());
     ToolRun run{WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1, ReadHostFile(sOutput), {}};
@@ -50,6 +52,12 @@ ToolRun RunTool(const TestSupport::TempDrive& drive, const std::string& sArgumen
     std::remove(sOutput.c_str());
     std::remove(sErrors.c_str());
     return run;
+}
+
+// Its output lands in the drive folder's host side, outside "D:\".
+ToolRun RunTool(const TestSupport::TempDrive& drive, const std::string& sArguments)
+{
+    return RunTool(drive.HostFolder(), sArguments, drive.HostFolder());
 }
 
 TEST(Tavpkg, LoadPrintsEachErrorWithFileAndLineAndStillTheInstancesThatLoaded)
@@ -107,6 +115,33 @@ TEST(Tavpkg, MissingFileAndWrongCommandLine)
     const ToolRun wrong = RunTool(drive, "copy 'Data\\Missing.xmp'");
     EXPECT_EQ(wrong.nExitStatus, 2);
     EXPECT_THAT(wrong.ErrorLines, ElementsAre("usage: tavpkg [--drive DIR] load PATH", "       tavpkg [--drive DIR] save PATH OUT"));
+}
+
+// The tool loads every package of the demo as the build writes it, though it opens no graphics:
+// the textures that packages name are refused with a note. Each package alone misses the
+// instances of those loaded before it in the game, which are reported; the tool still ends
+// with its report and the instances it made.
+TEST(Tavpkg, LoadsEveryDemoPackage)
+{
+    const std::filesystem::path packageFolder = std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data" / "_packages";
+    std::vector<std::string> packages;
+    for (const auto& entry : std::filesystem::directory_iterator(packageFolder))
+        if (entry.path().extension() == ".xmp")
+            packages.push_back(entry.path().filename().string());
+    std::sort(packages.begin(), packages.end());
+    ASSERT_THAT(packages, testing::Contains("_Game.xmp"));
+    TestSupport::TempDrive scratch;
+    for (const std::string& sPackage : packages) {
+        SCOPED_TRACE(sPackage);
+        const ToolRun run =
+            RunTool(DEMO_DRIVE_FOLDER, "load 'Data\\_packages\\" + sPackage + "'", scratch.HostFolder());
+        EXPECT_THAT(run.nExitStatus, testing::AnyOf(0, 1)) << "ended by a signal or a wrong command line";
+        EXPECT_THAT(run.sOutput, HasSubstr("<tavDocument ContextMask=\"0xffffffff\">\n"));
+        if (sPackage == "_Game.xmp") {
+            EXPECT_THAT(run.ErrorLines, testing::Contains("Texture D:\\Data\\Game\\Weapons\\RocketMarker.png is not "
+                                                          "loaded: no graphics device is open"));
+        }
+    }
 }
 
 } // namespace
