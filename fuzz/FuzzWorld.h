@@ -9,8 +9,10 @@
 
 namespace Fuzz {
 
-// Once per process: registers the classes and silences debug output and assertion traps.
-void InitializeWorld();
+// Once per process: registers the classes and silences debug output and assertion traps. A
+// drive folder, when given, becomes "D:\" behind the game's path resolver, so that the files an
+// input names (textures, models, sounds, curves) are read as the game reads them.
+void InitializeWorld(const char* pDriveFolder = nullptr);
 
 // The global instances of every context, for one input; destroyed again, with all that the
 // input made, when it goes.

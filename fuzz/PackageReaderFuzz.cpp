@@ -1,4 +1,5 @@
-// The package reader: a package text loaded with every class of the program registered.
+// The package reader: a package text loaded with every class of the program registered, on a
+// drive with the demo's files, so that the files a package names are loaded too.
 #include "FuzzWorld.h"
 
 #include "TAV/Xml/XmlArchive.h"
@@ -7,7 +8,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Fuzz::InitializeWorld();
+    Fuzz::InitializeWorld(FUZZ_DEMO_DRIVE_FOLDER);
     return 0;
 }
 

@@ -1,11 +1,16 @@
 // texture_seeds DDS_FOLDER IMAGE_FOLDER: writes the seeds of the DDS and image fuzz targets: DDS
-// files of each kind the DDS writer makes, and small PNG, BMP and TGA pictures.
+// files of each kind the DDS writer makes, small PNG, BMP, TGA and JPG pictures, and pictures
+// whose headers claim far more pixels than their files hold.
 #include "DdsWriter.h"
 #include "Platform/Display/PngFile.h"
 #include "Platform/Textures/PixelFormats.h"
 
+#include <stb_image_write.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,6 +57,51 @@ std::vector<uint8_t> Tga()
     return bytes;
 }
 
+// A 2 x 1 TGA of two runs of one pixel each.
+std::vector<uint8_t> RunLengthTga()
+{
+    std::vector<uint8_t> bytes = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0};
+    bytes.insert(bytes.end(), {0x80, 255, 0, 0, 0x80, 0, 255, 0});
+    return bytes;
+}
+
+void AppendBytes(void* pContext, void* pData, int nSize)
+{
+    auto* pBytes = static_cast<std::vector<uint8_t>*>(pContext);
+    pBytes->insert(pBytes->end(), static_cast<uint8_t*>(pData), static_cast<uint8_t*>(pData) + nSize);
+}
+
+std::vector<uint8_t> Jpeg(const DdsWriter::RgbaImage& picture)
+{
+    std::vector<uint8_t> bytes;
+    stbi_write_jpg_to_func(&AppendBytes, &bytes, static_cast<int>(picture.nWidth), static_cast<int>(picture.nHeight),
+                           4, picture.rgba.data(), 90);
+    return bytes;
+}
+
+// The file with its width and height fields, each nFieldBytes wide from the offset on, set to
+// 16384; empty when the file is too short.
+std::vector<uint8_t> Claiming16384(std::vector<uint8_t> bytes, size_t nOffset, size_t nFieldBytes, bool bBigEndian)
+{
+    if (nOffset + 2 * nFieldBytes > bytes.size())
+        return {};
+    for (size_t nField = 0; nField < 2; ++nField)
+        for (size_t i = 0; i < nFieldBytes; ++i) {
+            const size_t nShift = 8 * (bBigEndian ? nFieldBytes - 1 - i : i);
+            bytes[nOffset + nField * nFieldBytes + i] = static_cast<uint8_t>(16384u >> nShift);
+        }
+    return bytes;
+}
+
+// The offset of a JPEG's frame height, after the frame marker, its length and its precision.
+size_t JpegFrameSize(const std::vector<uint8_t>& bytes)
+{
+    for (size_t i = 0; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0)
+            return i + 5;
+    return bytes.size();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -88,10 +138,41 @@ int main(int argc, char** argv)
     }
     std::string sError;
     if (!Platform::WritePngFile((sImages + "/picture.png").c_str(), picture.nWidth, picture.nHeight, picture.rgba,
-                                sError) ||
-        !WriteBytes(sImages + "/picture.bmp", Bmp()) || !WriteBytes(sImages + "/picture.tga", Tga())) {
+                                sError)) {
         std::fprintf(stderr, "the image seeds cannot be written %s\n", sError.c_str());
         return 1;
+    }
+    std::ifstream pngFile(sImages + "/picture.png", std::ios::binary);
+    const std::vector<uint8_t> png{std::istreambuf_iterator<char>(pngFile), std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> jpeg = Jpeg(picture);
+    std::vector<uint8_t> tgaClaiming = Tga();
+    tgaClaiming.resize(18);
+    // Six bytes of runs for 11010 x 8192 pixels.
+    std::vector<uint8_t> runsClaiming = RunLengthTga();
+    runsClaiming.resize(24);
+    const uint8_t aClaimedSize[4] = {0x02, 0x2B, 0x00, 0x20};
+    std::copy(aClaimedSize, aClaimedSize + 4, runsClaiming.begin() + 12);
+    const struct {
+        const char* pName;
+        std::vector<uint8_t> bytes;
+    } images[] = {
+        {"picture.bmp", Bmp()},
+        {"picture.tga", Tga()},
+        {"runs.tga", RunLengthTga()},
+        {"picture.jpg", jpeg},
+        // Sizes after the file header's 14 bytes and the info header's size.
+        {"claims_16384_by_16384.bmp", Claiming16384(Bmp(), 18, 4, false)},
+        {"claims_16384_by_16384.tga", Claiming16384(tgaClaiming, 12, 2, false)},
+        {"claims_11010_by_8192.tga", runsClaiming},
+        // Sizes after the signature and the header chunk's length and type.
+        {"claims_16384_by_16384.png", Claiming16384(png, 16, 4, true)},
+        {"claims_16384_by_16384.jpg", Claiming16384(jpeg, JpegFrameSize(jpeg), 2, true)},
+    };
+    for (const auto& image : images) {
+        if (image.bytes.empty() || !WriteBytes(sImages + "/" + image.pName, image.bytes)) {
+            std::fprintf(stderr, "the image seed %s cannot be written\n", image.pName);
+            return 1;
+        }
     }
     return 0;
 }

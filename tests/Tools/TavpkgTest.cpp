@@ -1,10 +1,12 @@
-// tavpkg run as a program on packages in a drive folder of the test's own.
+// tavpkg run as a program on packages in a drive folder of the test's own, and on the demo's packages.
 #include "Support/TempDrive.h"
 #include "Support/ToolRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 using testing::ElementsAre;
@@ -16,12 +18,18 @@ namespace {
 
 using TestSupport::ToolRun;
 
-// Runs tavpkg on the drive with the arguments; its standard output and error land in the drive
-// folder's host side, outside "D:\".
+// Runs tavpkg on the drive folder with the arguments; its standard output and error pass through
+// files named by the scratch stem.
+ToolRun RunTavpkg(const std::string& sDriveFolder, const std::string& sArguments, const std::string& sScratchStem)
+{
+    return TestSupport::RunTool(std::string(TAVPKG_PATH) + " --drive '" + sDriveFolder + "' " + sArguments,
+                                sScratchStem);
+}
+
+// Its output passes beside the drive folder, outside "D:\".
 ToolRun RunTavpkg(const TestSupport::TempDrive& drive, const std::string& sArguments)
 {
-    return TestSupport::RunTool(std::string(TAVPKG_PATH) + " --drive '" + drive.HostFolder() + "' " + sArguments,
-                                drive.HostFolder());
+    return RunTavpkg(drive.HostFolder(), sArguments, drive.HostFolder());
 }
 
 TEST(Tavpkg, LoadPrintsEachErrorWithFileAndLineAndStillTheInstancesThatLoaded)
@@ -79,6 +87,33 @@ TEST(Tavpkg, MissingFileAndWrongCommandLine)
     const ToolRun wrong = RunTavpkg(drive, "copy 'Data\\Missing.xmp'");
     EXPECT_EQ(wrong.nExitStatus, 2);
     EXPECT_THAT(wrong.ErrorLines(), ElementsAre("usage: tavpkg [--drive DIR] load PATH", "       tavpkg [--drive DIR] save PATH OUT"));
+}
+
+// The tool loads every package of the demo as the build writes it, though it opens no graphics:
+// the textures that packages name are refused with a note. Each package alone misses the
+// instances of those loaded before it in the game, which are reported; the tool still ends
+// with its report and the instances it made.
+TEST(Tavpkg, LoadsEveryDemoPackage)
+{
+    const std::filesystem::path packageFolder = std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data" / "_packages";
+    std::vector<std::string> packages;
+    for (const auto& entry : std::filesystem::directory_iterator(packageFolder))
+        if (entry.path().extension() == ".xmp")
+            packages.push_back(entry.path().filename().string());
+    std::sort(packages.begin(), packages.end());
+    ASSERT_THAT(packages, testing::Contains("_Game.xmp"));
+    TestSupport::TempDrive scratch;
+    for (const std::string& sPackage : packages) {
+        SCOPED_TRACE(sPackage);
+        const ToolRun run =
+            RunTavpkg(DEMO_DRIVE_FOLDER, "load 'Data\\_packages\\" + sPackage + "'", scratch.HostFolder());
+        EXPECT_THAT(run.nExitStatus, testing::AnyOf(0, 1)) << "ended by a signal or a wrong command line";
+        EXPECT_THAT(run.sOutput, HasSubstr("<tavDocument ContextMask=\"0xffffffff\">\n"));
+        if (sPackage == "_Game.xmp") {
+            EXPECT_THAT(run.ErrorLines(), testing::Contains("Texture D:\\Data\\Game\\Weapons\\RocketMarker.png is not "
+                                                          "loaded: no graphics device is open"));
+        }
+    }
 }
 
 } // namespace

@@ -46,6 +46,16 @@ bool IsAcceptedExtension(const char* pDot, std::span<const char* const> extensio
     return false;
 }
 
+// Textures live in the device: without one (the package tool loads packages without graphics)
+// a texture is refused, and the output says why.
+bool HasDevice(const std::string& sRefused)
+{
+    if (GraphicsGetDevice() != nullptr)
+        return true;
+    Platform::DebugOutput((sRefused + ": no graphics device is open\n").c_str());
+    return false;
+}
+
 void ReleaseDeviceTexture(uint32_t& hTexture)
 {
     if (hTexture != 0)
@@ -55,6 +65,8 @@ void ReleaseDeviceTexture(uint32_t& hTexture)
 
 uint32_t CreateDeviceTexture(const Platform::TextureDesc& desc, uint32_t& hTexture)
 {
+    if (!HasDevice("A texture is not made"))
+        return Platform::RESULT_INVALID_ARGUMENT;
     uint32_t hNew = 0;
     const uint32_t nResult = GraphicsGetDevice()->Textures().Create(desc, hNew);
     if (Platform::Succeeded(nResult))
@@ -108,6 +120,8 @@ uint32_t TTexture::Load(const char* pFileName, uint32_t nFormat, uint32_t nMipLe
     ReleaseDeviceTexture(m_hTexture);
     if (!IsAcceptedExtension(pDot, EXTENSIONS, 125))
         return Platform::RESULT_NOT_IMPLEMENTED;
+    if (!HasDevice(std::string("Texture ") + pFileName + " is not loaded"))
+        return Platform::RESULT_INVALID_ARGUMENT;
     Platform::TextureFileInfo info;
     const uint32_t nResult = Platform::CreateTextureFromFile(GraphicsGetDevice()->Textures(), pFileName, nMipLevels,
                                                              nFormat, info, m_hTexture);
@@ -137,6 +151,8 @@ uint32_t TCubeTexture::Load(const char* pFileName, uint32_t nFormat)
     ReleaseDeviceTexture(m_hTexture);
     if (!IsAcceptedExtension(pDot, EXTENSIONS, 206))
         return Platform::RESULT_NOT_IMPLEMENTED;
+    if (!HasDevice(std::string("Texture ") + pFileName + " is not loaded"))
+        return Platform::RESULT_INVALID_ARGUMENT;
     Platform::TextureFileInfo info;
     const uint32_t nResult =
         Platform::CreateCubeTextureFromFile(GraphicsGetDevice()->Textures(), pFileName, nFormat, info, m_hTexture);

@@ -5,6 +5,8 @@
 // shares one loaded texture among all users of a file name by reference counting: users get
 // textures with GetTexture or GetCubeTexture and give them back with ReleaseTexture, never
 // destroying them themselves. Results are the device's 32-bit codes: 0 success, negative failure.
+// Without an open graphics device (the package tool) no texture is loaded or made: the output
+// says so and the call fails.
 #include <cstdint>
 #include <string>
 

@@ -3,6 +3,7 @@
 #include "Platform/Files/Drive.h"
 
 #include <ogg/ogg.h>
+#include <vorbis/codec.h>
 
 #include <algorithm>
 #include <bit>
@@ -69,6 +70,50 @@ bool EndsWithLastPage(FILE* pFile)
     return bLastPage;
 }
 
+// True when the file begins as an Ogg Vorbis file, with its identification header, and ends
+// before its three headers are whole: the headers that are there read as they should.
+bool EndsWithinItsHeaders(FILE* pFile)
+{
+    constexpr long READ_BYTES = 4096;
+    constexpr int HEADER_COUNT = 3;
+    if (fseeko(pFile, 0, SEEK_SET) != 0)
+        return false;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_stream_state stream;
+    bool bStream = false;
+    int nHeaders = 0;
+    bool bIntact = true;
+    while (bIntact && nHeaders < HEADER_COUNT) {
+        ogg_page page;
+        const int nPage = ogg_sync_pageout(&sync, &page);
+        if (nPage < 0) {
+            bIntact = false; // bytes that are no page
+        } else if (nPage == 0) {
+            char* pBuffer = ogg_sync_buffer(&sync, READ_BYTES);
+            const size_t nRead = pBuffer != nullptr ? std::fread(pBuffer, 1, READ_BYTES, pFile) : 0;
+            if (nRead == 0)
+                break;
+            ogg_sync_wrote(&sync, static_cast<long>(nRead));
+        } else {
+            if (!bStream)
+                bStream = ogg_stream_init(&stream, ogg_page_serialno(&page)) == 0;
+            // Pages of other streams are skipped, as the reader skips them.
+            ogg_packet packet;
+            if (ogg_stream_pagein(&stream, &page) == 0)
+                for (int nPacket; bIntact && nHeaders < HEADER_COUNT &&
+                                  (nPacket = ogg_stream_packetout(&stream, &packet)) != 0;) {
+                    bIntact = nPacket > 0 && (nHeaders > 0 || vorbis_synthesis_idheader(&packet) == 1);
+                    nHeaders += bIntact ? 1 : 0;
+                }
+        }
+    }
+    if (bStream)
+        ogg_stream_clear(&stream);
+    ogg_sync_clear(&sync);
+    return bIntact && nHeaders > 0 && nHeaders < HEADER_COUNT;
+}
+
 } // namespace
 
 VorbisFile::~VorbisFile()
@@ -91,8 +136,9 @@ bool VorbisFile::Open(const char* pPath, std::string& sError)
     const ov_callbacks callbacks{&ReadSource, &SeekSource, &CloseSource, &TellSource};
     int nResult = ov_open_callbacks(pFile, &m_File, nullptr, 0, callbacks);
     if (nResult != 0) {
+        // A file cut within its headers is not told from one of another kind by the open.
+        sError = EndsWithinItsHeaders(pFile) ? "it is cut off within its Vorbis headers" : OpenFailure(nResult);
         std::fclose(pFile); // a failed open leaves the file to its caller
-        sError = OpenFailure(nResult);
         return false;
     }
     m_bOpen = true;

@@ -16,6 +16,7 @@ struct DecodedImage {
 // The largest width or height accepted.
 constexpr uint32_t MAX_IMAGE_SIZE = 16384;
 
+// Refuses, before decoding, an image larger than its file can hold (a damaged or hostile header).
 bool DecodeImageFile(std::span<const uint8_t> file, DecodedImage& image, std::string& sError);
 
 } // namespace Platform

@@ -299,9 +299,11 @@ void TAnimation::Fire(const TTimeEvent& event, uint8_t nDirectionFlag, bool bWra
 
 void TAnimation::FireForward(float fFrom, float fTo, bool bWrapOrJump)
 {
+    // A wrap walks to the period's end, then on from its start. A time outside the period (set from
+    // outside) holds no events: its part of the walk is empty and is never split again.
     if (fTo < fFrom) {
-        FireForward(fFrom, m_fPeriod, true);
-        FireForward(0.0f, fTo, true);
+        FireForward(fFrom, std::max(fFrom, m_fPeriod), true);
+        FireForward(std::min(0.0f, fTo), fTo, true);
         return;
     }
     while (m_pEventCursor != nullptr && fFrom < m_pEventCursor->fTime && m_pEventCursor->fTime <= fTo) {
@@ -318,8 +320,8 @@ void TAnimation::FireForward(float fFrom, float fTo, bool bWrapOrJump)
 void TAnimation::FireBackward(float fFrom, float fTo, bool bWrapOrJump)
 {
     if (fTo > fFrom) {
-        FireBackward(fFrom, 0.0f, true);
-        FireBackward(m_fPeriod, fTo, true);
+        FireBackward(fFrom, std::min(fFrom, 0.0f), true);
+        FireBackward(std::max(m_fPeriod, fTo), fTo, true);
         return;
     }
     while (m_pEventCursor != nullptr && fTo <= m_pEventCursor->fTime && m_pEventCursor->fTime < fFrom) {

@@ -5,6 +5,7 @@
 #include "Platform/Textures/PixelFormats.h"
 #include "Platform/Textures/TextureFileLoad.h"
 #include "Support/AssertionCapture.h"
+#include "Support/DebugOutputCapture.h"
 #include "Support/TextureFiles.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,26 @@ TEST_F(TextureCache, RenderTargetTextureDrawsIntoItsSurfacesAndGivesTheDeviceBac
     // A second Create replaces what the first made.
     EXPECT_EQ(0u, target.Create(8, 8, 1, Format::A8R8G8B8, FROM_FILE));
     EXPECT_EQ(nullptr, target.GetDepthTexture());
+}
+
+// The package tool loads packages that name textures without opening graphics.
+TEST(TextureWithoutDevice, IsRefusedWithAMessageAndNotCached)
+{
+    ASSERT_EQ(nullptr, GraphicsGetDevice());
+    TestSupport::TempDrive drive;
+    TestSupport::WritePngFile(drive, "Data/hud.png", DdsWriter::SolidImage(8, 4, 0xFF204080));
+    TestSupport::WriteDdsFile(drive, "Data/normalize.dds", DdsWriter::SolidCubeMap(4, CUBE_COLOURS, Format::A8R8G8B8));
+    TestSupport::DebugOutputCapture output;
+    EXPECT_EQ(nullptr, GetTexture("D:\\Data\\hud.png", FROM_FILE, 1));
+    EXPECT_EQ(nullptr, GetCubeTexture("D:\\Data\\normalize.dds", FROM_FILE));
+    TTexture made;
+    EXPECT_FALSE(Platform::Succeeded(made.Create(4, 4, 1, Format::A8R8G8B8)));
+    EXPECT_EQ("Texture D:\\Data\\hud.png is not loaded: no graphics device is open\n"
+              "Texture D:\\Data\\normalize.dds is not loaded: no graphics device is open\n"
+              "A texture is not made: no graphics device is open\n",
+              output.Text());
+    EXPECT_EQ(nullptr, FindCachedTexture("D:\\Data\\hud.png"));
+    EXPECT_EQ(nullptr, FindCachedTexture("D:\\Data\\normalize.dds"));
 }
 
 } // namespace

@@ -111,7 +111,11 @@ const BadFileCase BAD_FILES[] = {
      },
      "it is not an Ogg Vorbis file"},
     {"a page mark and nothing else", [](const std::string&) { return std::string("OggS"); }, "it is not an Ogg Vorbis file"},
-    {"cut inside its headers", [](const std::string& sGood) { return sGood.substr(0, 100); }, "cannot load"},
+    // The first page holds the identification header alone: 27 + 1 + 30 bytes.
+    {"cut after its first page", [](const std::string& sGood) { return sGood.substr(0, 58); },
+     "cut off within its Vorbis headers"},
+    {"cut inside its headers", [](const std::string& sGood) { return sGood.substr(0, 100); },
+     "cut off within its Vorbis headers"},
     {"cut in half", [](const std::string& sGood) { return sGood.substr(0, sGood.size() / 2); }, "cut off"},
     {"its last byte cut", [](const std::string& sGood) { return sGood.substr(0, sGood.size() - 1); }, "cut off"},
     {"a damaged page", &Damage, "damaged"},

@@ -200,6 +200,28 @@ TEST_F(AnimationTest, TimeEventsFireBackwardAndOnJumpsAgainstPlay)
     EXPECT_TRUE(m_Log.Ids().empty());
 }
 
+TEST_F(AnimationTest, TimeEventsWrapFromATimeSetOutsideThePeriod)
+{
+    TAnimationAsset* pAsset = MakeAsset("Turn", CreateTurnAnimation(1.0f));
+    const struct {
+        float fSpeed;
+        float fSetTime;
+    } cases[] = {
+        {1.0f, 1.5f},   // 1.6 wraps to 0.6: passes 0.5 once
+        {-1.0f, -0.5f}, // -0.6 wraps to 0.4: passes 0.5 once
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fSetTime);
+        m_Log.m_Messages.clear();
+        TAnimation* pAnimation = MakeAnimation(pAsset, nullptr, TAnimation::LOOP_ENDLESS);
+        pAnimation->AddTimeEvent(0.5f, MSG_Event, 0);
+        pAnimation->SetSpeed(c.fSpeed);
+        pAnimation->SetTime(c.fSetTime);
+        pAnimation->Update(0.1f);
+        EXPECT_EQ((std::vector<uint32_t>{MSG_Event}), m_Log.Ids());
+    }
+}
+
 TEST_F(AnimationTest, AnimationOfNoLengthNeverHangs)
 {
     TAnimationAsset* pAsset = MakeAsset("Still", CreateTurnAnimation(0.0f));

@@ -5,6 +5,7 @@
 #include "Kits/RenderWare/RpPTank.h"
 #include "Kits/RenderWare/RwFrame.h"
 #include "TAV/Core/DebugPrint.h"
+#include "TAV/Core/DescribeInstance.h"
 #include "TAV/Core/PathResolver.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -118,7 +119,7 @@ TBasicParticle* TParticlePool::AllocateParticle()
         return nullptr;
     if (GetParticleCount() + 1 > m_nMaxPoolSize) {
         if (!m_bFullReported)
-            DebugPrint("Particle pool %s is full: %d particles live\n", GetName(), m_nMaxPoolSize);
+            DebugPrint("Particle pool %s is full: %d particles live\n", PrintableName(GetName()), m_nMaxPoolSize);
         m_bFullReported = true;
         return nullptr;
     }

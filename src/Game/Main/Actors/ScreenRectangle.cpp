@@ -80,7 +80,9 @@ void TScreenRectangle::Initialize(bool bPropertiesRead)
     TInstance::Initialize(bPropertiesRead);
     if (m_sTextureFileName.GetString()[0] != '\0' && m_pTexture == nullptr) {
         m_pTexture = ::GetTexture(GetDataPath(m_sTextureFileName), 0xFFFFFFFF, 1);
-        TAV_ASSERT(m_pTexture != NULL);
+        // Without a device (the package tool) the texture cache has said why it has none.
+        if (GraphicsGetDevice() != nullptr)
+            TAV_ASSERT(m_pTexture != NULL);
     }
     for (TVertex& vertex : m_aVertices)
         vertex = {};

@@ -63,22 +63,34 @@ std::vector<TankRecord> TankRecords(RpAtomic* pTank, int32_t nCount)
 TEST_F(ParticlePoolTest, AFullPoolHandsOutNothingAndSaysSoOnce)
 {
     WriteTexture("FullPool");
-    TParticlePool* pPool = MakePool("FullPool", 2);
-    pPool->SetName("Sparks");
-    TBasicParticle* pFirst = pPool->AllocateParticle();
-    ASSERT_NE(nullptr, pFirst);
-    ASSERT_NE(nullptr, pPool->AllocateParticle());
-    TestSupport::DebugOutputCapture output;
-    EXPECT_EQ(nullptr, pPool->AllocateParticle());
-    EXPECT_EQ(nullptr, pPool->AllocateParticle());
-    EXPECT_EQ(2, pPool->GetParticleCount());
-    EXPECT_EQ(2, RpPTankAtomicGetActiveParticlesCount(pPool->GetAtomic()));
-    EXPECT_EQ("Particle pool Sparks is full: 2 particles live\n", output.Text());
+    // A pool made in code has no name.
+    const struct {
+        const char* pName;
+        const char* pReport;
+    } cases[] = {
+        {"Sparks", "Particle pool Sparks is full: 2 particles live\n"},
+        {nullptr, "Particle pool (null) is full: 2 particles live\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pReport);
+        TParticlePool* pPool = MakePool("FullPool", 2);
+        if (c.pName != nullptr)
+            pPool->SetName(c.pName);
+        TBasicParticle* pFirst = pPool->AllocateParticle();
+        ASSERT_NE(nullptr, pFirst);
+        ASSERT_NE(nullptr, pPool->AllocateParticle());
+        TestSupport::DebugOutputCapture output;
+        EXPECT_EQ(nullptr, pPool->AllocateParticle());
+        EXPECT_EQ(nullptr, pPool->AllocateParticle());
+        EXPECT_EQ(2, pPool->GetParticleCount());
+        EXPECT_EQ(2, RpPTankAtomicGetActiveParticlesCount(pPool->GetAtomic()));
+        EXPECT_EQ(c.pReport, output.Text());
 
-    pPool->ReleaseParticle(pFirst);
-    EXPECT_EQ(1, RpPTankAtomicGetActiveParticlesCount(pPool->GetAtomic()));
-    EXPECT_NE(nullptr, pPool->AllocateParticle()) << "room again after a release";
-    EXPECT_EQ(2, RpPTankAtomicGetActiveParticlesCount(pPool->GetAtomic()));
+        pPool->ReleaseParticle(pFirst);
+        EXPECT_EQ(1, RpPTankAtomicGetActiveParticlesCount(pPool->GetAtomic()));
+        EXPECT_NE(nullptr, pPool->AllocateParticle()) << "room again after a release";
+        EXPECT_EQ(2, RpPTankAtomicGetActiveParticlesCount(pPool->GetAtomic()));
+    }
 }
 
 TEST_F(ParticlePoolTest, OnlyItsOwnParticlesGoBackToAPool)

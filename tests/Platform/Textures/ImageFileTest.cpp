@@ -1,0 +1,159 @@
+#include "Platform/Textures/ImageFile.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put(Bytes& bytes, uint32_t nValue, int nBytes)
+{
+    for (int i = 0; i < nBytes; ++i)
+        bytes.push_back(static_cast<uint8_t>(nValue >> (8 * i)));
+}
+
+// A TGA header of the image type and bits per pixel, then the pixel bytes.
+Bytes Tga(uint8_t nImageType, uint32_t nWidth, uint32_t nHeight, uint8_t nBitsPerPixel, const Bytes& pixels)
+{
+    Bytes bytes = {0, 0, nImageType, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Put(bytes, nWidth, 2);
+    Put(bytes, nHeight, 2);
+    bytes.insert(bytes.end(), {nBitsPerPixel, 8});
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    return bytes;
+}
+
+// A 24-bit BMP whose size fields claim the size given; its pixels are those of a 2 x 2 picture.
+Bytes Bmp(uint32_t nWidth, uint32_t nHeight)
+{
+    Bytes bytes = {'B', 'M'};
+    Put(bytes, 14 + 40 + 16, 4);
+    Put(bytes, 0, 4);
+    Put(bytes, 14 + 40, 4);
+    Put(bytes, 40, 4);
+    Put(bytes, nWidth, 4);
+    Put(bytes, nHeight, 4);
+    Put(bytes, 1, 2);
+    Put(bytes, 24, 2);
+    for (int i = 0; i < 6; ++i)
+        Put(bytes, 0, 4);
+    bytes.insert(bytes.end(), {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0});
+    return bytes;
+}
+
+void AppendBytes(void* pContext, void* pData, int nSize)
+{
+    auto* pBytes = static_cast<Bytes*>(pContext);
+    pBytes->insert(pBytes->end(), static_cast<uint8_t*>(pData), static_cast<uint8_t*>(pData) + nSize);
+}
+
+Bytes SolidRgba(int nWidth, int nHeight)
+{
+    Bytes rgba;
+    for (int i = 0; i < nWidth * nHeight; ++i)
+        rgba.insert(rgba.end(), {200, 100, 50, 255});
+    return rgba;
+}
+
+Bytes Png(int nWidth, int nHeight)
+{
+    Bytes file;
+    stbi_write_png_to_func(&AppendBytes, &file, nWidth, nHeight, 4, SolidRgba(nWidth, nHeight).data(), nWidth * 4);
+    return file;
+}
+
+Bytes Jpeg(int nWidth, int nHeight)
+{
+    Bytes file;
+    stbi_write_jpg_to_func(&AppendBytes, &file, nWidth, nHeight, 4, SolidRgba(nWidth, nHeight).data(), 90);
+    return file;
+}
+
+// The file with its size fields (big-endian, 16- or 32-bit) at the offset set to the size.
+Bytes Resized(Bytes file, size_t nOffset, int nFieldBytes, uint32_t nWidth, uint32_t nHeight)
+{
+    for (int i = 0; i < nFieldBytes; ++i) {
+        const int nShift = 8 * (nFieldBytes - 1 - i);
+        file[nOffset + i] = static_cast<uint8_t>(nWidth >> nShift);
+        file[nOffset + nFieldBytes + i] = static_cast<uint8_t>(nHeight >> nShift);
+    }
+    return file;
+}
+
+// The offset of a JPEG's frame header's height and width (which follow its marker, length and
+// precision).
+size_t JpegFrameSize(const Bytes& file)
+{
+    for (size_t i = 0; i + 1 < file.size(); ++i)
+        if (file[i] == 0xFF && file[i + 1] == 0xC0)
+            return i + 5;
+    return 0;
+}
+
+Bytes JpegResized(uint32_t nWidth, uint32_t nHeight)
+{
+    const Bytes file = Jpeg(16, 16);
+    // The frame header holds the height first.
+    return Resized(file, JpegFrameSize(file), 2, nHeight, nWidth);
+}
+
+struct ImageCase {
+    const char* pName;
+    Bytes file;
+    uint32_t nWidth; // 0: refused
+    uint32_t nHeight;
+};
+
+TEST(ImageFile, RefusesASizeThatItsFileCannotHoldAndDecodesWhatItCan)
+{
+    const uint8_t nRun = 0x80 | 127; // one pixel value for 128 pixels
+    const ImageCase cases[] = {
+        {"TGA, 2 x 1, 32-bit", Tga(2, 2, 1, 32, {255, 0, 0, 255, 0, 255, 0, 128}), 2, 1},
+        {"TGA, a header claiming 4096 x 4096", Tga(2, 4096, 4096, 32, {}), 0, 0},
+        {"TGA, 4096 x 4096 claimed by a few pixels", Tga(2, 4096, 4096, 8, {1, 2, 3, 4, 5, 6}), 0, 0},
+        {"TGA, run-length, 128 x 2 in two runs", Tga(10, 128, 2, 24, {nRun, 1, 2, 3, nRun, 4, 5, 6}), 128, 2},
+        {"TGA, run-length, 129 x 2 in two runs", Tga(10, 129, 2, 24, {nRun, 1, 2, 3, nRun, 4, 5, 6}), 0, 0},
+        {"TGA, run-length, 2048 x 2048 in one run", Tga(10, 2048, 2048, 24, {nRun, 1, 2, 3}), 0, 0},
+        {"BMP, 2 x 2", Bmp(2, 2), 2, 2},
+        {"BMP, 2 x 2, rows top first", Bmp(2, static_cast<uint32_t>(-2)), 2, 2},
+        {"BMP, 2 x 2 claiming 2048 x 2048", Bmp(2048, 2048), 0, 0},
+        {"PNG, 1024 x 1024 of one colour", Png(1024, 1024), 1024, 1024},
+        {"PNG, 8 x 8 claiming 4096 x 4096", Resized(Png(8, 8), 16, 4, 4096, 4096), 0, 0},
+        {"JPG, 256 x 256 of one colour", Jpeg(256, 256), 256, 256},
+        {"JPG, 16 x 16 claiming 4096 x 4096", JpegResized(4096, 4096), 0, 0},
+    };
+    for (const ImageCase& c : cases) {
+        SCOPED_TRACE(c.pName);
+        Platform::DecodedImage image;
+        std::string sError;
+        const bool bDecoded = Platform::DecodeImageFile(c.file, image, sError);
+        ASSERT_EQ(c.nWidth != 0, bDecoded) << sError;
+        if (bDecoded) {
+            EXPECT_EQ(c.nWidth, image.nWidth);
+            EXPECT_EQ(c.nHeight, image.nHeight);
+            EXPECT_EQ(size_t{c.nWidth} * c.nHeight * 4, image.rgba.size());
+        } else {
+            EXPECT_NE(std::string::npos, sError.find("bytes can hold")) << sError;
+            EXPECT_TRUE(image.rgba.empty());
+        }
+    }
+}
+
+TEST(ImageFile, RefusesKindsOtherThanItsFour)
+{
+    // A GIF's header, which stb_image reads, claiming 4 x 4 pixels.
+    // The screen, then one image of it and the end.
+    const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 4, 0, 0, 0, 0,
+                       ',', 0, 0, 0, 0, 4, 0, 4, 0, 0, 2, 2, 4, 1, 0, ';'};
+    Platform::DecodedImage image;
+    std::string sError;
+    EXPECT_FALSE(Platform::DecodeImageFile(gif, image, sError));
+    EXPECT_EQ("not a BMP, TGA, JPG or PNG image", sError);
+}
+
+} // namespace
