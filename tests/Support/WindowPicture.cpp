@@ -9,6 +9,8 @@
 //       its top-left corner (the head-up display's panel) and no quarter or third gone black.
 // Exit status: 0 when done or the picture is right, 1 when it is not (with the reason), 2 for a
 // usage error, no display, no such window or an unreadable screenshot.
+#include "Support/XTopLevelWindows.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stb_image.h>
@@ -17,7 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,30 +47,11 @@ struct Rect {
     int nLeft, nTop, nWidth, nHeight;
 };
 
-bool HasName(Display* pDisplay, Window window, const char* pName)
-{
-    char* pWindowName = nullptr;
-    if (!XFetchName(pDisplay, window, &pWindowName) || pWindowName == nullptr)
-        return false;
-    bool bSame = std::strcmp(pWindowName, pName) == 0;
-    XFree(pWindowName);
-    return bSame;
-}
-
+// The first top-level window with the name; 0 when there is none.
 Window FindWindow(Display* pDisplay, const char* pName)
 {
-    Window root = 0;
-    Window parent = 0;
-    Window* pChildren = nullptr;
-    unsigned int nChildren = 0;
-    Window found = 0;
-    if (XQueryTree(pDisplay, DefaultRootWindow(pDisplay), &root, &parent, &pChildren, &nChildren)) {
-        for (unsigned int i = 0; i < nChildren && found == 0; ++i)
-            if (HasName(pDisplay, pChildren[i], pName))
-                found = pChildren[i];
-        XFree(pChildren);
-    }
-    return found;
+    const std::vector<Window> named = TestSupport::TopLevelWindowsNamed(pDisplay, pName);
+    return named.empty() ? 0 : named.front();
 }
 
 int Shift(unsigned long nMask)
