@@ -1,6 +1,7 @@
 #include "Support/AssertionCapture.h"
 
 #include "Platform/Display/Display.h"
+#include "Platform/System/Random.h"
 #include "Platform/System/Trap.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,12 @@ void LeaveOutTheCasesRunApart()
     GTEST_FLAG_SET(filter, sFilter);
 }
 
+// Every case starts with the runtime's pseudo-random numbers where a fresh process starts them,
+// so that what a case draws or counts does not hang on the cases that ran before it.
+class RandomNumbersFromTheStart : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { Platform::SeedRand(Platform::RAND_START_SEED); }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -34,6 +41,7 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     testing::InitGoogleTest(&argc, argv);
     LeaveOutTheCasesRunApart();
+    testing::UnitTest::GetInstance()->listeners().Append(new RandomNumbersFromTheStart);
     Platform::SetTrapHook(&TestSupport::RecordTrap);
     // One window and OpenGL context for every case of the process that draws.
     Platform::DisplayKeepContext(true);

@@ -3,16 +3,14 @@
 #include "DdsWriter.h"
 #include "ModelWriter.h"
 #include "Platform/Display/PngFile.h"
+#include "Support/HostFile.h"
 #include "Support/TempDrive.h"
+#include "Support/ToolRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 using testing::HasSubstr;
@@ -21,43 +19,21 @@ using testing::StartsWith;
 
 namespace {
 
-std::string ReadHostFile(const std::string& sPath)
-{
-    std::ifstream file(sPath, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-struct ToolRun {
-    int nExitStatus;
-    std::string sOutput;
-    std::string sErrors;
-};
-
-ToolRun RunCommand(const std::string& sCommand, const std::string& sScratch)
-{
-    const std::string sOutput = sScratch + ".out";
-    const std::string sErrors = sScratch + ".err";
-    const int nStatus = std::system((sCommand + " >'" + sOutput + "' 2>'" + sErrors + "'").c_str());
-    ToolRun run{WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1, ReadHostFile(sOutput), ReadHostFile(sErrors)};
-    std::remove(sOutput.c_str());
-    std::remove(sErrors.c_str());
-    return run;
-}
+using TestSupport::RunTool;
+using TestSupport::ToolRun;
 
 class Assetdump : public testing::Test {
 protected:
     void SetUp() override
     {
         m_sFolder = m_Drive.HostFolder();
-        ToolRun write = RunCommand(std::string(KITSTREAMWRITE_PATH) + " '" + m_sFolder + "'", m_sFolder);
+        ToolRun write = RunTool(std::string(KITSTREAMWRITE_PATH) + " '" + m_sFolder + "'", m_sFolder);
         ASSERT_EQ(0, write.nExitStatus) << write.sErrors;
     }
 
     ToolRun Dump(const std::string& sFiles)
     {
-        return RunCommand(std::string(ASSETDUMP_PATH) + " " + sFiles, m_sFolder);
+        return RunTool(std::string(ASSETDUMP_PATH) + " " + sFiles, m_sFolder);
     }
 
     TestSupport::TempDrive m_Drive;
@@ -97,7 +73,7 @@ TEST_F(Assetdump, PrintsHierarchiesSkinsUserDataAndAnimations)
     EXPECT_THAT(run.sOutput, HasSubstr("\nanimation: 11 keyframes of type 1 for 4 nodes, 2 s, flags 0x0\n"));
 
     // A keyframe that links forward is refused with the reason.
-    std::string sData = ReadHostFile(m_sFolder + "/cannon-rotatex.anm");
+    std::string sData = TestSupport::ReadHostFile(m_sFolder + "/cannon-rotatex.anm");
     sData[12 + 20 + 4 * 36 + 32] = static_cast<char>(5 * 36);
     const std::string sBad = m_sFolder + "/bad.anm";
     std::ofstream(sBad, std::ios::binary) << sData;
@@ -127,7 +103,7 @@ TEST_F(Assetdump, PrintsTheTexturesOfAModelAndItsDictionary)
 TEST_F(Assetdump, StopsAtTheFirstFaultWithTheFileAndTheReason)
 {
     const std::string sFile = m_sFolder + "/clump.dff";
-    std::string sData = ReadHostFile(sFile);
+    std::string sData = TestSupport::ReadHostFile(sFile);
     const std::string sCut = m_sFolder + "/cut.dff";
     std::ofstream(sCut, std::ios::binary) << sData.substr(0, 1000);
     ToolRun run = Dump("'" + sCut + "' '" + sFile + "'");
@@ -160,9 +136,9 @@ TEST_F(Assetdump, ReadsTheTexturesTheDdsWriterMakesFromImages)
     const std::string sWriter = DDSWRITER_PATH;
     const std::string sFlat = m_sFolder + "/flat.dds";
     const std::string sCube = m_sFolder + "/cube.dds";
-    ToolRun write = RunCommand(sWriter + " --format dxt1 --mips '" + sFlat + "' '" + m_sFolder + "/face0.png'", m_sFolder);
+    ToolRun write = RunTool(sWriter + " --format dxt1 --mips '" + sFlat + "' '" + m_sFolder + "/face0.png'", m_sFolder);
     ASSERT_EQ(0, write.nExitStatus) << write.sErrors;
-    write = RunCommand(sWriter + " --format dxt5 --cube '" + sCube + "'" + sFaces, m_sFolder);
+    write = RunTool(sWriter + " --format dxt5 --cube '" + sCube + "'" + sFaces, m_sFolder);
     ASSERT_EQ(0, write.nExitStatus) << write.sErrors;
 
     ToolRun run = Dump("'" + sFlat + "' '" + sCube + "'");
@@ -171,15 +147,15 @@ TEST_F(Assetdump, ReadsTheTexturesTheDdsWriterMakesFromImages)
                                                "    level 0: 8 x 8, 32 bytes per face\n"));
     EXPECT_THAT(run.sOutput, HasSubstr(sCube + "\n  DDS 8 x 8, format DXT5 (0xf), 1 level, 6 faces (cube map)\n"));
 
-    std::ofstream(m_sFolder + "/cut.dds", std::ios::binary) << ReadHostFile(sFlat).substr(0, 150);
+    std::ofstream(m_sFolder + "/cut.dds", std::ios::binary) << TestSupport::ReadHostFile(sFlat).substr(0, 150);
     run = Dump("'" + m_sFolder + "/cut.dds'");
     EXPECT_EQ(1, run.nExitStatus);
     EXPECT_THAT(run.sErrors, StartsWith(m_sFolder + "/cut.dds: the DDS file holds 22 bytes of pixels"));
 
     // The writer refuses what it cannot make.
-    EXPECT_EQ(1, RunCommand(sWriter + " '" + sFlat + "' '" + m_sFolder + "/none.png'", m_sFolder).nExitStatus);
-    EXPECT_EQ(2, RunCommand(sWriter + " --cube '" + sFlat + "' '" + m_sFolder + "/face0.png'", m_sFolder).nExitStatus);
-    EXPECT_EQ(2, RunCommand(sWriter + " --format bc7 '" + sFlat + "' '" + m_sFolder + "/face0.png'", m_sFolder).nExitStatus);
+    EXPECT_EQ(1, RunTool(sWriter + " '" + sFlat + "' '" + m_sFolder + "/none.png'", m_sFolder).nExitStatus);
+    EXPECT_EQ(2, RunTool(sWriter + " --cube '" + sFlat + "' '" + m_sFolder + "/face0.png'", m_sFolder).nExitStatus);
+    EXPECT_EQ(2, RunTool(sWriter + " --format bc7 '" + sFlat + "' '" + m_sFolder + "/face0.png'", m_sFolder).nExitStatus);
 }
 
 } // namespace

@@ -7,16 +7,14 @@
 #include "Game/Engine/Scene/SceneFixture.h"
 #include "Platform/Display/PngFile.h"
 #include "Support/DataDrive.h"
+#include "Support/HostFile.h"
+#include "Support/ToolRun.h"
 #include "TAV/Core/Garbage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,14 +85,6 @@ TEST(OctreeBuildTest, EveryPolygonLandsInOneLeafWhoseAncestorsEncloseIt)
     EXPECT_EQ(20u, stacked[0].polygonIndices.size());
 }
 
-std::string ReadHostFile(const std::string& sPath)
-{
-    std::ifstream file(sPath, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 class LevelWriterTest : public SceneTest {
 protected:
     void SetUp() override
@@ -114,12 +104,10 @@ protected:
 
     int Dump(const std::string& sFile, std::string& sOutput)
     {
-        const std::string sScratch = m_sFolder + "/dump";
-        const int nStatus = std::system((std::string(ASSETDUMP_PATH) + " '" + sFile + "' >'" + sScratch + ".out' 2>'" +
-                                         sScratch + ".err'")
-                                            .c_str());
-        sOutput = ReadHostFile(sScratch + ".out") + ReadHostFile(sScratch + ".err");
-        return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+        const TestSupport::ToolRun run = TestSupport::RunTool(std::string(ASSETDUMP_PATH) + " '" + sFile + "'",
+                                                              m_sFolder + "/dump");
+        sOutput = run.sOutput + run.sErrors;
+        return run.nExitStatus;
     }
 
     TestSupport::DataDrive m_Drive;
@@ -155,7 +143,7 @@ TEST_F(LevelWriterTest, ALevelFromObjectsLoadsAndPrints)
                                    "polygons), depth 1, sphere (0, 0, 0) radius 10, clump of 1 atomics\n"));
 
     // A leaf that lists a polygon the part does not have: the last u32 of the floor's leaf.
-    std::string sData = ReadHostFile(m_sFolder + "/Level.zel");
+    std::string sData = TestSupport::ReadHostFile(m_sFolder + "/Level.zel");
     const size_t nLevel = sData.find(std::string("\x02\xDE\xAC\x00", 4));
     ASSERT_NE(std::string::npos, nLevel);
     const size_t nIndex = nLevel + 12 + 4 + 4 + 2 * (4 + 36) + 4 + 61 + 4 + 4;

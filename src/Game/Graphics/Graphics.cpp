@@ -30,6 +30,10 @@ constexpr uint32_t SWAP_EFFECT_DISCARD = 1;
 
 TDisplayMode g_DisplayMode;
 
+// The kit's debug handler before GraphicsOpen installed the framework's; GraphicsClose gives it
+// back.
+RwDebugHandler s_pPreviousDebugHandler = nullptr;
+
 void Require(bool bSucceeded, const char* pStep)
 {
     if (bSucceeded)
@@ -105,7 +109,7 @@ void GraphicsSetupDisplayMode(RwXboxDeviceConfig& config)
 void GraphicsOpen()
 {
     Require(RwEngineInit(nullptr, 0, RESOURCE_ARENA_SIZE), "RwEngineInit");
-    RwDebugSetHandler(GraphicsDebugHandler);
+    s_pPreviousDebugHandler = RwDebugSetHandler(GraphicsDebugHandler);
     Require(RpWorldPluginAttach(), "RpWorldPluginAttach");
     Require(RpUserDataPluginAttach(), "RpUserDataPluginAttach");
     Require(RpSkinPluginAttach(), "RpSkinPluginAttach");
@@ -126,6 +130,7 @@ void GraphicsClose()
     RwEngineStop();
     RwEngineClose();
     RwEngineTerm();
+    RwDebugSetHandler(s_pPreviousDebugHandler);
 }
 
 TDisplayMode* GraphicsGetDisplayMode() { return &g_DisplayMode; }

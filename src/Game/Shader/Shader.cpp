@@ -8,18 +8,16 @@
 #include "Kits/RenderWare/RwEngine.h"
 #include "Kits/RenderWare/RxPipeline.h"
 
-int32_t _nShaderMaterialOffset = -1;
-int32_t _nShaderAtomicOffset = -1;
-
 namespace {
 
 // The material's data; NULL (the kit says why) without a material or before the plug-in is
 // attached, when there is no data to touch.
 RpShaderMaterialData* MaterialData(const char* pFunction, const RpMaterial* material)
 {
-    if (!RWASSERT(pFunction, material != NULL) || !RWASSERT(pFunction, _nShaderMaterialOffset >= 0))
+    const int32_t nOffset = ShaderMaterialOffset();
+    if (!RWASSERT(pFunction, material != NULL) || !RWASSERT(pFunction, nOffset >= 0))
         return nullptr;
-    return ShaderPluginData<RpShaderMaterialData>(const_cast<RpMaterial*>(material), _nShaderMaterialOffset);
+    return ShaderPluginData<RpShaderMaterialData>(const_cast<RpMaterial*>(material), nOffset);
 }
 
 RpMaterial* SetMap(const char* pFunction, RpMaterial* material, RwTexture* RpShaderMaterialData::*pMap,
@@ -113,30 +111,37 @@ bool ShaderAtomicRights(void* object, int32_t /*nOffset*/, int32_t /*nSize*/, ui
 
 bool ShaderAtomicPluginAttach()
 {
-    _nShaderAtomicOffset = RpAtomicRegisterPlugin(static_cast<int32_t>(sizeof(void*)), rwID_SHADER,
-                                                  ShaderAtomicConstruct, ShaderAtomicDestruct, ShaderAtomicCopy);
-    if (_nShaderAtomicOffset < 0)
+    const int32_t nOffset = RpAtomicRegisterPlugin(static_cast<int32_t>(sizeof(void*)), rwID_SHADER,
+                                                   ShaderAtomicConstruct, ShaderAtomicDestruct, ShaderAtomicCopy);
+    if (nOffset < 0)
         return false;
     return RpAtomicRegisterPluginStream(rwID_SHADER, ShaderAtomicStreamRead, ShaderAtomicStreamWrite,
-                                        ShaderAtomicStreamGetSize) == _nShaderAtomicOffset;
+                                        ShaderAtomicStreamGetSize) == nOffset;
 }
 
 } // namespace
 
+int32_t ShaderMaterialOffset()
+{
+    return _rwPluginRegistryGetPluginOffset(_rpMaterialGetPluginRegistry(), rwID_SHADER);
+}
+
+int32_t ShaderAtomicOffset() { return RpAtomicGetPluginOffset(rwID_SHADER); }
+
 void** GetAtomicSceneBody(RpAtomic* atomic)
 {
-    if (atomic == nullptr || _nShaderAtomicOffset < 0)
+    const int32_t nOffset = ShaderAtomicOffset();
+    if (atomic == nullptr || nOffset < 0)
         return nullptr;
-    return ShaderPluginData<void*>(atomic, _nShaderAtomicOffset);
+    return ShaderPluginData<void*>(atomic, nOffset);
 }
 
 bool RpShaderPluginAttach()
 {
     if (RwEngineRegisterPlugin(0, rwID_SHADER, _rpShaderOpen, _rpShaderClose) < 0)
         return false;
-    _nShaderMaterialOffset = RpMaterialRegisterPlugin(static_cast<int32_t>(sizeof(RpShaderMaterialData)), rwID_SHADER,
-                                                      ShaderConstruct, ShaderDestruct, ShaderCopy);
-    if (_nShaderMaterialOffset < 0)
+    if (RpMaterialRegisterPlugin(static_cast<int32_t>(sizeof(RpShaderMaterialData)), rwID_SHADER, ShaderConstruct,
+                                 ShaderDestruct, ShaderCopy) < 0)
         return false;
     if (RpMaterialRegisterPluginStream(rwID_SHADER, NormalMapMaterialStreamRead, ShaderMaterialStreamWrite,
                                        ShaderMaterialStreamGetSize) < 0)

@@ -21,9 +21,11 @@ struct RpShaderMaterialData {
     float specularPower;       // 0.0: no specular highlight
 };
 
-// Where the plug-ins' data lies in materials and atomics; -1 until the plug-in is attached.
-extern int32_t _nShaderMaterialOffset;
-extern int32_t _nShaderAtomicOffset;
+// Where the plug-ins' data lies in materials and atomics, as the running kit's registries say:
+// -1 until the plug-in is attached, and again once RwEngineTerm has forgotten every plug-in, so
+// that a kit started again without it never reads the old place.
+int32_t ShaderMaterialOffset();
+int32_t ShaderAtomicOffset();
 
 // Registers the engine, material and atomic plug-ins, the material's stream data and the
 // atomic's right to render; false at the first registration that the kit refuses. Must run

@@ -5,7 +5,7 @@
 namespace Platform {
 
 namespace {
-uint32_t g_nRandState = 1;
+uint32_t g_nRandState = RAND_START_SEED;
 }
 
 int Rand()

@@ -5,6 +5,8 @@
 namespace Platform {
 
 constexpr int RAND_LIMIT = 0x7FFF;
+// The seed a program starts with before anything seeds it.
+constexpr unsigned int RAND_START_SEED = 1;
 
 int Rand();
 void SeedRand(unsigned int nSeed);

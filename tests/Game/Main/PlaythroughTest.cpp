@@ -15,9 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <map>
 #include <string>
 
@@ -85,13 +83,11 @@ TEST_F(PlaythroughTest, TheAutopilotFliesAWholeRunAndTheEventsOfPlayHappen)
     for (const char* pSection : {"S1.Section", "S2.Section", "S3.Section"})
         EXPECT_GE(m_SectionsEntered[pSection], 1) << pSection << " was entered";
     EXPECT_EQ(2, m_SectionsEntered["S1.Section"]) << "the flow came back to its first section";
-    // The demo's pickups drift towards the plane too slowly to reach the fighter's sphere before
-    // they fade, and no enemy's fire has reached the autopilot's fighter in a run of this level:
-    // those two kinds are counted when they happen, but the run cannot show them yet.
-    const EGameEvent aNotShown[] = {EGameEvent::PickupCollected, EGameEvent::LifeLost};
+    // No enemy's fire has reached the autopilot's fighter in a run of this level: a lost life is
+    // counted when it happens, but the run cannot show it yet.
     for (size_t i = 0; i < GAME_EVENT_KIND_COUNT; ++i) {
         const auto eKind = static_cast<EGameEvent>(i);
-        if (std::find(std::begin(aNotShown), std::end(aNotShown), eKind) == std::end(aNotShown)) {
+        if (eKind != EGameEvent::LifeLost) {
             EXPECT_GT(GetGameEventSummary().GetCount(eKind), 0u) << GetGameEventName(eKind) << " happened";
         }
     }

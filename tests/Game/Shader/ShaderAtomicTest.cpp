@@ -18,10 +18,10 @@ using ShaderPlugin = ShaderPluginFixture;
 TEST_F(ShaderPlugin, RegistersEngineMaterialAndAtomicDataOnceBeforeTheEngineOpens)
 {
     EXPECT_LE(0, RwEngineGetPluginOffset(rwID_SHADER));
-    EXPECT_LE(0, _nShaderMaterialOffset);
-    EXPECT_EQ(_nShaderMaterialOffset, _rwPluginRegistryGetPluginOffset(_rpMaterialGetPluginRegistry(), rwID_SHADER));
-    EXPECT_LE(0, _nShaderAtomicOffset);
-    EXPECT_EQ(_nShaderAtomicOffset, RpAtomicGetPluginOffset(rwID_SHADER));
+    EXPECT_LE(0, ShaderMaterialOffset());
+    EXPECT_EQ(ShaderMaterialOffset(), _rwPluginRegistryGetPluginOffset(_rpMaterialGetPluginRegistry(), rwID_SHADER));
+    EXPECT_LE(0, ShaderAtomicOffset());
+    EXPECT_EQ(ShaderAtomicOffset(), RpAtomicGetPluginOffset(rwID_SHADER));
 
     // The identifier is taken now: a second attach is refused at its first registration.
     TestSupport::KitMessages messages;
@@ -30,17 +30,36 @@ TEST_F(ShaderPlugin, RegistersEngineMaterialAndAtomicDataOnceBeforeTheEngineOpen
     EXPECT_EQ(rwDEBUGERROR, messages.Type(0));
 }
 
+// A kit started again without the plug-in, after one that had it ended, has no shader data: an
+// atomic of the new kit is smaller than the old place of the word.
+TEST(ShaderPluginAfterTheKitEnded, AKitStartedAgainWithoutThePluginHasNoShaderData)
+{
+    ASSERT_TRUE(RwEngineInit(nullptr, 0, 0));
+    ASSERT_TRUE(RpShaderPluginAttach());
+    ASSERT_LE(0, ShaderAtomicOffset());
+    RwEngineTerm();
+
+    ASSERT_TRUE(RwEngineInit(nullptr, 0, 0));
+    EXPECT_EQ(-1, ShaderMaterialOffset());
+    EXPECT_EQ(-1, ShaderAtomicOffset());
+    RpAtomic* pAtomic = RpAtomicCreate();
+    ASSERT_NE(nullptr, pAtomic);
+    EXPECT_EQ(nullptr, GetAtomicSceneBody(pAtomic));
+    RpAtomicDestroy(pAtomic);
+    RwEngineTerm();
+}
+
 TEST_F(ShaderPlugin, AtomicWordStartsEmptyIsCopiedAndNeverStreamed)
 {
     RpAtomic* pAtomic = RpAtomicCreate();
     ASSERT_NE(nullptr, pAtomic);
-    void** ppBody = ShaderPluginData<void*>(pAtomic, _nShaderAtomicOffset);
+    void** ppBody = ShaderPluginData<void*>(pAtomic, ShaderAtomicOffset());
     EXPECT_EQ(nullptr, *ppBody);
     int nBody = 0;
     *ppBody = &nBody;
     RpAtomic* pClone = RpAtomicClone(pAtomic);
     ASSERT_NE(nullptr, pClone);
-    EXPECT_EQ(&nBody, *ShaderPluginData<void*>(pClone, _nShaderAtomicOffset));
+    EXPECT_EQ(&nBody, *ShaderPluginData<void*>(pClone, ShaderAtomicOffset()));
 
     ChunkWriter writer;
     ASSERT_TRUE(writer.Extension(_rpAtomicGetPluginRegistry(), pAtomic));

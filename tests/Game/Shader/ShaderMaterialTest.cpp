@@ -158,7 +158,7 @@ TEST_F(ShaderMaterial, ExtensionRoundTripsAndMatchesTheToolsWriter)
         const std::vector<uint8_t> payload = ShaderPayload(writer.Data());
         ASSERT_LE(4u, payload.size());
         EXPECT_EQ(test.nFlags, payload[0] | payload[1] << 8 | payload[2] << 16 | payload[3] << 24);
-        EXPECT_EQ(ShaderMaterialStreamGetSize(pMaterial, _nShaderMaterialOffset, 0),
+        EXPECT_EQ(ShaderMaterialStreamGetSize(pMaterial, ShaderMaterialOffset(), 0),
                   static_cast<int32_t>(payload.size()));
         if (test.nFlags == 0 || test.nFlags == 0x4) {
             EXPECT_EQ(test.nFlags == 0 ? 4u : 20u, payload.size());

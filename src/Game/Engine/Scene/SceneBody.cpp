@@ -86,7 +86,7 @@ TClumpAsset* TSceneBody::CreateOwnAsset()
 
 void TSceneBody::HookAtomics()
 {
-    if (_nShaderAtomicOffset < 0)
+    if (ShaderAtomicOffset() < 0)
         return;
     TAtomicIterator atomics(GetRpClump());
     while (atomics.Next())

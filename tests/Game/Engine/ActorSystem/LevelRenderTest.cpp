@@ -12,6 +12,7 @@
 #include "Kits/RenderWare/RwMatrix.h"
 #include "SampleClump.h"
 #include "Support/DataDrive.h"
+#include "Support/SceneCamera.h"
 #include "TAV/Core/Garbage.h"
 
 #include <gtest/gtest.h>
@@ -70,11 +71,7 @@ protected:
         m_pRoot->Initialize(false);
         auto* pView = Make<TSceneView>();
         pView->Initialize(false);
-        m_pCamera = Make<TSceneCamera>();
-        m_pCamera->SetRoot(m_pRoot);
-        m_pCamera->SetParent(m_pRoot);
-        m_pCamera->SetSceneView(pView);
-        m_pCamera->Initialize(false);
+        m_pCamera = TestSupport::MakeSceneCamera(m_pRoot, m_pRoot, pView);
 
         // One part, a square 5 units ahead of the camera.
         m_Drive.WriteFile("Data/Level.zel", LevelChunk({PartBytes(OneLeafPart({Square(-1, -1, 1, 1, 5)}))}));

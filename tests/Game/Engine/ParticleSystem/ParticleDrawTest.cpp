@@ -9,24 +9,15 @@
 #include "Platform/System/Random.h"
 #include "Support/DataDrive.h"
 #include "Support/GoldenImage.h"
+#include "Support/HostFile.h"
 #include "TAV/Core/InstanceNames.h"
 #include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
-
-std::string ReadHostFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 // The camera looks along +z at the explosion from three units before it.
 constexpr const char* EXPLOSION_PACKAGE = R"(
@@ -123,7 +114,7 @@ TEST_F(ParticleDrawTest, ASeededExplosionFrameMatchesItsReference)
 {
     const std::filesystem::path demoData = std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data";
     for (const char* pTexture : {"RippleExplosion_001.dds", "prt_expl_center.dds"})
-        m_Drive.WriteFile(std::string("Data/") + pTexture, ReadHostFile(demoData / pTexture));
+        m_Drive.WriteFile(std::string("Data/") + pTexture, TestSupport::ReadHostFile(demoData / pTexture));
     m_Drive.WriteFile("Data/Explosion.xmp",
                       TestSupport::PackageNaming("0x00000001", {"Scene.Root", "Scene.View", "Scene.Camera", "TestPS",
                                                                 "TestPS.Node", "Ripple.Node", "Ripple.Pool",

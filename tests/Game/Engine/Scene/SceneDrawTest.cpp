@@ -7,9 +7,12 @@
 #include "Platform/Display/Display.h"
 #include "Support/DataDrive.h"
 #include "Support/GoldenImage.h"
+#include "Support/ScenePackage.h"
 #include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -20,45 +23,12 @@ protected:
 
 // The camera looks along +z from nine units before the crates; the light shines down and away
 // from it, with a dim ambient light beside it.
-constexpr const char* SCENE_PACKAGE = R"(<?xml version="1.0" encoding="utf-8"?>
-<tavPackage ContextMask="0x00000001">
-	<SearchPaths><Path>Data\Game\Models\</Path></SearchPaths>
-	<TClumpAsset ID="$00000100"><Path>Crate</Path></TClumpAsset>
-	<TSceneRoot ID="$00000101"></TSceneRoot>
-	<TSceneView ID="$00000102"></TSceneView>
-	<TSceneCamera ID="$00000103">
-		<Parent>REF:$00000101</Parent>
-		<Root>REF:$00000101</Root>
-		<SceneView>REF:$00000102</SceneView>
-		<LocalTransform>pos 0m 0m -9m</LocalTransform>
-		<FOV>60</FOV>
-	</TSceneCamera>
-	<TSceneLight ID="$00000104">
-		<Parent>REF:$00000101</Parent>
-		<Root>REF:$00000101</Root>
-		<LightType>LIGHTTYPE_Directional</LightType>
-		<LocalTransform>rot 35 20 0</LocalTransform>
-	</TSceneLight>
-	<TSceneLight ID="$00000105">
-		<Parent>REF:$00000101</Parent>
-		<Root>REF:$00000101</Root>
-		<LightType>LIGHTTYPE_Ambient</LightType>
-		<LightColor>25% 25% 30% 100%</LightColor>
-	</TSceneLight>
-	<TSceneBody ID="$00000106">
-		<Parent>REF:$00000101</Parent>
-		<Root>REF:$00000101</Root>
-		<ClumpAsset>REF:$00000100</ClumpAsset>
-		<LocalTransform>pos -1.8m 0m 0m  rot 0 35 0</LocalTransform>
-	</TSceneBody>
-	<TSceneBody ID="$00000107">
-		<Parent>REF:$00000101</Parent>
-		<Root>REF:$00000101</Root>
-		<ClumpAsset>REF:$00000100</ClumpAsset>
-		<LocalTransform>pos 1.8m 0m 0m  rot 25 -40 10</LocalTransform>
-	</TSceneBody>
-</tavPackage>
-)";
+const std::string SCENE_PACKAGE = TestSupport::ScenePackage("pos 0m 0m -9m", 60)
+                                      .DirectionalLight(0x104, "rot 35 20 0")
+                                      .AmbientLight(0x105, "25% 25% 30% 100%")
+                                      .Crate("TSceneBody", 0x106, "pos -1.8m 0m 0m  rot 0 35 0")
+                                      .Crate("TSceneBody", 0x107, "pos 1.8m 0m 0m  rot 25 -40 10")
+                                      .Text();
 
 TEST_F(SceneDrawTest, APackagedSceneDrawsItsBodiesLitInsideTheLetterBox)
 {

@@ -5,6 +5,7 @@
 #include "SampleCannon.h"
 #include "SampleClump.h"
 #include "Kits/RenderWare/RwStream.h"
+#include "Support/SceneCamera.h"
 
 void SceneTest::SetUp()
 {
@@ -44,12 +45,7 @@ TSceneNode* SceneTest::MakeNode(TSceneRoot* pRoot, TSceneNode* pParent)
 
 TSceneCamera* SceneTest::MakeCamera(TSceneRoot* pRoot, TSceneNode* pParent, TSceneView* pView)
 {
-    auto* pCamera = Create<TSceneCamera>();
-    pCamera->SetRoot(pRoot);
-    pCamera->SetParent(pParent);
-    pCamera->SetSceneView(pView);
-    pCamera->Initialize(false);
-    return pCamera;
+    return TestSupport::MakeSceneCamera(pRoot, pParent, pView);
 }
 
 TSceneLight* SceneTest::MakeLight(TSceneRoot* pRoot, TSceneNode* pParent)

@@ -16,6 +16,7 @@
 #include "Game/Main/SceneElements/FlowSection.h"
 #include "Kits/RenderWare/RwMatrix.h"
 #include "Platform/Display/KeyPresses.h"
+#include "Support/SceneCamera.h"
 #include "Support/VirtualPad.h"
 #include "TAV/Core/EventKind.h"
 #include "TAV/Debugging/DebugBrowserPage.h"
@@ -76,8 +77,8 @@ protected:
         TSceneNode* pPlaneNode = MakeNode(pRoot, pRoot);
         m_pGamePlane->SetSceneElement(pPlaneNode);
         // As in the game, the game camera rides the plane.
-        m_pGameCamera = MakeCamera(pRoot, pPlaneNode, pView);
-        m_pDebugCamera = MakeCamera(pRoot, pRoot, pView);
+        m_pGameCamera = TestSupport::MakeSceneCamera(pRoot, pPlaneNode, pView);
+        m_pDebugCamera = TestSupport::MakeSceneCamera(pRoot, pRoot, pView);
         m_pMarker = Create<TFlowMarker>();
         m_pGamePlane->SetFlowMarker(m_pMarker);
         m_pScript = Create<TSectionScript>();
@@ -112,16 +113,6 @@ protected:
         pNode->SetParent(pParent);
         pNode->Initialize(false);
         return pNode;
-    }
-
-    static TSceneCamera* MakeCamera(TSceneRoot* pRoot, TSceneNode* pParent, TSceneView* pView)
-    {
-        auto* pCamera = Create<TSceneCamera>();
-        pCamera->SetRoot(pRoot);
-        pCamera->SetParent(pParent);
-        pCamera->SetSceneView(pView);
-        pCamera->Initialize(false);
-        return pCamera;
     }
 
     void TearDown() override

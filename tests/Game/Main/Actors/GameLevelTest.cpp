@@ -19,6 +19,7 @@
 #include "Game/SolidSupport/CollisionSoup.h"
 #include "Game/SolidSupport/SphereCollisionObject.h"
 #include "Support/DataDrive.h"
+#include "Support/SceneCamera.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
@@ -71,11 +72,7 @@ protected:
         pRoot->Initialize(false);
         auto* pView = Create<TSceneView>();
         pView->Initialize(false);
-        auto* pCamera = Create<TSceneCamera>();
-        pCamera->SetRoot(pRoot);
-        pCamera->SetParent(pRoot);
-        pCamera->SetSceneView(pView);
-        pCamera->Initialize(false);
+        auto* pCamera = TestSupport::MakeSceneCamera(pRoot, pRoot, pView);
         auto* pRectangle = Create<TScreenRectangle>();
         pRectangle->Initialize(false);
         auto* pLevel = CreateNamed<TRecordingGameLevel>("Level");

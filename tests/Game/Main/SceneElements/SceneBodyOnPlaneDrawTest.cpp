@@ -8,49 +8,25 @@
 #include "Platform/Display/Display.h"
 #include "Support/DataDrive.h"
 #include "Support/GoldenImage.h"
+#include "Support/ScenePackage.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // The camera looks along +z from 90 units before the crates; the near crate stands left, the far
 // one right, both turned the same way.
-constexpr const char* SCENE_PACKAGE = R"(<?xml version="1.0" encoding="utf-8"?>
-<tavPackage ContextMask="0x00000001">
-	<SearchPaths><Path>Data\Game\Models\</Path></SearchPaths>
-	<TClumpAsset ID="$00000100"><Path>Crate</Path></TClumpAsset>
-	<TSceneRoot ID="$00000101"></TSceneRoot>
-	<TSceneView ID="$00000102"></TSceneView>
-	<TSceneCamera ID="$00000103">
-		<Parent>REF:$00000101</Parent>
-		<Root>REF:$00000101</Root>
-		<SceneView>REF:$00000102</SceneView>
-		<LocalTransform>pos 0m 0m -90m</LocalTransform>
-		<FOV>30</FOV>
-	</TSceneCamera>
-	<TSceneLight ID="$00000104">
-		<Parent>REF:$00000101</Parent>
-		<Root>REF:$00000101</Root>
-		<LightType>LIGHTTYPE_Directional</LightType>
-		<LocalTransform>rot 35 20 0</LocalTransform>
-	</TSceneLight>
-	<TSceneBodyOnPlane ID="$00000106">
-		<Parent>REF:$00000101</Parent>
-		<Root>REF:$00000101</Root>
-		<ClumpAsset>REF:$00000100</ClumpAsset>
-		<LocalTransform>pos -1.5m 0m 0m  rot 25 -40 10</LocalTransform>
-		<RelativeDistanceToPlane>0.5</RelativeDistanceToPlane>
-	</TSceneBodyOnPlane>
-	<TSceneBodyOnPlane ID="$00000107">
-		<Parent>REF:$00000101</Parent>
-		<Root>REF:$00000101</Root>
-		<ClumpAsset>REF:$00000100</ClumpAsset>
-		<LocalTransform>pos 1.5m 0m 0m  rot 25 -40 10</LocalTransform>
-	</TSceneBodyOnPlane>
-</tavPackage>
-)";
+const std::string SCENE_PACKAGE =
+    TestSupport::ScenePackage("pos 0m 0m -90m", 30)
+        .DirectionalLight(0x104, "rot 35 20 0")
+        .Crate("TSceneBodyOnPlane", 0x106, "pos -1.5m 0m 0m  rot 25 -40 10",
+               "\t\t<RelativeDistanceToPlane>0.5</RelativeDistanceToPlane>\n")
+        .Crate("TSceneBodyOnPlane", 0x107, "pos 1.5m 0m 0m  rot 25 -40 10")
+        .Text();
 
 class SceneBodyOnPlaneDrawTest : public OpenGraphicsWithFactories {
 protected:
