@@ -34,7 +34,12 @@ std::string AtomicIndex(RpAtomic* pAtomic)
 template <char NAME>
 RpAtomic* RecordDraw(RpAtomic* pAtomic)
 {
-    s_aDraws.push_back(std::string(1, NAME) + AtomicIndex(pAtomic) + (ShaderIsGlowEnabled() ? "+glow" : ""));
+    // Appended one by one: GCC 12 warns falsely (-Wrestrict) on a sum of temporary strings.
+    std::string sDraw(1, NAME);
+    sDraw += AtomicIndex(pAtomic);
+    if (ShaderIsGlowEnabled())
+        sDraw += "+glow";
+    s_aDraws.push_back(sDraw);
     return pAtomic;
 }
 
