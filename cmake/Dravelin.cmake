@@ -3,7 +3,7 @@
 # Sanitizer build type used by the test suite. Line tables (-g1) are all that the sanitizers'
 # stack traces need; full debug information made the test programs 400 MB and their links slow.
 # mold links them in a fraction of the default linker's time where scripts/bootstrap installed it.
-set(CMAKE_CXX_FLAGS_ASAN "-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
+set(CMAKE_CXX_FLAGS_ASAN "-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
     CACHE STRING "" FORCE)
 set(CMAKE_C_FLAGS_ASAN "${CMAKE_CXX_FLAGS_ASAN}" CACHE STRING "" FORCE)
 find_program(DRAVELIN_MOLD mold)
@@ -22,6 +22,19 @@ set(CMAKE_C_FLAGS_FUZZ "${CMAKE_CXX_FLAGS_FUZZ}" CACHE STRING "" FORCE)
 set(CMAKE_EXE_LINKER_FLAGS_FUZZ "-fsanitize=address,undefined" CACHE STRING "" FORCE)
 set(CMAKE_SHARED_LINKER_FLAGS_FUZZ "-fsanitize=address,undefined" CACHE STRING "" FORCE)
 
+# The standard headers that most of our files include, parsed once per target rather than once
+# per file: in the sanitizer tree they were a third of a file's compile time.
+set(DRAVELIN_COMMON_HEADERS <algorithm> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string>
+    <unordered_map> <vector>)
+
+# Test code in the sanitizer tree: the code under test keeps -O1, while the tests themselves
+# compile unoptimised (twice as fast under the sanitizers' instrumentation, and they run in
+# milliseconds either way), with the test framework's headers precompiled with the standard ones.
+function(dravelin_test_code_conventions target)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Asan>:-O0>)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <filesystem> ${DRAVELIN_COMMON_HEADERS})
+endfunction()
+
 function(dravelin_target_conventions target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     if(DRAVELIN_WERROR)
@@ -34,6 +47,7 @@ endfunction()
 function(dravelin_add_layer name)
     add_library(${name} OBJECT)
     dravelin_target_conventions(${name})
+    target_precompile_headers(${name} PRIVATE ${DRAVELIN_COMMON_HEADERS})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     set_property(GLOBAL APPEND PROPERTY DRAVELIN_LAYERS ${name})
 endfunction()

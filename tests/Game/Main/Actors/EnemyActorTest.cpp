@@ -230,6 +230,8 @@ TEST_F(EnemyActorTest, AHitThatUsesUpTheHealthExplodesTheEnemyOnceWhateverFollow
     TEnemyActor* pHitter = Spawn();
     pHitter->SetImpact(0.5f);
     TRawPtr<TEnemyActor> pWatch(pEnemy);
+    // A new frame: explosions of earlier frames do not count.
+    pHitter->EndFrame(0.0f);
     pEnemy->OnHit(pHitter);
     EXPECT_EQ(0.0f, pEnemy->GetHealth());
     EXPECT_EQ(1u, CountExplosions());
