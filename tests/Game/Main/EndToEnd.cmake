@@ -90,6 +90,11 @@ if(CASE STREQUAL "run")
     endif()
     expect_text("${output}" "=== END\nDumping all instances...\n")
     expect_frame_rates("${output}" "attract movie")
+    # The movie shows a picture only when one is due, and a frame without one takes its turn at the
+    # display all the same: 120 frames last at least 119 sixtieths of a second.
+    if(NOT output MATCHES "Frame rate: attract movie [0-9]+ in ([0-9]+\\.[0-9]) s" OR CMAKE_MATCH_1 VERSION_LESS 1.9)
+        fail("120 frames of the attract movie passed in less than 2 s:\n${output}")
+    endif()
     # The application package reads without an error in any of its lines.
     string(FIND "${output}" "_Application_Xbox.xmp (" position)
     if(NOT position EQUAL -1)
