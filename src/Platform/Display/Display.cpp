@@ -265,6 +265,12 @@ void DisplayPresent()
     g_Display.limiter.Pace();
 }
 
+void DisplayWaitFrame()
+{
+    if (DisplayIsOpen())
+        g_Display.limiter.Pace();
+}
+
 uint64_t DisplayPresentCount() { return g_nPresentCount; }
 
 bool DisplayPollEvents()

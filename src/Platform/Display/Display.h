@@ -40,6 +40,9 @@ uint32_t DisplayGetDepthStencil();
 
 // Shows the back buffer in the window and waits for the next frame's turn.
 void DisplayPresent();
+// Waits for the next frame's turn without showing a picture: a frame that shows none (a movie
+// between two of its pictures) takes a frame's time as a shown one does.
+void DisplayWaitFrame();
 // How many pictures the window has shown since the program started.
 uint64_t DisplayPresentCount();
 

@@ -83,6 +83,8 @@ void SessionStop()
 
 bool SessionFrameEnd()
 {
+    if (DisplayPresentCount() == g_Session.nPicturesCounted)
+        DisplayWaitFrame();
     for (const ScriptedKey& key : g_Session.settings.keys) {
         if (key.nFrame == g_Session.nFrames + 1)
             QueueKeyPress(key.nVirtualKey);

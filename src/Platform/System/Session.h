@@ -37,9 +37,11 @@ void SessionStart(const SessionSettings& settings);
 // Lets go of the counter and of SIGINT.
 void SessionStop();
 
-// Once per frame, after the frame was shown: presses the frame's scripted keys, handles the
-// window's events, moves the fixed-step counter and counts the frame and the pictures it showed
-// in the frame-rate log. False when the session ends with this frame.
+// Once per frame, after the frame was shown: a frame that showed no picture waits for its turn
+// at the display as a shown one does, so that frames pass at the display's rate also while a
+// movie waits for its next picture; then presses the frame's scripted keys, handles the window's
+// events, moves the fixed-step counter and counts the frame and the pictures it showed in the
+// frame-rate log. False when the session ends with this frame.
 bool SessionFrameEnd();
 SessionEnd GetSessionEnd();
 

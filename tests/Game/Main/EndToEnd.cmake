@@ -1,5 +1,6 @@
 # Runs the game program as a user would and checks what it leaves behind. Called by ctest with
-#   -DCASE=run|game|autoplay|no-sound|no-application|help|bad-option|debug-menu -DDRAVELIN=<program> -DTAVPKG=<package tool>
+#   -DCASE=run|game|autoplay|sound|no-sound|no-application|help|bad-option|debug-menu -DDRAVELIN=<program>
+#   -DTAVPKG=<package tool> -DCOLOUR_SHARE=<colour-share> -DSOUND_LEVEL=<sound-level>
 #   -DDRIVE=<built drive folder> -DWORK=<scratch folder>
 # The run works on a copy of the drive folder, so the build's own stays as built.
 cmake_minimum_required(VERSION 3.25)
@@ -89,6 +90,11 @@ if(CASE STREQUAL "run")
     endif()
     expect_text("${output}" "=== END\nDumping all instances...\n")
     expect_frame_rates("${output}" "attract movie")
+    # The movie shows a picture only when one is due, and a frame without one takes its turn at the
+    # display all the same: 120 frames last at least 119 sixtieths of a second.
+    if(NOT output MATCHES "Frame rate: attract movie [0-9]+ in ([0-9]+\\.[0-9]) s" OR CMAKE_MATCH_1 VERSION_LESS 1.9)
+        fail("120 frames of the attract movie passed in less than 2 s:\n${output}")
+    endif()
     # The application package reads without an error in any of its lines.
     string(FIND "${output}" "_Application_Xbox.xmp (" position)
     if(NOT position EQUAL -1)
@@ -201,6 +207,57 @@ elseif(CASE STREQUAL "autoplay")
     if(NOT position EQUAL -1)
         fail("a line for a single shot:\n${output}")
     endif()
+elseif(CASE STREQUAL "sound")
+    # The movies' sound and the game's play through one sound device, which SDL's disk driver
+    # records as it plays, in real time. The attract movie to its end (one picture a frame at the
+    # display's 60 frames a second: about five seconds), then a few seconds of the level with the
+    # music and the autopilot's shots: the recording sounds in both.
+    file(COPY "${DRIVE}/Data" DESTINATION "${WORK}/drive")
+    set(ENV{SDL_AUDIODRIVER} disk)
+    set(ENV{SDL_DISKAUDIOFILE} "${WORK}/mix.raw")
+    execute_process(COMMAND ${DRAVELIN} --headless --no-relaunch --autoplay --fixed-step 0.1 --frames 360
+                            --drive "${WORK}/drive"
+                    RESULT_VARIABLE status OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 300)
+    set(output "${stdout}${stderr}")
+    if(NOT status EQUAL 0)
+        fail("the game ended with status ${status}:\n${output}")
+    endif()
+    string(FIND "${output}" "sound is off" position)
+    if(NOT position EQUAL -1)
+        fail("a sound output found no device:\n${output}")
+    endif()
+    # The phases' real times place them in the recording: the device opens as the application
+    # loads, a moment before the attract movie starts, and the level follows the movie. The middle
+    # half of each phase keeps clear of that moment and of a recording that runs a little behind
+    # the real clock.
+    set(start 0)
+    foreach(phase IN ITEMS "attract movie" "game")
+        if(NOT output MATCHES "Frame rate: ${phase} [0-9]+ in ([0-9]+)\\.([0-9]) s")
+            fail("no frame rate of the ${phase}:\n${output}")
+        endif()
+        math(EXPR length "${CMAKE_MATCH_1} * 1000 + ${CMAKE_MATCH_2} * 100")
+        math(EXPR from "${start} + ${length} / 4")
+        math(EXPR to "${start} + ${length} * 3 / 4")
+        # The audio kit opens the device for 48 kHz stereo float, which the disk driver takes as
+        # asked; the movie's sound joins it.
+        execute_process(COMMAND ${SOUND_LEVEL} "${WORK}/mix.raw" 48000 2 ${from} ${to}
+                        RESULT_VARIABLE status OUTPUT_VARIABLE level ERROR_VARIABLE errors
+                        OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(NOT status EQUAL 0 OR NOT level MATCHES "^([0-9]+) ([0-9]+)$")
+            fail("the recording cannot be read (status ${status}): ${errors}")
+        endif()
+        set(recorded ${CMAKE_MATCH_1})
+        set(loudness ${CMAKE_MATCH_2})
+        if(recorded LESS to)
+            fail("the recording ends at ${recorded} ms, before the ${phase}'s middle ends at ${to} ms:\n${output}")
+        endif()
+        # Silence is all zeros; either part plays at about a tenth of full scale.
+        if(loudness LESS 10)
+            fail("the recording is silent in the ${phase} (${from} to ${to} ms: root mean square ${loudness} thousandths of full scale)")
+        endif()
+        message("${phase}: ${from} to ${to} ms of ${recorded} ms, root mean square ${loudness} thousandths of full scale")
+        math(EXPR start "${start} + ${length}")
+    endforeach()
 elseif(CASE STREQUAL "debug-menu")
     # The arrow keys that would walk the debug menu into the "Application" page, up to its last
     # entry "Save Object", into it and save: the attract movie plays and no menu is shown, so

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <string>
 
 namespace {
 
@@ -117,6 +119,28 @@ TEST_F(SessionTest, ScreenshotWithoutDisplayIsReportedAndNoneAskedIsQuiet)
     Platform::SessionStart(screenshot);
     Platform::SessionSaveScreenshot();
     EXPECT_EQ("Screenshot shot.png not saved: the display is not open\n", output.Text());
+}
+
+// A frame that shows no picture (a movie between two of its pictures) takes its turn at the
+// display as a shown one does, so that a frame cap counts frames at the display's rate.
+TEST_F(SessionTest, AFrameWithoutAPictureWaitsForItsTurnAtTheDisplay)
+{
+    // A paced display of its own; the next test that draws opens the test display again.
+    Platform::DisplayClose();
+    const Platform::DisplaySettings previous = Platform::GetDisplaySettings();
+    Platform::SetDisplaySettings({.bHeadless = true, .bPaceFrames = true});
+    std::string sError;
+    const bool bOpen = Platform::DisplayOpen(720, 480, 200, sError);
+    Platform::SetDisplaySettings(previous);
+    ASSERT_TRUE(bOpen) << sError;
+    Platform::SessionStart({});
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i)
+        Platform::SessionFrameEnd();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    Platform::DisplayClose();
+    // The first frame starts the schedule; four more periods of 5 ms follow.
+    EXPECT_GE(elapsed, std::chrono::milliseconds(20));
 }
 
 TEST_F(SessionTest, HoldingTheLastPictureNeedsAWindowToClose)
