@@ -306,7 +306,10 @@ void TLevel::RenderWorld()
     CollectVisibleAtomics(pCamera, m_VisibleAtomics);
     GraphicsSetRenderState(RS_CULLMODE, CULL_CW);
 
+    // The depth pass draws nothing but depth: the fog texture stays its render target throughout.
+    ShaderHoldFogTexture();
     RenderPass(eShaderRenderingMode_Depth, m_VisibleAtomics, nullptr);
+    ShaderReleaseFogTexture();
     for (TSceneLight* pLight : pRoot->GetWorldLights()) {
         RpLight* pRpLight = pLight->GetRpLight();
         if (pRpLight == nullptr || RpLightGetType(pRpLight) != rpLIGHTPOINT)
