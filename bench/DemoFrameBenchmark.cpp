@@ -4,7 +4,9 @@
 // of a frame (pads, the level's frame, the garbage pass), the drawing of a frame (finished by the
 // device), and the update again with 16 to 512 wave enemies kept flying, where a counter gives
 // the update time per live actor and the program ends with that time at the most enemies over
-// the time at the fewest: an update that grows with its actors keeps it near 1. The update runs on this thread alone and is measured in
+// the time at the fewest: an update that grows with its actors keeps it near 1. Beside the drawing,
+// the same frame's visible triangles drawn once, textured, by the kit's own plain path: the
+// program ends with the drawing's time over that pass's. The update runs on this thread alone and is measured in
 // its processor time, which other work on the machine does not stretch; the drawing is finished
 // by the device's own threads and is measured in real time.
 //
@@ -21,10 +23,15 @@
 #include "Game/Main/Actors/WaveEnemyCategory.h"
 #include "Game/Main/Actors/WaveEnemySpawnArgs.h"
 #include "Game/Main/Actors/WaveSpawner.h"
+#include "Game/Main/Application/Application.h"
 #include "Game/Main/Application/GameMain.h"
 #include "Game/Main/DemoMoments.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/Main/SceneElements/TriggerHandlerData.h"
+#include "Kits/RenderWare/RpAtomic.h"
+#include "Kits/RenderWare/RwCamera.h"
+#include "Kits/RenderWare/RwRenderState.h"
+#include "Kits/RenderWare/RxPipeline.h"
 #include "Platform/Display/Display.h"
 #include "Ratios.h"
 #include "Platform/Display/Gl.h"
@@ -41,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -187,6 +195,35 @@ void BM_FrameRender(benchmark::State& state)
 }
 BENCHMARK(BM_FrameRender)->Unit(benchmark::kMillisecond)->Iterations(RENDERS)->UseRealTime();
 
+// The atomics the frame draws, in its order, each drawn once through the kit's default pipeline
+// (textured, no shader passes), onto a frame cleared as the game clears it.
+void BM_FramePlainPass(benchmark::State& state)
+{
+    BusiestMoment moment;
+    TLevel* pLevel = moment.Demo().Level();
+    TSceneCamera* pCamera = pLevel->GetSceneCamera();
+    std::vector<TVisibleAtomic> atomics;
+    int64_t nAtomics = 0;
+    for (auto _ : state) {
+        TApplication::GetSingleton()->BeginRender();
+        pCamera->BeginUpdate();
+        atomics.clear();
+        pLevel->CollectVisibleAtomics(RwCameraGetCurrentCamera(), atomics);
+        RwRenderStateSet(rwRENDERSTATECULLMODE, reinterpret_cast<void*>(rwCULLMODECULLBACK));
+        for (const TVisibleAtomic& visible : atomics) {
+            RxPipeline* pPipeline = RpAtomicGetPipeline(visible.pAtomic);
+            RpAtomicSetPipeline(visible.pAtomic, nullptr);
+            RpAtomicRender(visible.pAtomic);
+            RpAtomicSetPipeline(visible.pAtomic, pPipeline);
+        }
+        pCamera->EndUpdate();
+        glFinish();
+        nAtomics += static_cast<int64_t>(atomics.size());
+    }
+    state.counters["atomics"] = benchmark::Counter(static_cast<double>(nAtomics), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FramePlainPass)->Unit(benchmark::kMillisecond)->Iterations(RENDERS)->UseRealTime();
+
 // The argument: the wave enemies kept flying besides everything else of the moment.
 void BM_FrameUpdatePerActor(benchmark::State& state)
 {
@@ -213,5 +250,7 @@ int main(int argc, char** argv)
 {
     return BenchRatios::RunAndPrint(argc, argv,
                                     {{"update per actor, 512 / 16 extra enemies", "BM_FrameUpdatePerActor/512/iterations:300",
-                                      "BM_FrameUpdatePerActor/16/iterations:300", "<= 1.5", BenchRatios::Measure::COUNTER, "per_actor"}});
+                                      "BM_FrameUpdatePerActor/16/iterations:300", "<= 1.5", BenchRatios::Measure::COUNTER, "per_actor"},
+                                     {"frame drawn / one plain textured pass", "BM_FrameRender/iterations:60/real_time",
+                                      "BM_FramePlainPass/iterations:60/real_time", "<= 2.5", BenchRatios::Measure::REAL_TIME}});
 }

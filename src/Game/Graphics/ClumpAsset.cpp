@@ -106,12 +106,14 @@ void TClumpAsset::PrepareAtomics()
 void RenderClump(RpClump* pClump, const TBoundingSphere* pLightSphere)
 {
     for (RpAtomic* pAtomic : pClump->atomics) {
-        if (pLightSphere != nullptr) {
-            // The kit answers the sphere placed by the atomic's frame; an atomic without geometry has none.
-            const RwSphere* pSphere = RpAtomicGetBoundingSphere(pAtomic);
-            if (pSphere == nullptr || !TBoundingSphere(pSphere->center, pSphere->radius).Intersects(*pLightSphere))
-                continue;
-        }
-        RpAtomicRender(pAtomic);
+        if (pLightSphere == nullptr || AtomicMeetsSphere(pAtomic, *pLightSphere))
+            RpAtomicRender(pAtomic);
     }
+}
+
+bool AtomicMeetsSphere(RpAtomic* pAtomic, const TBoundingSphere& sphere)
+{
+    // The kit answers the sphere placed by the atomic's frame.
+    const RwSphere* pSphere = RpAtomicGetBoundingSphere(pAtomic);
+    return pSphere != nullptr && TBoundingSphere(pSphere->center, pSphere->radius).Intersects(sphere);
 }

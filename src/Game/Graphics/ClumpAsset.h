@@ -65,3 +65,6 @@ private:
 // only those whose bounding sphere in world space meets the light's (spheres that only touch do
 // not meet). The light sphere is in world space too.
 void RenderClump(RpClump* pClump, const TBoundingSphere* pLightSphere);
+// Whether the atomic's bounding sphere in world space meets the sphere (also in world space); an
+// atomic without geometry has no sphere and meets none.
+bool AtomicMeetsSphere(RpAtomic* pAtomic, const TBoundingSphere& sphere);

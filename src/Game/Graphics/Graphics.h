@@ -65,6 +65,10 @@ void GraphicsDrawIndexedVertices(uint32_t nPrimitiveType, uint32_t nStartIndex, 
 void GraphicsDrawIndexedVerticesUP(uint32_t nPrimitiveType, uint32_t nIndexCount, const uint16_t* pIndexData,
                                    uint32_t nUnused, const void* pVertexData, uint32_t nStride);
 
+// Draws reach only the rectangle of the viewport (pixels from its render target's top left
+// corner) until it is taken away with nullptr.
+void GraphicsSetScissor(const Platform::DeviceRect* pRect);
+
 // Transform states: view 0, projection 1, world 6.
 void GraphicsSetTransform(uint32_t nState, const Platform::DeviceMatrix* pMatrix);
 void GraphicsGetTransform(uint32_t nState, Platform::DeviceMatrix* pMatrix);

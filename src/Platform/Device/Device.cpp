@@ -128,10 +128,36 @@ uint32_t Device::SetViewport(const DeviceViewport& viewport)
     const GLint nGlY = static_cast<GLint>(m_Targets.IsUpsideDown() ? viewport.nY : nHeight - viewport.nY - viewport.nHeight);
     glViewport(static_cast<GLint>(viewport.nX), nGlY, static_cast<GLsizei>(viewport.nWidth),
                static_cast<GLsizei>(viewport.nHeight));
-    glScissor(static_cast<GLint>(viewport.nX), nGlY, static_cast<GLsizei>(viewport.nWidth),
-              static_cast<GLsizei>(viewport.nHeight));
+    ApplyScissor();
     glDepthRange(viewport.fMinZ, viewport.fMaxZ);
     return RESULT_OK;
+}
+
+void Device::SetScissor(const DeviceRect* pRect)
+{
+    m_bScissor = pRect != nullptr;
+    if (pRect != nullptr)
+        m_Scissor = *pRect;
+    ApplyScissor();
+}
+
+void Device::ApplyScissor()
+{
+    uint64_t nLeft = m_Viewport.nX;
+    uint64_t nTop = m_Viewport.nY;
+    uint64_t nRight = nLeft + m_Viewport.nWidth;
+    uint64_t nBottom = nTop + m_Viewport.nHeight;
+    if (m_bScissor) {
+        nLeft = std::max<uint64_t>(nLeft, m_Scissor.nX);
+        nTop = std::max<uint64_t>(nTop, m_Scissor.nY);
+        nRight = std::max(nLeft, std::min<uint64_t>(nRight, uint64_t{m_Scissor.nX} + m_Scissor.nWidth));
+        nBottom = std::max(nTop, std::min<uint64_t>(nBottom, uint64_t{m_Scissor.nY} + m_Scissor.nHeight));
+    }
+    // Rows counted as the viewport's are (see SetViewport).
+    const uint64_t nHeight = m_Targets.Height();
+    const uint64_t nGlY = m_Targets.IsUpsideDown() ? nTop : nHeight - std::min(nBottom, nHeight);
+    glScissor(static_cast<GLint>(nLeft), static_cast<GLint>(nGlY), static_cast<GLsizei>(nRight - nLeft),
+              static_cast<GLsizei>(nBottom - nTop));
 }
 
 Device::~Device()

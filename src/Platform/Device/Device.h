@@ -35,6 +35,11 @@ struct DeviceViewport {
     float fMinZ, fMaxZ;
 };
 
+// A rectangle of the render target in pixels from its top left corner.
+struct DeviceRect {
+    uint32_t nX, nY, nWidth, nHeight;
+};
+
 class Device {
 public:
     // Needs the open display; nullptr with the reason in sError when it cannot start.
@@ -48,6 +53,9 @@ public:
     // A rectangle that leaves the back buffer is refused.
     uint32_t SetViewport(const DeviceViewport& viewport);
     const DeviceViewport& GetViewport() const { return m_Viewport; }
+    // Draws and clears reach only the part of the viewport inside the rectangle, until it is
+    // taken away (nullptr); a new viewport or render target keeps it.
+    void SetScissor(const DeviceRect* pRect);
     void Present();
 
     uint32_t SetRenderState(uint32_t nState, uint32_t nValue);
@@ -122,11 +130,15 @@ private:
     };
     uint32_t Draw(const DrawCall& call);
     void BindVertices(const VertexLayout& layout, uint32_t nGlBuffer, uint32_t nStride);
+    // OpenGL's scissor box: the viewport, cut to the scissor rectangle when there is one.
+    void ApplyScissor();
 
     RenderStateArray m_RenderStates = DefaultRenderStates();
     uint32_t m_TextureStageStates[TEXTURE_STAGE_COUNT][TEXTURE_STAGE_STATE_COUNT] = {};
     DeviceMatrix m_Transforms[Transform::COUNT];
     DeviceViewport m_Viewport{};
+    bool m_bScissor = false;
+    DeviceRect m_Scissor{};
     GlRenderStates m_GlStates;
     VertexBuffers m_Buffers;
     ShaderSlots m_Shaders;

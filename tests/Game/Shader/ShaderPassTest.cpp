@@ -288,6 +288,38 @@ TEST_F(ShaderPasses, FadeFactorOutsideItsRangeAssertsAndIsKept)
     ShaderSetFadeFactor(0.0f);
 }
 
+TEST_F(ShaderPasses, AHeldFogTextureStaysTheTargetOfEveryDepthDrawUntilReleased)
+{
+    // The fog texture is linear; the back buffer's colour surface is not.
+    const auto drawsIntoFogTexture = [] {
+        Platform::Device& device = *GraphicsGetDevice();
+        uint32_t hSurface = 0;
+        device.GetRenderTarget(hSurface);
+        Platform::TextureDesc desc;
+        device.GetSurfaceDesc(hSurface, desc);
+        device.ReleaseSurface(hSurface);
+        return desc.bLinear;
+    };
+    RpMaterial* pMaterial = PlainMaterial();
+    RpAtomic* pFirst = m_pScene->AddSphere({-1, 0, 0}, pMaterial, 3, 4);
+    RpAtomic* pSecond = m_pScene->AddSphere({1, 0, 0}, pMaterial, 3, 4);
+    RwCameraBeginUpdate(m_pScene->GetCamera());
+    ShaderClearFogTexture();
+    RpShaderSetRenderingMode(eShaderRenderingMode_Depth);
+    ShaderHoldFogTexture();
+    EXPECT_TRUE(drawsIntoFogTexture());
+    for (RpAtomic* pAtomic : {pFirst, pSecond}) {
+        RpAtomicRender(pAtomic);
+        EXPECT_TRUE(drawsIntoFogTexture()) << "the depth effect's end leaves the held texture";
+        EXPECT_EQ(0u, GraphicsGetRenderState(RS::FOG_ENABLE)) << "and still switches the device's fog off";
+    }
+    ShaderReleaseFogTexture();
+    EXPECT_FALSE(drawsIntoFogTexture());
+    RpAtomicRender(pFirst);
+    EXPECT_FALSE(drawsIntoFogTexture()) << "released, each depth draw switches back again";
+    RwCameraEndUpdate(m_pScene->GetCamera());
+}
+
 TEST_F(ShaderPasses, EndingTheFogTextureWithoutOneStillSwitchesTheDevicesFogOff)
 {
     ShaderReleaseFogPass();

@@ -119,6 +119,33 @@ TEST_F(DeviceDraw, PretransformedVerticesStayTargetPixelsInsideASmallerViewportA
     EXPECT_TRUE(PixelNear(At(150, 58), BLACK_PIXEL)) << "clipped to the viewport";
 }
 
+TEST_F(DeviceDraw, ScissorKeepsDrawsInsideItsRectangleAndTheViewportUntilTakenAway)
+{
+    const DeviceRect scissor{100, 50, 200, 100};
+    m_pDevice->SetScissor(&scissor);
+    ASSERT_EQ(RESULT_OK, DrawScreenRectangle(0, 0, 720, 480, RED));
+    struct Case {
+        uint32_t nX, nY;
+        Pixel expected;
+    };
+    const Case cases[] = {{101, 51, RED_PIXEL},   {298, 148, RED_PIXEL},  {98, 100, BLACK_PIXEL},
+                          {302, 100, BLACK_PIXEL}, {200, 48, BLACK_PIXEL}, {200, 152, BLACK_PIXEL}};
+    for (const Case& c : cases)
+        EXPECT_TRUE(PixelNear(At(c.nX, c.nY), c.expected)) << c.nX << ", " << c.nY << ": " << At(c.nX, c.nY);
+
+    // A new viewport keeps the rectangle, cut to the viewport.
+    m_pDevice->SetViewport({0, 120, 720, 360, 0.0f, 1.0f});
+    ASSERT_EQ(RESULT_OK, DrawScreenRectangle(0, 0, 720, 480, GREEN));
+    EXPECT_TRUE(PixelNear(At(200, 140), GREEN_PIXEL)) << At(200, 140);
+    EXPECT_TRUE(PixelNear(At(200, 100), RED_PIXEL)) << "above the viewport: " << At(200, 100);
+    EXPECT_TRUE(PixelNear(At(400, 140), BLACK_PIXEL)) << "beside the rectangle: " << At(400, 140);
+
+    m_pDevice->SetScissor(nullptr);
+    ASSERT_EQ(RESULT_OK, DrawScreenRectangle(0, 0, 720, 480, GREEN));
+    EXPECT_TRUE(PixelNear(At(400, 300), GREEN_PIXEL)) << "the whole viewport again: " << At(400, 300);
+    EXPECT_TRUE(PixelNear(At(400, 100), BLACK_PIXEL)) << "still not above the viewport: " << At(400, 100);
+}
+
 TEST_F(DeviceDraw, CullModeDropsTheWindingItNames)
 {
     struct CullCase {

@@ -3,9 +3,11 @@
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Engine/Scene/SceneLight.h"
 #include "Game/Graphics/Graphics.h"
+#include "Game/Shader/ShaderLightScissor.h"
 #include "Game/Shader/Xbox/ShaderXboxFog.h"
 #include "Game/Shader/Xbox/ShaderXboxFogPass.h"
 #include "Kits/RenderWare/RpLight.h"
+#include "Kits/RenderWare/RpSkin.h"
 #include "Kits/RenderWare/RpWorld.h"
 #include "Kits/RenderWare/RwFrame.h"
 #include "Kits/RenderWare/RwStream.h"
@@ -79,6 +81,30 @@ bool IsOutside(const RwCamera* pCamera, const TBoundingSphere& sphere)
     RwSphere rwSphere;
     sphere.GetRwSphere(&rwSphere);
     return RwCameraFrustumTestSphere(pCamera, &rwSphere) == rwSPHEREOUTSIDE;
+}
+
+// A skinned atomic's vertices follow its bones beyond its geometry's sphere: it is always drawn.
+bool IsInView(const RwCamera* pCamera, RpAtomic* pAtomic)
+{
+    RpGeometry* pGeometry = RpAtomicGetGeometry(pAtomic);
+    if (pGeometry != nullptr && RpSkinGeometryGetSkin(pGeometry) != nullptr)
+        return true;
+    const RwSphere* pSphere = RpAtomicGetBoundingSphere(pAtomic);
+    return pSphere == nullptr || RwCameraFrustumTestSphere(pCamera, pSphere) != rwSPHEREOUTSIDE;
+}
+
+// Whether the atomic is drawn in the pass: shaded ones in the shader passes, the others in the
+// plain pass; in a light's pass only those the light's sphere meets, and of a part only when it
+// meets the part's sphere too.
+bool TakesPart(const TVisibleAtomic& visible, RpShaderRenderingMode ePass, const TBoundingSphere* pLightSphere)
+{
+    if (visible.bShaded != (ePass != eShaderRenderingMode_Disabled))
+        return false;
+    if (pLightSphere == nullptr)
+        return true;
+    if (visible.pPartSphere != nullptr && !visible.pPartSphere->Intersects(*pLightSphere))
+        return false;
+    return AtomicMeetsSphere(visible.pAtomic, *pLightSphere);
 }
 
 // Moves the stream past the rest of the chunk that ends at nEnd, whatever its reader left.
@@ -272,15 +298,18 @@ void TLevel::RenderWorld()
     TSceneRoot* pRoot = m_pSceneRoot.GetLivePtr();
     if (!TAV_ASSERT_MSG(pRoot != nullptr && pRoot->GetWorld() != NULL, "m_pSceneRoot -> GetWorld ( ) != NULL"))
         return;
-    std::vector<TSceneElement*> bodies;
-    pRoot->CollectElements(bodies, ESceneElementType_Body);
     // The scene camera, between its begin and end update; without one nothing can be culled or drawn.
     const RwCamera* pCamera = RwCameraGetCurrentCamera();
     if (pCamera == nullptr)
         return;
+    m_VisibleAtomics.clear();
+    CollectVisibleAtomics(pCamera, m_VisibleAtomics);
     GraphicsSetRenderState(RS_CULLMODE, CULL_CW);
 
-    RenderPass(eShaderRenderingMode_Depth, bodies, pCamera, nullptr);
+    // The depth pass draws nothing but depth: the fog texture stays its render target throughout.
+    ShaderHoldFogTexture();
+    RenderPass(eShaderRenderingMode_Depth, m_VisibleAtomics, nullptr);
+    ShaderReleaseFogTexture();
     for (TSceneLight* pLight : pRoot->GetWorldLights()) {
         RpLight* pRpLight = pLight->GetRpLight();
         if (pRpLight == nullptr || RpLightGetType(pRpLight) != rpLIGHTPOINT)
@@ -294,29 +323,42 @@ void TLevel::RenderWorld()
         RpShaderSetRS(eShaderRS_LightPosition, aPosition);
         RpShaderSetRS(eShaderRS_LightColor, &RpLightGetColor(pRpLight)->red);
         RpShaderSetRS(eShaderRS_LightSpecColor, &pLight->GetLightSpecColor().red);
-        RenderPass(eShaderRenderingMode_PointLight, bodies, pCamera, &lightSphere);
+        // Only the pixels the light can reach are drawn, when it reaches any.
+        TShaderLightScissor scissor(vCentre, aPosition[3]);
+        for (const TVisibleAtomic& visible : m_VisibleAtomics)
+            if (TakesPart(visible, eShaderRenderingMode_PointLight, &lightSphere))
+                scissor.AddAtomic(visible.pAtomic);
+        Platform::DeviceRect rect;
+        if (!scissor.GetRect(rect))
+            continue;
+        GraphicsSetScissor(&rect);
+        RenderPass(eShaderRenderingMode_PointLight, m_VisibleAtomics, &lightSphere);
+        GraphicsSetScissor(nullptr);
     }
-    RenderPass(eShaderRenderingMode_Base, bodies, pCamera, nullptr);
-    RenderPass(eShaderRenderingMode_Disabled, bodies, pCamera, nullptr);
+    RenderPass(eShaderRenderingMode_Base, m_VisibleAtomics, nullptr);
+    RenderPass(eShaderRenderingMode_Disabled, m_VisibleAtomics, nullptr);
 }
 
-void TLevel::RenderPass(RpShaderRenderingMode ePass, const std::vector<TSceneElement*>& bodies,
-                        const RwCamera* pCamera, const TBoundingSphere* pLightSphere)
+void TLevel::CollectVisibleAtomics(const RwCamera* pCamera, std::vector<TVisibleAtomic>& atomics) const
 {
-    if (!RpShaderSetRenderingMode(ePass))
-        return;
-    const bool bShaded = ePass != eShaderRenderingMode_Disabled;
+    const auto addClump = [&](RpClump* pClump, bool bShaded, const TBoundingSphere* pPartSphere) {
+        for (RpAtomic* pAtomic : pClump->atomics)
+            if (IsInView(pCamera, pAtomic))
+                atomics.push_back({pAtomic, bShaded, pPartSphere});
+    };
     for (const TOctreePart& part : m_Parts) {
         if (IsOutside(pCamera, part.GetBoundingSphere()))
-            continue;
-        if (pLightSphere != nullptr && !part.GetBoundingSphere().Intersects(*pLightSphere))
             continue;
         TClumpAsset* pClump = part.GetClumpAsset();
         if (!TAV_ASSERT(pClump != NULL))
             continue;
-        if (pClump->GetUseShaders() == bShaded)
-            RenderClump(pClump->GetRpClump(), pLightSphere);
+        addClump(pClump->GetRpClump(), pClump->GetUseShaders(), &part.GetBoundingSphere());
     }
+    TSceneRoot* pRoot = m_pSceneRoot.GetLivePtr();
+    if (pRoot == nullptr)
+        return;
+    std::vector<TSceneElement*> bodies;
+    pRoot->CollectElements(bodies, ESceneElementType_Body);
     for (TSceneElement* pElement : bodies) {
         auto* pBody = static_cast<TSceneBody*>(pElement);
         if (!TAV_ASSERT(pBody != NULL) || !pBody->GetVisible())
@@ -324,11 +366,20 @@ void TLevel::RenderPass(RpShaderRenderingMode ePass, const std::vector<TSceneEle
         // A body without an asset has no pass to take part in; one whose model was refused has no
         // clone and is not drawn (its initialisation reported it).
         const TClumpAsset* pAsset = pBody->GetClumpAsset();
-        if (pAsset == nullptr || pAsset->GetUseShaders() != bShaded)
-            continue;
-        if (RpClump* pClump = pBody->GetRpClump())
-            RenderClump(pClump, pLightSphere);
+        RpClump* pClump = pBody->GetRpClump();
+        if (pAsset != nullptr && pClump != nullptr)
+            addClump(pClump, pAsset->GetUseShaders(), nullptr);
     }
+}
+
+void TLevel::RenderPass(RpShaderRenderingMode ePass, const std::vector<TVisibleAtomic>& atomics,
+                        const TBoundingSphere* pLightSphere)
+{
+    if (!RpShaderSetRenderingMode(ePass))
+        return;
+    for (const TVisibleAtomic& visible : atomics)
+        if (TakesPart(visible, ePass, pLightSphere))
+            RpAtomicRender(visible.pAtomic);
 }
 
 bool TLevel::IntersectSegment(const std::vector<TOctreePart>& parts, TLevelCollisionInfo& info)

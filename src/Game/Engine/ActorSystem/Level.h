@@ -10,7 +10,8 @@
 // Each frame, inside the camera's update, the level draws its parts and the scene's bodies in
 // passes: depth, then one pass per visible point light, then base, then plain. Parts, whose assets
 // use the shaders, take part in the shader passes only; a body takes part in the shader passes or
-// in the plain pass, as its asset says.
+// in the plain pass, as its asset says. What lies outside the camera's view is left out of every
+// pass, and a light's pass draws only what its sphere reaches, over the pixels it can light.
 #include "Game/Engine/ActorSystem/ActivityContainer.h"
 #include "Game/Engine/General/Clock.h"
 #include "Game/Engine/Scene/OctreePart.h"
@@ -26,6 +27,14 @@
 #include <vector>
 
 constexpr uint32_t LEVEL_CHUNK_ID = 0xACDE02;
+
+// An atomic a frame of the level draws, whether it takes part in the shader passes (else in the
+// plain pass), and the sphere of the level part it belongs to (NULL for a body's).
+struct TVisibleAtomic {
+    RpAtomic* pAtomic;
+    bool bShaded;
+    const TBoundingSphere* pPartSphere;
+};
 
 class TLevel : public TActivityContainer {
     TAV_DECLARE_CLASS(TLevel);
@@ -60,8 +69,13 @@ public:
     void ResetLevelClock();
     void RenderAll();
     void RenderWorld();
-    void RenderPass(RpShaderRenderingMode ePass, const std::vector<TSceneElement*>& bodies, const RwCamera* pCamera,
-                    const TBoundingSphere* pLightSphere);
+    // The atomics of the parts, then of the visible bodies, in the passes' order, whose bounding
+    // spheres meet the camera's view; a skinned atomic, whose vertices follow its bones beyond its
+    // geometry's sphere, is always among them. Appends to the list.
+    void CollectVisibleAtomics(const RwCamera* pCamera, std::vector<TVisibleAtomic>& atomics) const;
+    // Draws the atomics that take part in the pass; with a light sphere only those it meets.
+    static void RenderPass(RpShaderRenderingMode ePass, const std::vector<TVisibleAtomic>& atomics,
+                           const TBoundingSphere* pLightSphere);
 
     // Casts the segment from the record's start to its end against the parts' polygons, each
     // polygon a fan of triangles. On a hit writes the nearest hit's fraction and point, over all
@@ -116,6 +130,8 @@ private:
     TRawPtr<TSceneCamera> m_pSceneCamera;
     TRawPtr<TSceneRoot> m_pSceneRoot;
     std::vector<TOctreePart> m_Parts;
+    // The frame's atomics; kept to spare an allocation per frame.
+    std::vector<TVisibleAtomic> m_VisibleAtomics;
 };
 
 // The fraction along a to b at which the segment meets the triangle p0 p1 p2 (edges and both ends

@@ -170,6 +170,12 @@ void GraphicsDrawIndexedVerticesUP(uint32_t nPrimitiveType, uint32_t nIndexCount
     RwXboxDrawIndexedVerticesUP(nPrimitiveType, nIndexCount, pIndexData, pVertexData, nStride);
 }
 
+void GraphicsSetScissor(const Platform::DeviceRect* pRect)
+{
+    if (Platform::Device* pDevice = Device())
+        pDevice->SetScissor(pRect);
+}
+
 void GraphicsSetTransform(uint32_t nState, const Platform::DeviceMatrix* pMatrix)
 {
     if (Platform::Device* pDevice = Device())

@@ -26,6 +26,7 @@ uint32_t s_lpStdColorSurface = 0;
 uint32_t s_lpStdDepthSurface = 0;
 Platform::DeviceViewport s_FogViewport = {};
 uint32_t s_FogVertexBuffer = 0;
+bool s_bFogTextureHeld = false;
 
 // The stage states and render states that the fog pass changes, in the order it saves them.
 struct TSavedStageState {
@@ -162,6 +163,7 @@ void ShaderReleaseFogPass()
     }
     s_FogVertexBuffer = s_lpStdDepthSurface = s_lpStdColorSurface = s_lpFogTexture = 0;
     s_bFogPassInitialized = false;
+    s_bFogTextureHeld = false;
 }
 
 bool ShaderIsFogPassInitialized() { return s_bFogPassInitialized; }
@@ -182,8 +184,25 @@ void ShaderClearFogTexture()
 
 void ShaderBeginFogTexture()
 {
+    if (s_bFogTextureHeld)
+        return;
     if (Platform::Device* pDevice = FogDevice())
         SwitchToFogTexture(*pDevice);
+}
+
+void ShaderHoldFogTexture()
+{
+    ShaderBeginFogTexture();
+    s_bFogTextureHeld = ShaderIsFogPassInitialized();
+}
+
+void ShaderReleaseFogTexture()
+{
+    if (!s_bFogTextureHeld)
+        return;
+    s_bFogTextureHeld = false;
+    if (Platform::Device* pDevice = GraphicsGetDevice())
+        SwitchBack(*pDevice);
 }
 
 void ShaderEndFogTexture()
@@ -192,7 +211,7 @@ void ShaderEndFogTexture()
     // or every later draw would be fogged.
     GraphicsSetRenderState(RS::FOG_ENABLE, 0);
     Platform::Device* pDevice = GraphicsGetDevice();
-    if (!TAV_ASSERT(s_bFogPassInitialized) || pDevice == nullptr)
+    if (!TAV_ASSERT(s_bFogPassInitialized) || pDevice == nullptr || s_bFogTextureHeld)
         return;
     SwitchBack(*pDevice);
 }

@@ -32,5 +32,10 @@ void ShaderRenderFogPass();
 // device's fog off.
 void ShaderBeginFogTexture();
 void ShaderEndFogTexture();
+// From the hold to its release the fog texture stays the render target, and the depth effect's
+// set-up and end leave it in place: a pass that draws only depth spares two switches of render
+// target per model, each of which makes the device finish what it was given.
+void ShaderHoldFogTexture();
+void ShaderReleaseFogTexture();
 // The fog texture's device handle, 0 while it doesn't exist.
 uint32_t ShaderGetFogTexture();
