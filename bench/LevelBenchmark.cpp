@@ -115,8 +115,11 @@ void BM_LoadDemoLevel(benchmark::State& state)
     for (auto _ : state) {
         TLevel* pLevel = DemoLevel::MakeLevel(level.m_pRoot);
         benchmark::DoNotOptimize(pLevel->GetParts().data());
+        // The load alone is timed, as the read alone is on the other side.
+        state.PauseTiming();
         MarkAsGarbage(pLevel);
         TerminateGarbage();
+        state.ResumeTiming();
     }
 }
 

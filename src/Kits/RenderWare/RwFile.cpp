@@ -24,4 +24,6 @@ bool rwfeof(FILE* pFile) { return std::feof(pFile) != 0; }
 
 int rwfseek(FILE* pFile, long nOffset, int nOrigin) { return std::fseek(pFile, nOffset, nOrigin); }
 
+long rwftell(FILE* pFile) { return std::ftell(pFile); }
+
 bool rwfexist(const char* pPath) { return Platform::DriveFileExists(pPath); }

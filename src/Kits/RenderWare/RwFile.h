@@ -13,5 +13,7 @@ int rwfflush(FILE* pFile);
 char* rwfgets(char* pBuffer, int nSize, FILE* pFile);
 bool rwfeof(FILE* pFile);
 int rwfseek(FILE* pFile, long nOffset, int nOrigin);
+// Where the file stands; -1 on failure.
+long rwftell(FILE* pFile);
 // True when the path names an existing file (not a folder).
 bool rwfexist(const char* pPath);

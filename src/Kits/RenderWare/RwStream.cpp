@@ -35,6 +35,15 @@ bool ReadFileWhole(const char* pPath, std::vector<uint8_t>& data)
     FILE* pFile = rwfopen(pPath, "rb");
     if (pFile == nullptr)
         return false;
+    // The file's size, when it tells it, takes the bytes in one read straight into the stream's
+    // memory; whatever the read leaves (a file that grew, or one that cannot seek) follows in chunks.
+    const long nSize = rwfseek(pFile, 0, SEEK_END) == 0 ? rwftell(pFile) : -1;
+    if (nSize > 0 && rwfseek(pFile, 0, SEEK_SET) == 0) {
+        data.resize(static_cast<size_t>(nSize));
+        data.resize(rwfread(data.data(), 1, data.size(), pFile));
+    } else {
+        rwfseek(pFile, 0, SEEK_SET);
+    }
     uint8_t aBuffer[65536];
     size_t nRead;
     while ((nRead = rwfread(aBuffer, 1, sizeof(aBuffer), pFile)) > 0)
@@ -105,6 +114,16 @@ size_t _rwStreamBytesLeft(const RwStream* pStream)
 }
 
 size_t _rwStreamTell(const RwStream* pStream) { return pStream->nPosition; }
+
+const uint8_t* _rwStreamPeek(const RwStream* pStream, size_t* pLeft)
+{
+    if (!IsReading(pStream)) {
+        *pLeft = 0;
+        return nullptr;
+    }
+    *pLeft = _rwStreamBytesLeft(pStream);
+    return pStream->pData + pStream->nPosition;
+}
 
 uint32_t RwStreamRead(RwStream* pStream, void* pBuffer, uint32_t nLength)
 {

@@ -158,6 +158,10 @@ private:
 // Bytes left in the innermost chunk; where the stream stands.
 size_t _rwStreamBytesLeft(const RwStream* pStream);
 size_t _rwStreamTell(const RwStream* pStream);
+// Where a read stream stands in its bytes, with the bytes left in the innermost chunk, for a
+// reader that takes many small records in place and then moves on with RwStreamSkip; NULL, with
+// nothing left, for a write stream.
+const uint8_t* _rwStreamPeek(const RwStream* pStream, size_t* pLeft);
 
 // Whether nCount items of at least nItemSize bytes each can fit in what is left of the innermost
 // chunk; if not, the kit says so, naming the chunk and the count's meaning.

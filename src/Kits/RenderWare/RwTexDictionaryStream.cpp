@@ -85,6 +85,13 @@ RwImage* DecodeLevel0(const RasterBlock& block, const std::vector<uint8_t>& pale
     RwImage* pImage = RwImageCreate(static_cast<int32_t>(nWidth), static_cast<int32_t>(nHeight), 32);
     if (pImage == nullptr)
         return nullptr;
+    // A linear raster of texels decodes row by row, the format looked at once per row.
+    if (block.nRasterType == 0 && !bPalette) {
+        for (uint32_t y = 0; y < nHeight; ++y)
+            Platform::DecodeTextureLevel(nTextureFormat, &pixels[size_t{y} * nWidth * nBytes], nWidth, 1,
+                                         &pImage->pixels[static_cast<size_t>(y) * static_cast<size_t>(pImage->stride)]);
+        return pImage;
+    }
     for (uint32_t y = 0; y < nHeight; ++y)
         for (uint32_t x = 0; x < nWidth; ++x) {
             const size_t nIndex =

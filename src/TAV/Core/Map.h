@@ -3,11 +3,18 @@
 // themselves; text keys hash with HashString ignoring case and compare case-insensitively, and
 // the map keeps the key text's address, not a copy; pointer keys hash their address. The bucket
 // is the hash modulo the bucket count. A map without buckets needs Init before use.
+//
+// Entries live in blocks that the map keeps until it is cleared, and a removed entry's place is
+// taken by the next one added: a map of thousands of entries costs a few allocations, and
+// entries added one after another lie side by side, as passes over them in that order like.
 #include "Kits/RenderWare/RwString.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/HashString.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 
 template <class K>
@@ -57,24 +64,33 @@ public:
         }
     }
 
-    // Deletes every entry and releases the buckets.
+    // Deletes every entry and releases the buckets and the entries' blocks.
     void Clear()
     {
         RemoveAll();
         delete[] m_ppBuckets;
         m_ppBuckets = nullptr;
         m_nSize = 0;
+        while (TBlock* pBlock = m_pBlocks) {
+            m_pBlocks = pBlock->pNext;
+            ::operator delete(pBlock);
+        }
+        m_pCurrentBlock = nullptr;
+        m_nCurrentUsed = 0;
     }
 
-    // Deletes every entry and keeps the buckets.
+    // Deletes every entry and keeps the buckets; the entries' blocks are filled again from the first.
     void RemoveAll()
     {
         for (int i = 0; i < m_nSize; ++i) {
             while (TEntry* pEntry = m_ppBuckets[i]) {
                 m_ppBuckets[i] = pEntry->Next;
-                delete pEntry;
+                pEntry->~TEntry();
             }
         }
+        m_pFree = nullptr;
+        m_pCurrentBlock = m_pBlocks;
+        m_nCurrentUsed = 0;
     }
 
     // The key's entry, or NULL. A map without buckets asserts and answers NULL.
@@ -115,7 +131,7 @@ public:
         for (TEntry** ppLink = &m_ppBuckets[BucketOf(pEntry->Key)]; *ppLink != nullptr; ppLink = &(*ppLink)->Next) {
             if (*ppLink == pEntry) {
                 *ppLink = pEntry->Next;
-                delete pEntry;
+                DeleteEntry(pEntry);
                 return;
             }
         }
@@ -126,17 +142,76 @@ public:
 private:
     uint32_t BucketOf(K key) const { return TMapKey<K>::Hash(key) % static_cast<uint32_t>(m_nSize); }
 
+    // A block of entry places; each block holds twice the places of the one before, up to a limit.
+    struct TBlock {
+        TBlock* pNext;
+        size_t nPlaces;
+    };
+    // A free place, chained through its first bytes.
+    struct TFreePlace {
+        TFreePlace* pNext;
+    };
+    static constexpr size_t FIRST_BLOCK_PLACES = 8;
+    static constexpr size_t MAX_BLOCK_PLACES = 4096;
+    static constexpr size_t PLACE_SIZE = sizeof(TEntry) > sizeof(TFreePlace) ? sizeof(TEntry) : sizeof(TFreePlace);
+    static constexpr size_t PLACE_ALIGN =
+        alignof(TEntry) > alignof(TFreePlace) ? alignof(TEntry) : alignof(TFreePlace);
+    static constexpr size_t PLACES_OFFSET = (sizeof(TBlock) + PLACE_ALIGN - 1) / PLACE_ALIGN * PLACE_ALIGN;
+
+    static void* PlaceOf(TBlock* pBlock, size_t nIndex)
+    {
+        return reinterpret_cast<unsigned char*>(pBlock) + PLACES_OFFSET + nIndex * PLACE_SIZE;
+    }
+
+    void* NewPlace()
+    {
+        if (m_pFree != nullptr) {
+            TFreePlace* pPlace = m_pFree;
+            m_pFree = pPlace->pNext;
+            return pPlace;
+        }
+        if (m_pCurrentBlock == nullptr || m_nCurrentUsed == m_pCurrentBlock->nPlaces) {
+            // The blocks kept from before a RemoveAll are filled again before a new one is made.
+            TBlock* pNext = m_pCurrentBlock != nullptr ? m_pCurrentBlock->pNext : m_pBlocks;
+            if (pNext == nullptr) {
+                const size_t nPlaces = m_pCurrentBlock == nullptr
+                                           ? FIRST_BLOCK_PLACES
+                                           : std::min(2 * m_pCurrentBlock->nPlaces, MAX_BLOCK_PLACES);
+                static_assert(PLACE_ALIGN <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+                pNext = static_cast<TBlock*>(::operator new(PLACES_OFFSET + nPlaces * PLACE_SIZE));
+                *pNext = {nullptr, nPlaces};
+                if (m_pCurrentBlock != nullptr)
+                    m_pCurrentBlock->pNext = pNext;
+                else
+                    m_pBlocks = pNext;
+            }
+            m_pCurrentBlock = pNext;
+            m_nCurrentUsed = 0;
+        }
+        return PlaceOf(m_pCurrentBlock, m_nCurrentUsed++);
+    }
+
+    void DeleteEntry(TEntry* pEntry)
+    {
+        pEntry->~TEntry();
+        m_pFree = new (static_cast<void*>(pEntry)) TFreePlace{m_pFree};
+    }
+
     TEntry* Add(K key, const V& value)
     {
         if (m_nSize == 0)
             return nullptr;
         TEntry*& pHead = m_ppBuckets[BucketOf(key)];
-        pHead = new TEntry{pHead, key, value};
+        pHead = new (NewPlace()) TEntry{pHead, key, value};
         return pHead;
     }
 
     int m_nSize = 0;
     TEntry** m_ppBuckets = nullptr;
+    TBlock* m_pBlocks = nullptr;
+    TBlock* m_pCurrentBlock = nullptr;
+    size_t m_nCurrentUsed = 0;
+    TFreePlace* m_pFree = nullptr;
 };
 
 // Visits the buckets in order and each chain from its head, so the entries of one bucket come

@@ -2,8 +2,25 @@
 
 #include "TAV/Core/Assert.h"
 
+#include <algorithm>
+#include <climits>
+#include <functional>
 #include <utility>
 #include <vector>
+
+namespace {
+
+using TEntry = TXmlElement::TElementIndex::value_type;
+
+// By name, as std::less orders addresses, then by position.
+bool IndexOrder(const TEntry& a, const TEntry& b)
+{
+    if (a.first != b.first)
+        return std::less<const std::string*>()(a.first, b.first);
+    return a.second < b.second;
+}
+
+} // namespace
 
 TXmlElement::TXmlElement(const std::string* pName, uint32_t nLine, std::pmr::memory_resource* pMemory)
     : TXmlNode(EXmlNodeType::XML_NODE_ELEMENT, nLine), m_pName(pName), m_ElementIndex(pMemory), m_Entities(pMemory),
@@ -41,9 +58,30 @@ TXmlNode* TXmlElement::GetChild(int iChild) const
 
 void TXmlElement::AddChild(TXmlNode* pNode)
 {
-    if (pNode->GetNodeType() == EXmlNodeType::XML_NODE_ELEMENT)
-        m_ElementIndex.emplace(static_cast<TXmlElement*>(pNode)->GetName(), GetChildCount());
+    if (pNode->GetNodeType() == EXmlNodeType::XML_NODE_ELEMENT) {
+        const TEntry entry(static_cast<TXmlElement*>(pNode)->GetName(), GetChildCount());
+        if (!m_ElementIndex.empty() && IndexOrder(entry, m_ElementIndex.back()))
+            m_bIndexSorted = false;
+        m_ElementIndex.push_back(entry);
+    }
     m_Entities.push_back(pNode);
+}
+
+const TXmlElement::TElementIndex& TXmlElement::GetElementIndex() const
+{
+    if (!m_bIndexSorted) {
+        std::sort(m_ElementIndex.begin(), m_ElementIndex.end(), IndexOrder);
+        m_bIndexSorted = true;
+    }
+    return m_ElementIndex;
+}
+
+TXmlElement::TIndexRange TXmlElement::FindChildren(const std::string* pName) const
+{
+    const TElementIndex& index = GetElementIndex();
+    // Positions are never negative: the entries of the name run from its position 0 to its last.
+    return {std::lower_bound(index.begin(), index.end(), TEntry(pName, 0), IndexOrder),
+            std::upper_bound(index.begin(), index.end(), TEntry(pName, INT_MAX), IndexOrder)};
 }
 
 void TXmlElement::AddAttribute(TXmlAttribute* pAttribute)

@@ -149,7 +149,7 @@ TXmlElement* TXmlIterator::FirstChild(const std::string* pName)
     TScope* pScope = Top();
     if (pScope == nullptr)
         return nullptr;
-    auto range = pScope->m_pElement->GetElementIndex().equal_range(pName);
+    auto range = pScope->m_pElement->FindChildren(pName);
     pScope->m_RangeBegin = range.first;
     pScope->m_RangeEnd = range.second;
     return MoveToRangeBegin(*pScope);

@@ -142,6 +142,41 @@ TEST(Map, RemoveTakesOutOneEntryAndIgnoresStrangers)
     EXPECT_EQ(pStranger, other.Find(0));
 }
 
+TEST(Map, EntriesKeepTheirValuesThroughRemovalsReuseAndRemoveAll)
+{
+    // Values that own memory: a place used again or a block filled again must hold the new value
+    // whole, and every old one must be gone (the address sanitizer tells of one lost or freed twice).
+    TMap<uint32_t, std::string> map(101);
+    const auto fnValue = [](uint32_t nKey, int nRound) {
+        return std::string(40, 'a') + std::to_string(nKey * 7 + nRound);
+    };
+    for (uint32_t i = 0; i < 5000; ++i)
+        map.Set(i, fnValue(i, 0));
+    for (uint32_t i = 0; i < 5000; i += 2)
+        map.Remove(map.Find(i));
+    for (uint32_t i = 5000; i < 7500; ++i)
+        map.Set(i, fnValue(i, 1));
+    for (uint32_t i = 0; i < 7500; ++i) {
+        SCOPED_TRACE(i);
+        const auto* pEntry = map.Find(i);
+        if (i < 5000 && i % 2 == 0) {
+            EXPECT_EQ(nullptr, pEntry);
+            continue;
+        }
+        ASSERT_NE(nullptr, pEntry);
+        EXPECT_EQ(fnValue(i, i < 5000 ? 0 : 1), pEntry->Value);
+    }
+    EXPECT_EQ(5000u, KeysInWalkOrder(map).size());
+
+    map.RemoveAll();
+    EXPECT_TRUE(KeysInWalkOrder(map).empty());
+    for (uint32_t i = 0; i < 3000; ++i)
+        map.Set(i * 3, fnValue(i, 2));
+    EXPECT_EQ(fnValue(999, 2), map.Find(2997)->Value);
+    EXPECT_EQ(nullptr, map.Find(2998));
+    EXPECT_EQ(3000u, KeysInWalkOrder(map).size());
+}
+
 TEST(Map, WalkerToleratesRemovalOfTheCurrentEntry)
 {
     TMap<uint32_t, int> map(4);

@@ -6,16 +6,6 @@ constexpr float RwV3d::* AXES[] = {&RwV3d::x, &RwV3d::y, &RwV3d::z};
 
 } // namespace
 
-void TAABB::Extend(const RwV3d& vPoint)
-{
-    for (float RwV3d::* pAxis : AXES) {
-        if (vPoint.*pAxis < m_vMin.*pAxis)
-            m_vMin.*pAxis = vPoint.*pAxis;
-        if (vPoint.*pAxis > m_vMax.*pAxis)
-            m_vMax.*pAxis = vPoint.*pAxis;
-    }
-}
-
 bool TAABB::IsOK() const
 {
     for (float RwV3d::* pAxis : AXES)

@@ -26,8 +26,14 @@ public:
 
     // Back to the empty box.
     void Reset() { *this = TAABB(); }
-    // Grows the box, axis by axis, just enough to hold the point.
-    void Extend(const RwV3d& vPoint);
+    // Grows the box, axis by axis, just enough to hold the point. Inline: a level load boxes every
+    // corner of its polygons.
+    void Extend(const RwV3d& vPoint)
+    {
+        ExtendAxis(vPoint.x, m_vMin.x, m_vMax.x);
+        ExtendAxis(vPoint.y, m_vMin.y, m_vMax.y);
+        ExtendAxis(vPoint.z, m_vMin.z, m_vMax.z);
+    }
 
     // The minimum is nowhere above the maximum.
     bool IsOK() const;
@@ -40,6 +46,14 @@ public:
     TBoundingSphere GetBoundingSphere() const;
 
 private:
+    // Stores both limits whatever they were, so that the comparison needs no branch; a value that
+    // is not a number changes neither.
+    static void ExtendAxis(float fValue, float& fMin, float& fMax)
+    {
+        fMin = fValue < fMin ? fValue : fMin;
+        fMax = fValue > fMax ? fValue : fMax;
+    }
+
     RwV3d m_vMin{EMPTY_EXTENT, EMPTY_EXTENT, EMPTY_EXTENT};
     RwV3d m_vMax{-EMPTY_EXTENT, -EMPTY_EXTENT, -EMPTY_EXTENT};
 };

@@ -3,12 +3,15 @@
 #include "Kits/RenderWare/RwStream.h"
 #include "TAV/Core/Assert.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
 
 // The smallest records the counts can stand for: a polygon without corners, an inner node.
 constexpr uint32_t MIN_POLYGON_SIZE = sizeof(int32_t);
+static_assert(sizeof(RwV3d) == 3 * sizeof(float), "corners are copied as the stream holds them");
 constexpr uint32_t MIN_NODE_SIZE = 6 * sizeof(float) + (1 + TOctreeNode::NUM_CHILDREN) * sizeof(uint32_t) + 1;
 
 // Reads a u32 count of records of at least nMinSize bytes each and checks that the chunk can hold them.
@@ -18,6 +21,9 @@ bool ReadCount(RwStream* pStream, const char* pWhat, uint32_t nMinSize, uint32_t
         _rwStreamReportBadData(pStream, "TOctreePart::Read", "level part cut short before its %s", pWhat);
         return false;
     }
+    // The message's words are only put together for a count that does not fit.
+    if (uint64_t{nCount} * nMinSize <= _rwStreamBytesLeft(pStream))
+        return true;
     return _rwStreamCountFits(pStream, nCount, nMinSize, (std::string("level part ") + pWhat).c_str());
 }
 
@@ -42,10 +48,40 @@ bool TOctreePart::ReadPolygons(RwStream* pStream)
     uint32_t nCount = 0;
     if (!ReadCount(pStream, "polygon count", MIN_POLYGON_SIZE, nCount))
         return false;
-    m_Polygons.resize(nCount);
-    for (TPolygon& polygon : m_Polygons)
-        if (!polygon.Read(pStream))
+    // The records are taken in place from the stream's bytes: a first walk finds that they are
+    // whole and how many corners they hold, so that the corners go into one array of that size,
+    // which the polygons then point into.
+    size_t nLeft = 0;
+    const uint8_t* pBytes = _rwStreamPeek(pStream, &nLeft);
+    size_t nBytes = 0;
+    size_t nCorners = 0;
+    for (uint32_t i = 0; i < nCount; ++i) {
+        int32_t nVertices = 0;
+        const size_t nSize = TPolygon::RecordSize(pBytes + nBytes, nLeft - nBytes, nVertices);
+        if (nSize == 0) {
+            RwStreamSkip(pStream, static_cast<uint32_t>(nBytes));
+            TPolygon::ReportBadRecord(pStream);
             return false;
+        }
+        nBytes += nSize;
+        nCorners += static_cast<size_t>(nVertices);
+    }
+    m_Vertices.resize(nCorners);
+    m_Polygons.reserve(nCount);
+    RwV3d* pCorner = m_Vertices.data();
+    for (const uint8_t* pRecord = pBytes; pRecord != pBytes + nBytes;) {
+        int32_t nVertices = 0;
+        std::memcpy(&nVertices, pRecord, sizeof(nVertices));
+        pRecord += sizeof(nVertices);
+        const size_t nCornerBytes = static_cast<size_t>(nVertices) * sizeof(RwV3d);
+        if (nCornerBytes > 0)
+            std::memcpy(static_cast<void*>(pCorner), pRecord, nCornerBytes);
+        pRecord += nCornerBytes;
+        m_Polygons.emplace_back(pCorner, nVertices);
+        pCorner += nVertices;
+    }
+    // The walk stayed inside the innermost chunk.
+    RwStreamSkip(pStream, static_cast<uint32_t>(nBytes));
     return true;
 }
 
@@ -59,17 +95,42 @@ bool TOctreePart::ReadNodes(RwStream* pStream)
         return false;
     }
     m_vNodes.resize(nCount);
-    for (TOctreeNode& node : m_vNodes)
-        if (!node.Read(this, pStream))
+    // Most polygons are listed by one leaf.
+    m_PolygonIndices.reserve(m_Polygons.size());
+    // Whole records are taken in place from the stream's bytes; one that is not whole is read
+    // through the stream, which tells what is missing.
+    size_t nLeft = 0;
+    const uint8_t* pBytes = _rwStreamPeek(pStream, &nLeft);
+    size_t nTaken = 0;
+    for (TOctreeNode& node : m_vNodes) {
+        const size_t nSize = node.TakeRecord(this, pBytes + nTaken, nLeft - nTaken, m_PolygonIndices);
+        if (nSize > 0) {
+            nTaken += nSize;
+            continue;
+        }
+        RwStreamSkip(pStream, static_cast<uint32_t>(nTaken));
+        if (!node.Read(this, pStream, m_PolygonIndices))
             return false;
+        pBytes = _rwStreamPeek(pStream, &nLeft);
+        nTaken = 0;
+    }
+    // What was taken lies inside the innermost chunk.
+    RwStreamSkip(pStream, static_cast<uint32_t>(nTaken));
     return true;
 }
 
 bool TOctreePart::CheckNodes(RwStream* pStream) const
 {
     const size_t nNodes = m_vNodes.size();
+    // The leaves' indices lie in one array: when all fit, no leaf needs a look of its own; when
+    // one does not, the leaves are looked at one by one to name the first at fault.
+    const size_t nPolygons = m_Polygons.size();
+    const bool bIndicesFit = std::all_of(m_PolygonIndices.begin(), m_PolygonIndices.end(),
+                                         [nPolygons](uint32_t nPolygon) { return nPolygon < nPolygons; });
     for (size_t i = 0; i < nNodes; ++i) {
         const TOctreeNode& node = m_vNodes[i];
+        if (node.IsLeaf() && bIndicesFit)
+            continue;
         if (node.IsLeaf()) {
             for (uint32_t nPolygon : node.GetPolygonIndices())
                 if (nPolygon >= m_Polygons.size()) {
@@ -130,7 +191,9 @@ void TOctreePart::Clear()
 {
     m_pClumpAsset.Reset();
     m_Polygons.clear();
+    m_Vertices.clear();
     m_vNodes.clear();
+    m_PolygonIndices.clear();
     m_BoundingSphere = TBoundingSphere();
 }
 

@@ -48,6 +48,8 @@ public:
     const TOctreeNode& GetRootNode() const;
     const std::vector<TPolygon>& GetPolygons() const { return m_Polygons; }
     const std::vector<TOctreeNode>& GetNodes() const { return m_vNodes; }
+    // The polygon indices of all leaves, leaf after leaf.
+    const std::vector<uint32_t>& GetPolygonIndices() const { return m_PolygonIndices; }
 
 private:
     bool ReadPolygons(RwStream* pStream);
@@ -58,8 +60,11 @@ private:
     void Clear();
 
     TOwnedPtr<TClumpAsset> m_pClumpAsset;
+    // The corners of all polygons, polygon after polygon; the polygons point into it.
+    std::vector<RwV3d> m_Vertices;
     std::vector<TPolygon> m_Polygons;
     std::vector<TOctreeNode> m_vNodes;
+    std::vector<uint32_t> m_PolygonIndices;
     TBoundingSphere m_BoundingSphere;
     // The query's nodes still to visit; kept to spare an allocation per query.
     mutable std::vector<uint32_t> m_PendingNodes;

@@ -2,28 +2,36 @@
 
 #include "Kits/RenderWare/RwStream.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr uint32_t VERTEX_SIZE = 3 * sizeof(float);
 
 } // namespace
 
-bool TPolygon::Read(RwStream* pStream)
+TPolygon::TPolygon(const RwV3d* pVertices, int32_t nVertices) : m_pVertices(pVertices), m_nVertices(nVertices)
 {
-    m_Vertices.clear();
-    m_AABB.Reset();
+    for (int32_t i = 0; i < nVertices; ++i)
+        m_AABB.Extend(pVertices[i]);
+}
+
+size_t TPolygon::RecordSize(const uint8_t* pBytes, size_t nLeft, int32_t& nVertices)
+{
+    if (nLeft < sizeof(nVertices))
+        return 0;
+    std::memcpy(&nVertices, pBytes, sizeof(nVertices));
+    const size_t nCornerBytes = static_cast<size_t>(nVertices) * VERTEX_SIZE;
+    if (nVertices < 0 || nCornerBytes > nLeft - sizeof(nVertices))
+        return 0;
+    return sizeof(nVertices) + nCornerBytes;
+}
+
+void TPolygon::ReportBadRecord(RwStream* pStream)
+{
     int32_t nCount = 0;
-    if (RwStreamReadInt32(pStream, &nCount, sizeof(nCount)) == nullptr) {
+    if (RwStreamReadInt32(pStream, &nCount, sizeof(nCount)) == nullptr)
         _rwStreamReportBadData(pStream, "TPolygon::Read", "polygon record cut short");
-        return false;
-    }
-    // Refuses negative counts too.
-    if (!_rwStreamCountFits(pStream, nCount, VERTEX_SIZE, "polygon vertex count"))
-        return false;
-    m_Vertices.resize(static_cast<size_t>(nCount));
-    if (nCount > 0)
-        RwStreamReadReal(pStream, &m_Vertices.front().x, static_cast<uint32_t>(nCount) * VERTEX_SIZE);
-    for (const RwV3d& vVertex : m_Vertices)
-        m_AABB.Extend(vVertex);
-    return true;
+    else
+        _rwStreamCountFits(pStream, nCount, VERTEX_SIZE, "polygon vertex count");
 }

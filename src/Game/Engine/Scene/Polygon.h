@@ -1,29 +1,38 @@
 #pragma once
 // TPolygon: one convex collision polygon of a level part, its corners in the order of the level
 // file and the box around them, which the octree query uses as a cheap prefilter before the
-// caller's exact test. In the stream: an int32 corner count, then that many points of three floats.
+// caller's exact test. The corners live in the part's one array of corners, polygon after polygon,
+// so that a part of thousands of polygons costs one block, not one per polygon. In the stream: an
+// int32 corner count, then that many points of three floats.
 #include "Game/Engine/Scene/AABB.h"
 #include "Kits/RenderWare/RwVector.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 struct RwStream;
 
 class TPolygon {
 public:
-    // Replaces the corners with those of the stream and boxes them. A negative count, or one the
-    // stream cannot hold, is refused with the kit's reason: the polygon is then empty (its box the
-    // empty box, which overlaps nothing) and the answer false.
-    bool Read(RwStream* pStream);
+    TPolygon() = default;
+    // Boxes nVertices corners at pVertices, which must stay where they are while the polygon is used.
+    TPolygon(const RwV3d* pVertices, int32_t nVertices);
 
-    int32_t GetNumVertices() const { return static_cast<int32_t>(m_Vertices.size()); }
-    const RwV3d* GetVertices() const { return m_Vertices.data(); }
-    const RwV3d& GetVertex(int32_t nIndex) const { return m_Vertices[static_cast<size_t>(nIndex)]; }
+    // The size in bytes of the polygon record at pBytes, of which nLeft bytes follow, and its
+    // corner count; 0 when the record is not whole or its count is negative. Readers take whole
+    // records in place.
+    static size_t RecordSize(const uint8_t* pBytes, size_t nLeft, int32_t& nVertices);
+    // Tells, with the kit's reason, what is wrong with the record where the stream stands, one
+    // that RecordSize refused.
+    static void ReportBadRecord(RwStream* pStream);
+
+    int32_t GetNumVertices() const { return m_nVertices; }
+    const RwV3d* GetVertices() const { return m_pVertices; }
+    const RwV3d& GetVertex(int32_t nIndex) const { return m_pVertices[nIndex]; }
     const TAABB& GetAABB() const { return m_AABB; }
 
 private:
-    std::vector<RwV3d> m_Vertices;
+    const RwV3d* m_pVertices = nullptr;
+    int32_t m_nVertices = 0;
     TAABB m_AABB;
 };

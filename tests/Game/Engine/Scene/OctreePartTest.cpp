@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -125,7 +126,8 @@ TEST_F(OctreePartTest, APartReadsItsPolygonsNodesClumpAndSphere)
     EXPECT_EQ(7u, root.GetIndexWord());
     EXPECT_EQ(m_pPart.get(), root.GetPart());
     EXPECT_FALSE(m_pPart->GetNodes()[1].HasIndexWord());
-    EXPECT_EQ(std::vector<uint32_t>{1}, m_pPart->GetNodes()[2].GetPolygonIndices());
+    const std::span<const uint32_t> leafIndices = m_pPart->GetNodes()[2].GetPolygonIndices();
+    EXPECT_EQ(std::vector<uint32_t>{1}, std::vector<uint32_t>(leafIndices.begin(), leafIndices.end()));
 
     // The root box 2 x 4 x 6 gives the sphere around its centre with its longest edge as radius.
     const TBoundingSphere& sphere = m_pPart->GetBoundingSphere();
@@ -236,6 +238,33 @@ TEST_F(OctreePartTest, DamagedPartsAreRefusedAndLeaveThePartEmpty)
         EXPECT_TRUE(m_pPart->GetNodes().empty());
         EXPECT_EQ(nullptr, m_pPart->GetClumpAsset());
         EXPECT_TRUE(Query({-100, -100, -100}, {100, 100, 100}).empty());
+    }
+}
+
+TEST_F(OctreePartTest, RecordsCutShortAreRefusedAtTheirOffsets)
+{
+    // TwoLeafPart's bytes: the polygon count at 0, the polygons at 4 and 44, the node count at 84,
+    // the nodes at 88 (inner), 149 and 218 (one index each), then six empty leaves of 65 bytes
+    // from 287 to 677. Each cut passes the count checks and ends inside a record.
+    struct Case {
+        size_t nLength;
+        const char* pMessage;
+    };
+    const Case aCases[] = {
+        {46, "polygon record cut short at offset 46"},
+        {68, "polygon vertex count 3 at offset 48: 20 bytes left"},
+        {670, "octree node record cut short at offset 670"},
+        {675, "octree leaf record cut short at offset 675"},
+    };
+    for (const Case& test : aCases) {
+        SCOPED_TRACE(test.nLength);
+        TestSupport::KitMessages messages;
+        EXPECT_FALSE(Read(PartBytes(TwoLeafPart(), {}, false).substr(0, test.nLength)));
+        ASSERT_GE(messages.Count(), 1u);
+        EXPECT_NE(std::string::npos, messages.Text(messages.Count() - 1).find(test.pMessage))
+            << messages.Text(messages.Count() - 1);
+        EXPECT_TRUE(m_pPart->GetPolygons().empty());
+        EXPECT_TRUE(m_pPart->GetNodes().empty());
     }
 }
 
