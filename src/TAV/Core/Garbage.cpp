@@ -3,6 +3,7 @@
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/Instance.h"
 #include "TAV/Core/SmartPtr.h"
+#include "TAV/Core/StillReferenced.h"
 
 TNodeList g_GarbageList;
 int g_nTerminateGarbageDepth = 0;
@@ -28,4 +29,6 @@ void TerminateGarbage()
         fast_cast<TInstance>(pNode, -OffsetOfMember(&TInstance::m_GarbageNode))->DestroyAsGarbage();
     }
     --g_nTerminateGarbageDepth;
+    if (g_nTerminateGarbageDepth == 0)
+        TStillReferenced::ReportHeldPointers();
 }

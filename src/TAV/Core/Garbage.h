@@ -2,7 +2,8 @@
 // Deferred destruction. Marking a root instance as garbage queues it; TerminateGarbage, once per
 // frame and at shut-down, destroys the queued instances in the order they were marked. While it
 // runs, marking destroys at once, so an owner's release takes its owned instances with it, depth
-// first, before the next queued instance.
+// first, before the next queued instance. The pointers left dangling by the instances that died
+// are reported when the outermost run ends (StillReferenced.h).
 #include "TAV/Core/NodeList.h"
 
 class TInstance;

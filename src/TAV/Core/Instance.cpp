@@ -3,7 +3,6 @@
 #include "Platform/System/DebugHeap.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/ClientBlock.h"
-#include "TAV/Core/DebugPrint.h"
 #include "TAV/Core/DescribeInstance.h"
 #include "TAV/Core/FactoryOf.h"
 #include "TAV/Core/FactoryPriority.h"
@@ -11,8 +10,7 @@
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/IdMap.h"
 #include "TAV/Core/InstanceHook.h"
-#include "TAV/Core/InstanceWalks.h"
-#include "TAV/Core/SmartPtr.h"
+#include "TAV/Core/StillReferenced.h"
 
 #include <algorithm>
 #include <vector>
@@ -71,10 +69,10 @@ void TInstance::ReadSnapshot(TSnapshot*) { AssertNoGarbage(); }
 TInstance::~TInstance()
 {
     TAV_ASSERT(m_pFactoryBeforeDestruction != NULL);
-    while (!m_Referrers.IsEmpty()) {
-        TSmartPtrBase* pPointer = TSmartPtrBase::FromNode(m_Referrers.GetFirst());
-        WarnStillReferenced(pPointer);
-        pPointer->Invalidate();
+    if (!m_Referrers.IsEmpty()) {
+        const char* pFactoryName =
+            m_pFactoryBeforeDestruction != nullptr ? m_pFactoryBeforeDestruction->GetName() : "(null)";
+        TStillReferenced::Report({m_nID, GetIdMap().GetName(m_nID), pFactoryName, this}, m_Referrers);
     }
     m_nID = 0;
 }
@@ -160,23 +158,4 @@ void TInstance::DestroyAsGarbage()
     s_aDying.push_back(this);
     Destroy();
     s_aDying.pop_back();
-}
-
-void TInstance::WarnStillReferenced(const TSmartPtrBase* pPointer) const
-{
-    const char* pFactoryName = m_pFactoryBeforeDestruction != nullptr ? m_pFactoryBeforeDestruction->GetName() : "(null)";
-    const char* pName = PrintableName(GetIdMap().GetName(m_nID));
-    const TInstance* pOwner = FindInstanceContaining(pPointer);
-    if (pOwner == nullptr) {
-        DebugPrint("WARNING: Instance (id=0x%08" PRIx32 " name='%s' type='%s addr=" TAV_PRI_ADDR
-                   ")' is deleted,\n         but is still referenced by a local pointer (addr=" TAV_PRI_ADDR ")\n",
-                   m_nID, pName, pFactoryName, AddressValue(this), AddressValue(pPointer));
-        return;
-    }
-    DebugPrint("WARNING: Instance (id=0x%08" PRIx32 " name='%s' type='%s' addr=" TAV_PRI_ADDR
-               ") is deleted\n         but is still referenced by (id=0x%08" PRIx32 " name='%s' type='%s' addr=" TAV_PRI_ADDR
-               ")\n",
-               m_nID, pName, pFactoryName, AddressValue(this), pOwner->GetId(),
-               PrintableName(GetIdMap().GetName(pOwner->GetId())), pOwner->GetInstanceFactory()->GetName(),
-               AddressValue(pOwner));
 }

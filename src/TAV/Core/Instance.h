@@ -64,8 +64,9 @@ public:
     virtual void WriteSnapshot(TSnapshot* pSnapshot);
     virtual void ReadProperties(IArchiveReader* pReader);
     virtual void ReadSnapshot(TSnapshot* pSnapshot);
-    // Runs only through Destroy. Every registered pointer that still points here is reported on
-    // the debugger output and left holding TAV_INVALID_PTR.
+    // Runs only through Destroy. Every registered pointer that still points here is left holding
+    // TAV_INVALID_PTR and reported on the debugger output, at the end of the garbage run when
+    // the instance dies in one (StillReferenced.h).
     virtual ~TInstance();
     // Tells the hooks, runs the destructor, updates the id map and hands the memory back to the
     // factory. Overrides do their own tear-down first and then call it.
@@ -108,8 +109,6 @@ private:
     // Destroys the instance unless its destruction runs already: a tear-down that reaches the
     // instance again through a cycle of lists (a container among its own children) ends there.
     void DestroyAsGarbage();
-    // Reports a registered pointer that outlives its target.
-    void WarnStillReferenced(const TSmartPtrBase* pPointer) const;
 
     uint32_t m_nID = 0;
     uint8_t m_nContext;

@@ -91,13 +91,18 @@ TInstance* FindFirstInstanceOf(const TFactory* pFactory)
     return nullptr;
 }
 
-void DestroyInstances(TContextMask nContextMask)
+void MarkInstancesAsGarbage(TContextMask nContextMask)
 {
     for (TFactory::TReverseListIterator it(GetFactoryList()); it.Next();)
         for (int iList : {CREATED_LIST, GLOBAL_LIST})
             for (TInstance::TListIterator itInstance(it.Get()->GetInstanceList(iList)); itInstance.Next();)
                 if (MatchesContextMask(nContextMask, itInstance.Get()) && itInstance.Get()->IsRootInstance())
                     MarkAsGarbage(itInstance.Get());
+}
+
+void DestroyInstances(TContextMask nContextMask)
+{
+    MarkInstancesAsGarbage(nContextMask);
     TerminateGarbage();
     RwFreeListPurgeAllFreeLists();
 }

@@ -39,6 +39,10 @@ bool FindMemberOwner(const void* pAddress, TMemberOwner& owner);
 TInstance* FindFirstInstanceOf(const TFactory* pFactory);
 
 // Marks every root instance in the mask as garbage, lowest-priority classes first (each class's
-// created instances, then its global ones), destroys them, and purges the kit's free lists.
-// Owned instances die with their owners.
+// created instances, then its global ones). Owned instances die with their owners.
+void MarkInstancesAsGarbage(TContextMask nContextMask);
+
+// MarkInstancesAsGarbage, then destroys them (and whatever was queued before them, first) in
+// one garbage run, and purges the kit's free lists. References among the instances that die in
+// that run are no dangling ones and go unreported.
 void DestroyInstances(TContextMask nContextMask);

@@ -9,15 +9,13 @@ class TRawPtr final : public TSmartPtr<T> {
 public:
     explicit TRawPtr(T* p = nullptr) { this->LinkRaw(p, this->ToInstance(p)); }
     ~TRawPtr() { this->m_Node.UnlinkIfLinked(); }
-    // Moving hands the target over: the new pointer links itself, the old one is left empty. So
-    // raw pointers can live in growable arrays.
-    TRawPtr(TRawPtr&& other) noexcept : TRawPtr(other.GetPtr()) { other.Reset(); }
+    // Moving hands the target over: the new pointer takes the old one's link, the old one is left
+    // empty. So raw pointers can live in growable arrays, and a dangling one is still reported.
+    TRawPtr(TRawPtr&& other) noexcept { this->TakeOverRaw(other); }
     TRawPtr& operator=(TRawPtr&& other) noexcept
     {
-        if (&other != this) {
-            Assign(other.GetPtr());
-            other.Reset();
-        }
+        if (&other != this)
+            this->TakeOverRaw(other);
         return *this;
     }
 

@@ -25,6 +25,17 @@ void TSmartPtrBase::UnlinkRaw()
     m_pSubject = nullptr;
 }
 
+void TSmartPtrBase::TakeOverRaw(TSmartPtrBase& other)
+{
+    UnlinkRaw();
+    m_pSubject = other.m_pSubject;
+    if (other.m_Node.IsLinked()) {
+        m_Node.InsertAfter(&other.m_Node);
+        other.m_Node.Unlink();
+    }
+    other.m_pSubject = nullptr;
+}
+
 void TSmartPtrBase::LinkOwned(void* pNew, TInstance* pNewInstance)
 {
     m_pSubject = pNew;
@@ -53,6 +64,7 @@ void TSmartPtrBase::UnlinkOwned(TInstance* pCurrentInstance)
 void TSmartPtrBase::ReleaseOwned(TInstance* pCurrentInstance)
 {
     if (!IsLive(m_pSubject)) {
+        m_Node.UnlinkIfLinked();
         m_pSubject = nullptr;
         return;
     }
@@ -66,8 +78,3 @@ TSmartPtrBase* TSmartPtrBase::FromNode(TNode* pNode)
     return fast_cast<TSmartPtrBase>(pNode, -OffsetOfMember(&TSmartPtrBase::m_Node));
 }
 
-void TSmartPtrBase::Invalidate()
-{
-    m_pSubject = TAV_INVALID_PTR;
-    m_Node.UnlinkIfLinked();
-}

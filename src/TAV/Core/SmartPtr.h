@@ -31,11 +31,14 @@ protected:
     void LinkRaw(void* pNew, TInstance* pNewInstance);
     void RelinkRaw(void* pNew, TInstance* pNewInstance);
     void UnlinkRaw();
+    // Takes the other pointer's target and its place in the target's referrers, or among the
+    // dangling pointers that wait for the end of a garbage run; the other is left empty.
+    void TakeOverRaw(TSmartPtrBase& other);
     // An instance that is already owned or shared is refused: the pointer stays empty.
     void LinkOwned(void* pNew, TInstance* pNewInstance);
     void UnlinkOwned(TInstance* pCurrentInstance);
     // Lets go of the target and marks it as garbage. A target that died by other means
-    // (TAV_INVALID_PTR) counts as none: nothing is touched.
+    // (TAV_INVALID_PTR) counts as none: the pointer only empties.
     void ReleaseOwned(TInstance* pCurrentInstance);
 
     static bool IsLive(const void* p) { return p != NULL && p != TAV_INVALID_PTR; }
@@ -44,11 +47,9 @@ protected:
     void* m_pSubject = nullptr;
 
 private:
-    friend class TInstance;
+    friend class TStillReferenced;
 
     static TSmartPtrBase* FromNode(TNode* pNode);
-    // The target is dying: the pointer dangles from now on.
-    void Invalidate();
 };
 
 template <class T>

@@ -3,6 +3,7 @@
 #include "ObjectModelFixture.h"
 #include "Platform/System/DebugHeap.h"
 #include "Support/AssertionCapture.h"
+#include "Support/DebugOutputCapture.h"
 #include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/GlobalInstance.h"
 #include "TAV/Core/IdMap.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+using TestSupport::DebugOutputCapture;
 using TestSupport::ExpectAssertions;
 
 using InstanceWalksTest = ObjectModelTest;
@@ -76,6 +78,29 @@ TEST_F(InstanceWalksTest, DestroyInstancesStartsWithTheLowestClassesAndSparesOwn
     EXPECT_EQ(log.m_aIds, (std::vector<uint32_t>{NameIdOf("Thing"), NameIdOf("Owner"), NameIdOf("OwnedActor"),
                                                  NameIdOf("Actor"), NameIdOf("App")}));
     EXPECT_EQ(TInstance::FindInstance(NameIdOf("OtherContext")), pOther);
+}
+
+// Marked ahead, one package dies before the others but in the same garbage run: the reference
+// that the staying package's thing holds into it is not reported as dangling.
+TEST_F(InstanceWalksTest, DestroyInstancesEndsWhatWasMarkedAheadFirstInTheSameRun)
+{
+    TTestApp* pApp = CreateNamed<TTestApp>("App");
+    TTestThing* pReferrer = CreateNamed<TTestThing>("Referrer");
+    g_nCurrentContext = 2;
+    TTestActor* pEarly = CreateNamed<TTestActor>("Early");
+    TTestThing* pEarlyThing = CreateNamed<TTestThing>("EarlyThing");
+    g_nCurrentContext = 0;
+    pReferrer->m_pOther.Assign(pEarly);
+    (void)pApp, (void)pEarlyThing;
+
+    TDestroyLog log;
+    DebugOutputCapture capture;
+    MarkInstancesAsGarbage(1u << 2);
+    EXPECT_TRUE(log.m_aIds.empty());
+    DestroyInstances(ALL_CONTEXTS);
+    const std::vector<uint32_t> aOrder{NameIdOf("EarlyThing"), NameIdOf("Early"), NameIdOf("Referrer"), NameIdOf("App")};
+    EXPECT_EQ(log.m_aIds, aOrder);
+    EXPECT_EQ(capture.Text(), "");
 }
 
 TEST_F(InstanceWalksTest, CollectInstancesMapsIdsToInstances)

@@ -49,7 +49,9 @@ void DumpAllInstances()
 
 void DestroyAllPackages()
 {
-    DestroyInstances(ALL_CONTEXTS & ~APPLICATION_CONTEXT_MASK);
+    // Marked first, the game's and the levels' instances die first, in the same garbage run as
+    // the application's: the references between the packages end with them, unreported.
+    MarkInstancesAsGarbage(ALL_CONTEXTS & ~APPLICATION_CONTEXT_MASK);
     DestroyInstances(ALL_CONTEXTS);
 }
 
@@ -87,13 +89,12 @@ int GameMain()
     Platform::DebugOutput("=== END\n");
     DumpAllInstances();
     // A run that the frame cap or the window cut short still holds its level, with live enemies
-    // and bullets whose sound sources play through the packages' sound objects: the level goes
-    // first, as when a game ends, and then the classes in their order.
+    // and bullets whose sound sources play through the packages' sound objects: the level is
+    // marked first, so that it dies first, as when a game ends, and then the classes in their
+    // order, all in one garbage run.
     if (TInstance* pLevel = g_pTheApp != nullptr ? g_pTheApp->GetCurLevel() : nullptr;
-        pLevel != nullptr && pLevel != TAV_INVALID_PTR) {
+        pLevel != nullptr && pLevel != TAV_INVALID_PTR)
         MarkAsGarbage(pLevel);
-        TerminateGarbage();
-    }
     DestroyAllPackages();
     TerminateAllFactories();
     GraphicsClose();

@@ -20,8 +20,9 @@ extern TApplication* g_pTheApp;
 // failure when the application package gave no application.
 int GameMain();
 
-// Destroys every instance: the game's and the levels' packages first, whose world enemies own
-// sound sources that play through the application's sound templates, then the application's.
+// Destroys every instance, after whatever is queued as garbage already, in one garbage run: the
+// game's and the levels' packages first, whose world enemies own sound sources that play through
+// the application's sound templates, then the application's.
 void DestroyAllPackages();
 
 // One debugger output line for the instance: its address, class, id and name. The user argument
