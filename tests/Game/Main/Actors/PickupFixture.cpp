@@ -4,19 +4,24 @@
 #include "Kits/RenderWare/RpClump.h"
 #include "Kits/RenderWare/RwFrame.h"
 #include "Platform/Textures/PixelFormats.h"
+#include "Support/HostFile.h"
 #include "Support/TextureFiles.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Sound/SoundMgrXBox.h"
 #include "TAV/Xml/XmlArchive.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 void PickupTest::SetUp()
 {
     SceneTest::SetUp();
+    // The cloud's texture is the demo's own: particle textures are read once a program, by name,
+    // and later tests draw with whichever file was read first.
+    m_Drive.WriteFile("Data/prt_expl_center.dds",
+                      TestSupport::ReadHostFile(std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data/prt_expl_center.dds"));
     const DdsWriter::DdsContent icon = {Platform::TextureFormat::A8R8G8B8, 1, {DdsWriter::SolidImage(4, 4, 0xFFFFFFFF)}};
-    TestSupport::WriteDdsFile(m_Drive, "Data/prt_expl_center.dds", icon);
     TestSupport::WriteDdsFile(m_Drive, "Data/PickupIcon.dds", icon);
 
     m_pApplication = Create<TApplication>();
