@@ -23,16 +23,21 @@ set(CMAKE_EXE_LINKER_FLAGS_FUZZ "-fsanitize=address,undefined" CACHE STRING "" F
 set(CMAKE_SHARED_LINKER_FLAGS_FUZZ "-fsanitize=address,undefined" CACHE STRING "" FORCE)
 
 # The standard headers that most of our files include, parsed once per target rather than once
-# per file: in the sanitizer tree they were a third of a file's compile time.
-set(DRAVELIN_COMMON_HEADERS <algorithm> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string>
-    <unordered_map> <vector>)
+# per file: in the sanitizer tree they were a third of a file's compile time. The other trees
+# parse them in each file (GCC 12 then warns about less of the standard library's inlined code).
+function(dravelin_precompile_headers target)
+    if(CMAKE_BUILD_TYPE STREQUAL "Asan")
+        target_precompile_headers(${target} PRIVATE ${ARGN} <algorithm> <cmath> <cstdint> <cstring> <functional>
+                                  <map> <memory> <string> <unordered_map> <vector>)
+    endif()
+endfunction()
 
 # Test code in the sanitizer tree: the code under test keeps -O1, while the tests themselves
 # compile unoptimised (twice as fast under the sanitizers' instrumentation, and they run in
 # milliseconds either way), with the test framework's headers precompiled with the standard ones.
 function(dravelin_test_code_conventions target)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Asan>:-O0>)
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <filesystem> ${DRAVELIN_COMMON_HEADERS})
+    dravelin_precompile_headers(${target} <gtest/gtest.h> <filesystem>)
 endfunction()
 
 function(dravelin_target_conventions target)
@@ -47,7 +52,7 @@ endfunction()
 function(dravelin_add_layer name)
     add_library(${name} OBJECT)
     dravelin_target_conventions(${name})
-    target_precompile_headers(${name} PRIVATE ${DRAVELIN_COMMON_HEADERS})
+    dravelin_precompile_headers(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     set_property(GLOBAL APPEND PROPERTY DRAVELIN_LAYERS ${name})
 endfunction()
