@@ -3,7 +3,8 @@
 // divides a measure of one benchmark by the same measure of another of the same run, so that a
 // busy machine, which slows both, changes the ratio little. A measure is the run's processor
 // time, its real time, or one of its counters. Ratios whose runs were filtered out are named as
-// not run.
+// not run. With --benchmark_repetitions=N each measure is the median of the N runs, which a
+// passing burden on the machine moves less than a single run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -31,8 +32,12 @@ public:
     void ReportRuns(const std::vector<Run>& aRuns) override
     {
         for (const Run& run : aRuns) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration)
                 m_Runs[run.benchmark_name()] = run;
+            else if (run.aggregate_name == "median")
+                m_Medians[run.run_name.str()] = run;
         }
         ConsoleReporter::ReportRuns(aRuns);
     }
@@ -54,12 +59,22 @@ public:
     }
 
 private:
+    // The median of the repetitions where the run was repeated, else its one run.
+    const Run* Find(const char* pRun) const
+    {
+        auto itMedian = m_Medians.find(pRun);
+        if (itMedian != m_Medians.end())
+            return &itMedian->second;
+        auto it = m_Runs.find(pRun);
+        return it != m_Runs.end() ? &it->second : nullptr;
+    }
+
     bool Value(const Ratio& ratio, const char* pRun, double& dValue) const
     {
-        auto it = m_Runs.find(pRun);
-        if (it == m_Runs.end())
+        const Run* pFound = Find(pRun);
+        if (pFound == nullptr)
             return false;
-        const Run& run = it->second;
+        const Run& run = *pFound;
         switch (ratio.eMeasure) {
         // In seconds: the two runs may print in different units.
         case Measure::CPU_TIME: dValue = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit); return true;
@@ -77,6 +92,7 @@ private:
 
     std::vector<Ratio> m_aRatios;
     std::map<std::string, Run> m_Runs;
+    std::map<std::string, Run> m_Medians;
 };
 
 // The body of a benchmark program's main: runs what the command line selects and prints the ratios.

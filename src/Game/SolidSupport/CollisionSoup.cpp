@@ -32,6 +32,9 @@ void MakeBoundless(TCollisionBounds& bounds)
     }
 }
 
+// A crowd changes slowly: a sweep that lost to the records is not worth trying every frame.
+constexpr int FRAMES_BETWEEN_CROWDED_SWEEPS = 8;
+
 } // namespace
 
 void TCollisionSoup::AddObject(TCollisionObject* pObject)
@@ -138,15 +141,19 @@ void TCollisionSoup::FindMeetingPairs()
             MakeBoundless(entry.bounds);
         entry.bInFrame = true;
         nRecords += entry.aRecords.size();
-        m_aFrameObjects.emplace_back(pObject, &entry);
+        m_aFrameObjects.push_back({entry.bounds, pObject, &entry});
     }
-    if (!SweepBoxes(nRecords)) {
+    if (m_nFramesUntilSweep > 0) {
+        --m_nFramesUntilSweep;
+        WalkRecords();
+    } else if (!SweepBoxes(nRecords)) {
         m_aCandidates.clear();
         WalkRecords();
+        m_nFramesUntilSweep = FRAMES_BETWEEN_CROWDED_SWEEPS;
     }
     // Cleared now: an entry may leave with its object before the next update.
-    for (const auto& [pObject, pEntry] : m_aFrameObjects)
-        pEntry->bInFrame = false;
+    for (const TFrameObject& frameObject : m_aFrameObjects)
+        frameObject.pEntry->bInFrame = false;
     m_aFrameObjects.clear();
     std::sort(m_aCandidates.begin(), m_aCandidates.end());
 }
@@ -157,12 +164,12 @@ bool TCollisionSoup::SweepBoxes(size_t nBudget)
     double aSum[3] = {0.0, 0.0, 0.0};
     double aSquares[3] = {0.0, 0.0, 0.0};
     size_t nCounted = 0;
-    for (const auto& [pObject, pEntry] : m_aFrameObjects) {
-        if (!IsFinite(pEntry->bounds))
+    for (const TFrameObject& frameObject : m_aFrameObjects) {
+        if (!IsFinite(frameObject.bounds))
             continue;
         ++nCounted;
         for (int nAxis = 0; nAxis < 3; ++nAxis) {
-            const double dCentre = 0.5 * (pEntry->bounds.aMin[nAxis] + pEntry->bounds.aMax[nAxis]);
+            const double dCentre = 0.5 * (frameObject.bounds.aMin[nAxis] + frameObject.bounds.aMax[nAxis]);
             aSum[nAxis] += dCentre;
             aSquares[nAxis] += dCentre * dCentre;
         }
@@ -177,20 +184,20 @@ bool TCollisionSoup::SweepBoxes(size_t nBudget)
             nAxis = nCandidate;
         }
     }
-    std::sort(m_aFrameObjects.begin(), m_aFrameObjects.end(), [nAxis](const auto& a, const auto& b) {
-        return a.second->bounds.aMin[nAxis] < b.second->bounds.aMin[nAxis];
+    std::sort(m_aFrameObjects.begin(), m_aFrameObjects.end(), [nAxis](const TFrameObject& a, const TFrameObject& b) {
+        return a.bounds.aMin[nAxis] < b.bounds.aMin[nAxis];
     });
     size_t nOverlaps = 0;
-    for (size_t i = 0; i < m_aFrameObjects.size(); ++i) {
-        const auto& [pObject, pEntry] = m_aFrameObjects[i];
-        for (size_t j = i + 1; j < m_aFrameObjects.size() &&
-                               m_aFrameObjects[j].second->bounds.aMin[nAxis] <= pEntry->bounds.aMax[nAxis];
-             ++j) {
+    const size_t nObjects = m_aFrameObjects.size();
+    for (size_t i = 0; i < nObjects; ++i) {
+        const TFrameObject& object = m_aFrameObjects[i];
+        for (size_t j = i + 1; j < nObjects && m_aFrameObjects[j].bounds.aMin[nAxis] <= object.bounds.aMax[nAxis]; ++j) {
             if (++nOverlaps > nBudget)
                 return false;
-            if (!pEntry->bounds.Meets(m_aFrameObjects[j].second->bounds))
+            const TFrameObject& other = m_aFrameObjects[j];
+            if (!object.bounds.Meets(other.bounds))
                 continue;
-            auto itRecord = m_Pairs.find(KeyOf(pObject, m_aFrameObjects[j].first));
+            auto itRecord = m_Pairs.find(KeyOf(object.pObject, other.pObject));
             if (itRecord != m_Pairs.end())
                 m_aCandidates.emplace_back(itRecord->second.nOrder, itRecord->second.pPair.get());
         }
@@ -200,7 +207,8 @@ bool TCollisionSoup::SweepBoxes(size_t nBudget)
 
 void TCollisionSoup::WalkRecords()
 {
-    for (const auto& [pObject, pEntry] : m_aFrameObjects) {
+    for (const TFrameObject& frameObject : m_aFrameObjects) {
+        const TObjectEntry* pEntry = frameObject.pEntry;
         for (const TPairRecord* pRecord : pEntry->aRecords) {
             // Each record once, from its first object.
             if (pRecord->aEntries[0] != pEntry)

@@ -9,8 +9,9 @@
 // The tests go only to pairs whose objects' boxes of the frame meet. The boxes are swept along
 // one axis in order of their lower ends, so a frame costs about as much as its objects and their
 // close neighbours, not as all their pairs; where objects crowd so that their boxes overlap more
-// often than they have pair records, the records' boxes are compared instead. A pair whose boxes
-// are apart cannot touch, so the hits are those of testing every pair.
+// often than they have pair records, the records' boxes are compared instead, and the sweep is
+// tried again only every few frames while the crowd lasts. A pair whose boxes are apart cannot
+// touch, so the hits are those of testing every pair.
 //
 // Observers may register objects while Update delivers (a destroyed enemy drops a pickup): the
 // new object is delivered later in the same pass, its pairs tested from the next update on. An
@@ -84,7 +85,16 @@ private:
     // In registration order; NULL where an object left during the delivery pass, removed after it.
     std::vector<TCollisionObject*> m_ObjectList;
     bool m_bDelivering = false;
+    // An object taking part in the frame's tests, its box copied beside it so that the sweep
+    // reads one array in order instead of following a pointer per comparison.
+    struct TFrameObject {
+        TCollisionBounds bounds;
+        TCollisionObject* pObject;
+        TObjectEntry* pEntry;
+    };
+    // Frames left before the sweep is tried again after it met more overlaps than records.
+    int m_nFramesUntilSweep = 0;
     // The update's working lists, kept to spare their allocation each frame.
-    std::vector<std::pair<TCollisionObject*, TObjectEntry*>> m_aFrameObjects;
+    std::vector<TFrameObject> m_aFrameObjects;
     std::vector<std::pair<uint64_t, TCollisionPair*>> m_aCandidates;
 };

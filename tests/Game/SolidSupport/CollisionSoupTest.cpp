@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -233,19 +234,24 @@ TEST_F(CollisionSoupTest, PairsThatTouchOnlyThroughMarginsOrMovementAreTested)
 
 // Random crowds of spheres, turned boxes and triangles, resting or flying, some pairs swept, some
 // objects declining pairs, disabled or not set up: each frame the soup's hits, in their order,
-// are those of testing every pair in the order they were made.
+// are those of testing every pair in the order they were made. The crowd is packed tight for the
+// first frames of a scene, where the boxes overlap more often than there are pairs, and spreads
+// out for the rest, long enough for the soup to come back from the crowded way of finding them;
+// in half the scenes few objects accept pairs, so that the packed boxes outnumber the pairs.
 TEST_F(CollisionSoupTest, HitsAndTheirOrderAreThoseOfTestingEveryPair)
 {
     std::mt19937 random(53);
     auto uniform = [&random](float fLow, float fHigh) { return std::uniform_real_distribution<float>(fLow, fHigh)(random); };
     auto chance = [&uniform](float fShare) { return uniform(0.0f, 1.0f) < fShare; };
-    constexpr int SCENES = 4;
+    constexpr float ACCEPT_SHARES[] = {0.85f, 0.85f, 0.25f, 0.25f};
     constexpr int OBJECTS = 80;
-    constexpr int FRAMES = 6;
+    constexpr int FRAMES = 16;
+    constexpr int CROWDED_FRAMES = 3;
     constexpr float ARENA = 12.0f;
+    constexpr float CROWDED_ARENA = 0.5f;
     size_t nHits = 0;
     size_t nPairs = 0;
-    for (int nScene = 0; nScene < SCENES; ++nScene) {
+    for (int nScene = 0; nScene < std::ssize(ACCEPT_SHARES); ++nScene) {
         SCOPED_TRACE("scene " + std::to_string(nScene));
         std::vector<TCollisionObject*> aObjects;
         std::vector<TCollisionPair> aReferencePairs;
@@ -263,7 +269,7 @@ TEST_F(CollisionSoupTest, HitsAndTheirOrderAreThoseOfTestingEveryPair)
             }
             }
             RecordingObserver& observer = ObserverOf(pObject);
-            observer.m_bAccept = chance(0.85f);
+            observer.m_bAccept = chance(ACCEPT_SHARES[nScene]);
             observer.m_bSwept = chance(0.5f);
             m_pSoup->AddObject(pObject);
             for (TCollisionObject* pEarlier : aObjects) {
@@ -285,8 +291,9 @@ TEST_F(CollisionSoupTest, HitsAndTheirOrderAreThoseOfTestingEveryPair)
         for (int nFrame = 0; nFrame < FRAMES; ++nFrame) {
             SCOPED_TRACE("frame " + std::to_string(nFrame));
             std::vector<Plan> aPlans;
+            const float fArena = nFrame < CROWDED_FRAMES ? CROWDED_ARENA : ARENA;
             for (size_t i = 0; i < aObjects.size(); ++i) {
-                const RwV3d vFrom{uniform(-ARENA, ARENA), uniform(-ARENA, ARENA), uniform(-ARENA, ARENA)};
+                const RwV3d vFrom{uniform(-fArena, fArena), uniform(-fArena, fArena), uniform(-fArena, fArena)};
                 // Every third object flies far in the frame.
                 const float fStep = i % 3 == 0 ? 8.0f : 0.5f;
                 const RwV3d vTo{vFrom.x + uniform(-fStep, fStep), vFrom.y + uniform(-fStep, fStep), vFrom.z + uniform(-fStep, fStep)};
@@ -314,7 +321,8 @@ TEST_F(CollisionSoupTest, HitsAndTheirOrderAreThoseOfTestingEveryPair)
                     pObject->DeliverHits();
             }
             const Lines aExpected = m_Log.aLines;
-            nHits += aExpected.size();
+            if (nFrame >= CROWDED_FRAMES)
+                nHits += aExpected.size();
 
             prepare();
             m_pSoup->Update();
@@ -323,9 +331,9 @@ TEST_F(CollisionSoupTest, HitsAndTheirOrderAreThoseOfTestingEveryPair)
         for (TCollisionObject* pObject : aObjects)
             m_pSoup->RemoveObject(pObject);
     }
-    // Crowded enough that many pairs touch, sparse enough that most do not.
+    // Spread out, crowded enough that many pairs touch, sparse enough that most do not.
     EXPECT_GT(nHits, 200u);
-    EXPECT_LT(nHits, nPairs * FRAMES / 5);
+    EXPECT_LT(nHits, nPairs * (FRAMES - CROWDED_FRAMES) / 5);
 }
 
 TEST_F(CollisionSoupTest, RegistrationMistakesAreReported)

@@ -136,6 +136,9 @@ std::unique_ptr<TCollisionPair> TEnemyActor::CreateCollisionPair(TCollisionObjec
     ICollisionObserver* pOtherObserver = pOther != nullptr ? pOther->GetObserver() : nullptr;
     if (pOtherObserver != nullptr && pOtherObserver->QueryInterface(TEnemyActor::GetClassId()) != nullptr)
         return nullptr;
+    const TBulletActor* pBullet = Cast<TBulletActor>(pOtherObserver);
+    if (pBullet != nullptr && !pBullet->IsFighterBullet())
+        return nullptr;
     return TPhysicalActor::CreateCollisionPair(pOther);
 }
 

@@ -46,8 +46,9 @@ public:
 
     // A hit by a fighter's bullet, or by a rocket aimed at this enemy, counts; nothing else does.
     void OnCollision(TCollisionObject* pOther) override;
-    // No pair with another enemy: the two leave each other untouched, so their tests would only
-    // cost time, as much as all enemies squared.
+    // No pair with another enemy, nor with a bullet not fired by a fighter: neither side reacts
+    // to the other, so their tests would only cost time, as much as all enemies squared, or as the
+    // enemies times the shots in flight when they appear.
     std::unique_ptr<TCollisionPair> CreateCollisionPair(TCollisionObject* pOther) override;
 
     // True when the actor stands at most the category's MinShootingDistanceToFighter away.

@@ -182,7 +182,8 @@ TEST_F(EnemyActorTest, AHitTakesTheHittersImpactPlaysTheHitSoundAndStartsTheBlin
 }
 
 // Fighter bullets hit every enemy they touch, rockets only the enemy they were aimed at; enemy
-// bullets and everything else pass. The enemy pairs with everything but other enemies.
+// bullets and everything else pass. The enemy pairs with everything but other enemies and the
+// bullets that cannot hurt it.
 TEST_F(EnemyActorTest, OnlyFighterBulletsAndTheRocketsAimedAtTheEnemyHitIt)
 {
     m_pCategory->SetHealth(4.0f);
@@ -196,7 +197,7 @@ TEST_F(EnemyActorTest, OnlyFighterBulletsAndTheRocketsAimedAtTheEnemyHitIt)
     };
     const Case aCases[] = {
         {"a fighter bullet", MakeBullet(true, 0.25f), 3.75f, true},
-        {"an enemy bullet", MakeBullet(false, 0.25f), 4.0f, true},
+        {"an enemy bullet", MakeBullet(false, 0.25f), 4.0f, false},
         {"the rocket aimed at it", MakeRocket(pEnemy, 1.5f), 2.5f, true},
         {"a rocket aimed at another enemy", MakeRocket(pOther, 1.5f), 4.0f, true},
         {"a rocket that lost its target", MakeRocket(nullptr, 1.5f), 4.0f, true},
