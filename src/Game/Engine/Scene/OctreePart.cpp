@@ -65,9 +65,9 @@ bool TOctreePart::ReadPolygons(RwStream* pStream)
         nBytes += nSize;
         nCorners += static_cast<size_t>(nVertices);
     }
-    m_Vertices.resize(nCorners);
+    m_Vertices = std::make_unique_for_overwrite<RwV3d[]>(nCorners);
     m_Polygons.reserve(nCount);
-    RwV3d* pCorner = m_Vertices.data();
+    RwV3d* pCorner = m_Vertices.get();
     for (const uint8_t* pRecord = pBytes; pRecord != pBytes + nBytes;) {
         int32_t nVertices = 0;
         std::memcpy(&nVertices, pRecord, sizeof(nVertices));
@@ -189,7 +189,7 @@ void TOctreePart::Clear()
 {
     m_pClumpAsset.Reset();
     m_Polygons.clear();
-    m_Vertices.clear();
+    m_Vertices.reset();
     m_vNodes.clear();
     m_PolygonIndices.clear();
     m_BoundingSphere = TBoundingSphere();
