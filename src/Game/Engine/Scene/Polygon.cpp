@@ -14,11 +14,15 @@ TPolygon::TPolygon(const uint8_t* pCornerBytes, int32_t nVertices, RwV3d* pVerti
     : m_pVertices(pVertices), m_nVertices(nVertices)
 {
     static_assert(sizeof(RwV3d) == VERTEX_SIZE, "corners are copied as the stream holds them");
-    // The box grows in a local: stores to the corners could otherwise alias it and keep it in memory.
+    // The box grows in a local, and each corner is taken value by value: both stay in registers,
+    // where stores to the corners could otherwise alias the box and keep it in memory.
     TAABB box;
     for (int32_t i = 0; i < nVertices; ++i) {
+        const uint8_t* pCorner = pCornerBytes + size_t{VERTEX_SIZE} * static_cast<size_t>(i);
         RwV3d vCorner;
-        std::memcpy(&vCorner, pCornerBytes + size_t{VERTEX_SIZE} * static_cast<size_t>(i), VERTEX_SIZE);
+        std::memcpy(&vCorner.x, pCorner, sizeof(float));
+        std::memcpy(&vCorner.y, pCorner + sizeof(float), sizeof(float));
+        std::memcpy(&vCorner.z, pCorner + 2 * sizeof(float), sizeof(float));
         box.Extend(vCorner);
         pVertices[i] = vCorner;
     }
