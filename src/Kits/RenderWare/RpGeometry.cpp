@@ -44,7 +44,9 @@ RpGeometry* RpGeometryCreate(int32_t nNumVertices, int32_t nNumTriangles, uint32
     pGeometry->numTexCoordSets = nSets;
     if (nFormat & rpGEOMETRYPRELIT)
         pGeometry->preLitLum.resize(nVertices);
-    pGeometry->texCoords.assign(static_cast<size_t>(nSets), std::vector<RwTexCoords>(nVertices));
+    pGeometry->texCoords.resize(static_cast<size_t>(nSets));
+    for (std::vector<RwTexCoords>& set : pGeometry->texCoords)
+        set.resize(nVertices);
     pGeometry->triangles.resize(bNative ? 0 : static_cast<size_t>(nNumTriangles));
     RpGeometryAddMorphTarget(pGeometry);
     return pGeometry;

@@ -5,11 +5,13 @@
 #include "Kits/RenderWare/RwPluginStream.h"
 #include "Kits/RenderWare/RwStream.h"
 
+#include <cstring>
 #include <memory>
 
 namespace {
 
 constexpr uint32_t SURFACE_VALUES_VERSION = 0x34000; // up to it the struct carries surface values
+constexpr size_t TRIANGLE_SIZE = 4 * sizeof(uint16_t);
 
 struct GeometryHeader {
     int32_t nFlags;
@@ -49,14 +51,17 @@ bool ReadVertexData(RwStream* pStream, RpGeometry* pGeometry)
     for (std::vector<RwTexCoords>& set : pGeometry->texCoords)
         if (!ReadArray(pStream, set))
             return false;
-    std::vector<uint16_t> words(pGeometry->triangles.size() * 4);
-    if (!ReadArray(pStream, words))
+    // The triangles are taken in place: the count check made room for them.
+    size_t nLeft = 0;
+    const uint8_t* pWords = _rwStreamPeek(pStream, &nLeft);
+    if (RwStreamSkip(pStream, static_cast<uint32_t>(pGeometry->triangles.size() * TRIANGLE_SIZE)) == nullptr)
         return false;
     // The file holds vertex 1, vertex 0, material, vertex 2.
     for (size_t i = 0; i < pGeometry->triangles.size(); ++i) {
-        const uint16_t* pWords = &words[i * 4];
+        uint16_t aWords[4];
+        std::memcpy(aWords, pWords + i * TRIANGLE_SIZE, TRIANGLE_SIZE);
         RpTriangle& triangle = pGeometry->triangles[i];
-        triangle = {{pWords[1], pWords[0], pWords[3]}, pWords[2]};
+        triangle = {{aWords[1], aWords[0], aWords[3]}, aWords[2]};
         for (uint16_t nVertex : triangle.vertIndex)
             if (nVertex >= nVertices) {
                 _rwStreamReportBadData(pStream, "RpGeometryStreamRead", "triangle %zu names vertex %u of %lld", i,

@@ -2,6 +2,8 @@
 
 #include "Kits/RenderWare/RwStream.h"
 
+#include <cstring>
+
 void _rpMaterialListDeinitialize(RpMaterialList* pList)
 {
     for (RpMaterial* pMaterial : pList->materials)
@@ -30,11 +32,16 @@ bool _rpMaterialListStreamRead(RwStream* pStream, RpMaterialList* pList)
                                "a material list struct of %u bytes does not hold its count", nLength);
         return false;
     }
-    std::vector<int32_t> entries(static_cast<size_t>(nCount));
-    if (nCount > 0 && RwStreamReadInt32(pStream, entries.data(), static_cast<uint32_t>(nCount) * 4) == nullptr)
+    // The entries are taken in place: the struct's length was checked to hold them, and the
+    // stream's bytes stay where they are while the materials after them are read.
+    size_t nLeft = 0;
+    const uint8_t* pEntries = _rwStreamPeek(pStream, &nLeft);
+    if (RwStreamSkip(pStream, static_cast<uint32_t>(nCount) * sizeof(int32_t)) == nullptr)
         return false;
-    pList->materials.reserve(entries.size());
-    for (int32_t nEntry : entries) {
+    pList->materials.reserve(static_cast<size_t>(nCount));
+    for (int32_t i = 0; i < nCount; ++i) {
+        int32_t nEntry;
+        std::memcpy(&nEntry, pEntries + size_t{sizeof(nEntry)} * static_cast<size_t>(i), sizeof(nEntry));
         if (nEntry >= 0) {
             if (static_cast<size_t>(nEntry) >= pList->materials.size()) {
                 _rwStreamReportBadData(pStream, "_rpMaterialListStreamRead",

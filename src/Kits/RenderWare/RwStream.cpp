@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -30,25 +31,47 @@ std::string Innermost(const RwStream* pStream)
     return sText;
 }
 
-bool ReadFileWhole(const char* pPath, std::vector<uint8_t>& data)
+// Reads the file into the stream's memory and points the stream at it.
+bool ReadFileWhole(RwStream* pStream)
 {
-    FILE* pFile = rwfopen(pPath, "rb");
+    FILE* pFile = rwfopen(pStream->name.c_str(), "rb");
     if (pFile == nullptr)
         return false;
-    // The file's size, when it tells it, takes the bytes in one read straight into the stream's
-    // memory; whatever the read leaves (a file that grew, or one that cannot seek) follows in chunks.
+    // The bytes go straight into the stream's memory: no buffer of the C library in between.
+    std::setvbuf(pFile, nullptr, _IONBF, 0);
+    // The file's size, when it tells it, takes the bytes in one read into memory that is not
+    // cleared first, as the read fills it; whatever the read leaves (a file that grew, or one that
+    // cannot seek) follows in pieces.
     const long nSize = rwfseek(pFile, 0, SEEK_END) == 0 ? rwftell(pFile) : -1;
+    size_t nRead = 0;
     if (nSize > 0 && rwfseek(pFile, 0, SEEK_SET) == 0) {
-        data.resize(static_cast<size_t>(nSize));
-        data.resize(rwfread(data.data(), 1, data.size(), pFile));
+        pStream->fileBytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(nSize));
+        nRead = rwfread(pStream->fileBytes.get(), 1, static_cast<size_t>(nSize), pFile);
     } else {
         rwfseek(pFile, 0, SEEK_SET);
     }
-    uint8_t aBuffer[65536];
-    size_t nRead;
-    while ((nRead = rwfread(aBuffer, 1, sizeof(aBuffer), pFile)) > 0)
-        data.insert(data.end(), aBuffer, aBuffer + nRead);
+    const int nNext = std::fgetc(pFile);
+    if (nNext == EOF) {
+        rwfclose(pFile);
+        pStream->pData = pStream->fileBytes.get();
+        pStream->nSize = nRead;
+        return true;
+    }
+    // More follows: it joins what the one read took, piece by piece.
+    std::vector<uint8_t>& bytes = pStream->ownData;
+    bytes.assign(pStream->fileBytes.get(), pStream->fileBytes.get() + nRead);
+    bytes.push_back(static_cast<uint8_t>(nNext));
+    pStream->fileBytes.reset();
+    constexpr size_t PIECE_SIZE = 65536;
+    for (size_t nMore = PIECE_SIZE; nMore == PIECE_SIZE;) {
+        const size_t nHave = bytes.size();
+        bytes.resize(nHave + PIECE_SIZE);
+        nMore = rwfread(bytes.data() + nHave, 1, PIECE_SIZE, pFile);
+        bytes.resize(nHave + nMore);
+    }
     rwfclose(pFile);
+    pStream->pData = bytes.data();
+    pStream->nSize = bytes.size();
     return true;
 }
 
@@ -61,16 +84,13 @@ uint32_t ReadU32(const uint8_t* p)
 
 RwStream* RwStreamOpen(RwStreamType eType, RwStreamAccessType eAccess, const void* pData)
 {
-    auto* pStream = new (std::nothrow) RwStream{eType, eAccess, {}, {}, nullptr, 0, 0, nullptr, {}, {}, false};
+    auto* pStream = new (std::nothrow) RwStream{eType, eAccess, {}, {}, {}, nullptr, 0, 0, nullptr, {}, {}, false};
     if (pStream == nullptr)
         return nullptr;
     if (eType == rwSTREAMFILENAME && eAccess == rwSTREAMREAD && pData != nullptr) {
         pStream->name = static_cast<const char*>(pData);
-        if (ReadFileWhole(pStream->name.c_str(), pStream->ownData)) {
-            pStream->pData = pStream->ownData.data();
-            pStream->nSize = pStream->ownData.size();
+        if (ReadFileWhole(pStream))
             return pStream;
-        }
         RwDebugSendMessage(rwDEBUGERROR, "RwStreamOpen", "cannot open \"%s\"", pStream->name.c_str());
     } else if (eType == rwSTREAMMEMORY && eAccess == rwSTREAMREAD && pData != nullptr) {
         const auto* pMemory = static_cast<const RwMemory*>(pData);

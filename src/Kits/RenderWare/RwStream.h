@@ -9,6 +9,7 @@
 // chunk's type and offset.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,8 @@ struct RwStream {
     RwStreamType type;
     RwStreamAccessType accessType;
     std::string name;             // for messages
-    std::vector<uint8_t> ownData; // a file read whole, or what a write stream wrote
+    std::unique_ptr<uint8_t[]> fileBytes; // a file read whole at the size it told
+    std::vector<uint8_t> ownData;         // a file that told no size, or what a write stream wrote
     const uint8_t* pData;         // what a read stream reads
     size_t nSize;
     size_t nPosition;

@@ -71,6 +71,15 @@ void DecodeTexel(Texel eTexel, const uint8_t* pIn, uint8_t* pOut)
     }
 }
 
+// A run of texels of one kind, the kind fixed at compile time so that the texel's switch folds
+// away and whole levels decode at memory speed.
+template <Texel KIND>
+void DecodeRun(const uint8_t* pIn, size_t nCount, uint8_t* pOut)
+{
+    for (size_t i = 0; i < nCount; ++i)
+        DecodeTexel(KIND, pIn + i * TexelBytes(KIND), pOut + i * 4);
+}
+
 void EncodeTexel(Texel eTexel, const uint8_t* pIn, uint8_t* pOut)
 {
     uint32_t n16 = 0;
@@ -138,10 +147,17 @@ void DecodeTextureLevel(uint32_t nFormat, const uint8_t* pData, uint32_t nWidth,
         DecodeDxt(nFormat, pData, nWidth, nHeight, pRgba);
         return;
     }
-    const Texel eTexel = TexelOf(nFormat);
     const size_t nCount = size_t{nWidth} * nHeight;
-    for (size_t i = 0; i < nCount; ++i)
-        DecodeTexel(eTexel, pData + i * TexelBytes(eTexel), pRgba + i * 4);
+    switch (TexelOf(nFormat)) {
+    case Texel::NONE: DecodeRun<Texel::NONE>(pData, nCount, pRgba); break;
+    case Texel::L8: DecodeRun<Texel::L8>(pData, nCount, pRgba); break;
+    case Texel::A1R5G5B5: DecodeRun<Texel::A1R5G5B5>(pData, nCount, pRgba); break;
+    case Texel::X1R5G5B5: DecodeRun<Texel::X1R5G5B5>(pData, nCount, pRgba); break;
+    case Texel::A4R4G4B4: DecodeRun<Texel::A4R4G4B4>(pData, nCount, pRgba); break;
+    case Texel::R5G6B5: DecodeRun<Texel::R5G6B5>(pData, nCount, pRgba); break;
+    case Texel::A8R8G8B8: DecodeRun<Texel::A8R8G8B8>(pData, nCount, pRgba); break;
+    case Texel::X8R8G8B8: DecodeRun<Texel::X8R8G8B8>(pData, nCount, pRgba); break;
+    }
 }
 
 void EncodeTextureLevel(uint32_t nFormat, const uint8_t* pRgba, uint32_t nWidth, uint32_t nHeight, uint8_t* pData)

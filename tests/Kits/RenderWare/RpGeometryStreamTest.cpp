@@ -327,6 +327,36 @@ TEST_F(GeometryRead, MalformedGeometriesAreRefused)
     }
 }
 
+// Triangles and material entries are taken in place from the stream's bytes: a count the data
+// cannot hold, or an index it names wrongly, is still refused with the reason and the offset.
+TEST_F(GeometryRead, CountsAndIndicesTakenInPlaceAreRefusedWithWhereTheyFail)
+{
+    const struct {
+        const char* pName;
+        void (*pDamage)(GeometrySource&);
+        const char* pMessage;
+    } cases[] = {
+        {"a vertex index past the vertices", [](GeometrySource& s) { s.triangleWords = {1, 0, 0, 3}; },
+         "triangle 0 names vertex 3 of 3 at offset 48 in chunk 0x1 at offset 12"},
+        {"a second triangle read from the morph target's bytes", [](GeometrySource& s) { s.nTriangles = 2; },
+         "triangle 1 names vertex 16256 of 3 at offset 56 in chunk 0x1 at offset 12"},
+        {"more triangles than the struct holds", [](GeometrySource& s) { s.nTriangles = 0x10000000; },
+         "triangle count 268435456 at offset 40: 104 bytes left in chunk 0x1 at offset 12 cannot hold them"},
+        {"an entry that reuses a later one", [](GeometrySource& s) { s.materialEntries = {1, -1}; },
+         "entry 0 reuses entry 1, which is not an earlier one at offset 180 in chunk 0x8 at offset 144"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        GeometrySource source;
+        c.pDamage(source);
+        KitMessages messages;
+        EXPECT_EQ(nullptr, ReadGeometry(WriteSource(source)));
+        ASSERT_GE(messages.Count(), 1u);
+        EXPECT_NE(std::string::npos, messages.Text(messages.Count() - 1).find(c.pMessage))
+            << messages.Text(messages.Count() - 1);
+    }
+}
+
 TEST_F(GeometryRead, AMaterialListWhoseStructDoesNotHoldItsCountIsRefused)
 {
     std::vector<uint8_t> data = WriteSource(GeometrySource{});
@@ -338,6 +368,9 @@ TEST_F(GeometryRead, AMaterialListWhoseStructDoesNotHoldItsCountIsRefused)
     KitMessages messages;
     EXPECT_EQ(nullptr, ReadGeometry(data));
     ASSERT_GE(messages.Count(), 1u);
+    EXPECT_NE(std::string::npos,
+              messages.Text(0).find("a material list struct of 8 bytes does not hold its count at offset 172"))
+        << messages.Text(0);
 }
 
 TEST_F(GeometryRead, AWrittenGeometryReadsBackEqual)

@@ -31,6 +31,13 @@ TEST(PixelFormats, EachUncompressedFormatHoldsItsOwnColoursExactly)
         std::vector<uint8_t> rgba(4);
         DecodeTextureLevel(c.nFormat, c.texel.data(), 1, 1, rgba.data());
         EXPECT_EQ(c.rgba, rgba);
+        // A row of three steps over each texel at the format's size.
+        std::vector<uint8_t> row;
+        for (int i = 0; i < 3; ++i)
+            row.insert(row.end(), c.texel.begin(), c.texel.end());
+        std::vector<uint8_t> rowRgba(12);
+        DecodeTextureLevel(c.nFormat, row.data(), 3, 1, rowRgba.data());
+        EXPECT_EQ(std::vector<uint8_t>(rowRgba.begin() + 8, rowRgba.end()), c.rgba);
         std::vector<uint8_t> texel(c.nBytes);
         EncodeTextureLevel(c.nFormat, rgba.data(), 1, 1, texel.data());
         EXPECT_EQ(c.texel, texel);

@@ -11,7 +11,6 @@ namespace {
 
 // The smallest records the counts can stand for: a polygon without corners, an inner node.
 constexpr uint32_t MIN_POLYGON_SIZE = sizeof(int32_t);
-static_assert(sizeof(RwV3d) == 3 * sizeof(float), "corners are copied as the stream holds them");
 constexpr uint32_t MIN_NODE_SIZE = 6 * sizeof(float) + (1 + TOctreeNode::NUM_CHILDREN) * sizeof(uint32_t) + 1;
 
 // Reads a u32 count of records of at least nMinSize bytes each and checks that the chunk can hold them.
@@ -66,18 +65,14 @@ bool TOctreePart::ReadPolygons(RwStream* pStream)
         nBytes += nSize;
         nCorners += static_cast<size_t>(nVertices);
     }
-    m_Vertices.resize(nCorners);
+    m_Vertices = std::make_unique_for_overwrite<RwV3d[]>(nCorners);
     m_Polygons.reserve(nCount);
-    RwV3d* pCorner = m_Vertices.data();
+    RwV3d* pCorner = m_Vertices.get();
     for (const uint8_t* pRecord = pBytes; pRecord != pBytes + nBytes;) {
         int32_t nVertices = 0;
         std::memcpy(&nVertices, pRecord, sizeof(nVertices));
-        pRecord += sizeof(nVertices);
-        const size_t nCornerBytes = static_cast<size_t>(nVertices) * sizeof(RwV3d);
-        if (nCornerBytes > 0)
-            std::memcpy(static_cast<void*>(pCorner), pRecord, nCornerBytes);
-        pRecord += nCornerBytes;
-        m_Polygons.emplace_back(pCorner, nVertices);
+        m_Polygons.emplace_back(pRecord + sizeof(nVertices), nVertices, pCorner);
+        pRecord += sizeof(nVertices) + static_cast<size_t>(nVertices) * sizeof(RwV3d);
         pCorner += nVertices;
     }
     // The walk stayed inside the innermost chunk.
@@ -149,9 +144,12 @@ bool TOctreePart::CheckNodes(RwStream* pStream) const
                 return false;
             }
     }
-    // A node reached twice closes a cycle or joins two branches: either way no tree.
+    // A node reached twice closes a cycle or joins two branches: either way no tree. Each node is
+    // pending at most once, so the queries' list of pending nodes, reserved for all, never grows.
     std::vector<bool> reached(nNodes, false);
-    std::vector<uint32_t> pending{0};
+    std::vector<uint32_t>& pending = m_PendingNodes;
+    pending.reserve(nNodes);
+    pending.assign(1, 0);
     reached[0] = true;
     while (!pending.empty()) {
         const TOctreeNode& node = m_vNodes[pending.back()];
@@ -191,7 +189,7 @@ void TOctreePart::Clear()
 {
     m_pClumpAsset.Reset();
     m_Polygons.clear();
-    m_Vertices.clear();
+    m_Vertices.reset();
     m_vNodes.clear();
     m_PolygonIndices.clear();
     m_BoundingSphere = TBoundingSphere();

@@ -16,6 +16,7 @@
 #include "TAV/Core/OwnedPtr.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TAABB;
@@ -60,8 +61,9 @@ private:
     void Clear();
 
     TOwnedPtr<TClumpAsset> m_pClumpAsset;
-    // The corners of all polygons, polygon after polygon; the polygons point into it.
-    std::vector<RwV3d> m_Vertices;
+    // The corners of all polygons, polygon after polygon; the polygons point into it. Not cleared
+    // when made: the polygons write every corner.
+    std::unique_ptr<RwV3d[]> m_Vertices;
     std::vector<TPolygon> m_Polygons;
     std::vector<TOctreeNode> m_vNodes;
     std::vector<uint32_t> m_PolygonIndices;

@@ -10,21 +10,23 @@ constexpr uint32_t VERTEX_SIZE = 3 * sizeof(float);
 
 } // namespace
 
-TPolygon::TPolygon(const RwV3d* pVertices, int32_t nVertices) : m_pVertices(pVertices), m_nVertices(nVertices)
+TPolygon::TPolygon(const uint8_t* pCornerBytes, int32_t nVertices, RwV3d* pVertices)
+    : m_pVertices(pVertices), m_nVertices(nVertices)
 {
-    for (int32_t i = 0; i < nVertices; ++i)
-        m_AABB.Extend(pVertices[i]);
-}
-
-size_t TPolygon::RecordSize(const uint8_t* pBytes, size_t nLeft, int32_t& nVertices)
-{
-    if (nLeft < sizeof(nVertices))
-        return 0;
-    std::memcpy(&nVertices, pBytes, sizeof(nVertices));
-    const size_t nCornerBytes = static_cast<size_t>(nVertices) * VERTEX_SIZE;
-    if (nVertices < 0 || nCornerBytes > nLeft - sizeof(nVertices))
-        return 0;
-    return sizeof(nVertices) + nCornerBytes;
+    static_assert(sizeof(RwV3d) == VERTEX_SIZE, "corners are copied as the stream holds them");
+    // The box grows in a local, and each corner is taken value by value: both stay in registers,
+    // where stores to the corners could otherwise alias the box and keep it in memory.
+    TAABB box;
+    for (int32_t i = 0; i < nVertices; ++i) {
+        const uint8_t* pCorner = pCornerBytes + size_t{VERTEX_SIZE} * static_cast<size_t>(i);
+        RwV3d vCorner;
+        std::memcpy(&vCorner.x, pCorner, sizeof(float));
+        std::memcpy(&vCorner.y, pCorner + sizeof(float), sizeof(float));
+        std::memcpy(&vCorner.z, pCorner + 2 * sizeof(float), sizeof(float));
+        box.Extend(vCorner);
+        pVertices[i] = vCorner;
+    }
+    m_AABB = box;
 }
 
 void TPolygon::ReportBadRecord(RwStream* pStream)

@@ -9,19 +9,31 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct RwStream;
 
 class TPolygon {
 public:
     TPolygon() = default;
-    // Boxes nVertices corners at pVertices, which must stay where they are while the polygon is used.
-    TPolygon(const RwV3d* pVertices, int32_t nVertices);
+    // Copies the nVertices corners of a record, as the stream holds them at pCornerBytes, to
+    // pVertices and boxes them in the same pass; pVertices must stay where it is while the polygon
+    // is used.
+    TPolygon(const uint8_t* pCornerBytes, int32_t nVertices, RwV3d* pVertices);
 
     // The size in bytes of the polygon record at pBytes, of which nLeft bytes follow, and its
     // corner count; 0 when the record is not whole or its count is negative. Readers take whole
-    // records in place.
-    static size_t RecordSize(const uint8_t* pBytes, size_t nLeft, int32_t& nVertices);
+    // records in place. Inline: a level load sizes every record.
+    static size_t RecordSize(const uint8_t* pBytes, size_t nLeft, int32_t& nVertices)
+    {
+        if (nLeft < sizeof(nVertices))
+            return 0;
+        std::memcpy(&nVertices, pBytes, sizeof(nVertices));
+        const size_t nCornerBytes = static_cast<size_t>(nVertices) * sizeof(RwV3d);
+        if (nVertices < 0 || nCornerBytes > nLeft - sizeof(nVertices))
+            return 0;
+        return sizeof(nVertices) + nCornerBytes;
+    }
     // Tells, with the kit's reason, what is wrong with the record where the stream stands, one
     // that RecordSize refused.
     static void ReportBadRecord(RwStream* pStream);
