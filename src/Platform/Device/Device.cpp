@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 namespace Platform {
 
@@ -379,8 +380,22 @@ uint32_t Device::PrepareShaderDraw(uint32_t nStride, DrawSetup& setup)
     if (nStride < pShader->layout.nVertexSize)
         return DeviceRefuse(RESULT_INVALID_ARGUMENT, "stride %u is shorter than the vertex (%u bytes)",
                             static_cast<unsigned>(nStride), static_cast<unsigned>(pShader->layout.nVertexSize));
+    // Each stage's texture at the binding of its number (a cube texture four further on), sampled
+    // by its own settings; a stage without one samples nothing.
+    const Texture* apTextures[TEXTURE_STAGE_COUNT];
+    PixelStates states;
+    for (uint32_t nStage = 0; nStage < TEXTURE_STAGE_COUNT; ++nStage) {
+        apTextures[nStage] = m_Textures.Find(m_hTextures[nStage]);
+        states.nCubeStages |= apTextures[nStage] != nullptr && apTextures[nStage]->bCube ? 1u << nStage : 0;
+    }
+    float afFog[4];
+    FogUniform(m_RenderStates, afFog);
+    states.nFogMode = m_RenderStates[RenderState::FOG_ENABLE] != 0
+                          ? static_cast<int32_t>(std::min<uint32_t>(m_RenderStates[RenderState::FOG_TABLE_MODE], INT32_MAX))
+                          : PixelShaderVariant::FOG_MODE_OFF;
+    states.bStageZeroTextured = apTextures[0] != nullptr;
     std::string sError;
-    const LinkedShaders* pLinked = m_Shaders.Link(m_hVertexShader, m_hPixelShader, sError);
+    const LinkedShaders* pLinked = m_Shaders.Link(m_hVertexShader, m_hPixelShader, states, sError);
     if (pLinked == nullptr)
         return DeviceRefuse(RESULT_INVALID_ARGUMENT, "the shaders do not link: %s", sError.c_str());
     glUseProgram(pLinked->nProgram);
@@ -388,21 +403,13 @@ uint32_t Device::PrepareShaderDraw(uint32_t nStride, DrawSetup& setup)
                         m_Shaders.GetVertexShaderConstant(0).data());
     glProgramUniform4fv(pLinked->nProgram, pLinked->nPixelConstants, PIXEL_SHADER_CONSTANT_COUNT,
                         m_Shaders.GetPixelShaderConstant(0).data());
-    // Each stage's texture at the binding of its number (a cube texture four further on), sampled
-    // by its own settings; a stage without one samples nothing.
-    GLint nCubeStages = 0;
     for (uint32_t nStage = 0; nStage < TEXTURE_STAGE_COUNT; ++nStage) {
-        const Texture* pTexture = m_Textures.Find(m_hTextures[nStage]);
+        const Texture* pTexture = apTextures[nStage];
         const bool bCube = pTexture != nullptr && pTexture->bCube;
         glBindTextureUnit(nStage, pTexture != nullptr && !bCube ? pTexture->nGlTexture : 0);
         glBindTextureUnit(nStage + CUBE_TEXTURE_UNIT_BASE, bCube ? pTexture->nGlTexture : 0);
-        nCubeStages |= bCube ? 1 << nStage : 0;
     }
-    glProgramUniform1i(pLinked->nProgram, pLinked->nCubeStages, nCubeStages);
-    float afFog[4];
-    FogUniform(m_RenderStates, afFog);
     glProgramUniform4fv(pLinked->nProgram, pLinked->nFog, 1, afFog);
-    glProgramUniform1i(pLinked->nProgram, pLinked->nTextured, m_Textures.Find(m_hTextures[0]) != nullptr ? 1 : 0);
     setup.pLayout = &pShader->layout;
     m_Samplers.Apply(m_TextureStageStates);
     m_GlStates.Apply(m_RenderStates);
