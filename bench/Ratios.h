@@ -22,6 +22,8 @@ struct Ratio {
     const char* pGoal;        // the goal as text, printed beside the ratio
     Measure eMeasure = Measure::CPU_TIME;
     const char* pCounter = nullptr;
+    // The denominator's counter when it is another than the numerator's (two measures of one run).
+    const char* pDenominatorCounter = nullptr;
 };
 
 class RatioReporter final : public benchmark::ConsoleReporter {
@@ -43,7 +45,9 @@ public:
         for (const Ratio& ratio : m_aRatios) {
             double dNumerator = 0.0;
             double dDenominator = 0.0;
-            if (!Value(ratio, ratio.pNumerator, dNumerator) || !Value(ratio, ratio.pDenominator, dDenominator) ||
+            const char* pDenominatorCounter = ratio.pDenominatorCounter != nullptr ? ratio.pDenominatorCounter : ratio.pCounter;
+            if (!Value(ratio, ratio.pNumerator, ratio.pCounter, dNumerator) ||
+                !Value(ratio, ratio.pDenominator, pDenominatorCounter, dDenominator) ||
                 dDenominator == 0.0) {
                 std::printf("ratio %-40s not run\n", ratio.pName);
                 continue;
@@ -54,7 +58,7 @@ public:
     }
 
 private:
-    bool Value(const Ratio& ratio, const char* pRun, double& dValue) const
+    bool Value(const Ratio& ratio, const char* pRun, const char* pCounter, double& dValue) const
     {
         auto it = m_Runs.find(pRun);
         if (it == m_Runs.end())
@@ -65,7 +69,7 @@ private:
         case Measure::CPU_TIME: dValue = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit); return true;
         case Measure::REAL_TIME: dValue = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit); return true;
         case Measure::COUNTER: {
-            auto itCounter = run.counters.find(ratio.pCounter);
+            auto itCounter = run.counters.find(pCounter);
             if (itCounter == run.counters.end())
                 return false;
             dValue = itCounter->second.value;
