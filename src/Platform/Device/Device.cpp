@@ -395,14 +395,11 @@ uint32_t Device::PrepareShaderDraw(uint32_t nStride, DrawSetup& setup)
                           : PixelShaderVariant::FOG_MODE_OFF;
     states.bStageZeroTextured = apTextures[0] != nullptr;
     std::string sError;
-    const LinkedShaders* pLinked = m_Shaders.Link(m_hVertexShader, m_hPixelShader, states, sError);
+    LinkedShaders* pLinked = m_Shaders.Link(m_hVertexShader, m_hPixelShader, states, sError);
     if (pLinked == nullptr)
         return DeviceRefuse(RESULT_INVALID_ARGUMENT, "the shaders do not link: %s", sError.c_str());
     glUseProgram(pLinked->nProgram);
-    glProgramUniform4fv(pLinked->nProgram, pLinked->nVertexConstants, VERTEX_SHADER_CONSTANT_COUNT,
-                        m_Shaders.GetVertexShaderConstant(0).data());
-    glProgramUniform4fv(pLinked->nProgram, pLinked->nPixelConstants, PIXEL_SHADER_CONSTANT_COUNT,
-                        m_Shaders.GetPixelShaderConstant(0).data());
+    m_Shaders.UploadConstants(*pLinked);
     for (uint32_t nStage = 0; nStage < TEXTURE_STAGE_COUNT; ++nStage) {
         const Texture* pTexture = apTextures[nStage];
         const bool bCube = pTexture != nullptr && pTexture->bCube;

@@ -85,22 +85,57 @@ void DeleteGlShader(uint32_t nShader)
         glDeleteShader(nShader);
 }
 
-uint32_t SetConstants(std::vector<ShaderConstant>& constants, const char* pKind, uint32_t nRegister,
-                      const float* pData, uint32_t nCount)
+uint32_t SetConstants(std::vector<ShaderConstant>& constants, std::vector<uint64_t>& stamps, uint64_t nStamp,
+                      const char* pKind, uint32_t nRegister, const float* pData, uint32_t nCount)
 {
     if (pData == nullptr || nRegister >= constants.size() || nCount > constants.size() - nRegister)
         return DeviceRefuse(RESULT_INVALID_ARGUMENT, "%s shader constants %u + %u are out of range", pKind,
                             static_cast<unsigned>(nRegister), static_cast<unsigned>(nCount));
     for (uint32_t i = 0; i < nCount; ++i)
         std::copy_n(pData + 4 * i, 4, constants[nRegister + i].begin());
+    std::fill_n(stamps.begin() + nRegister, nCount, nStamp);
     return RESULT_OK;
+}
+
+// The program's constant array: its location and the elements the program reads.
+ProgramConstants FindConstants(uint32_t nProgram, const char* pName)
+{
+    ProgramConstants constants;
+    constants.nLocation = glGetUniformLocation(nProgram, pName);
+    GLuint nIndex = GL_INVALID_INDEX;
+    glGetUniformIndices(nProgram, 1, &pName, &nIndex);
+    if (constants.nLocation < 0 || nIndex == GL_INVALID_INDEX)
+        return constants;
+    GLint nSize = 0;
+    glGetActiveUniformsiv(nProgram, 1, &nIndex, GL_UNIFORM_SIZE, &nSize);
+    constants.nCount = static_cast<uint32_t>(std::max(nSize, 0));
+    return constants;
+}
+
+// The registers the program reads that were set after it last took its constants, in one range.
+void UploadChanged(uint32_t nProgram, ProgramConstants& program, const std::vector<ShaderConstant>& constants,
+                   const std::vector<uint64_t>& stamps, uint64_t nStamp)
+{
+    const uint32_t nCount = std::min<uint32_t>(program.nCount, static_cast<uint32_t>(constants.size()));
+    uint32_t nFirst = 0;
+    while (nFirst < nCount && stamps[nFirst] <= program.nUploadedStamp)
+        ++nFirst;
+    uint32_t nEnd = nCount;
+    while (nEnd > nFirst && stamps[nEnd - 1] <= program.nUploadedStamp)
+        --nEnd;
+    if (nFirst < nEnd)
+        glProgramUniform4fv(nProgram, program.nLocation + static_cast<GLint>(nFirst), static_cast<GLsizei>(nEnd - nFirst),
+                            constants[nFirst].data());
+    program.nUploadedStamp = nStamp;
 }
 
 } // namespace
 
 ShaderSlots::ShaderSlots()
     : m_VertexConstants(VERTEX_SHADER_CONSTANT_COUNT, ShaderConstant{}),
-      m_PixelConstants(PIXEL_SHADER_CONSTANT_COUNT, ShaderConstant{})
+      m_PixelConstants(PIXEL_SHADER_CONSTANT_COUNT, ShaderConstant{}),
+      m_VertexStamps(VERTEX_SHADER_CONSTANT_COUNT, 1),
+      m_PixelStamps(PIXEL_SHADER_CONSTANT_COUNT, 1)
 {
 }
 
@@ -176,8 +211,8 @@ uint32_t ShaderSlots::StageZeroShader(uint32_t nKey, std::string& sError)
     return nShader;
 }
 
-const LinkedShaders* ShaderSlots::Link(uint32_t hVertexShader, uint32_t hPixelShader, const PixelStates& states,
-                                       std::string& sError)
+LinkedShaders* ShaderSlots::Link(uint32_t hVertexShader, uint32_t hPixelShader, const PixelStates& states,
+                                 std::string& sError)
 {
     VertexShader* pVertex = m_VertexShaders.Find(hVertexShader);
     PixelShader* pPixel = m_PixelShaders.Find(hPixelShader);
@@ -196,10 +231,16 @@ const LinkedShaders* ShaderSlots::Link(uint32_t hVertexShader, uint32_t hPixelSh
     linked.nProgram = LinkGlProgram(pVertex->nGlShader, nFragment, sError);
     if (linked.nProgram == 0)
         return nullptr;
-    linked.nVertexConstants = glGetUniformLocation(linked.nProgram, "c");
-    linked.nPixelConstants = glGetUniformLocation(linked.nProgram, "pc");
+    linked.vertexConstants = FindConstants(linked.nProgram, "c");
+    linked.pixelConstants = FindConstants(linked.nProgram, "pc");
     linked.nFog = glGetUniformLocation(linked.nProgram, "u_Fog");
     return &m_Linked.emplace(std::make_tuple(hVertexShader, hPixelShader, nKey), linked).first->second;
+}
+
+void ShaderSlots::UploadConstants(LinkedShaders& linked)
+{
+    UploadChanged(linked.nProgram, linked.vertexConstants, m_VertexConstants, m_VertexStamps, m_nConstantStamp);
+    UploadChanged(linked.nProgram, linked.pixelConstants, m_PixelConstants, m_PixelStamps, m_nConstantStamp);
 }
 
 uint32_t ShaderSlots::DeleteVertexShader(uint32_t hShader)
@@ -249,12 +290,12 @@ uint32_t ShaderSlots::DeletePixelShader(uint32_t hShader)
 
 uint32_t ShaderSlots::SetVertexShaderConstant(uint32_t nRegister, const float* pData, uint32_t nCount)
 {
-    return SetConstants(m_VertexConstants, "vertex", nRegister, pData, nCount);
+    return SetConstants(m_VertexConstants, m_VertexStamps, ++m_nConstantStamp, "vertex", nRegister, pData, nCount);
 }
 
 uint32_t ShaderSlots::SetPixelShaderConstant(uint32_t nRegister, const float* pData, uint32_t nCount)
 {
-    return SetConstants(m_PixelConstants, "pixel", nRegister, pData, nCount);
+    return SetConstants(m_PixelConstants, m_PixelStamps, ++m_nConstantStamp, "pixel", nRegister, pData, nCount);
 }
 
 } // namespace Platform

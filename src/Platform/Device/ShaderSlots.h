@@ -41,11 +41,19 @@ struct PixelStates {
     bool bStageZeroTextured = false; // for the program without a pixel shader
 };
 
+// Where a program's constant registers go, how many it reads, and the stamp of the last
+// registers it took (ShaderSlots::UploadConstants).
+struct ProgramConstants {
+    int nLocation = -1;
+    uint32_t nCount = 0;
+    uint64_t nUploadedStamp = 0;
+};
+
 // A vertex shader linked with a pixel shader, and where its constants go.
 struct LinkedShaders {
     uint32_t nProgram = 0;
-    int nVertexConstants = -1;
-    int nPixelConstants = -1;
+    ProgramConstants vertexConstants;
+    ProgramConstants pixelConstants;
     int nFog = -1;
 };
 
@@ -73,8 +81,10 @@ public:
     // The program drawing with both shaders under the states (pixel shader 0: stage 0's texture
     // modulating the diffuse colour), linked the first time it is asked for; nullptr with the
     // reason.
-    const LinkedShaders* Link(uint32_t hVertexShader, uint32_t hPixelShader, const PixelStates& states,
-                              std::string& sError);
+    LinkedShaders* Link(uint32_t hVertexShader, uint32_t hPixelShader, const PixelStates& states,
+                        std::string& sError);
+    // Gives the program the constant registers set since it last took them.
+    void UploadConstants(LinkedShaders& linked);
 
 private:
     // What of the states the pixel shader (nullptr: none) reads, as one number: states that
@@ -88,6 +98,11 @@ private:
     HandleTable<PixelShader> m_PixelShaders;
     std::vector<ShaderConstant> m_VertexConstants;
     std::vector<ShaderConstant> m_PixelConstants;
+    // Each register's stamp: the count of constant sets when it was last set. Every register
+    // starts set, so that a new program takes them all.
+    uint64_t m_nConstantStamp = 1;
+    std::vector<uint64_t> m_VertexStamps;
+    std::vector<uint64_t> m_PixelStamps;
     // Forgets the programs of a shader that goes.
     void Unlink(uint32_t hShader, bool bVertex);
 
