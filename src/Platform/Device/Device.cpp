@@ -103,8 +103,8 @@ bool Device::Start(std::string& sError)
     m_Samplers.Create();
     glCreateVertexArrays(1, &m_nVertexArray);
     glBindVertexArray(m_nVertexArray);
-    glCreateBuffers(1, &m_nUserVertices);
-    glCreateBuffers(1, &m_nUserIndices);
+    m_UserVertices.Create();
+    m_UserIndices.Create();
     glVertexAttrib4f(5, 1.0f, 1.0f, 1.0f, 1.0f);
     m_Targets.Start();
     glBindFramebuffer(GL_FRAMEBUFFER, m_Targets.Framebuffer());
@@ -163,8 +163,6 @@ void Device::ApplyScissor()
 
 Device::~Device()
 {
-    glDeleteBuffers(1, &m_nUserIndices);
-    glDeleteBuffers(1, &m_nUserVertices);
     glDeleteVertexArrays(1, &m_nVertexArray);
 }
 
@@ -463,21 +461,21 @@ uint32_t Device::Draw(const DrawCall& call)
     uint64_t nLastVertex = call.bIndexed ? HighestIndex(call.pIndices, call.nCount)
                                          : uint64_t{call.nStart} + call.nCount - 1;
     uint64_t nBytes = nLastVertex * nStride + setup.pLayout->nVertexSize;
-    GLuint nVertexBuffer = m_nUserVertices;
+    GLuint nVertexBuffer = m_UserVertices.Name();
     if (pStream != nullptr) {
         if (nBytes > pStream->contents.size())
             return DeviceRefuse(RESULT_INVALID_ARGUMENT, "the draw reads past the end of the stream source");
         nVertexBuffer = pStream->nGlBuffer;
     } else {
-        glNamedBufferData(m_nUserVertices, static_cast<GLsizeiptr>(nBytes), call.pVertices, GL_STREAM_DRAW);
+        m_UserVertices.Upload(call.pVertices, nBytes);
     }
     BindVertices(*setup.pLayout, nVertexBuffer, nStride);
     if (!call.bIndexed) {
         glDrawArrays(setup.nMode, static_cast<GLint>(call.nStart), static_cast<GLsizei>(call.nCount));
         return RESULT_OK;
     }
-    glNamedBufferData(m_nUserIndices, static_cast<GLsizeiptr>(call.nCount) * 2, call.pIndices, GL_STREAM_DRAW);
-    glVertexArrayElementBuffer(m_nVertexArray, m_nUserIndices);
+    m_UserIndices.Upload(call.pIndices, size_t{call.nCount} * 2);
+    glVertexArrayElementBuffer(m_nVertexArray, m_UserIndices.Name());
     glDrawElements(setup.nMode, static_cast<GLsizei>(call.nCount), GL_UNSIGNED_SHORT, nullptr);
     return RESULT_OK;
 }
