@@ -4,7 +4,7 @@
 // of a frame (pads, the level's frame, the garbage pass), the drawing of a frame (finished by the
 // device), and the update again with 16 to 512 wave enemies kept flying, where a counter gives
 // the update time per live actor and the program ends with that time at the most enemies over
-// the time at the fewest: an update that grows with its actors keeps it near 1. Beside the drawing,
+// the time at the fewest: an update that grows with its actors keeps it near 1. Beside each drawing,
 // the same frame's visible triangles drawn once, textured, by the kit's own plain path: the
 // program ends with the drawing's time over that pass's. The update runs on this thread alone and is measured in
 // its processor time, which other work on the machine does not stretch; the drawing is finished
@@ -45,6 +45,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -184,45 +185,68 @@ void BM_FrameUpdate(benchmark::State& state)
 }
 BENCHMARK(BM_FrameUpdate)->Unit(benchmark::kMillisecond)->Iterations(FRAMES);
 
-void BM_FrameRender(benchmark::State& state)
-{
-    BusiestMoment moment;
-    for (auto _ : state) {
-        moment.Demo().Render();
-        glFinish();
-    }
-    state.counters["actors"] = moment.Live<TActor>();
-}
-BENCHMARK(BM_FrameRender)->Unit(benchmark::kMillisecond)->Iterations(RENDERS)->UseRealTime();
-
 // The atomics the frame draws, in its order, each drawn once through the kit's default pipeline
 // (textured, no shader passes), onto a frame cleared as the game clears it.
-void BM_FramePlainPass(benchmark::State& state)
+int DrawPlainPass(BusiestMoment& moment, std::vector<TVisibleAtomic>& atomics)
 {
-    BusiestMoment moment;
     TLevel* pLevel = moment.Demo().Level();
     TSceneCamera* pCamera = pLevel->GetSceneCamera();
+    TApplication::GetSingleton()->BeginRender();
+    pCamera->BeginUpdate();
+    atomics.clear();
+    pLevel->CollectVisibleAtomics(RwCameraGetCurrentCamera(), atomics);
+    RwRenderStateSet(rwRENDERSTATECULLMODE, reinterpret_cast<void*>(rwCULLMODECULLBACK));
+    for (const TVisibleAtomic& visible : atomics) {
+        RxPipeline* pPipeline = RpAtomicGetPipeline(visible.pAtomic);
+        RpAtomicSetPipeline(visible.pAtomic, nullptr);
+        RpAtomicRender(visible.pAtomic);
+        RpAtomicSetPipeline(visible.pAtomic, pPipeline);
+    }
+    pCamera->EndUpdate();
+    glFinish();
+    return static_cast<int>(atomics.size());
+}
+
+void DrawFrame(BusiestMoment& moment)
+{
+    moment.Demo().Render();
+    glFinish();
+}
+
+// Seconds of real time that f takes.
+template <class F>
+double Seconds(F&& f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration draws the frame and then the plain pass, each timed on its own, so that what
+// else the machine does at the time weighs on both alike; the iteration's time is the frame's.
+// Both are drawn once before the timing, so that neither pays for building its programs.
+void BM_FrameRenderBesidePlainPass(benchmark::State& state)
+{
+    BusiestMoment moment;
     std::vector<TVisibleAtomic> atomics;
+    DrawFrame(moment);
+    DrawPlainPass(moment, atomics);
+    double fFrameSeconds = 0.0;
+    double fPlainSeconds = 0.0;
     int64_t nAtomics = 0;
     for (auto _ : state) {
-        TApplication::GetSingleton()->BeginRender();
-        pCamera->BeginUpdate();
-        atomics.clear();
-        pLevel->CollectVisibleAtomics(RwCameraGetCurrentCamera(), atomics);
-        RwRenderStateSet(rwRENDERSTATECULLMODE, reinterpret_cast<void*>(rwCULLMODECULLBACK));
-        for (const TVisibleAtomic& visible : atomics) {
-            RxPipeline* pPipeline = RpAtomicGetPipeline(visible.pAtomic);
-            RpAtomicSetPipeline(visible.pAtomic, nullptr);
-            RpAtomicRender(visible.pAtomic);
-            RpAtomicSetPipeline(visible.pAtomic, pPipeline);
-        }
-        pCamera->EndUpdate();
-        glFinish();
-        nAtomics += static_cast<int64_t>(atomics.size());
+        const double fFrame = Seconds([&] { DrawFrame(moment); });
+        fPlainSeconds += Seconds([&] { nAtomics += DrawPlainPass(moment, atomics); });
+        fFrameSeconds += fFrame;
+        state.SetIterationTime(fFrame);
     }
+    state.counters["actors"] = moment.Live<TActor>();
     state.counters["atomics"] = benchmark::Counter(static_cast<double>(nAtomics), benchmark::Counter::kAvgIterations);
+    // Milliseconds per drawing.
+    state.counters["frame_ms"] = benchmark::Counter(fFrameSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["plain_ms"] = benchmark::Counter(fPlainSeconds * 1e3, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_FramePlainPass)->Unit(benchmark::kMillisecond)->Iterations(RENDERS)->UseRealTime();
+BENCHMARK(BM_FrameRenderBesidePlainPass)->Unit(benchmark::kMillisecond)->Iterations(RENDERS)->UseManualTime();
 
 // The argument: the wave enemies kept flying besides everything else of the moment.
 void BM_FrameUpdatePerActor(benchmark::State& state)
@@ -251,6 +275,7 @@ int main(int argc, char** argv)
     return BenchRatios::RunAndPrint(argc, argv,
                                     {{"update per actor, 512 / 16 extra enemies", "BM_FrameUpdatePerActor/512/iterations:300",
                                       "BM_FrameUpdatePerActor/16/iterations:300", "<= 1.5", BenchRatios::Measure::COUNTER, "per_actor"},
-                                     {"frame drawn / one plain textured pass", "BM_FrameRender/iterations:60/real_time",
-                                      "BM_FramePlainPass/iterations:60/real_time", "<= 2.5", BenchRatios::Measure::REAL_TIME}});
+                                     {"frame drawn / one plain textured pass", "BM_FrameRenderBesidePlainPass/iterations:60/manual_time",
+                                      "BM_FrameRenderBesidePlainPass/iterations:60/manual_time", "<= 2.5",
+                                      BenchRatios::Measure::COUNTER, "frame_ms", "plain_ms"}});
 }

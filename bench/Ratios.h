@@ -23,6 +23,8 @@ struct Ratio {
     const char* pGoal;        // the goal as text, printed beside the ratio
     Measure eMeasure = Measure::CPU_TIME;
     const char* pCounter = nullptr;
+    // The denominator's counter when it is another than the numerator's (two measures of one run).
+    const char* pDenominatorCounter = nullptr;
 };
 
 class RatioReporter final : public benchmark::ConsoleReporter {
@@ -48,7 +50,9 @@ public:
         for (const Ratio& ratio : m_aRatios) {
             double dNumerator = 0.0;
             double dDenominator = 0.0;
-            if (!Value(ratio, ratio.pNumerator, dNumerator) || !Value(ratio, ratio.pDenominator, dDenominator) ||
+            const char* pDenominatorCounter = ratio.pDenominatorCounter != nullptr ? ratio.pDenominatorCounter : ratio.pCounter;
+            if (!Value(ratio, ratio.pNumerator, ratio.pCounter, dNumerator) ||
+                !Value(ratio, ratio.pDenominator, pDenominatorCounter, dDenominator) ||
                 dDenominator == 0.0) {
                 std::printf("ratio %-40s not run\n", ratio.pName);
                 continue;
@@ -69,7 +73,7 @@ private:
         return it != m_Runs.end() ? &it->second : nullptr;
     }
 
-    bool Value(const Ratio& ratio, const char* pRun, double& dValue) const
+    bool Value(const Ratio& ratio, const char* pRun, const char* pCounter, double& dValue) const
     {
         const Run* pFound = Find(pRun);
         if (pFound == nullptr)
@@ -80,7 +84,7 @@ private:
         case Measure::CPU_TIME: dValue = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit); return true;
         case Measure::REAL_TIME: dValue = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit); return true;
         case Measure::COUNTER: {
-            auto itCounter = run.counters.find(ratio.pCounter);
+            auto itCounter = run.counters.find(pCounter);
             if (itCounter == run.counters.end())
                 return false;
             dValue = itCounter->second.value;

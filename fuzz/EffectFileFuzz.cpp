@@ -29,7 +29,7 @@ void AssembleAndTranslate(const TXmlElement* pElement)
     if (program.eKind == Platform::ShaderKind::VERTEX)
         Platform::VertexShaderGlsl(program, 0x1899, 0x1808);
     else
-        Platform::PixelShaderGlsl(program);
+        Platform::PixelShaderGlsl(program, {.nCubeStages = Platform::TextureStagesRead(program), .nFogMode = 2});
 }
 
 } // namespace

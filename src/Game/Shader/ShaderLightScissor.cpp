@@ -19,9 +19,12 @@ constexpr float EDGE_PIXELS = 1.0f;
 
 } // namespace
 
-TShaderLightScissor::TShaderLightScissor(const RwV3d& vCentre, float fInverseRadius)
-    : m_vCentre(vCentre), m_fInverseRadius(fInverseRadius)
+void TShaderLightScissor::Begin(const RwV3d& vCentre, float fInverseRadius)
 {
+    m_vCentre = vCentre;
+    m_fInverseRadius = fInverseRadius;
+    m_bWholeViewport = false;
+    m_bAny = false;
     Platform::DeviceMatrix view, projection;
     GraphicsGetTransform(Platform::Transform::VIEW, &view);
     GraphicsGetTransform(Platform::Transform::PROJECTION, &projection);
@@ -51,8 +54,10 @@ void TShaderLightScissor::AddAtomic(RpAtomic* pAtomic)
     if (RwFrame* pFrame = RpAtomicGetFrame(pAtomic))
         ltm = *RwFrameGetLTM(pFrame);
     // As the light effects reckon it: 1 - (d / radius)^2 above 0.
-    std::vector<RwV3d> world(pData->numVertices);
-    std::vector<bool> lit(pData->numVertices);
+    std::vector<RwV3d>& world = m_World;
+    std::vector<bool>& lit = m_Lit;
+    world.resize(pData->numVertices);
+    lit.resize(pData->numVertices);
     for (uint32_t i = 0; i < pData->numVertices; ++i) {
         RwV3dTransformPoint(&world[i], &verts[i], &ltm);
         const RwV3d d{m_vCentre.x - world[i].x, m_vCentre.y - world[i].y, m_vCentre.z - world[i].z};

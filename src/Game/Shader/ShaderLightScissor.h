@@ -5,14 +5,21 @@
 // light anywhere over its surface. The rectangle bounds, on the current viewport, the triangles
 // of the atomics added that have a corner inside the sphere, as the device's current view and
 // projection place them. What cannot be bounded (a skinned pose, a corner behind the eye, lines
-// or points) widens it to the whole viewport.
+// or points) widens it to the whole viewport. One scissor may serve light after light (Begin),
+// keeping its working memory.
 #include "Kits/RenderWare/RpAtomic.h"
 #include "Platform/Device/Device.h"
 
+#include <vector>
+
 class TShaderLightScissor {
 public:
+    TShaderLightScissor() = default;
     // The light as the light effects read it: its centre and one over its radius.
-    TShaderLightScissor(const RwV3d& vCentre, float fInverseRadius);
+    TShaderLightScissor(const RwV3d& vCentre, float fInverseRadius) { Begin(vCentre, fInverseRadius); }
+
+    // Starts an empty rectangle for the light, under the device's current transforms and viewport.
+    void Begin(const RwV3d& vCentre, float fInverseRadius);
 
     // Widens the rectangle by the atomic's triangles that the light reaches.
     void AddAtomic(RpAtomic* pAtomic);
@@ -23,10 +30,13 @@ private:
     void AddClipPoint(const float (&afClip)[4]);
     void CoverViewport() { m_bWholeViewport = true; }
 
-    RwV3d m_vCentre;
-    float m_fInverseRadius;
-    Platform::DeviceMatrix m_ViewProjection;
-    Platform::DeviceViewport m_Viewport;
+    RwV3d m_vCentre{};
+    float m_fInverseRadius = 0.0f;
+    Platform::DeviceMatrix m_ViewProjection{};
+    Platform::DeviceViewport m_Viewport{};
+    // An atomic's corners in the world, and whether the light reaches each.
+    std::vector<RwV3d> m_World;
+    std::vector<bool> m_Lit;
     bool m_bWholeViewport = false;
     bool m_bAny = false;
     float m_fLeft = 0.0f, m_fTop = 0.0f, m_fRight = 0.0f, m_fBottom = 0.0f;

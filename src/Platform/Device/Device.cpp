@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 namespace Platform {
 
@@ -102,8 +103,8 @@ bool Device::Start(std::string& sError)
     m_Samplers.Create();
     glCreateVertexArrays(1, &m_nVertexArray);
     glBindVertexArray(m_nVertexArray);
-    glCreateBuffers(1, &m_nUserVertices);
-    glCreateBuffers(1, &m_nUserIndices);
+    m_UserVertices.Create();
+    m_UserIndices.Create();
     glVertexAttrib4f(5, 1.0f, 1.0f, 1.0f, 1.0f);
     m_Targets.Start();
     glBindFramebuffer(GL_FRAMEBUFFER, m_Targets.Framebuffer());
@@ -162,8 +163,6 @@ void Device::ApplyScissor()
 
 Device::~Device()
 {
-    glDeleteBuffers(1, &m_nUserIndices);
-    glDeleteBuffers(1, &m_nUserVertices);
     glDeleteVertexArrays(1, &m_nVertexArray);
 }
 
@@ -379,30 +378,33 @@ uint32_t Device::PrepareShaderDraw(uint32_t nStride, DrawSetup& setup)
     if (nStride < pShader->layout.nVertexSize)
         return DeviceRefuse(RESULT_INVALID_ARGUMENT, "stride %u is shorter than the vertex (%u bytes)",
                             static_cast<unsigned>(nStride), static_cast<unsigned>(pShader->layout.nVertexSize));
+    // Each stage's texture at the binding of its number (a cube texture four further on), sampled
+    // by its own settings; a stage without one samples nothing.
+    const Texture* apTextures[TEXTURE_STAGE_COUNT];
+    PixelStates states;
+    for (uint32_t nStage = 0; nStage < TEXTURE_STAGE_COUNT; ++nStage) {
+        apTextures[nStage] = m_Textures.Find(m_hTextures[nStage]);
+        states.nCubeStages |= apTextures[nStage] != nullptr && apTextures[nStage]->bCube ? 1u << nStage : 0;
+    }
+    float afFog[4];
+    FogUniform(m_RenderStates, afFog);
+    states.nFogMode = m_RenderStates[RenderState::FOG_ENABLE] != 0
+                          ? static_cast<int32_t>(std::min<uint32_t>(m_RenderStates[RenderState::FOG_TABLE_MODE], INT32_MAX))
+                          : PixelShaderVariant::FOG_MODE_OFF;
+    states.bStageZeroTextured = apTextures[0] != nullptr;
     std::string sError;
-    const LinkedShaders* pLinked = m_Shaders.Link(m_hVertexShader, m_hPixelShader, sError);
+    LinkedShaders* pLinked = m_Shaders.Link(m_hVertexShader, m_hPixelShader, states, sError);
     if (pLinked == nullptr)
         return DeviceRefuse(RESULT_INVALID_ARGUMENT, "the shaders do not link: %s", sError.c_str());
     glUseProgram(pLinked->nProgram);
-    glProgramUniform4fv(pLinked->nProgram, pLinked->nVertexConstants, VERTEX_SHADER_CONSTANT_COUNT,
-                        m_Shaders.GetVertexShaderConstant(0).data());
-    glProgramUniform4fv(pLinked->nProgram, pLinked->nPixelConstants, PIXEL_SHADER_CONSTANT_COUNT,
-                        m_Shaders.GetPixelShaderConstant(0).data());
-    // Each stage's texture at the binding of its number (a cube texture four further on), sampled
-    // by its own settings; a stage without one samples nothing.
-    GLint nCubeStages = 0;
+    m_Shaders.UploadConstants(*pLinked);
     for (uint32_t nStage = 0; nStage < TEXTURE_STAGE_COUNT; ++nStage) {
-        const Texture* pTexture = m_Textures.Find(m_hTextures[nStage]);
+        const Texture* pTexture = apTextures[nStage];
         const bool bCube = pTexture != nullptr && pTexture->bCube;
         glBindTextureUnit(nStage, pTexture != nullptr && !bCube ? pTexture->nGlTexture : 0);
         glBindTextureUnit(nStage + CUBE_TEXTURE_UNIT_BASE, bCube ? pTexture->nGlTexture : 0);
-        nCubeStages |= bCube ? 1 << nStage : 0;
     }
-    glProgramUniform1i(pLinked->nProgram, pLinked->nCubeStages, nCubeStages);
-    float afFog[4];
-    FogUniform(m_RenderStates, afFog);
     glProgramUniform4fv(pLinked->nProgram, pLinked->nFog, 1, afFog);
-    glProgramUniform1i(pLinked->nProgram, pLinked->nTextured, m_Textures.Find(m_hTextures[0]) != nullptr ? 1 : 0);
     setup.pLayout = &pShader->layout;
     m_Samplers.Apply(m_TextureStageStates);
     m_GlStates.Apply(m_RenderStates);
@@ -459,21 +461,21 @@ uint32_t Device::Draw(const DrawCall& call)
     uint64_t nLastVertex = call.bIndexed ? HighestIndex(call.pIndices, call.nCount)
                                          : uint64_t{call.nStart} + call.nCount - 1;
     uint64_t nBytes = nLastVertex * nStride + setup.pLayout->nVertexSize;
-    GLuint nVertexBuffer = m_nUserVertices;
+    GLuint nVertexBuffer = m_UserVertices.Name();
     if (pStream != nullptr) {
         if (nBytes > pStream->contents.size())
             return DeviceRefuse(RESULT_INVALID_ARGUMENT, "the draw reads past the end of the stream source");
         nVertexBuffer = pStream->nGlBuffer;
     } else {
-        glNamedBufferData(m_nUserVertices, static_cast<GLsizeiptr>(nBytes), call.pVertices, GL_STREAM_DRAW);
+        m_UserVertices.Upload(call.pVertices, nBytes);
     }
     BindVertices(*setup.pLayout, nVertexBuffer, nStride);
     if (!call.bIndexed) {
         glDrawArrays(setup.nMode, static_cast<GLint>(call.nStart), static_cast<GLsizei>(call.nCount));
         return RESULT_OK;
     }
-    glNamedBufferData(m_nUserIndices, static_cast<GLsizeiptr>(call.nCount) * 2, call.pIndices, GL_STREAM_DRAW);
-    glVertexArrayElementBuffer(m_nVertexArray, m_nUserIndices);
+    m_UserIndices.Upload(call.pIndices, size_t{call.nCount} * 2);
+    glVertexArrayElementBuffer(m_nVertexArray, m_UserIndices.Name());
     glDrawElements(setup.nMode, static_cast<GLsizei>(call.nCount), GL_UNSIGNED_SHORT, nullptr);
     return RESULT_OK;
 }

@@ -12,6 +12,7 @@
 #include "Platform/Device/RenderTargets.h"
 #include "Platform/Device/ShaderSlots.h"
 #include "Platform/Device/StageSamplers.h"
+#include "Platform/Device/StreamBuffer.h"
 #include "Platform/Device/TextureStore.h"
 #include "Platform/Device/VertexBuffers.h"
 
@@ -153,8 +154,8 @@ private:
     uint32_t m_hStreamBuffer = 0;
     uint32_t m_nStreamStride = 0;
     uint32_t m_nVertexArray = 0;
-    uint32_t m_nUserVertices = 0;
-    uint32_t m_nUserIndices = 0;
+    StreamBuffer m_UserVertices;
+    StreamBuffer m_UserIndices;
 };
 
 } // namespace Platform

@@ -47,7 +47,7 @@ uint32_t MatrixRows(ShaderOpcode eOpcode)
 
 class Translator {
 public:
-    explicit Translator(const ShaderProgram& program) : m_Program(program)
+    Translator(const ShaderProgram& program, uint32_t nCubeStages) : m_Program(program), m_nCubeStages(nCubeStages)
     {
         m_bPixel = program.eKind == ShaderKind::PIXEL;
         m_nConstantBase = m_bPixel ? 0 : -FIRST_VERTEX_CONSTANT;
@@ -200,9 +200,9 @@ private:
         std::string sIndex = std::to_string(instruction.destination.nIndex);
         switch (instruction.eOpcode) {
         case ShaderOpcode::TEX:
-            sResult = "((u_CubeStages & " + std::to_string(1u << instruction.destination.nIndex) +
-                      ") != 0 ? texture(sc_" + sIndex + ", o_T" + sIndex + ".xyz) : texture(s_" + sIndex + ", o_T" +
-                      sIndex + ".xy))";
+            sResult = (m_nCubeStages & (1u << instruction.destination.nIndex)) != 0
+                          ? "texture(sc_" + sIndex + ", o_T" + sIndex + ".xyz)"
+                          : "texture(s_" + sIndex + ", o_T" + sIndex + ".xy)";
             break;
         case ShaderOpcode::TEXCOORD: sResult = "vec4(clamp(o_T" + sIndex + ".xyz, 0.0, 1.0), 1.0)"; break;
         case ShaderOpcode::TEXKILL:
@@ -241,6 +241,7 @@ private:
     }
 
     const ShaderProgram& m_Program;
+    uint32_t m_nCubeStages = 0;
     bool m_bPixel = false;
     int32_t m_nConstantBase = 0;
     std::map<int32_t, const ShaderInstruction*> m_Defined;
@@ -288,7 +289,6 @@ in vec4 o_T1;
 in vec4 o_T2;
 in vec4 o_T3;
 in float o_Fog;
-uniform int u_CubeStages;
 out vec4 f_Color;
 )";
 
@@ -311,9 +311,42 @@ float FogFactor(float fDistance)
 }
 )";
 
+std::string FogFactorGlsl(int32_t nMode)
+{
+    const char* pFactor = "clamp(fDistance, 0.0, 1.0)";
+    switch (nMode) {
+    case PixelShaderVariant::FOG_MODE_OFF: pFactor = "1.0"; break;
+    case 1: pFactor = "clamp(exp(-d * u_Fog.y), 0.0, 1.0)"; break;
+    case 2: pFactor = "clamp(exp(-(d * u_Fog.y) * (d * u_Fog.y)), 0.0, 1.0)"; break;
+    case 3: pFactor = "u_Fog.w != u_Fog.z ? clamp((u_Fog.w - d) / (u_Fog.w - u_Fog.z), 0.0, 1.0) : 1.0"; break;
+    default: break;
+    }
+    return std::string("uniform vec4 u_Fog;\nfloat FogFactor(float fDistance)\n{\n    float d = abs(fDistance);\n    return ") +
+           pFactor + ";\n}\n";
+}
+
+uint32_t TextureStagesRead(const ShaderProgram& program)
+{
+    uint32_t nStages = 0;
+    for (const ShaderInstruction& instruction : program.instructions)
+        if (instruction.eOpcode == ShaderOpcode::TEX && instruction.destination.nIndex >= 0 &&
+            instruction.destination.nIndex < static_cast<int32_t>(CUBE_TEXTURE_UNIT_BASE))
+            nStages |= 1u << instruction.destination.nIndex;
+    return nStages;
+}
+
+bool ReadsFog(const ShaderProgram& program)
+{
+    for (const ShaderInstruction& instruction : program.instructions)
+        for (uint32_t i = 0; i < instruction.nSourceCount; ++i)
+            if (instruction.aSources[i].reg.eKind == ShaderRegisterKind::FOG)
+                return true;
+    return false;
+}
+
 std::string VertexShaderGlsl(const ShaderProgram& program, uint32_t nDeclared, uint32_t nPacked)
 {
-    Translator translator(program);
+    Translator translator(program, 0);
     std::string sText = VERTEX_PRELUDE;
     for (uint32_t n = 0; n < 16; ++n)
         if (nDeclared & (1u << n))
@@ -343,18 +376,22 @@ std::string VertexShaderGlsl(const ShaderProgram& program, uint32_t nDeclared, u
     return sText;
 }
 
-std::string PixelShaderGlsl(const ShaderProgram& program)
+std::string PixelShaderGlsl(const ShaderProgram& program, const PixelShaderVariant& variant)
 {
-    Translator translator(program);
+    Translator translator(program, variant.nCubeStages);
     std::string sText = PIXEL_PRELUDE;
-    sText += FOG_FACTOR_GLSL;
-    for (const ShaderInstruction& instruction : program.instructions)
-        if (instruction.eOpcode == ShaderOpcode::TEX) {
-            std::string sIndex = std::to_string(instruction.destination.nIndex);
-            std::string sCubeUnit = std::to_string(instruction.destination.nIndex + CUBE_TEXTURE_UNIT_BASE);
+    sText += FogFactorGlsl(variant.nFogMode);
+    const uint32_t nStages = TextureStagesRead(program);
+    for (uint32_t nStage = 0; nStage < CUBE_TEXTURE_UNIT_BASE; ++nStage) {
+        if ((nStages & (1u << nStage)) == 0)
+            continue;
+        const std::string sIndex = std::to_string(nStage);
+        if ((variant.nCubeStages & (1u << nStage)) != 0)
+            sText += "layout(binding = " + std::to_string(nStage + CUBE_TEXTURE_UNIT_BASE) +
+                     ") uniform samplerCube sc_" + sIndex + ";\n";
+        else
             sText += "layout(binding = " + sIndex + ") uniform sampler2D s_" + sIndex + ";\n";
-            sText += "layout(binding = " + sCubeUnit + ") uniform samplerCube sc_" + sIndex + ";\n";
-        }
+    }
     sText += translator.Definitions();
     sText += "void main()\n{\n    vec4 v0 = o_D0;\n    vec4 v1 = o_D1;\n    vec4 r0 = vec4(0.0);\n"
              "    vec4 r1 = vec4(0.0);\n    vec4 t0 = vec4(0.0);\n    vec4 t1 = vec4(0.0);\n"

@@ -142,4 +142,38 @@ TEST_F(ShaderLightScissor, CornerInsideTheSphereBringsItsWholeTriangle)
     EXPECT_LT(rect.nWidth, 720u);
 }
 
+TEST_F(ShaderLightScissor, OneScissorBegunLightAfterLightBoundsAsANewOneDoes)
+{
+    // The light round the eye widens to the whole viewport and the far one reaches nothing: what
+    // one light left must not reach the next.
+    const TestSupport::TScenePointLight lights[] = {
+        {{0.0f, 0.0f, -9.0f}, 12.0f, {1, 1, 1, 1}, SPECULAR}, {{0.0f, 6.0f, 0.0f}, 2.0f, {1, 1, 1, 1}, SPECULAR},
+        {{-2.5f, 0.0f, -1.6f}, 1.0f, {1, 1, 1, 1}, SPECULAR}, {{2.5f, 1.0f, -1.0f}, 1.5f, {1, 1, 1, 1}, SPECULAR},
+        {{0.0f, 6.0f, 0.0f}, 2.0f, {1, 1, 1, 1}, SPECULAR}};
+    RwCamera* pCamera = m_pScene->GetCamera();
+    RwCameraBeginUpdate(pCamera);
+    TShaderLightScissor reused;
+    for (const TestSupport::TScenePointLight& light : lights) {
+        SCOPED_TRACE(testing::Message() << "light at " << light.position.x << ", " << light.position.y << ", "
+                                        << light.position.z);
+        TShaderLightScissor fresh(light.position, 1.0f / light.fRadius);
+        reused.Begin(light.position, 1.0f / light.fRadius);
+        for (RpAtomic* pAtomic : m_Atomics) {
+            fresh.AddAtomic(pAtomic);
+            reused.AddAtomic(pAtomic);
+        }
+        Platform::DeviceRect freshRect{};
+        Platform::DeviceRect reusedRect{};
+        const bool bFresh = fresh.GetRect(freshRect);
+        ASSERT_EQ(bFresh, reused.GetRect(reusedRect));
+        if (bFresh) {
+            EXPECT_EQ(freshRect.nX, reusedRect.nX);
+            EXPECT_EQ(freshRect.nY, reusedRect.nY);
+            EXPECT_EQ(freshRect.nWidth, reusedRect.nWidth);
+            EXPECT_EQ(freshRect.nHeight, reusedRect.nHeight);
+        }
+    }
+    RwCameraEndUpdate(pCamera);
+}
+
 } // namespace

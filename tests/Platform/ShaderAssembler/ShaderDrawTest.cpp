@@ -169,27 +169,62 @@ protected:
     // The pixel in the middle after the draw, or the clear colour when the draw was refused.
     Pixel Draw(const std::string& sVertex, const char* pPixel)
     {
+        const uint32_t hVertex = CreateVertexShader(sVertex);
+        const uint32_t hPixel = pPixel != nullptr ? CreatePixelShader(pPixel) : 0;
+        const Pixel actual = DrawWith(hVertex, hPixel);
+        m_pDevice->Shaders().DeleteVertexShader(hVertex);
+        if (hPixel != 0)
+            m_pDevice->Shaders().DeletePixelShader(hPixel);
+        return actual;
+    }
+
+    uint32_t CreateVertexShader(const std::string& sVertex)
+    {
         std::vector<uint32_t> code;
         std::string sError;
         EXPECT_TRUE(AssembleShader("case.vsh", sVertex, 1, code, sError)) << sError;
         uint32_t hVertex = 0;
         EXPECT_EQ(RESULT_OK, m_pDevice->Shaders().CreateVertexShader(DECLARATION, code.data(), hVertex));
+        return hVertex;
+    }
+
+    uint32_t CreatePixelShader(const char* pPixel)
+    {
+        std::vector<uint32_t> code;
+        std::string sError;
+        EXPECT_TRUE(AssembleShader("case.psh", pPixel, 1, code, sError)) << sError;
         uint32_t hPixel = 0;
-        if (pPixel != nullptr) {
-            EXPECT_TRUE(AssembleShader("case.psh", pPixel, 1, code, sError)) << sError;
-            EXPECT_EQ(RESULT_OK, m_pDevice->Shaders().CreatePixelShader(code.data(), hPixel));
-        }
+        EXPECT_EQ(RESULT_OK, m_pDevice->Shaders().CreatePixelShader(code.data(), hPixel));
+        return hPixel;
+    }
+
+    // The pixel in the middle after a draw through shaders that stay.
+    Pixel DrawWith(uint32_t hVertex, uint32_t hPixel)
+    {
         m_pDevice->Clear(CLEAR_TARGET | CLEAR_ZBUFFER, CLEAR_COLOR, 1.0f, 0);
         m_pDevice->SetVertexShader(hVertex);
         m_pDevice->SetPixelShader(hPixel);
         EXPECT_EQ(RESULT_OK, m_pDevice->DrawVerticesUP(Primitive::TRIANGLE_LIST, 3, SCREEN_TRIANGLE, sizeof(Vertex)));
         m_pDevice->SetVertexShader(0);
         m_pDevice->SetPixelShader(0);
-        m_pDevice->Shaders().DeleteVertexShader(hVertex);
-        if (hPixel != 0)
-            m_pDevice->Shaders().DeletePixelShader(hPixel);
         std::vector<uint8_t> pixels = DisplayReadBackBuffer();
         return TestSupport::PixelAt(pixels, DisplayGetWidth(), 360, 240);
+    }
+
+    // Faces +x, -x, +y, -y, +z, -z of one texel each: red, green, blue, yellow, cyan, magenta.
+    uint32_t CreateCubeTexture()
+    {
+        const uint32_t aFaces[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
+        uint32_t hCube = 0;
+        EXPECT_EQ(RESULT_OK, m_pDevice->Textures().Create({1, 1, 1, TextureFormat::A8R8G8B8, true}, hCube));
+        for (uint32_t nFace = 0; nFace < 6; ++nFace) {
+            void* pData = nullptr;
+            uint32_t nPitch = 0;
+            m_pDevice->Textures().LockLevel(hCube, nFace, 0, pData, nPitch);
+            std::memcpy(pData, &aFaces[nFace], 4);
+            m_pDevice->Textures().UnlockLevel(hCube);
+        }
+        return hCube;
     }
 
     void DrawCases(std::span<const DrawCase> cases)
@@ -295,17 +330,7 @@ TEST_F(ShaderDraw, FogReadsTheFactorOfTheFogStatesAtTheVertexShadersDistance)
 
 TEST_F(ShaderDraw, CubeTexturesAreSampledByDirection)
 {
-    // Faces +x, -x, +y, -y, +z, -z of one texel each.
-    const uint32_t aFaces[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
-    uint32_t hCube = 0;
-    ASSERT_EQ(RESULT_OK, m_pDevice->Textures().Create({1, 1, 1, TextureFormat::A8R8G8B8, true}, hCube));
-    for (uint32_t nFace = 0; nFace < 6; ++nFace) {
-        void* pData = nullptr;
-        uint32_t nPitch = 0;
-        m_pDevice->Textures().LockLevel(hCube, nFace, 0, pData, nPitch);
-        std::memcpy(pData, &aFaces[nFace], 4);
-        m_pDevice->Textures().UnlockLevel(hCube);
-    }
+    const uint32_t hCube = CreateCubeTexture();
     m_pDevice->SetTexture(2, hCube);
     // c13 (0, 0, 1): +z; c15 (0, 0, 0, 1) negated in z: nothing; c12 (1, 0, 0): +x.
     const struct {
@@ -324,6 +349,80 @@ TEST_F(ShaderDraw, CubeTexturesAreSampledByDirection)
     EXPECT_TRUE(PixelNear(Draw("vs.1.1\nmov oPos, v0\nmov oT2, c44", "ps.1.1\ntex t2\nmov r0, t2"), {0, 255, 0, 255}));
     m_pDevice->SetTexture(2, 0);
     m_pDevice->Textures().Release(hCube);
+    m_pDevice->Textures().Release(m_hTexture);
+}
+
+TEST_F(ShaderDraw, ShadersKeptAcrossDrawsReadTheTextureKindsAndFogOfEachDraw)
+{
+    // One pair of shaders, drawn again as the states change: each draw reads what a pair made for
+    // its states alone reads. oT2 = c44 (0.75, 0.25, 0): red on the cube, green on the 2-D texture.
+    const uint32_t hCube = CreateCubeTexture();
+    const uint32_t hTextureVertex = CreateVertexShader("vs.1.1\nmov oPos, v0\nmov oT2, c44");
+    const uint32_t hTexturePixel = CreatePixelShader("ps.1.1\ntex t2\nmov r0, t2");
+    const Pixel RED{255, 0, 0, 255};
+    const Pixel GREEN{0, 255, 0, 255};
+    const struct {
+        bool bCube;
+        Pixel expected;
+    } aTextureCases[] = {{false, GREEN}, {true, RED}, {false, GREEN}, {true, RED}};
+    for (const auto& test : aTextureCases) {
+        SCOPED_TRACE(test.bCube ? "cube" : "2-D");
+        m_pDevice->SetTexture(2, test.bCube ? hCube : m_hTexture);
+        const Pixel actual = DrawWith(hTextureVertex, hTexturePixel);
+        EXPECT_TRUE(PixelNear(actual, test.expected)) << actual;
+    }
+    // oFog 0.5 (c18.x); density 1, start 0, end 2, as the fog test above.
+    const uint32_t hFogVertex = CreateVertexShader("vs.1.1\nmov oPos, v0\nmov oFog.x, c18.x");
+    const uint32_t hFogPixel = CreatePixelShader("ps.1.1\nmov r0, fog");
+    m_pDevice->SetRenderState(RenderState::FOG_DENSITY, std::bit_cast<uint32_t>(1.0f));
+    m_pDevice->SetRenderState(RenderState::FOG_START, 0);
+    m_pDevice->SetRenderState(RenderState::FOG_END, std::bit_cast<uint32_t>(2.0f));
+    const struct {
+        uint32_t nEnable, nMode;
+        uint8_t nExpected;
+    } aFogCases[] = {{1, FOG_EXP2, 199}, {0, FOG_EXP2, 255}, {1, FOG_EXP, 155}, {1, FOG_EXP2, 199}, {1, FOG_LINEAR, 191}};
+    for (const auto& test : aFogCases) {
+        SCOPED_TRACE(testing::Message() << "fog " << test.nEnable << " mode " << test.nMode);
+        m_pDevice->SetRenderState(RenderState::FOG_ENABLE, test.nEnable);
+        m_pDevice->SetRenderState(RenderState::FOG_TABLE_MODE, test.nMode);
+        const Pixel actual = DrawWith(hFogVertex, hFogPixel);
+        EXPECT_TRUE(PixelNear(actual, {test.nExpected, test.nExpected, test.nExpected, test.nExpected})) << actual;
+    }
+    m_pDevice->SetRenderState(RenderState::FOG_ENABLE, 0);
+    m_pDevice->SetTexture(2, 0);
+    for (uint32_t hVertex : {hTextureVertex, hFogVertex})
+        m_pDevice->Shaders().DeleteVertexShader(hVertex);
+    for (uint32_t hPixel : {hTexturePixel, hFogPixel})
+        m_pDevice->Shaders().DeletePixelShader(hPixel);
+    m_pDevice->Textures().Release(hCube);
+    m_pDevice->Textures().Release(m_hTexture);
+}
+
+TEST_F(ShaderDraw, ConstantsSetBetweenDrawsOfTheSameShadersAreRead)
+{
+    const uint32_t hVertex = CreateVertexShader("vs.1.1\nmov oPos, v0\nmov oD0, c40\nmov oD1, c[-96]");
+    const uint32_t hPixel = CreatePixelShader("ps.1.1\nadd r0, v0, v1\nadd r0, r0, c3");
+    const struct {
+        float afVertexFirst[4];  // c[-96]
+        float afVertex[4];       // c40
+        float afPixel[4];        // c3
+        Pixel expected;
+    } aCases[] = {
+        {{0, 0, 0, 0}, {0.5f, 0, 0, 1}, {0, 0, 0, 0}, {128, 0, 0, 255}},
+        {{0, 0, 0, 0}, {0, 0.5f, 0, 1}, {0, 0, 0, 0}, {0, 128, 0, 255}},
+        {{0, 0, 0, 0}, {0, 0.5f, 0, 1}, {0, 0, 0.5f, 0}, {0, 128, 128, 255}},
+        {{0.25f, 0, 0, 0}, {0, 0.5f, 0, 1}, {0, 0, 0, 0}, {64, 128, 0, 255}},
+    };
+    for (const auto& test : aCases) {
+        SCOPED_TRACE(testing::Message() << "expected " << test.expected);
+        m_pDevice->Shaders().SetVertexShaderConstant(0, test.afVertexFirst, 1);
+        m_pDevice->Shaders().SetVertexShaderConstant(40 + 96, test.afVertex, 1);
+        m_pDevice->Shaders().SetPixelShaderConstant(3, test.afPixel, 1);
+        const Pixel actual = DrawWith(hVertex, hPixel);
+        EXPECT_TRUE(PixelNear(actual, test.expected)) << actual;
+    }
+    m_pDevice->Shaders().DeleteVertexShader(hVertex);
+    m_pDevice->Shaders().DeletePixelShader(hPixel);
     m_pDevice->Textures().Release(m_hTexture);
 }
 

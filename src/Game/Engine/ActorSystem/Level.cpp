@@ -324,12 +324,12 @@ void TLevel::RenderWorld()
         RpShaderSetRS(eShaderRS_LightColor, &RpLightGetColor(pRpLight)->red);
         RpShaderSetRS(eShaderRS_LightSpecColor, &pLight->GetLightSpecColor().red);
         // Only the pixels the light can reach are drawn, when it reaches any.
-        TShaderLightScissor scissor(vCentre, aPosition[3]);
+        m_LightScissor.Begin(vCentre, aPosition[3]);
         for (const TVisibleAtomic& visible : m_VisibleAtomics)
             if (TakesPart(visible, eShaderRenderingMode_PointLight, &lightSphere))
-                scissor.AddAtomic(visible.pAtomic);
+                m_LightScissor.AddAtomic(visible.pAtomic);
         Platform::DeviceRect rect;
-        if (!scissor.GetRect(rect))
+        if (!m_LightScissor.GetRect(rect))
             continue;
         GraphicsSetScissor(&rect);
         RenderPass(eShaderRenderingMode_PointLight, m_VisibleAtomics, &lightSphere);

@@ -17,6 +17,7 @@
 #include "Game/Engine/Scene/OctreePart.h"
 #include "Game/Engine/Scene/SceneCamera.h"
 #include "Game/Engine/Scene/SceneRoot.h"
+#include "Game/Shader/ShaderLightScissor.h"
 #include "Game/Shader/ShaderRenderState.h"
 #include "Game/SolidSupport/LevelCollisionInfo.h"
 #include "TAV/Core/Color.h"
@@ -132,6 +133,8 @@ private:
     std::vector<TOctreePart> m_Parts;
     // The frame's atomics; kept to spare an allocation per frame.
     std::vector<TVisibleAtomic> m_VisibleAtomics;
+    // Bounds each light's pass, light after light, frame after frame, in the same memory.
+    TShaderLightScissor m_LightScissor;
 };
 
 // The fraction along a to b at which the segment meets the triangle p0 p1 p2 (edges and both ends
