@@ -1,6 +1,7 @@
 // Loading a package of 10 000 instances against a bare expat parse of the same text. The load
 // parses into a document, creates the instances and reads their properties; the program ends with
-// the load's time over the parse's, whose goal is at most 1.5.
+// the load's time over the parse's, whose goal is at most 1.5, and, for information, over a parse
+// fed in the pieces that the reader feeds.
 #include "Platform/System/DebugOutput.h"
 #include "TAV/Core/ClassMacros.h"
 #include "TAV/Core/FactoryRegistry.h"
@@ -105,6 +106,29 @@ void BM_ExpatParse(benchmark::State& state)
 }
 BENCHMARK(BM_ExpatParse)->Unit(benchmark::kMillisecond);
 
+// The least a reader that parses in 1024-byte pieces through the parser's own buffer can cost.
+void BM_ExpatParseInPieces(benchmark::State& state)
+{
+    constexpr size_t PIECE_SIZE = 1024;
+    const std::string& sText = Package();
+    for (auto _ : state) {
+        XML_Parser pParser = XML_ParserCreate(nullptr);
+        for (size_t nPosition = 0;;) {
+            void* pBuffer = XML_GetBuffer(pParser, PIECE_SIZE);
+            const size_t nCount = std::min(PIECE_SIZE, sText.size() - nPosition);
+            std::memcpy(pBuffer, sText.data() + nPosition, nCount);
+            nPosition += nCount;
+            const bool bFinal = nCount < PIECE_SIZE;
+            benchmark::DoNotOptimize(XML_ParseBuffer(pParser, static_cast<int>(nCount), bFinal));
+            if (bFinal)
+                break;
+        }
+        XML_ParserFree(pParser);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sText.size()));
+}
+BENCHMARK(BM_ExpatParseInPieces)->Unit(benchmark::kMillisecond);
+
 // The document model's part of a load: the same parse building the tree.
 void BM_DocumentParse(benchmark::State& state)
 {
@@ -145,5 +169,6 @@ int main(int argc, char** argv)
 {
     return BenchRatios::RunAndPrint(argc, argv,
                                     {{"package load / bare parse", "BM_PackageLoad", "BM_ExpatParse", "<= 1.5"},
+                                     {"package load / parse in 1024-byte pieces", "BM_PackageLoad", "BM_ExpatParseInPieces", "-"},
                                      {"document parse / bare parse", "BM_DocumentParse", "BM_ExpatParse", "-"}});
 }
