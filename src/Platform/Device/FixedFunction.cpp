@@ -114,7 +114,7 @@ FixedFunction::~FixedFunction()
 
 bool FixedFunction::Build(std::string& sError)
 {
-    const std::string sFragment = std::string(FRAGMENT_HEAD) + FOG_FACTOR_GLSL + FRAGMENT_MAIN;
+    const std::string sFragment = FRAGMENT_HEAD + FogFactorGlslForAnyMode() + FRAGMENT_MAIN;
     m_nProgram = BuildGlProgram(VERTEX_SOURCE, sFragment.c_str(), sError);
     if (m_nProgram == 0)
         return false;

@@ -97,6 +97,12 @@ uint32_t SetConstants(std::vector<ShaderConstant>& constants, std::vector<uint64
     return RESULT_OK;
 }
 
+void DeleteVariants(const PixelShader& shader)
+{
+    for (const auto& [nKey, nGlShader] : shader.glShaders)
+        DeleteGlShader(nGlShader);
+}
+
 // The program's constant array: its location and the elements the program reads.
 ProgramConstants FindConstants(uint32_t nProgram, const char* pName)
 {
@@ -162,10 +168,7 @@ ShaderSlots::~ShaderSlots()
     for (auto& [handles, linked] : m_Linked)
         glDeleteProgram(linked.nProgram);
     m_VertexShaders.ForEach([](VertexShader& shader) { DeleteGlShader(shader.nGlShader); });
-    m_PixelShaders.ForEach([](PixelShader& shader) {
-        for (const auto& [nKey, nGlShader] : shader.glShaders)
-            DeleteGlShader(nGlShader);
-    });
+    m_PixelShaders.ForEach(DeleteVariants);
     for (uint32_t nShader : m_nStageZeroShaders)
         DeleteGlShader(nShader);
 }
@@ -279,8 +282,7 @@ uint32_t ShaderSlots::DeletePixelShader(uint32_t hShader)
 {
     if (PixelShader* pShader = m_PixelShaders.Find(hShader)) {
         Unlink(hShader, false);
-        for (const auto& [nKey, nGlShader] : pShader->glShaders)
-            DeleteGlShader(nGlShader);
+        DeleteVariants(*pShader);
     }
     if (!m_PixelShaders.Remove(hShader))
         return DeviceRefuse(RESULT_INVALID_ARGUMENT, "delete of unknown pixel shader 0x%08X",

@@ -292,38 +292,36 @@ in float o_Fog;
 out vec4 f_Color;
 )";
 
+// The factor for one table mode, in d, the distance's magnitude; a mode without a formula reads
+// the distance itself.
+const char* FogFormula(int32_t nMode)
+{
+    switch (nMode) {
+    case PixelShaderVariant::FOG_MODE_OFF: return "1.0";
+    case 1: return "clamp(exp(-d * u_Fog.y), 0.0, 1.0)";
+    case 2: return "clamp(exp(-(d * u_Fog.y) * (d * u_Fog.y)), 0.0, 1.0)";
+    case 3: return "u_Fog.w != u_Fog.z ? clamp((u_Fog.w - d) / (u_Fog.w - u_Fog.z), 0.0, 1.0) : 1.0";
+    default: return "clamp(fDistance, 0.0, 1.0)";
+    }
+}
+
+std::string FogFunction(const std::string& sBody)
+{
+    return "uniform vec4 u_Fog;\nfloat FogFactor(float fDistance)\n{\n    float d = abs(fDistance);\n" + sBody + "}\n";
+}
+
 } // namespace
 
-const char* const FOG_FACTOR_GLSL = R"(uniform vec4 u_Fog;
-float FogFactor(float fDistance)
+std::string FogFactorGlslForAnyMode()
 {
-    float d = abs(fDistance);
-    int nMode = int(u_Fog.x);
-    if (nMode < 0)
-        return 1.0;
-    if (nMode == 1)
-        return clamp(exp(-d * u_Fog.y), 0.0, 1.0);
-    if (nMode == 2)
-        return clamp(exp(-(d * u_Fog.y) * (d * u_Fog.y)), 0.0, 1.0);
-    if (nMode == 3)
-        return u_Fog.w != u_Fog.z ? clamp((u_Fog.w - d) / (u_Fog.w - u_Fog.z), 0.0, 1.0) : 1.0;
-    return clamp(fDistance, 0.0, 1.0);
+    std::string sBody = "    int nMode = int(u_Fog.x);\n";
+    for (int32_t nMode : {PixelShaderVariant::FOG_MODE_OFF, 1, 2, 3})
+        sBody += std::string("    if (nMode ") + (nMode < 0 ? "< 0" : "== " + std::to_string(nMode)) + ")\n        return " +
+                 FogFormula(nMode) + ";\n";
+    return FogFunction(sBody + "    return " + FogFormula(0) + ";\n");
 }
-)";
 
-std::string FogFactorGlsl(int32_t nMode)
-{
-    const char* pFactor = "clamp(fDistance, 0.0, 1.0)";
-    switch (nMode) {
-    case PixelShaderVariant::FOG_MODE_OFF: pFactor = "1.0"; break;
-    case 1: pFactor = "clamp(exp(-d * u_Fog.y), 0.0, 1.0)"; break;
-    case 2: pFactor = "clamp(exp(-(d * u_Fog.y) * (d * u_Fog.y)), 0.0, 1.0)"; break;
-    case 3: pFactor = "u_Fog.w != u_Fog.z ? clamp((u_Fog.w - d) / (u_Fog.w - u_Fog.z), 0.0, 1.0) : 1.0"; break;
-    default: break;
-    }
-    return std::string("uniform vec4 u_Fog;\nfloat FogFactor(float fDistance)\n{\n    float d = abs(fDistance);\n    return ") +
-           pFactor + ";\n}\n";
-}
+std::string FogFactorGlsl(int32_t nMode) { return FogFunction(std::string("    return ") + FogFormula(nMode) + ";\n"); }
 
 uint32_t TextureStagesRead(const ShaderProgram& program)
 {

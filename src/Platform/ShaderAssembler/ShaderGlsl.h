@@ -38,7 +38,7 @@ constexpr uint32_t CUBE_TEXTURE_UNIT_BASE = 4;
 // GLSL of "float FogFactor(float fDistance)" over "uniform vec4 u_Fog": x the table mode (-1
 // with fog off: 1), y the density, z the start, w the end. The factor is the share of the
 // colour that stays: 1 at the eye, falling with distance.
-extern const char* const FOG_FACTOR_GLSL;
+std::string FogFactorGlslForAnyMode();
 // The same for one table mode (PixelShaderVariant::FOG_MODE_OFF, or a FOG_* mode; a mode
 // without a table reads the distance as the factor), which u_Fog.x no longer chooses.
 std::string FogFactorGlsl(int32_t nMode);

@@ -291,21 +291,30 @@ TEST_F(GeometryRead, MeshListsAndVertexFormatReadFromTheExtension)
     RpGeometryDestroy(pGeometry);
 }
 
-// Each damaged source is refused with the kit's reason, and nothing leaks.
+// Each damaged source is refused with the kit's reason, and nothing leaks. Where the reason is
+// given, the last message holds it with where the read failed: triangles and material entries are
+// taken in place from the stream's bytes, and a count the data cannot hold, or an index it names
+// wrongly, must still be reported at its offset.
 TEST_F(GeometryRead, MalformedGeometriesAreRefused)
 {
     const struct {
         const char* pName;
         void (*pDamage)(GeometrySource&);
+        const char* pMessage = nullptr;
     } cases[] = {
         {"material index past the list", [](GeometrySource& s) { s.triangleWords = {1, 0, 1, 2}; }},
-        {"vertex index past the vertices", [](GeometrySource& s) { s.triangleWords = {1, 0, 0, 3}; }},
-        {"more triangles than the struct holds", [](GeometrySource& s) { s.nTriangles = 0x10000000; }},
+        {"vertex index past the vertices", [](GeometrySource& s) { s.triangleWords = {1, 0, 0, 3}; },
+         "triangle 0 names vertex 3 of 3 at offset 48 in chunk 0x1 at offset 12"},
+        {"a second triangle read from the morph target's bytes", [](GeometrySource& s) { s.nTriangles = 2; },
+         "triangle 1 names vertex 16256 of 3 at offset 56 in chunk 0x1 at offset 12"},
+        {"more triangles than the struct holds", [](GeometrySource& s) { s.nTriangles = 0x10000000; },
+         "triangle count 268435456 at offset 40: 104 bytes left in chunk 0x1 at offset 12 cannot hold them"},
         {"more morph targets than the struct holds", [](GeometrySource& s) { s.nMorphTargets = 0x7FFFFFFF; }},
         {"no morph target", [](GeometrySource& s) { s.nMorphTargets = 0; }},
         {"more than 65535 vertices", [](GeometrySource& s) { s.nVertices = 70000; }},
         {"nine texture-coordinate sets", [](GeometrySource& s) { s.nFlags = 0x90000; }},
-        {"reuse of a later entry", [](GeometrySource& s) { s.materialEntries = {1, -1}; }},
+        {"reuse of a later entry", [](GeometrySource& s) { s.materialEntries = {1, -1}; },
+         "entry 0 reuses entry 1, which is not an earlier one at offset 180 in chunk 0x8 at offset 144"},
         {"mesh kind past the point list", [](GeometrySource& s) { s.extension = SubChunk(0x50E, {0x20, 0, 0}); }},
         {"mesh of a material past the list", [](GeometrySource& s) { s.extension = SubChunk(0x50E, {0, 1, 0, 0, 3}); }},
         {"mesh index past the vertices", [](GeometrySource& s) { s.extension = SubChunk(0x50E, {0, 1, 1, 1, 0, 9}); }},
@@ -323,37 +332,11 @@ TEST_F(GeometryRead, MalformedGeometriesAreRefused)
         c.pDamage(source);
         KitMessages messages;
         EXPECT_EQ(nullptr, ReadGeometry(WriteSource(source)));
-        EXPECT_GE(messages.Count(), 1u);
-    }
-}
-
-// Triangles and material entries are taken in place from the stream's bytes: a count the data
-// cannot hold, or an index it names wrongly, is still refused with the reason and the offset.
-TEST_F(GeometryRead, CountsAndIndicesTakenInPlaceAreRefusedWithWhereTheyFail)
-{
-    const struct {
-        const char* pName;
-        void (*pDamage)(GeometrySource&);
-        const char* pMessage;
-    } cases[] = {
-        {"a vertex index past the vertices", [](GeometrySource& s) { s.triangleWords = {1, 0, 0, 3}; },
-         "triangle 0 names vertex 3 of 3 at offset 48 in chunk 0x1 at offset 12"},
-        {"a second triangle read from the morph target's bytes", [](GeometrySource& s) { s.nTriangles = 2; },
-         "triangle 1 names vertex 16256 of 3 at offset 56 in chunk 0x1 at offset 12"},
-        {"more triangles than the struct holds", [](GeometrySource& s) { s.nTriangles = 0x10000000; },
-         "triangle count 268435456 at offset 40: 104 bytes left in chunk 0x1 at offset 12 cannot hold them"},
-        {"an entry that reuses a later one", [](GeometrySource& s) { s.materialEntries = {1, -1}; },
-         "entry 0 reuses entry 1, which is not an earlier one at offset 180 in chunk 0x8 at offset 144"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.pName);
-        GeometrySource source;
-        c.pDamage(source);
-        KitMessages messages;
-        EXPECT_EQ(nullptr, ReadGeometry(WriteSource(source)));
         ASSERT_GE(messages.Count(), 1u);
-        EXPECT_NE(std::string::npos, messages.Text(messages.Count() - 1).find(c.pMessage))
-            << messages.Text(messages.Count() - 1);
+        if (c.pMessage != nullptr) {
+            EXPECT_NE(std::string::npos, messages.Text(messages.Count() - 1).find(c.pMessage))
+                << messages.Text(messages.Count() - 1);
+        }
     }
 }
 
