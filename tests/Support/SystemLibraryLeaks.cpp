@@ -7,6 +7,14 @@
 // no longer be named. So these programs keep every shared library loaded: dlclose does nothing.
 extern "C" int dlclose(void*) { return 0; }
 
+// The sanitizer runtime follows __tls_get_addr to learn the thread-local blocks of libraries
+// loaded at run time (Mesa's drivers). With this compiler's runtime and this C library it can
+// record a block that is not one, and the leak check at the end of the process then faults
+// ("Tracer caught signal 11") or not, as the address layout falls. Not following it only takes
+// those libraries' thread-local blocks out of the leak check's roots: what they alone hold
+// would be reported, and their leaks are suppressed below.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libLLVM\n"
