@@ -122,22 +122,53 @@ void TActivityContainer::RemoveDependency(TActivityContainer* pContainer)
 
 TActivityContainer* TActivityContainer::GetParentContainer() const
 {
-    for (TActivity* pAncestor = GetParentActivity(); pAncestor != nullptr; pAncestor = pAncestor->GetParentActivity())
+    // Parent pointers read from a snapshot or a package can run in a circle until the activities
+    // on it are initialised and the circle is refused. A second walker at half pace meets the
+    // first on a circle that holds no container.
+    const TActivity* pSlow = this;
+    bool bSlowSteps = false;
+    for (TActivity* pAncestor = GetParentActivity(); pAncestor != nullptr; pAncestor = pAncestor->GetParentActivity()) {
         if (TActivityContainer* pContainer = Cast<TActivityContainer>(pAncestor))
             return pContainer;
+        if (bSlowSteps)
+            pSlow = pSlow->GetParentActivity();
+        bSlowSteps = !bSlowSteps;
+        if (pAncestor == pSlow)
+            return nullptr;
+    }
     return nullptr;
+}
+
+// The containers that a notification has passed on its way up; on a circle of parent pointers
+// the walk ends where it would come round again, so that each container hears once.
+struct TActivityContainer::TNotifiedBelow {
+    const TActivityContainer* pContainer;
+    const TNotifiedBelow* pBelow;
+
+    bool Holds(const TActivityContainer* pSought) const
+    {
+        for (const TNotifiedBelow* pEntry = this; pEntry != nullptr; pEntry = pEntry->pBelow)
+            if (pEntry->pContainer == pSought)
+                return true;
+        return false;
+    }
+};
+
+void TActivityContainer::NotifyTopmostFirst(FDescendantHandler fnHandler, const TNotifiedBelow* pBelow,
+                                            TActivityContainer* pContainer, TActivity* pActivity)
+{
+    const TNotifiedBelow notified{this, pBelow};
+    if (TActivityContainer* pParent = GetParentContainer(); pParent != nullptr && !notified.Holds(pParent))
+        pParent->NotifyTopmostFirst(fnHandler, &notified, pContainer, pActivity);
+    (this->*fnHandler)(pContainer, pActivity);
 }
 
 void TActivityContainer::NotifyDescendantAdded(TActivityContainer* pContainer, TActivity* pActivity)
 {
-    if (TActivityContainer* pParent = GetParentContainer())
-        pParent->NotifyDescendantAdded(pContainer, pActivity);
-    OnDescendantAdded(pContainer, pActivity);
+    NotifyTopmostFirst(&TActivityContainer::OnDescendantAdded, nullptr, pContainer, pActivity);
 }
 
 void TActivityContainer::NotifyDescendantRemoved(TActivityContainer* pContainer, TActivity* pActivity)
 {
-    if (TActivityContainer* pParent = GetParentContainer())
-        pParent->NotifyDescendantRemoved(pContainer, pActivity);
-    OnDescendantRemoved(pContainer, pActivity);
+    NotifyTopmostFirst(&TActivityContainer::OnDescendantRemoved, nullptr, pContainer, pActivity);
 }

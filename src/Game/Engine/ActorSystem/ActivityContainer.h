@@ -61,6 +61,11 @@ public:
     void NotifyDescendantRemoved(TActivityContainer* pContainer, TActivity* pActivity);
 
 private:
+    struct TNotifiedBelow;
+    using FDescendantHandler = void (TActivityContainer::*)(TActivityContainer*, TActivity*);
+    // Calls the handler on the topmost container ancestor first and on this container last.
+    void NotifyTopmostFirst(FDescendantHandler fnHandler, const TNotifiedBelow* pBelow, TActivityContainer* pContainer,
+                            TActivity* pActivity);
     // Calls the operation on every child that is a container, in list order.
     template <class FOperation>
     void Broadcast(FOperation fnOperation);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -298,6 +299,35 @@ TEST_F(ContainerTest, AncestorsHearOfDescendantsTopmostFirst)
     TakeLog();
     pPlain->RemoveSubActivity(pBelow);
     EXPECT_EQ(TakeLog(), "A removed B");
+}
+
+// A snapshot or package can set parent pointers that run in a circle; until the activities on it
+// are initialised, and the circle refused, a child added below it must not send its news round it.
+TEST_F(ContainerTest, ParentPointersInACircleTellEachContainerOnce)
+{
+    TTestContainer* pA = CreateNamed<TTestContainer>("CA");
+    TTestContainer* pB = CreateNamed<TTestContainer>("CB");
+    pA->SetParentActivity(pB);
+    pB->SetParentActivity(pA);
+    TTestActivity* pX = Make("X");
+    pA->AddSubActivity(pX);
+    EXPECT_EQ(TakeLog(), "CB heard CA+X, CA heard CA+X");
+    pA->RemoveSubActivity(pX);
+    EXPECT_EQ(TakeLog(), "CB heard CA-X, CA heard CA-X");
+
+    // A circle of plain activities above a container holds no container to tell.
+    TTestActivity* pP = CreateNamed<TTestActivity>("PP");
+    TTestActivity* pQ = CreateNamed<TTestActivity>("PQ");
+    pP->SetParentActivity(pQ);
+    pQ->SetParentActivity(pP);
+    TTestContainer* pBelow = CreateNamed<TTestContainer>("CC");
+    pBelow->SetParentActivity(pP);
+    EXPECT_EQ(pBelow->GetParentContainer(), nullptr);
+    pBelow->AddSubActivity(pX);
+    EXPECT_EQ(TakeLog(), "CC heard CC+X");
+    pBelow->RemoveSubActivity(pX);
+    for (TActivity* pActivity : std::initializer_list<TActivity*>{pA, pB, pP, pQ, pBelow})
+        pActivity->SetParentActivity(nullptr);
 }
 
 // --- destruction ----------------------------------------------------------------------------
