@@ -52,10 +52,18 @@ void SetAttributeFormat(GLuint nVertexArray, const VertexElement& element)
     }
 }
 
+// The fog table mode in force, PixelShaderVariant::FOG_MODE_OFF with fog off.
+int32_t FogMode(const RenderStateArray& states)
+{
+    return states[RenderState::FOG_ENABLE] != 0
+               ? static_cast<int32_t>(std::min<uint32_t>(states[RenderState::FOG_TABLE_MODE], INT32_MAX))
+               : PixelShaderVariant::FOG_MODE_OFF;
+}
+
 // The fog uniform of ShaderGlsl.h from the render states.
 void FogUniform(const RenderStateArray& states, float (&afFog)[4])
 {
-    afFog[0] = states[RenderState::FOG_ENABLE] != 0 ? static_cast<float>(states[RenderState::FOG_TABLE_MODE]) : -1.0f;
+    afFog[0] = static_cast<float>(FogMode(states));
     afFog[1] = std::bit_cast<float>(states[RenderState::FOG_DENSITY]);
     afFog[2] = std::bit_cast<float>(states[RenderState::FOG_START]);
     afFog[3] = std::bit_cast<float>(states[RenderState::FOG_END]);
@@ -378,8 +386,7 @@ uint32_t Device::PrepareShaderDraw(uint32_t nStride, DrawSetup& setup)
     if (nStride < pShader->layout.nVertexSize)
         return DeviceRefuse(RESULT_INVALID_ARGUMENT, "stride %u is shorter than the vertex (%u bytes)",
                             static_cast<unsigned>(nStride), static_cast<unsigned>(pShader->layout.nVertexSize));
-    // Each stage's texture at the binding of its number (a cube texture four further on), sampled
-    // by its own settings; a stage without one samples nothing.
+    // The stages' texture kinds and the fog mode choose the pixel shader's program.
     const Texture* apTextures[TEXTURE_STAGE_COUNT];
     PixelStates states;
     for (uint32_t nStage = 0; nStage < TEXTURE_STAGE_COUNT; ++nStage) {
@@ -388,9 +395,7 @@ uint32_t Device::PrepareShaderDraw(uint32_t nStride, DrawSetup& setup)
     }
     float afFog[4];
     FogUniform(m_RenderStates, afFog);
-    states.nFogMode = m_RenderStates[RenderState::FOG_ENABLE] != 0
-                          ? static_cast<int32_t>(std::min<uint32_t>(m_RenderStates[RenderState::FOG_TABLE_MODE], INT32_MAX))
-                          : PixelShaderVariant::FOG_MODE_OFF;
+    states.nFogMode = FogMode(m_RenderStates);
     states.bStageZeroTextured = apTextures[0] != nullptr;
     std::string sError;
     LinkedShaders* pLinked = m_Shaders.Link(m_hVertexShader, m_hPixelShader, states, sError);
@@ -398,6 +403,8 @@ uint32_t Device::PrepareShaderDraw(uint32_t nStride, DrawSetup& setup)
         return DeviceRefuse(RESULT_INVALID_ARGUMENT, "the shaders do not link: %s", sError.c_str());
     glUseProgram(pLinked->nProgram);
     m_Shaders.UploadConstants(*pLinked);
+    // Each stage's texture at the binding of its number (a cube texture four further on), sampled
+    // by its own settings; a stage without one samples nothing.
     for (uint32_t nStage = 0; nStage < TEXTURE_STAGE_COUNT; ++nStage) {
         const Texture* pTexture = apTextures[nStage];
         const bool bCube = pTexture != nullptr && pTexture->bCube;
