@@ -14,11 +14,8 @@
 
 class TShaderLightScissor {
 public:
-    TShaderLightScissor() = default;
-    // The light as the light effects read it: its centre and one over its radius.
-    TShaderLightScissor(const RwV3d& vCentre, float fInverseRadius) { Begin(vCentre, fInverseRadius); }
-
-    // Starts an empty rectangle for the light, under the device's current transforms and viewport.
+    // Starts an empty rectangle for the light, as the light effects read it (its centre and one
+    // over its radius), under the device's current transforms and viewport.
     void Begin(const RwV3d& vCentre, float fInverseRadius);
 
     // Widens the rectangle by the atomic's triangles that the light reaches.

@@ -71,7 +71,8 @@ protected:
         RpShaderSetRS(eShaderRS_LightPosition, aPosition);
         RpShaderSetRS(eShaderRS_LightColor, &light.color.red);
         RpShaderSetRS(eShaderRS_LightSpecColor, &light.specularColor.red);
-        TShaderLightScissor scissor(light.position, aPosition[3]);
+        TShaderLightScissor scissor;
+        scissor.Begin(light.position, aPosition[3]);
         for (RpAtomic* pAtomic : m_Atomics)
             scissor.AddAtomic(pAtomic);
         bLit = scissor.GetRect(rect);
@@ -156,7 +157,8 @@ TEST_F(ShaderLightScissor, OneScissorBegunLightAfterLightBoundsAsANewOneDoes)
     for (const TestSupport::TScenePointLight& light : lights) {
         SCOPED_TRACE(testing::Message() << "light at " << light.position.x << ", " << light.position.y << ", "
                                         << light.position.z);
-        TShaderLightScissor fresh(light.position, 1.0f / light.fRadius);
+        TShaderLightScissor fresh;
+        fresh.Begin(light.position, 1.0f / light.fRadius);
         reused.Begin(light.position, 1.0f / light.fRadius);
         for (RpAtomic* pAtomic : m_Atomics) {
             fresh.AddAtomic(pAtomic);
