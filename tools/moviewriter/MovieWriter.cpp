@@ -103,7 +103,23 @@ void DrawPicture(const Movie& movie, const Scene& scene, double fProgress, std::
     }
 }
 
+// The colours the pictures are written in: given, or assumed from the size.
+ColourMatrix MatrixOf(const Movie& movie)
+{
+    return movie.bColourGiven ? movie.matrix : AssumedMatrix(movie.nWidth, movie.nHeight);
+}
+
+bool EndsWith(const std::string& sText, std::string_view sEnd)
+{
+    return sText.size() >= sEnd.size() && sText.compare(sText.size() - sEnd.size(), sEnd.size(), sEnd) == 0;
+}
+
 } // namespace
+
+ColourMatrix AssumedMatrix(uint32_t nWidth, uint32_t nHeight)
+{
+    return nWidth >= 1280 || nHeight > 576 ? ColourMatrix::BT709 : ColourMatrix::BT601;
+}
 
 bool ParseMovie(std::string_view sText, Movie& movie, std::string& sError)
 {
@@ -125,6 +141,14 @@ bool ParseMovie(std::string_view sText, Movie& movie, std::string& sError)
         } else if (sWord == "sound") {
             bRead = in >> movie.nSampleRate && (movie.nSampleRate == 0 || movie.nSampleRate == 22050 ||
                                                 movie.nSampleRate == 44100 || movie.nSampleRate == 48000);
+        } else if (sWord == "colour") {
+            std::string sMatrix;
+            std::string sRange;
+            bRead = in >> sMatrix >> sRange && (sMatrix == "bt601" || sMatrix == "bt709") &&
+                    (sRange == "limited" || sRange == "full");
+            movie.bColourGiven = true;
+            movie.matrix = sMatrix == "bt709" ? ColourMatrix::BT709 : ColourMatrix::BT601;
+            movie.bFullRange = sRange == "full";
         } else if (sWord == "scene") {
             Scene scene;
             bRead = in >> scene.fSeconds && scene.fSeconds > 0 && scene.fSeconds <= 60 &&
@@ -150,10 +174,19 @@ bool ParseMovie(std::string_view sText, Movie& movie, std::string& sError)
 
 bool WriteMovie(const Movie& movie, const std::string& sHostPath, std::string& sError)
 {
+    bool bMatroska = EndsWith(sHostPath, ".mkv");
+    ColourMatrix matrix = MatrixOf(movie);
+    if (!bMatroska && (movie.bFullRange || matrix != AssumedMatrix(movie.nWidth, movie.nHeight))) {
+        sError = "a WMV file cannot name its colours, and a player takes its pictures as limited range " +
+                 std::string(AssumedMatrix(movie.nWidth, movie.nHeight) == ColourMatrix::BT709 ? "bt709" : "bt601") +
+                 ": write these colours to a .mkv file";
+        return false;
+    }
     Encoding encoding;
-    int nError = avformat_alloc_output_context2(&encoding.pOutput, nullptr, "asf", sHostPath.c_str());
+    int nError = avformat_alloc_output_context2(&encoding.pOutput, nullptr, bMatroska ? "matroska" : "asf",
+                                                sHostPath.c_str());
     if (nError < 0) {
-        sError = "no ASF writer: " + ErrorText(nError);
+        sError = std::string("no ") + (bMatroska ? "Matroska" : "ASF") + " writer: " + ErrorText(nError);
         return false;
     }
     AVRational pictureTime{1, static_cast<int>(movie.nFramesPerSecond)};
@@ -167,6 +200,8 @@ bool WriteMovie(const Movie& movie, const std::string& sHostPath, std::string& s
     pVideo->time_base = pictureTime;
     pVideo->framerate = av_inv_q(pictureTime);
     pVideo->pix_fmt = AV_PIX_FMT_YUV420P;
+    pVideo->colorspace = matrix == ColourMatrix::BT709 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
+    pVideo->color_range = movie.bFullRange ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
     pVideo->gop_size = static_cast<int>(movie.nFramesPerSecond);
     pVideo->thread_count = 1;
     // A fixed fine quantiser keeps the colours near those asked for.
@@ -221,6 +256,13 @@ bool WriteMovie(const Movie& movie, const std::string& sHostPath, std::string& s
     av_frame_get_buffer(encoding.pPicture, 0);
     encoding.pConverter = sws_getContext(pVideo->width, pVideo->height, AV_PIX_FMT_RGB24, pVideo->width,
                                          pVideo->height, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
+    const int* pMatrix = sws_getCoefficients(matrix == ColourMatrix::BT709 ? SWS_CS_ITU709 : SWS_CS_ITU601);
+    if (encoding.pConverter == nullptr ||
+        sws_setColorspaceDetails(encoding.pConverter, pMatrix, 1, pMatrix, movie.bFullRange ? 1 : 0, 0, 1 << 16,
+                                 1 << 16) < 0) {
+        sError = "cannot convert the pictures' colours";
+        return false;
+    }
     encoding.rgb.resize(static_cast<size_t>(movie.nWidth) * movie.nHeight * 3);
     if (pAudio != nullptr) {
         encoding.pSound = av_frame_alloc();

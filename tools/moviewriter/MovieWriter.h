@@ -1,16 +1,22 @@
 #pragma once
 // The movie writer: encodes a movie of coloured scenes, each a background with a bar that
 // sweeps across it and a tone, as a WMV file (ASF with WMV8 pictures and WMA sound) through
-// libavcodec. The demo's movies and the tests' come from it; its text form lets a designer
-// describe a movie in a few lines:
+// libavcodec, or as Matroska with the same pictures and sound when the output ends in ".mkv".
+// The demo's movies and the tests' come from it; its text form lets a designer describe a movie
+// in a few lines:
 //
 //     size 320 240            width (even) and height
 //     rate 25                 pictures per second
 //     sound 44100             sample rate of the stereo sound; 0: no sound
+//     colour bt709 full       colour matrix (bt601, bt709) and range (limited, full) of the
+//                             pictures; without it, limited range and the matrix that players
+//                             assume of a stream that names none: bt709 from 1280 wide or more
+//                             than 576 lines up, bt601 below
 //     scene 2.0 16 32 96 240 200 40 440
 //                             seconds, background R G B, bar R G B, tone in Hz (0: silence)
 //
-// "#" starts a comment; a movie has at least one scene.
+// "#" starts a comment; a movie has at least one scene. A WMV file cannot name its colours, so
+// colours other than those assumed for its size are written to Matroska only.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,13 +31,21 @@ struct Scene {
     double fToneHz = 0;
 };
 
+enum class ColourMatrix { BT601, BT709 };
+
 struct Movie {
     uint32_t nWidth = 160;
     uint32_t nHeight = 120;
     uint32_t nFramesPerSecond = 25;
     uint32_t nSampleRate = 44100;
+    bool bColourGiven = false; // else the matrix follows the size, and the range is limited
+    ColourMatrix matrix = ColourMatrix::BT601;
+    bool bFullRange = false;
     std::vector<Scene> scenes;
 };
+
+// The matrix that players assume of a stream of this size that names none.
+ColourMatrix AssumedMatrix(uint32_t nWidth, uint32_t nHeight);
 
 // Reads the text form; false with "line N: what" in sError.
 bool ParseMovie(std::string_view sText, Movie& movie, std::string& sError);
