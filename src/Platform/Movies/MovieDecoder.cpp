@@ -7,6 +7,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -16,6 +17,7 @@ extern "C" {
 #include <cstring>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -105,6 +107,38 @@ struct DecodedPicture {
     int64_t nTime;
 };
 
+// The colour matrix of a picture for the scaler. A stream that names none is taken as players
+// take it: BT.709 from HD sizes up, BT.601 below.
+int ColourMatrix(const AVFrame& picture)
+{
+    switch (picture.colorspace) {
+    case AVCOL_SPC_BT709:
+        return SWS_CS_ITU709;
+    case AVCOL_SPC_FCC:
+        return SWS_CS_FCC;
+    case AVCOL_SPC_BT470BG:
+    case AVCOL_SPC_SMPTE170M:
+        return SWS_CS_ITU601;
+    case AVCOL_SPC_SMPTE240M:
+        return SWS_CS_SMPTE240M;
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL:
+        return SWS_CS_BT2020;
+    default:
+        return picture.width >= 1280 || picture.height > 576 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+    }
+}
+
+// What the scaler was made for.
+struct ScalerSource {
+    int nWidth = 0;
+    int nHeight = 0;
+    int nFormat = -1;
+    int nMatrix = 0;
+    bool bFullRange = false;
+    bool operator==(const ScalerSource&) const = default;
+};
+
 } // namespace
 
 struct MovieDecoder {
@@ -117,6 +151,7 @@ struct MovieDecoder {
     int nVideoStream = -1;
     int nAudioStream = -1;
     SwsContext* pScaler = nullptr;
+    ScalerSource scalerSource;
     SwrContext* pResampler = nullptr;
     int nResamplerFormat = -1;
     int nResamplerRate = 0;
@@ -163,6 +198,7 @@ struct MovieDecoder {
     void TakePicture(AVFrame* pDecoded);
     void TakeSound(AVFrame* pDecoded);
     bool PrepareResampler(const AVFrame* pDecoded);
+    bool PrepareScaler(const AVFrame* pSource);
     uint32_t WritePicture(const MediaPacket& packet);
     uint32_t WriteSound(const MediaPacket& packet);
 };
@@ -411,6 +447,40 @@ void MovieDecoder::TakeSound(AVFrame* pDecoded)
     sound.resize(nOld + static_cast<size_t>(std::max(nConverted, 0)) * BYTES_PER_SOUND_FRAME);
 }
 
+// The overlay shows studio-range BT.601, as the console's decoder handed it out: the scaler
+// converts from the colour matrix and range of the stream. The ranges must be known before the
+// scaler is set up; a change afterwards would pass a picture of one matrix through unchanged.
+bool MovieDecoder::PrepareScaler(const AVFrame* pSource)
+{
+    ScalerSource wanted{pSource->width, pSource->height, pSource->format, ColourMatrix(*pSource),
+                        pSource->color_range == AVCOL_RANGE_JPEG};
+    if (pScaler != nullptr && wanted == scalerSource)
+        return true;
+    sws_freeContext(pScaler);
+    pScaler = sws_alloc_context();
+    if (pScaler == nullptr)
+        return false;
+    const std::pair<const char*, int64_t> options[] = {
+        {"srcw", wanted.nWidth},       {"srch", wanted.nHeight},
+        {"src_format", wanted.nFormat}, {"src_range", wanted.bFullRange ? 1 : 0},
+        {"dstw", videoInfo.nWidth},    {"dsth", videoInfo.nHeight},
+        {"dst_format", AV_PIX_FMT_YUYV422}, {"dst_range", 0},
+        {"sws_flags", SWS_POINT},
+    };
+    bool bReady = true;
+    for (const auto& [pName, nValue] : options)
+        bReady = bReady && av_opt_set_int(pScaler, pName, nValue, 0) >= 0;
+    if (!bReady || sws_init_context(pScaler, nullptr, nullptr) < 0 ||
+        sws_setColorspaceDetails(pScaler, sws_getCoefficients(wanted.nMatrix), wanted.bFullRange ? 1 : 0,
+                                 sws_getCoefficients(SWS_CS_ITU601), 0, 0, 1 << 16, 1 << 16) < 0) {
+        sws_freeContext(pScaler);
+        pScaler = nullptr;
+        return false;
+    }
+    scalerSource = wanted;
+    return true;
+}
+
 uint32_t MovieDecoder::WritePicture(const MediaPacket& packet)
 {
     DecodedPicture picture = pictures.front();
@@ -422,13 +492,9 @@ uint32_t MovieDecoder::WritePicture(const MediaPacket& packet)
         Report("a picture packet is too small for a picture");
         nResult = MOVIE_FAILED;
     } else {
-        pScaler = sws_getCachedContext(pScaler, pSource->width, pSource->height,
-                                       static_cast<AVPixelFormat>(pSource->format), static_cast<int>(videoInfo.nWidth),
-                                       static_cast<int>(videoInfo.nHeight), AV_PIX_FMT_YUYV422, SWS_POINT, nullptr,
-                                       nullptr, nullptr);
         uint8_t* aTarget[4] = {packet.pBuffer, nullptr, nullptr, nullptr};
         int aPitch[4] = {static_cast<int>(videoInfo.nWidth * 2), 0, 0, 0};
-        if (pScaler == nullptr ||
+        if (!PrepareScaler(pSource) ||
             sws_scale(pScaler, pSource->data, pSource->linesize, 0, pSource->height, aTarget, aPitch) <= 0) {
             ReportDamage("a picture in a layout that cannot be converted");
         }

@@ -1,9 +1,9 @@
 #pragma once
 // The movie decoder: reads a movie file of the data drive (WMV, or anything FFmpeg reads) and
-// hands out its pictures, packed 4:2:2 (YUY2: luma 0, U, luma 1, V), and its sound, 16-bit
-// stereo PCM, one packet per step in the order of their times. Times are 100-ns units from the
-// first picture. A damaged file is refused, or ends early, with a line on the debugger output;
-// it never crashes the decoder.
+// hands out its pictures, packed 4:2:2 (YUY2: luma 0, U, luma 1, V) in studio-range BT.601
+// whatever colours the stream names, and its sound, 16-bit stereo PCM, one packet per step in
+// the order of their times. Times are 100-ns units from the first picture. A damaged file is
+// refused, or ends early, with a line on the debugger output; it never crashes the decoder.
 #include "Platform/Movies/MediaPacket.h"
 
 #include <cstdint>

@@ -22,6 +22,7 @@ constexpr Colour BLUE{40, 40, 200};
 // What a run of decode steps handed out.
 struct Decoded {
     std::vector<uint8_t> centreLumas; // of each picture, in order
+    std::vector<TestMovies::Yuv> centres;
     std::vector<int64_t> pictureTimes;
     size_t nSoundBytes = 0;
     uint32_t nLastAnswer = MOVIE_OK;
@@ -46,6 +47,8 @@ Decoded DecodeAll(MovieDecoder* pDecoder)
         if (nPictureSize > 0) {
             size_t nCentre = (static_cast<size_t>(info.nHeight / 2) * info.nWidth + info.nWidth / 2) * 2;
             decoded.centreLumas.push_back(picture[nCentre]);
+            // The centre is the first pixel of a pair: luma 0, U, luma 1, V.
+            decoded.centres.push_back({picture[nCentre], picture[nCentre + 1], picture[nCentre + 3]});
             decoded.pictureTimes.push_back(nPictureTime);
         }
         decoded.nSoundBytes += nSoundSize;
@@ -201,6 +204,51 @@ TEST_F(MovieDecoderTest, DamagedFilesAreRefusedOrEndEarly)
         MovieDecoderRelease(pDecoder);
         EXPECT_NE(MOVIE_OK, decoded.nLastAnswer);
         EXPECT_LE(decoded.centreLumas.size(), 6u);
+    }
+}
+
+// The overlay takes studio-range BT.601: pictures of other colour matrices and ranges are
+// converted, from what the stream names, or, where it names nothing, from what players assume of
+// its size.
+TEST_F(MovieDecoderTest, PicturesAreConvertedFromTheColoursTheStreamNames)
+{
+    struct Case {
+        const char* pFile;
+        uint32_t nWidth, nHeight;
+        bool bColourGiven;
+        MovieWriter::ColourMatrix matrix;
+        bool bFullRange;
+    };
+    const Case cases[] = {
+        {"bt601-limited.mkv", 64, 48, true, MovieWriter::ColourMatrix::BT601, false},
+        {"bt601-full.mkv", 64, 48, true, MovieWriter::ColourMatrix::BT601, true},
+        {"bt709-limited.mkv", 64, 48, true, MovieWriter::ColourMatrix::BT709, false},
+        {"bt709-full.mkv", 64, 48, true, MovieWriter::ColourMatrix::BT709, true},
+        {"unnamed-sd.wmv", 64, 48, false, MovieWriter::ColourMatrix::BT601, false},
+        {"unnamed-hd.wmv", 1280, 720, false, MovieWriter::ColourMatrix::BT709, false},
+    };
+    const Colour colours[] = {RED, {40, 200, 120}, {230, 220, 30}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pFile);
+        MovieWriter::Movie movie = TestMovies::SolidColours({colours[0], colours[1], colours[2]}, 1, 10, 0);
+        movie.nWidth = test.nWidth;
+        movie.nHeight = test.nHeight;
+        movie.bColourGiven = test.bColourGiven;
+        movie.matrix = test.matrix;
+        movie.bFullRange = test.bFullRange;
+        TestMovies::Write(movie, m_Drive.HostFolder() + "/Data/" + test.pFile);
+        MovieDecoder* pDecoder = nullptr;
+        ASSERT_EQ(MOVIE_OK, MovieDecoderCreate((std::string("D:\\Data\\") + test.pFile).c_str(), &pDecoder));
+        Decoded decoded = DecodeAll(pDecoder);
+        MovieDecoderRelease(pDecoder);
+        ASSERT_EQ(3u, decoded.centres.size());
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            TestMovies::Yuv expected = TestMovies::YuvOf(colours[i]);
+            EXPECT_NEAR(expected.y, decoded.centres[i].y, 2);
+            EXPECT_NEAR(expected.u, decoded.centres[i].u, 2);
+            EXPECT_NEAR(expected.v, decoded.centres[i].v, 2);
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-// The movie reader's fuzz target over its seed and damaged forms of it, as the fuzz run's first
+// The movie reader's fuzz target over its seeds and damaged forms of them, as the fuzz run's first
 // pass feeds them: none may crash or leak.
 #include "Platform/Movies/TestMovies.h"
 #include "Support/TempDrive.h"
@@ -9,33 +9,38 @@
 #include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize);
 
 namespace {
 
-TEST(MovieFuzzTarget, SeedAndItsDamagedFormsRunThrough)
+TEST(MovieFuzzTarget, SeedsAndTheirDamagedFormsRunThrough)
 {
-    std::ifstream in(std::string(DRAVELIN_SOURCE_DIR) + "/fuzz/MovieSeed.movie");
-    std::stringstream text;
-    text << in.rdbuf();
-    MovieWriter::Movie movie;
-    std::string sError;
-    ASSERT_TRUE(MovieWriter::ParseMovie(text.str(), movie, sError)) << sError;
-    TestSupport::TempDrive drive;
-    std::string sPath = drive.HostFolder() + "/Tiny.wmv";
-    TestMovies::Write(movie, sPath);
-    const std::vector<uint8_t> seed = TestMovies::ReadBytes(sPath);
-    ASSERT_FALSE(seed.empty());
+    for (const auto& [pSource, pMovie] : {std::pair{"MovieSeed.movie", "Tiny.wmv"},
+                                          std::pair{"MovieSeedColour.movie", "TinyColour.mkv"}}) {
+        SCOPED_TRACE(pSource);
+        std::ifstream in(std::string(DRAVELIN_SOURCE_DIR) + "/fuzz/" + pSource);
+        std::stringstream text;
+        text << in.rdbuf();
+        MovieWriter::Movie movie;
+        std::string sError;
+        ASSERT_TRUE(MovieWriter::ParseMovie(text.str(), movie, sError)) << sError;
+        TestSupport::TempDrive drive;
+        std::string sPath = drive.HostFolder() + "/" + pMovie;
+        TestMovies::Write(movie, sPath);
+        const std::vector<uint8_t> seed = TestMovies::ReadBytes(sPath);
+        ASSERT_FALSE(seed.empty());
 
-    EXPECT_EQ(0, LLVMFuzzerTestOneInput(seed.data(), seed.size()));
-    for (size_t nCut : {size_t{0}, size_t{16}, size_t{100}, seed.size() / 2, seed.size() - 1})
-        EXPECT_EQ(0, LLVMFuzzerTestOneInput(seed.data(), nCut));
-    for (size_t nStride : {size_t{7}, size_t{61}, size_t{499}}) {
-        std::vector<uint8_t> damaged = seed;
-        for (size_t i = 0; i < damaged.size(); i += nStride)
-            damaged[i] = static_cast<uint8_t>(~damaged[i]);
-        EXPECT_EQ(0, LLVMFuzzerTestOneInput(damaged.data(), damaged.size()));
+        EXPECT_EQ(0, LLVMFuzzerTestOneInput(seed.data(), seed.size()));
+        for (size_t nCut : {size_t{0}, size_t{16}, size_t{100}, seed.size() / 2, seed.size() - 1})
+            EXPECT_EQ(0, LLVMFuzzerTestOneInput(seed.data(), nCut));
+        for (size_t nStride : {size_t{7}, size_t{61}, size_t{499}}) {
+            std::vector<uint8_t> damaged = seed;
+            for (size_t i = 0; i < damaged.size(); i += nStride)
+                damaged[i] = static_cast<uint8_t>(~damaged[i]);
+            EXPECT_EQ(0, LLVMFuzzerTestOneInput(damaged.data(), damaged.size()));
+        }
     }
 }
 

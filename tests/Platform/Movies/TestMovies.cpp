@@ -42,9 +42,14 @@ std::vector<uint8_t> ReadBytes(const std::string& sHostPath)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-uint8_t LumaOf(Colour colour)
+Yuv YuvOf(Colour colour)
 {
-    return static_cast<uint8_t>(std::lround(16 + (65.481 * colour.r + 128.553 * colour.g + 24.966 * colour.b) / 255));
+    double fLuma = 0.299 * colour.r + 0.587 * colour.g + 0.114 * colour.b;
+    auto Byte = [](double fValue) { return static_cast<uint8_t>(std::lround(fValue)); };
+    return {Byte(16 + fLuma * 219 / 255), Byte(128 + (colour.b - fLuma) / 1.772 * 224 / 255),
+            Byte(128 + (colour.r - fLuma) / 1.402 * 224 / 255)};
 }
+
+uint8_t LumaOf(Colour colour) { return YuvOf(colour).y; }
 
 } // namespace TestMovies

@@ -21,7 +21,12 @@ MovieWriter::Movie SolidColours(const std::vector<Colour>& colours, uint32_t nPi
 void Write(const MovieWriter::Movie& movie, const std::string& sHostPath);
 std::vector<uint8_t> ReadBytes(const std::string& sHostPath);
 
+struct Yuv {
+    uint8_t y, u, v;
+};
+
 // Studio-range BT.601, as the decoder hands out pictures.
+Yuv YuvOf(Colour colour);
 uint8_t LumaOf(Colour colour);
 
 } // namespace TestMovies
