@@ -1,6 +1,7 @@
 #include "Platform/Movies/MovieDecoder.h"
 
 #include "Platform/Files/Drive.h"
+#include "Platform/Movies/LibraryLog.h"
 #include "Platform/System/DebugOutput.h"
 
 extern "C" {
@@ -34,6 +35,9 @@ constexpr size_t MAX_QUEUED_SOUND_BYTES = 4u << 20;
 // that no difference of two overflows.
 constexpr int64_t MAX_TIME = int64_t{1} << 50;
 constexpr uint32_t BYTES_PER_SOUND_FRAME = 4; // 16-bit stereo
+// A file whose packets end more than this, or two pictures, before the length its header gives
+// has ended early.
+constexpr int64_t EARLY_END_MARGIN = 5000000;
 
 // Where the bytes come from: a file of the drive, or memory.
 struct ByteSource {
@@ -107,6 +111,13 @@ struct DecodedPicture {
     int64_t nTime;
 };
 
+std::string Seconds(int64_t nTime)
+{
+    char aText[32];
+    std::snprintf(aText, sizeof(aText), "%.1f", static_cast<double>(nTime) / 10000000);
+    return aText;
+}
+
 // The colour matrix of a picture for the scaler. A stream that names none is taken as players
 // take it: BT.709 from HD sizes up, BT.601 below.
 int ColourMatrix(const AVFrame& picture)
@@ -142,7 +153,7 @@ struct ScalerSource {
 } // namespace
 
 struct MovieDecoder {
-    std::string sName;
+    LibraryLogSubject log; // the name in messages, and the first damage met
     ByteSource source;
     AVIOContext* pIo = nullptr;
     AVFormatContext* pFormat = nullptr;
@@ -170,11 +181,22 @@ struct MovieDecoder {
     int64_t nLastPictureTime = 0;
     int64_t nPictureStep = 0;   // expected time between pictures, for pictures without a time
     bool bEnded = false;        // the demuxer has no more packets and the decoders are drained
-    bool bDamageReported = false;
+
+    // How far the movie got, against what its header promises (0: unknown).
+    uint32_t nPicturesShown = 0;
+    int64_t nShownEnd = 0;      // time at which the last picture handed out ends
+    int64_t nFileStart = 0;
+    int64_t nReadEnd = 0;       // end of the furthest packet read, from the start of the file
+    uint32_t nPromisedPictures = 0;
+    int64_t nPromisedTime = 0;
+    bool bOpen = false;
+    bool bProgressReported = false;
 
     ~MovieDecoder();
-    void Report(const std::string& sWhat) const { DebugOutput(("Movie " + sName + ": " + sWhat + "\n").c_str()); }
+    void Report(const std::string& sWhat) const { DebugOutput(("Movie " + log.sName + ": " + sWhat + "\n").c_str()); }
+    // Damage is told once, with how far the movie got, when it ends or is released.
     void ReportDamage(const std::string& sWhat);
+    void ReportProgress(bool bAtEnd);
 
     bool Open();
     AVCodecContext* OpenCodec(int nStream, std::string& sError);
@@ -205,6 +227,8 @@ struct MovieDecoder {
 
 MovieDecoder::~MovieDecoder()
 {
+    LibraryLogScope scope(log);
+    ReportProgress(false);
     for (DecodedPicture& picture : pictures)
         av_frame_free(&picture.pFrame);
     av_frame_free(&pFrame);
@@ -225,10 +249,34 @@ MovieDecoder::~MovieDecoder()
 
 void MovieDecoder::ReportDamage(const std::string& sWhat)
 {
-    if (bDamageReported)
+    if (log.sDamage.empty())
+        log.sDamage = sWhat;
+}
+
+// One line for a movie that ended early, or met damage on its way: at its end, or when it is
+// released before. A movie that was released early, without damage, was stopped by its player.
+void MovieDecoder::ReportProgress(bool bAtEnd)
+{
+    if (!bOpen || bProgressReported)
         return;
-    bDamageReported = true;
-    Report("damaged data skipped (" + sWhat + ")");
+    bool bEarly = bAtEnd && nPromisedTime > 0 && nReadEnd < nPromisedTime - std::max(2 * nPictureStep, EARLY_END_MARGIN);
+    bool bNothing = bAtEnd && nPicturesShown == 0;
+    if (!bEarly && !bNothing && log.sDamage.empty())
+        return;
+    bProgressReported = true;
+    std::string sLine = bAtEnd ? "ended" : "stopped";
+    if (bNothing) {
+        sLine += " before its first picture";
+    } else {
+        sLine += (bEarly ? " early after " : " after ") + std::to_string(nPicturesShown);
+        if (nPromisedPictures > 0)
+            sLine += " of " + std::to_string(nPromisedPictures);
+        sLine += std::max(nPicturesShown, nPromisedPictures) == 1 ? " picture (" : " pictures (";
+        sLine += Seconds(nShownEnd) + (nPromisedTime > 0 ? " of " + Seconds(nPromisedTime) : "") + " seconds)";
+    }
+    if (!log.sDamage.empty())
+        sLine += "; damaged data skipped (" + log.sDamage + ")";
+    Report(sLine);
 }
 
 AVCodecContext* MovieDecoder::OpenCodec(int nStream, std::string& sError)
@@ -257,6 +305,7 @@ AVCodecContext* MovieDecoder::OpenCodec(int nStream, std::string& sError)
 
 bool MovieDecoder::Open()
 {
+    LibraryLogScope scope(log);
     auto* pBuffer = static_cast<uint8_t*>(av_malloc(IO_BUFFER_SIZE));
     pIo = pBuffer != nullptr ? avio_alloc_context(pBuffer, IO_BUFFER_SIZE, 0, &source, ReadBytes, nullptr, SeekBytes)
                              : nullptr;
@@ -305,6 +354,13 @@ bool MovieDecoder::Open()
     AVStream* pVideoStream = pFormat->streams[nVideoStream];
     if (pFormat->duration > 0)
         videoInfo.nDuration = ToTime(pFormat->duration, AVRational{1, AV_TIME_BASE});
+    // A length guessed from the bit rate and the size of the file promises nothing.
+    if (pFormat->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE)
+        nPromisedTime = videoInfo.nDuration;
+    if (pVideoStream->nb_frames > 0 && pVideoStream->nb_frames <= UINT32_MAX)
+        nPromisedPictures = static_cast<uint32_t>(pVideoStream->nb_frames);
+    if (pFormat->start_time != AV_NOPTS_VALUE)
+        nFileStart = ToTime(pFormat->start_time, AVRational{1, AV_TIME_BASE});
     AVRational rate = pVideoStream->avg_frame_rate.num > 0 ? pVideoStream->avg_frame_rate : pVideoStream->r_frame_rate;
     nPictureStep = rate.num > 0 && rate.den > 0 ? av_rescale_q(1, av_inv_q(rate), TIME_UNITS) : 400000;
 
@@ -322,6 +378,7 @@ bool MovieDecoder::Open()
         audioFormat.nSamplesPerSec = static_cast<uint32_t>(pAudio->sample_rate);
         audioFormat.nAvgBytesPerSec = audioFormat.nSamplesPerSec * BYTES_PER_SOUND_FRAME;
     }
+    bOpen = true;
     return true;
 }
 
@@ -355,6 +412,10 @@ void MovieDecoder::ReadPacket()
                              : pPacket->stream_index == nAudioStream ? pAudio
                                                                      : nullptr;
     if (pCodec != nullptr) {
+        AVRational timeBase = pFormat->streams[pPacket->stream_index]->time_base;
+        int64_t nStart = ToTime(pPacket->pts != AV_NOPTS_VALUE ? pPacket->pts : pPacket->dts, timeBase);
+        if (nStart != AV_NOPTS_VALUE)
+            nReadEnd = std::max(nReadEnd, nStart + std::max<int64_t>(ToTime(pPacket->duration, timeBase), 0) - nFileStart);
         nError = avcodec_send_packet(pCodec, pPacket);
         if (nError < 0 && nError != AVERROR(EAGAIN))
             ReportDamage(ErrorText(nError));
@@ -388,6 +449,8 @@ void MovieDecoder::TakePicture(AVFrame* pDecoded)
         ReportDamage("a picture of a size or layout that cannot be shown");
         return;
     }
+    if (pDecoded->decode_error_flags != 0 || (pDecoded->flags & AV_FRAME_FLAG_CORRUPT) != 0)
+        ReportDamage("a picture with parts missing");
     int64_t nTime = ToTime(pDecoded->best_effort_timestamp, pFormat->streams[nVideoStream]->time_base);
     nTime = nTime == AV_NOPTS_VALUE ? nLastPictureTime + nPictureStep : Relative(nTime);
     // Pictures never go back in time.
@@ -502,6 +565,8 @@ uint32_t MovieDecoder::WritePicture(const MediaPacket& packet)
             *packet.pCompletedSize = nSize;
         if (packet.pTimestamp != nullptr)
             *packet.pTimestamp = picture.nTime;
+        ++nPicturesShown;
+        nShownEnd = picture.nTime + nPictureStep;
     }
     if (packet.pStatus != nullptr)
         *packet.pStatus = PACKET_SUCCESS;
@@ -552,7 +617,7 @@ uint32_t MovieDecoderCreate(const char* pDrivePath, MovieDecoder** ppDecoder)
         return MOVIE_FAILED;
     *ppDecoder = nullptr;
     auto* pDecoder = new MovieDecoder;
-    pDecoder->sName = pDrivePath != nullptr ? pDrivePath : "(no name)";
+    pDecoder->log.sName = pDrivePath != nullptr ? pDrivePath : "(no name)";
     pDecoder->source.pFile = pDrivePath != nullptr ? OpenDriveFile(pDrivePath, "rb") : nullptr;
     if (pDecoder->source.pFile == nullptr) {
         pDecoder->Report("cannot be opened");
@@ -568,7 +633,7 @@ uint32_t MovieDecoderCreateFromMemory(std::span<const uint8_t> bytes, const char
         return MOVIE_FAILED;
     *ppDecoder = nullptr;
     auto* pDecoder = new MovieDecoder;
-    pDecoder->sName = pName != nullptr ? pName : "(memory)";
+    pDecoder->log.sName = pName != nullptr ? pName : "(memory)";
     pDecoder->source.memory = bytes;
     return Finish(pDecoder, ppDecoder);
 }
@@ -581,6 +646,7 @@ void MovieDecoderGetAudioFormat(const MovieDecoder* pDecoder, WaveFormat& format
 
 uint32_t MovieDecoderDecode(MovieDecoder* pDecoder, const MediaPacket* pVideo, const MediaPacket* pAudio)
 {
+    LibraryLogScope scope(pDecoder->log);
     for (const MediaPacket* pPacket : {pVideo, pAudio}) {
         if (pPacket != nullptr && pPacket->pCompletedSize != nullptr)
             *pPacket->pCompletedSize = 0;
@@ -591,7 +657,10 @@ uint32_t MovieDecoderDecode(MovieDecoder* pDecoder, const MediaPacket* pVideo, c
         return pVideo != nullptr ? pDecoder->WritePicture(*pVideo) : MOVIE_NEED_PICTURE;
     if (bSound)
         return pAudio != nullptr ? pDecoder->WriteSound(*pAudio) : MOVIE_FAILED;
-    return pVideo != nullptr ? MOVIE_END : MOVIE_NEED_PICTURE;
+    if (pVideo == nullptr)
+        return MOVIE_NEED_PICTURE;
+    pDecoder->ReportProgress(true);
+    return MOVIE_END;
 }
 
 } // namespace Platform

@@ -1,10 +1,13 @@
 #include "Platform/System/DebugOutput.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace Platform {
 
 namespace {
+// The decoding library writes from its own threads too: each text goes out whole.
+std::mutex g_Mutex;
 FILE* g_pLogFile = nullptr;
 DebugOutputHook g_pHook = nullptr;
 } // namespace
@@ -13,6 +16,7 @@ void DebugOutput(const char* pText)
 {
     if (pText == nullptr)
         return;
+    std::lock_guard lock(g_Mutex);
     if (g_pHook != nullptr)
         g_pHook(pText);
     else
@@ -26,12 +30,15 @@ void DebugOutput(const char* pText)
 bool DebugOutputOpenLog(const char* pHostPath)
 {
     DebugOutputCloseLog();
-    g_pLogFile = std::fopen(pHostPath, "w");
+    FILE* pFile = std::fopen(pHostPath, "w");
+    std::lock_guard lock(g_Mutex);
+    g_pLogFile = pFile;
     return g_pLogFile != nullptr;
 }
 
 void DebugOutputCloseLog()
 {
+    std::lock_guard lock(g_Mutex);
     if (g_pLogFile != nullptr) {
         std::fclose(g_pLogFile);
         g_pLogFile = nullptr;
@@ -40,6 +47,7 @@ void DebugOutputCloseLog()
 
 DebugOutputHook SetDebugOutputHook(DebugOutputHook pHook)
 {
+    std::lock_guard lock(g_Mutex);
     DebugOutputHook pPrevious = g_pHook;
     g_pHook = pHook;
     return pPrevious;

@@ -1,12 +1,15 @@
 #include "Platform/Movies/MovieDecoder.h"
 
 #include "Platform/Movies/TestMovies.h"
+#include "Platform/System/DebugOutput.h"
 #include "Support/DebugOutputCapture.h"
 #include "Support/TempDrive.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,42 @@ Decoded DecodeAll(MovieDecoder* pDecoder)
     }
     return decoded;
 }
+
+// The lines of the debugger output, taken from stderr by a hook, and what still reaches stderr.
+class HookedOutput {
+public:
+    HookedOutput()
+    {
+        s_sText.clear();
+        testing::internal::CaptureStderr();
+        m_pPrevious = SetDebugOutputHook(&Collect);
+    }
+    ~HookedOutput()
+    {
+        SetDebugOutputHook(m_pPrevious);
+        if (!m_bStderrTaken)
+            testing::internal::GetCapturedStderr();
+    }
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(s_sText);
+        for (std::string sLine; std::getline(in, sLine);)
+            lines.push_back(sLine);
+        return lines;
+    }
+    std::string Stderr()
+    {
+        m_bStderrTaken = true;
+        return testing::internal::GetCapturedStderr();
+    }
+
+private:
+    static void Collect(const char* pText) { s_sText += pText; }
+    static inline std::string s_sText;
+    DebugOutputHook m_pPrevious = nullptr;
+    bool m_bStderrTaken = false;
+};
 
 class MovieDecoderTest : public testing::Test {
 protected:
@@ -204,8 +243,16 @@ TEST_F(MovieDecoderTest, DamagedFilesAreRefusedOrEndEarly)
         MovieDecoderRelease(pDecoder);
         EXPECT_NE(MOVIE_OK, decoded.nLastAnswer);
         EXPECT_LE(decoded.centreLumas.size(), 6u);
+        // One that ends early says so, once.
+        size_t nEndLines = 0;
+        for (size_t nAt = output.Text().find(std::string("Movie ") + test.pName + ": ended"); nAt != std::string::npos;
+             nAt = output.Text().find(std::string("Movie ") + test.pName + ": ended", nAt + 1))
+            ++nEndLines;
+        EXPECT_EQ(decoded.centreLumas.size() < 6 ? 1u : 0u, nEndLines) << output.Text();
     }
 }
+
+} // namespace
 
 // The overlay takes studio-range BT.601: pictures of other colour matrices and ranges are
 // converted, from what the stream names, or, where it names nothing, from what players assume of
@@ -252,4 +299,62 @@ TEST_F(MovieDecoderTest, PicturesAreConvertedFromTheColoursTheStreamNames)
     }
 }
 
-} // namespace
+// A movie cut short says how far it got in one line of its own; the decoding library's messages
+// come out on the same output, led by the file, never raw on stderr.
+TEST_F(MovieDecoderTest, AMovieCutShortSaysInOneLineHowFarItGot)
+{
+    MovieWriter::Movie movie;
+    movie.nWidth = 160;
+    movie.nHeight = 120;
+    movie.nSampleRate = 0;
+    movie.scenes.push_back({1.0, {16, 24, 72}, {240, 200, 48}, 0});
+    movie.scenes.push_back({1.0, {72, 16, 24}, {48, 200, 240}, 0});
+    const size_t nWhole = 50; // pictures
+    struct Case {
+        const char* pFile;
+        bool bCut; // to its first half
+        const char* pEnd; // how the line about its end begins; nullptr: no such line
+    };
+    const Case cases[] = {
+        {"whole.wmv", false, nullptr},
+        {"whole.mkv", false, nullptr},
+        // An ASF file cut short no longer names its length: the damaged last picture tells.
+        {"cut.wmv", true, "ended after "},
+        {"cut.mkv", true, "ended early after "},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pFile);
+        std::string sHostPath = m_Drive.HostFolder() + "/Data/" + test.pFile;
+        TestMovies::Write(movie, sHostPath);
+        if (test.bCut) {
+            std::vector<uint8_t> bytes = TestMovies::ReadBytes(sHostPath);
+            std::ofstream(sHostPath, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size() / 2));
+        }
+        const std::string sName = std::string("D:\\Data\\") + test.pFile;
+        HookedOutput output;
+        MovieDecoder* pDecoder = nullptr;
+        ASSERT_EQ(MOVIE_OK, MovieDecoderCreate(sName.c_str(), &pDecoder));
+        Decoded decoded = DecodeAll(pDecoder);
+        MovieDecoderRelease(pDecoder);
+        EXPECT_EQ(MOVIE_END, decoded.nLastAnswer);
+        EXPECT_EQ("", output.Stderr());
+
+        size_t nShown = decoded.centreLumas.size();
+        std::vector<std::string> endLines;
+        for (const std::string& sLine : output.Lines()) {
+            EXPECT_EQ(0u, sLine.rfind("Movie " + sName + ": ", 0)) << sLine;
+            if (sLine.find(": ended") != std::string::npos || sLine.find(": stopped") != std::string::npos)
+                endLines.push_back(sLine);
+        }
+        if (test.pEnd == nullptr) {
+            EXPECT_EQ(nWhole, nShown);
+            EXPECT_TRUE(endLines.empty()) << endLines.front();
+            continue;
+        }
+        EXPECT_LT(nShown, nWhole);
+        ASSERT_EQ(1u, endLines.size());
+        EXPECT_EQ(0u, endLines[0].rfind("Movie " + sName + ": " + test.pEnd + std::to_string(nShown) + " picture", 0))
+            << endLines[0];
+    }
+}

@@ -1,0 +1,118 @@
+#include "Platform/Movies/LibraryLog.h"
+
+#include "Platform/System/DebugOutput.h"
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace Platform;
+
+std::string s_sHooked;
+
+void Collect(const char* pText) { s_sHooked += pText; }
+
+std::vector<std::string> HookedLines()
+{
+    std::vector<std::string> lines;
+    std::istringstream in(s_sHooked);
+    for (std::string sLine; std::getline(in, sLine);)
+        lines.push_back(sLine);
+    return lines;
+}
+
+// Writes nLines lines, each in two parts, as the library does when it builds a line up.
+void WriteLines(const std::string& sWho, int nLines)
+{
+    for (int i = 0; i < nLines; ++i) {
+        av_log(nullptr, AV_LOG_WARNING, "%s line %d ", sWho.c_str(), i);
+        av_log(nullptr, AV_LOG_INFO, "(info, not shown)\n");
+        av_log(nullptr, AV_LOG_WARNING, "ends here\n");
+    }
+}
+
+// The library writes from any thread: each line comes out whole, named after the movie of its
+// own thread only, and only while that thread works on it.
+TEST(LibraryLog, LinesComeOutWholeNamedAfterTheMovieOfTheirThread)
+{
+    s_sHooked.clear();
+    testing::internal::CaptureStderr();
+    DebugOutputHook pPrevious = SetDebugOutputHook(&Collect);
+    {
+        LibraryLogSubject first;
+        first.sName = "D:\\Data\\first.wmv";
+        LibraryLogScope scope(first);
+        std::vector<std::thread> threads;
+        for (int nThread = 0; nThread < 4; ++nThread) {
+            threads.emplace_back([nThread] {
+                if (nThread > 0) {
+                    WriteLines("thread " + std::to_string(nThread), 300);
+                    return;
+                }
+                LibraryLogSubject second;
+                second.sName = "D:\\Data\\second.wmv";
+                LibraryLogScope secondScope(second);
+                WriteLines("second", 10);
+            });
+        }
+        WriteLines("first", 10);
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    WriteLines("after", 1);
+    SetDebugOutputHook(pPrevious);
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+
+    std::map<std::string, int> counts;
+    for (const std::string& sLine : HookedLines()) {
+        std::string sStart = sLine.substr(0, sLine.find(" line "));
+        size_t nLine = sLine.find(" line ") + 6;
+        if (sLine.size() <= nLine || sLine.substr(sLine.find(' ', nLine)) != " ends here") {
+            ADD_FAILURE() << "not a whole line: " << sLine;
+            continue;
+        }
+        ++counts[sStart];
+    }
+    std::map<std::string, int> expected = {{"Movie D:\\Data\\first.wmv: first", 10},
+                                           {"Movie D:\\Data\\second.wmv: second", 10},
+                                           {"Movie library: thread 1", 300},
+                                           {"Movie library: thread 2", 300},
+                                           {"Movie library: thread 3", 300},
+                                           {"Movie library: after", 1}};
+    EXPECT_EQ(expected, counts);
+}
+
+// A badly damaged file could bury the output in the library's messages: after a few, one line
+// says the rest are left out. The first error is the movie's damage.
+TEST(LibraryLog, AMovieShowsAFewLinesAndKeepsItsFirstError)
+{
+    s_sHooked.clear();
+    DebugOutputHook pPrevious = SetDebugOutputHook(&Collect);
+    LibraryLogSubject movie;
+    movie.sName = "D:\\Data\\damaged.wmv";
+    {
+        LibraryLogScope scope(movie);
+        av_log(nullptr, AV_LOG_WARNING, "a warning first\n");
+        for (int i = 0; i < 100; ++i)
+            av_log(nullptr, AV_LOG_ERROR, "error %d\n", i);
+    }
+    SetDebugOutputHook(pPrevious);
+    std::vector<std::string> lines = HookedLines();
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_LE(lines.size(), 40u);
+    EXPECT_EQ("Movie D:\\Data\\damaged.wmv: a warning first", lines.front());
+    EXPECT_EQ("Movie D:\\Data\\damaged.wmv: further messages of the decoding library are left out", lines.back());
+    EXPECT_EQ("error 0", movie.sDamage);
+}
+
+} // namespace
