@@ -9,6 +9,7 @@
 //     sound 44100             sample rate of the stereo sound; 0: no sound
 //     scene 2.0 16 32 96 240 200 40 440
 //                             seconds, background R G B, bar R G B, tone in Hz (0: silence)
+//     tail 9.0 330            sound that runs on after the last picture: seconds, tone in Hz
 //
 // "#" starts a comment; a movie has at least one scene.
 #include <cstdint>
@@ -31,6 +32,8 @@ struct Movie {
     uint32_t nFramesPerSecond = 25;
     uint32_t nSampleRate = 44100;
     std::vector<Scene> scenes;
+    double fTailSeconds = 0; // sound after the last picture (needs sound)
+    double fTailToneHz = 0;
 };
 
 // Reads the text form; false with "line N: what" in sError.
