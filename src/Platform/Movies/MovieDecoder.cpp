@@ -117,6 +117,7 @@ struct MovieDecoder {
     int nVideoStream = -1;
     int nAudioStream = -1;
     SwsContext* pScaler = nullptr;
+    AVFrame* pScaledFrame = nullptr; // the scaler's output, packed 4:2:2 of the movie's size
     SwrContext* pResampler = nullptr;
     int nResamplerFormat = -1;
     int nResamplerRate = 0;
@@ -163,6 +164,7 @@ struct MovieDecoder {
     void TakePicture(AVFrame* pDecoded);
     void TakeSound(AVFrame* pDecoded);
     bool PrepareResampler(const AVFrame* pDecoded);
+    AVFrame* ScaledFrame();
     uint32_t WritePicture(const MediaPacket& packet);
     uint32_t WriteSound(const MediaPacket& packet);
 };
@@ -174,6 +176,7 @@ MovieDecoder::~MovieDecoder()
     av_frame_free(&pFrame);
     av_packet_free(&pPacket);
     sws_freeContext(pScaler);
+    av_frame_free(&pScaledFrame);
     swr_free(&pResampler);
     av_channel_layout_uninit(&resamplerLayout);
     avcodec_free_context(&pVideo);
@@ -411,6 +414,21 @@ void MovieDecoder::TakeSound(AVFrame* pDecoded)
     sound.resize(nOld + static_cast<size_t>(std::max(nConverted, 0)) * BYTES_PER_SOUND_FRAME);
 }
 
+AVFrame* MovieDecoder::ScaledFrame()
+{
+    if (pScaledFrame != nullptr)
+        return pScaledFrame;
+    pScaledFrame = av_frame_alloc();
+    if (pScaledFrame == nullptr)
+        return nullptr;
+    pScaledFrame->format = AV_PIX_FMT_YUYV422;
+    pScaledFrame->width = static_cast<int>(videoInfo.nWidth);
+    pScaledFrame->height = static_cast<int>(videoInfo.nHeight);
+    if (av_frame_get_buffer(pScaledFrame, 0) < 0)
+        av_frame_free(&pScaledFrame);
+    return pScaledFrame;
+}
+
 uint32_t MovieDecoder::WritePicture(const MediaPacket& packet)
 {
     DecodedPicture picture = pictures.front();
@@ -426,11 +444,18 @@ uint32_t MovieDecoder::WritePicture(const MediaPacket& packet)
                                        static_cast<AVPixelFormat>(pSource->format), static_cast<int>(videoInfo.nWidth),
                                        static_cast<int>(videoInfo.nHeight), AV_PIX_FMT_YUYV422, SWS_POINT, nullptr,
                                        nullptr, nullptr);
-        uint8_t* aTarget[4] = {packet.pBuffer, nullptr, nullptr, nullptr};
-        int aPitch[4] = {static_cast<int>(videoInfo.nWidth * 2), 0, 0, 0};
-        if (pScaler == nullptr ||
-            sws_scale(pScaler, pSource->data, pSource->linesize, 0, pSource->height, aTarget, aPitch) <= 0) {
+        // The scaler stores in wide steps that can run past the end of a row (28 bytes past a row of
+        // 18 pixels): it writes into a frame of the library's own padded layout, and the packet takes
+        // its rows without the padding.
+        AVFrame* pScaled = ScaledFrame();
+        int nRowBytes = static_cast<int>(videoInfo.nWidth * 2);
+        if (pScaler == nullptr || pScaled == nullptr ||
+            sws_scale(pScaler, pSource->data, pSource->linesize, 0, pSource->height, pScaled->data,
+                      pScaled->linesize) <= 0) {
             ReportDamage("a picture in a layout that cannot be converted");
+        } else {
+            av_image_copy_plane(packet.pBuffer, nRowBytes, pScaled->data[0], pScaled->linesize[0], nRowBytes,
+                                static_cast<int>(videoInfo.nHeight));
         }
         if (packet.pCompletedSize != nullptr)
             *packet.pCompletedSize = nSize;

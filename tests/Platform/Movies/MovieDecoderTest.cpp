@@ -131,6 +131,31 @@ TEST_F(MovieDecoderTest, APictureWaitsForItsPacketAndTheEndComesAfterTheLastPict
     EXPECT_EQ(MOVIE_NEED_PICTURE, answersWithoutPicture.back()) << "the end waits for a picture packet";
 }
 
+// The scaler stores in wide steps: a packet of exactly width x height x 2 bytes is still the only
+// memory written, whatever the width, and holds the picture.
+TEST_F(MovieDecoderTest, APicturePacketIsWrittenNoFurtherThanItsSize)
+{
+    constexpr size_t GUARD = 64;
+    constexpr uint8_t MARK = 0x5C;
+    for (uint32_t nWidth : {16u, 18u, 22u, 30u, 34u, 66u}) {
+        SCOPED_TRACE(nWidth);
+        MovieWriter::Movie movie = TestMovies::SolidColours({GREEN}, 1, 10, 0);
+        movie.nWidth = nWidth;
+        movie.nHeight = 16;
+        MovieDecoder* pDecoder = Open(movie);
+        ASSERT_NE(nullptr, pDecoder);
+        const uint32_t nSize = nWidth * 16 * 2;
+        std::vector<uint8_t> buffer(nSize + GUARD, MARK);
+        uint32_t nPictureSize = 0;
+        MediaPacket video{buffer.data(), nSize, &nPictureSize};
+        EXPECT_EQ(MOVIE_OK, MovieDecoderDecode(pDecoder, &video, nullptr));
+        MovieDecoderRelease(pDecoder);
+        EXPECT_EQ(nSize, nPictureSize);
+        EXPECT_NEAR(TestMovies::LumaOf(GREEN), buffer[(8 * nWidth + nWidth / 2) * 2], 6);
+        EXPECT_EQ(std::vector<uint8_t>(GUARD, MARK), std::vector<uint8_t>(buffer.begin() + nSize, buffer.end()));
+    }
+}
+
 TEST_F(MovieDecoderTest, ASilentMovieHandsOutPicturesOnly)
 {
     MovieDecoder* pDecoder = Open(TestMovies::SolidColours({GREEN, BLUE}, 2, 25, 0));
