@@ -548,9 +548,13 @@ uint32_t MovieDecoderDecode(MovieDecoder* pDecoder, const MediaPacket* pVideo, c
     bool bSound = pDecoder->SoundBytes() >= BYTES_PER_SOUND_FRAME;
     if (!pDecoder->pictures.empty() && (!bSound || pDecoder->pictures.front().nTime <= pDecoder->nSoundTime))
         return pVideo != nullptr ? pDecoder->WritePicture(*pVideo) : MOVIE_NEED_PICTURE;
+    // No picture is queued after a fill only when the file holds no more: the movie ends with its
+    // last picture, whatever sound is left.
+    if (pDecoder->pictures.empty() && pVideo != nullptr)
+        return MOVIE_END;
     if (bSound)
-        return pAudio != nullptr ? pDecoder->WriteSound(*pAudio) : MOVIE_FAILED;
-    return pVideo != nullptr ? MOVIE_END : MOVIE_NEED_PICTURE;
+        return pAudio != nullptr ? pDecoder->WriteSound(*pAudio) : MOVIE_NEED_SOUND;
+    return MOVIE_NEED_PICTURE;
 }
 
 } // namespace Platform
