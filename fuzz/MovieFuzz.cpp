@@ -1,5 +1,7 @@
 // The movie reader over any bytes: opened as a movie file from memory and decoded to its end,
-// pictures and sound alike. A damaged file must be refused or end early, never crash or leak.
+// pictures and sound alike, stepped as the movie steps it (a picture packet until a picture is
+// handed out, then only when the decoder asks for one, so that sound after the last picture is
+// read too). A damaged file must be refused or end early, never crash or leak.
 #include "Platform/Movies/MovieDecoder.h"
 #include "Platform/System/DebugOutput.h"
 
@@ -30,9 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         uint32_t nSoundSize = 0;
         Platform::MediaPacket video{picture.data(), static_cast<uint32_t>(picture.size()), &nPictureSize};
         Platform::MediaPacket audio{sound.data(), static_cast<uint32_t>(sound.size()), &nSoundSize};
+        bool bOffer = true;
         for (int i = 0; i < MAX_STEPS; ++i) {
-            if (Platform::MovieDecoderDecode(pDecoder, &video, &audio) != Platform::MOVIE_OK)
+            uint32_t nAnswer = Platform::MovieDecoderDecode(pDecoder, bOffer ? &video : nullptr, &audio);
+            if (nAnswer == Platform::MOVIE_NEED_PICTURE && !bOffer) {
+                bOffer = true;
+                continue;
+            }
+            if (nAnswer != Platform::MOVIE_OK)
                 break;
+            bOffer = bOffer && nPictureSize == 0;
         }
         Platform::MovieDecoderRelease(pDecoder);
     }

@@ -155,6 +155,9 @@ bool ParseMovie(std::string_view sText, Movie& movie, std::string& sError)
                     ReadColour(in, scene.aBackground) && ReadColour(in, scene.aBar) && in >> scene.fToneHz &&
                     scene.fToneHz >= 0 && scene.fToneHz < 20000;
             movie.scenes.push_back(scene);
+        } else if (sWord == "tail") {
+            bRead = in >> movie.fTailSeconds >> movie.fTailToneHz && movie.fTailSeconds > 0 &&
+                    movie.fTailSeconds <= 60 && movie.fTailToneHz >= 0 && movie.fTailToneHz < 20000;
         } else {
             sError = "line " + std::to_string(nLine) + ": unknown word \"" + sWord + "\"";
             return false;
@@ -167,6 +170,10 @@ bool ParseMovie(std::string_view sText, Movie& movie, std::string& sError)
     }
     if (movie.scenes.empty()) {
         sError = "the movie has no scene";
+        return false;
+    }
+    if (movie.fTailSeconds > 0 && movie.nSampleRate == 0) {
+        sError = "a tail of sound needs sound";
         return false;
     }
     return true;
@@ -276,6 +283,19 @@ bool WriteMovie(const Movie& movie, const std::string& sHostPath, std::string& s
     int64_t nPicture = 0;
     int64_t nSample = 0;
     double fSceneStart = 0;
+    // One frame of the sound encoder's size, of a tone.
+    auto writeSound = [&](double fToneHz) {
+        av_frame_make_writable(encoding.pSound);
+        for (int i = 0; i < encoding.pSound->nb_samples; ++i) {
+            double fTime = static_cast<double>(nSample + i) / pAudio->sample_rate;
+            float fValue = static_cast<float>(0.25 * std::sin(2 * std::numbers::pi * fToneHz * fTime));
+            reinterpret_cast<float*>(encoding.pSound->data[0])[i] = fValue;
+            reinterpret_cast<float*>(encoding.pSound->data[1])[i] = fValue;
+        }
+        encoding.pSound->pts = nSample;
+        nSample += encoding.pSound->nb_samples;
+        return encoding.Encode(pAudio, encoding.pAudioStream, encoding.pSound, sError);
+    };
     for (const Scene& scene : movie.scenes) {
         double fSceneEnd = fSceneStart + scene.fSeconds;
         // Pictures and sound of the scene, in the order of their times.
@@ -294,21 +314,15 @@ bool WriteMovie(const Movie& movie, const std::string& sHostPath, std::string& s
                 encoding.pPicture->pts = nPicture++;
                 if (!encoding.Encode(pVideo, encoding.pVideoStream, encoding.pPicture, sError))
                     return false;
-            } else {
-                av_frame_make_writable(encoding.pSound);
-                for (int i = 0; i < encoding.pSound->nb_samples; ++i) {
-                    double fTime = static_cast<double>(nSample + i) / pAudio->sample_rate;
-                    float fValue = static_cast<float>(0.25 * std::sin(2 * std::numbers::pi * scene.fToneHz * fTime));
-                    reinterpret_cast<float*>(encoding.pSound->data[0])[i] = fValue;
-                    reinterpret_cast<float*>(encoding.pSound->data[1])[i] = fValue;
-                }
-                encoding.pSound->pts = nSample;
-                nSample += encoding.pSound->nb_samples;
-                if (!encoding.Encode(pAudio, encoding.pAudioStream, encoding.pSound, sError))
-                    return false;
+            } else if (!writeSound(scene.fToneHz)) {
+                return false;
             }
         }
         fSceneStart = fSceneEnd;
+    }
+    while (pAudio != nullptr && static_cast<double>(nSample) / pAudio->sample_rate < fSceneStart + movie.fTailSeconds - 1e-9) {
+        if (!writeSound(movie.fTailToneHz))
+            return false;
     }
     if (!encoding.Encode(pVideo, encoding.pVideoStream, nullptr, sError) ||
         (pAudio != nullptr && !encoding.Encode(pAudio, encoding.pAudioStream, nullptr, sError)))

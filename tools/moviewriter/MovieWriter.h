@@ -14,6 +14,7 @@
 //                             than 576 lines up, bt601 below
 //     scene 2.0 16 32 96 240 200 40 440
 //                             seconds, background R G B, bar R G B, tone in Hz (0: silence)
+//     tail 9.0 330            sound that runs on after the last picture: seconds, tone in Hz
 //
 // "#" starts a comment; a movie has at least one scene. A WMV file cannot name its colours, so
 // colours other than those assumed for its size are written to Matroska only.
@@ -42,6 +43,8 @@ struct Movie {
     ColourMatrix matrix = ColourMatrix::BT601;
     bool bFullRange = false;
     std::vector<Scene> scenes;
+    double fTailSeconds = 0; // sound after the last picture (needs sound)
+    double fTailToneHz = 0;
 };
 
 // The matrix that players assume of a stream of this size that names none.

@@ -163,6 +163,7 @@ struct MovieDecoder {
     int nAudioStream = -1;
     SwsContext* pScaler = nullptr;
     ScalerSource scalerSource;
+    AVFrame* pScaledFrame = nullptr; // the scaler's output, packed 4:2:2 of the movie's size
     SwrContext* pResampler = nullptr;
     int nResamplerFormat = -1;
     int nResamplerRate = 0;
@@ -221,6 +222,7 @@ struct MovieDecoder {
     void TakeSound(AVFrame* pDecoded);
     bool PrepareResampler(const AVFrame* pDecoded);
     bool PrepareScaler(const AVFrame* pSource);
+    AVFrame* ScaledFrame();
     uint32_t WritePicture(const MediaPacket& packet);
     uint32_t WriteSound(const MediaPacket& packet);
 };
@@ -234,6 +236,7 @@ MovieDecoder::~MovieDecoder()
     av_frame_free(&pFrame);
     av_packet_free(&pPacket);
     sws_freeContext(pScaler);
+    av_frame_free(&pScaledFrame);
     swr_free(&pResampler);
     av_channel_layout_uninit(&resamplerLayout);
     avcodec_free_context(&pVideo);
@@ -544,6 +547,21 @@ bool MovieDecoder::PrepareScaler(const AVFrame* pSource)
     return true;
 }
 
+AVFrame* MovieDecoder::ScaledFrame()
+{
+    if (pScaledFrame != nullptr)
+        return pScaledFrame;
+    pScaledFrame = av_frame_alloc();
+    if (pScaledFrame == nullptr)
+        return nullptr;
+    pScaledFrame->format = AV_PIX_FMT_YUYV422;
+    pScaledFrame->width = static_cast<int>(videoInfo.nWidth);
+    pScaledFrame->height = static_cast<int>(videoInfo.nHeight);
+    if (av_frame_get_buffer(pScaledFrame, 0) < 0)
+        av_frame_free(&pScaledFrame);
+    return pScaledFrame;
+}
+
 uint32_t MovieDecoder::WritePicture(const MediaPacket& packet)
 {
     DecodedPicture picture = pictures.front();
@@ -555,11 +573,18 @@ uint32_t MovieDecoder::WritePicture(const MediaPacket& packet)
         Report("a picture packet is too small for a picture");
         nResult = MOVIE_FAILED;
     } else {
-        uint8_t* aTarget[4] = {packet.pBuffer, nullptr, nullptr, nullptr};
-        int aPitch[4] = {static_cast<int>(videoInfo.nWidth * 2), 0, 0, 0};
-        if (!PrepareScaler(pSource) ||
-            sws_scale(pScaler, pSource->data, pSource->linesize, 0, pSource->height, aTarget, aPitch) <= 0) {
+        // The scaler stores in wide steps that can run past the end of a row (28 bytes past a row of
+        // 18 pixels): it writes into a frame of the library's own padded layout, and the packet takes
+        // its rows without the padding.
+        AVFrame* pScaled = ScaledFrame();
+        int nRowBytes = static_cast<int>(videoInfo.nWidth * 2);
+        if (!PrepareScaler(pSource) || pScaled == nullptr ||
+            sws_scale(pScaler, pSource->data, pSource->linesize, 0, pSource->height, pScaled->data,
+                      pScaled->linesize) <= 0) {
             ReportDamage("a picture in a layout that cannot be converted");
+        } else {
+            av_image_copy_plane(packet.pBuffer, nRowBytes, pScaled->data[0], pScaled->linesize[0], nRowBytes,
+                                static_cast<int>(videoInfo.nHeight));
         }
         if (packet.pCompletedSize != nullptr)
             *packet.pCompletedSize = nSize;
@@ -655,12 +680,15 @@ uint32_t MovieDecoderDecode(MovieDecoder* pDecoder, const MediaPacket* pVideo, c
     bool bSound = pDecoder->SoundBytes() >= BYTES_PER_SOUND_FRAME;
     if (!pDecoder->pictures.empty() && (!bSound || pDecoder->pictures.front().nTime <= pDecoder->nSoundTime))
         return pVideo != nullptr ? pDecoder->WritePicture(*pVideo) : MOVIE_NEED_PICTURE;
+    // No picture is queued after a fill only when the file holds no more: the movie ends with its
+    // last picture, whatever sound is left.
+    if (pDecoder->pictures.empty() && pVideo != nullptr) {
+        pDecoder->ReportProgress(true);
+        return MOVIE_END;
+    }
     if (bSound)
-        return pAudio != nullptr ? pDecoder->WriteSound(*pAudio) : MOVIE_FAILED;
-    if (pVideo == nullptr)
-        return MOVIE_NEED_PICTURE;
-    pDecoder->ReportProgress(true);
-    return MOVIE_END;
+        return pAudio != nullptr ? pDecoder->WriteSound(*pAudio) : MOVIE_NEED_SOUND;
+    return MOVIE_NEED_PICTURE;
 }
 
 } // namespace Platform

@@ -16,8 +16,9 @@ namespace Platform {
 
 // Answers of the decoder.
 constexpr uint32_t MOVIE_OK = 0;             // a packet was filled (or more follows)
-constexpr uint32_t MOVIE_END = 1;            // the file has ended; nothing was filled
+constexpr uint32_t MOVIE_END = 1;            // the pictures have ended; nothing was filled
 constexpr uint32_t MOVIE_NEED_PICTURE = 0x8000000A; // the next item is a picture: offer a picture packet
+constexpr uint32_t MOVIE_NEED_SOUND = 0x8000000B;   // the next item is sound: offer a sound packet
 constexpr uint32_t MOVIE_FAILED = 0x80004005;       // the file cannot be read as a movie
 
 // The widest and tallest picture the decoder hands out.
@@ -43,8 +44,11 @@ void MovieDecoderGetAudioFormat(const MovieDecoder* pDecoder, WaveFormat& format
 
 // One step: fills the next item of the file, a picture into pVideo (width x height x 2 bytes,
 // rows without padding) or sound into pAudio, and answers MOVIE_OK. Without pVideo a picture
-// that comes next is left waiting (MOVIE_NEED_PICTURE); the end of the file is answered only to
-// a step that offers a picture packet, so the last picture is always handed out first.
+// that comes next is left waiting (MOVIE_NEED_PICTURE), without pAudio sound (MOVIE_NEED_SOUND).
+// The end is answered only to a step that offers a picture packet, so the last picture is always
+// handed out first. The pictures end the movie: the first such step after the last picture is
+// answered the end even while sound is left; until then, steps without a picture packet are
+// handed that sound (and answered MOVIE_NEED_PICTURE once none is left).
 uint32_t MovieDecoderDecode(MovieDecoder* pDecoder, const MediaPacket* pVideo, const MediaPacket* pAudio);
 
 } // namespace Platform

@@ -31,8 +31,10 @@ struct Decoded {
     uint32_t nLastAnswer = MOVIE_OK;
 };
 
-// Steps with both packets until the decoder answers anything but MOVIE_OK.
-Decoded DecodeAll(MovieDecoder* pDecoder)
+// Steps as the movie does, offering a picture packet until a picture is handed out and then only
+// once the decoder asks for one, until it answers the end or fails. bEveryStep offers one at
+// every step instead.
+Decoded DecodeAll(MovieDecoder* pDecoder, bool bEveryStep = false)
 {
     MovieVideoInfo info;
     MovieDecoderGetVideoInfo(pDecoder, info);
@@ -44,9 +46,17 @@ Decoded DecodeAll(MovieDecoder* pDecoder)
     MediaPacket video{picture.data(), static_cast<uint32_t>(picture.size()), &nPictureSize, nullptr, &nPictureTime};
     MediaPacket audio{sound.data(), static_cast<uint32_t>(sound.size()), &nSoundSize};
     Decoded decoded;
+    bool bOffer = true;
     for (int i = 0; i < 100000 && decoded.nLastAnswer == MOVIE_OK; ++i) {
-        decoded.nLastAnswer = MovieDecoderDecode(pDecoder, &video, &audio);
+        nPictureSize = 0; // a packet not offered is not written
+        decoded.nLastAnswer = MovieDecoderDecode(pDecoder, bOffer ? &video : nullptr, &audio);
         EXPECT_FALSE(nPictureSize > 0 && nSoundSize > 0) << "one step fills one packet";
+        if (decoded.nLastAnswer == MOVIE_NEED_PICTURE && !bOffer) {
+            bOffer = true;
+            decoded.nLastAnswer = MOVIE_OK;
+            continue;
+        }
+        bOffer = bEveryStep || (bOffer && nPictureSize == 0);
         if (nPictureSize > 0) {
             size_t nCentre = (static_cast<size_t>(info.nHeight / 2) * info.nWidth + info.nWidth / 2) * 2;
             decoded.centreLumas.push_back(picture[nCentre]);
@@ -171,6 +181,73 @@ TEST_F(MovieDecoderTest, APictureWaitsForItsPacketAndTheEndComesAfterTheLastPict
     MovieDecoderRelease(pDecoder);
     EXPECT_EQ(2, nPictures);
     EXPECT_EQ(MOVIE_NEED_PICTURE, answersWithoutPicture.back()) << "the end waits for a picture packet";
+}
+
+// Sound that runs on after the last picture goes to the steps without a picture packet that
+// follow it; the next step that offers one ends the movie, however much sound is left.
+TEST_F(MovieDecoderTest, ThePicturesEndTheMovieAndSoundAfterThemGoesOnlyToStepsWithoutAPicturePacket)
+{
+    MovieWriter::Movie movie = TestMovies::SolidColours({RED, GREEN}, 2, 10, 22050);
+    movie.fTailSeconds = 2;
+    constexpr double BYTES_PER_SECOND = 22050 * 4;
+    struct Case {
+        const char* pName;
+        bool bEveryStep;
+        double fSoundSeconds; // handed out before the end
+    };
+    for (const Case& test : {Case{"as the movie steps", false, 2.4}, Case{"a picture packet every step", true, 0.3}}) {
+        SCOPED_TRACE(test.pName);
+        MovieDecoder* pDecoder = Open(movie);
+        ASSERT_NE(nullptr, pDecoder);
+        Decoded decoded = DecodeAll(pDecoder, test.bEveryStep);
+        MovieDecoderRelease(pDecoder);
+        EXPECT_EQ(MOVIE_END, decoded.nLastAnswer);
+        EXPECT_EQ(4u, decoded.centreLumas.size());
+        EXPECT_NEAR(test.fSoundSeconds * BYTES_PER_SECOND, static_cast<double>(decoded.nSoundBytes), 0.05 * BYTES_PER_SECOND);
+    }
+}
+
+// A caller without a free sound packet offers none: sound that comes next waits, and a step with
+// a picture packet still learns that the pictures have ended.
+TEST_F(MovieDecoderTest, WithoutASoundPacketSoundWaitsAndTheEndStillComes)
+{
+    MovieWriter::Movie movie = TestMovies::SolidColours({RED}, 1, 10, 22050);
+    movie.fTailSeconds = 2;
+    MovieDecoder* pDecoder = Open(movie);
+    ASSERT_NE(nullptr, pDecoder);
+    std::vector<uint8_t> picture(64 * 48 * 2);
+    uint32_t nPictureSize = 0;
+    MediaPacket video{picture.data(), static_cast<uint32_t>(picture.size()), &nPictureSize};
+    EXPECT_EQ(MOVIE_OK, MovieDecoderDecode(pDecoder, &video, nullptr));
+    EXPECT_EQ(picture.size(), nPictureSize);
+    EXPECT_EQ(MOVIE_NEED_SOUND, MovieDecoderDecode(pDecoder, nullptr, nullptr));
+    EXPECT_EQ(MOVIE_END, MovieDecoderDecode(pDecoder, &video, nullptr));
+    MovieDecoderRelease(pDecoder);
+}
+
+// The scaler stores in wide steps: a packet of exactly width x height x 2 bytes is still the only
+// memory written, whatever the width, and holds the picture.
+TEST_F(MovieDecoderTest, APicturePacketIsWrittenNoFurtherThanItsSize)
+{
+    constexpr size_t GUARD = 64;
+    constexpr uint8_t MARK = 0x5C;
+    for (uint32_t nWidth : {16u, 18u, 22u, 30u, 34u, 66u}) {
+        SCOPED_TRACE(nWidth);
+        MovieWriter::Movie movie = TestMovies::SolidColours({GREEN}, 1, 10, 0);
+        movie.nWidth = nWidth;
+        movie.nHeight = 16;
+        MovieDecoder* pDecoder = Open(movie);
+        ASSERT_NE(nullptr, pDecoder);
+        const uint32_t nSize = nWidth * 16 * 2;
+        std::vector<uint8_t> buffer(nSize + GUARD, MARK);
+        uint32_t nPictureSize = 0;
+        MediaPacket video{buffer.data(), nSize, &nPictureSize};
+        EXPECT_EQ(MOVIE_OK, MovieDecoderDecode(pDecoder, &video, nullptr));
+        MovieDecoderRelease(pDecoder);
+        EXPECT_EQ(nSize, nPictureSize);
+        EXPECT_NEAR(TestMovies::LumaOf(GREEN), buffer[(8 * nWidth + nWidth / 2) * 2], 6);
+        EXPECT_EQ(std::vector<uint8_t>(GUARD, MARK), std::vector<uint8_t>(buffer.begin() + nSize, buffer.end()));
+    }
 }
 
 TEST_F(MovieDecoderTest, ASilentMovieHandsOutPicturesOnly)

@@ -18,6 +18,7 @@ namespace {
 TEST(MovieFuzzTarget, SeedsAndTheirDamagedFormsRunThrough)
 {
     for (const auto& [pSource, pMovie] : {std::pair{"MovieSeed.movie", "Tiny.wmv"},
+                                          std::pair{"MovieSeedNarrow.movie", "Narrow.wmv"},
                                           std::pair{"MovieSeedColour.movie", "TinyColour.mkv"}}) {
         SCOPED_TRACE(pSource);
         std::ifstream in(std::string(DRAVELIN_SOURCE_DIR) + "/fuzz/" + pSource);

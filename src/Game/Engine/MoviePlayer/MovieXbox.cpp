@@ -210,10 +210,13 @@ bool TMovieXbox::DecodeFrame()
     bool bPictureDecoded = false;
     uint32_t hr = DS_OK;
     do {
+        // Every sound packet may still be playing, when the sound runs far ahead of the next picture
+        // or on after the last. Then a step offers no sound packet, and the sound waits for a packet
+        // to come back at a later render; a step that offers a picture packet still learns that the
+        // pictures have ended, which ends the movie however much sound is left.
         uint32_t nSlot = 0;
         bool bCanDecodeAudio = FindFreeAudioPacket(nSlot);
-        // Every sound packet still plays: decoding goes on at the next render.
-        if (!TAV_ASSERT(bCanDecodeAudio))
+        if (!bCanDecodeAudio && bPictureDecoded)
             return true;
         uint8_t* pSlot = m_pbSampleData + nSlot * AUDIO_PACKET_SIZE;
         uint32_t audSize = 0;
@@ -225,7 +228,8 @@ bool TMovieXbox::DecodeFrame()
         Platform::MediaPacket audio{pSlot, AUDIO_PACKET_SIZE, &audSize, &dwAudioStatus, &rtAudio};
         Platform::MediaPacket video{m_pbFrameBuffer, m_VideoInfo.nWidth * m_VideoInfo.nHeight * m_VideoInfo.nBitsPerPixel / 8,
                                     &vidSize, &dwVideoStatus, &rtVideo};
-        hr = Platform::MovieDecoderDecode(m_pWMVDecoder, bPictureDecoded ? nullptr : &video, &audio);
+        hr = Platform::MovieDecoderDecode(m_pWMVDecoder, bPictureDecoded ? nullptr : &video,
+                                          bCanDecodeAudio ? &audio : nullptr);
         if (audSize > 0 && m_pStream != nullptr)
             Platform::SoundStreamProcess(m_pStream, {pSlot, audSize, nullptr, &m_dwPacketStatus[nSlot], nullptr});
         if (vidSize > 0) {
@@ -235,7 +239,7 @@ bool TMovieXbox::DecodeFrame()
         TAV_ASSERT(audSize == 0 || vidSize == 0);
         TAV_ASSERT(hr == DS_OK || ( audSize == 0 && vidSize == 0 ));
     } while (hr == DS_OK);
-    return hr == Platform::MOVIE_NEED_PICTURE;
+    return hr == Platform::MOVIE_NEED_PICTURE || hr == Platform::MOVIE_NEED_SOUND;
 }
 
 void TMovieXbox::Stop()

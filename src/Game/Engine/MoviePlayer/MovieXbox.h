@@ -48,7 +48,8 @@ private:
     void GetVideoInfo(Platform::MovieVideoInfo& info);
     bool IsFrameDue();
     void CopyFrameToTexture(Platform::VideoTexture* pTexture, float fOpacity);
-    // Decodes the next picture with the sound before it; false at the end of the file or on an error.
+    // Decodes the next picture with the sound before it, as far as free sound packets take it;
+    // false once the pictures have ended or on an error.
     bool DecodeFrame();
     bool FindFreeAudioPacket(uint32_t& nSlot) const;
     void ReleaseDisplayTextures();

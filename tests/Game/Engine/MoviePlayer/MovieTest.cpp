@@ -131,6 +131,31 @@ TEST_F(MoviePlayback, ShowsEachPictureWhenItIsDueAndStopsItselfAfterTheLast)
     EXPECT_TRUE(Shows(Centre(), BLUE)) << "and stays on the screen: " << Centre();
 }
 
+// Sound that runs on for seconds after the last picture fills far more than the stream's packets.
+// The decoding waits for packets to come back instead of asking for one that is not free, and
+// the movie still ends with its pictures: the render that shows the last stops it and the sound
+// is cut there.
+TEST_F(MoviePlayback, SoundBeyondTheLastPictureIsCutThereWithoutAskingForMorePacketsThanAreFree)
+{
+    MovieWriter::Movie movie = TestMovies::SolidColours({RED, GREEN, BLUE}, 2, 10, 44100);
+    movie.fTailSeconds = 9;
+    movie.fTailToneHz = 330;
+    TMovieXbox* pMovie = Spawn(LoadCategory(movie));
+    ASSERT_NE(nullptr, pMovie);
+    ExpectAssertions expected;
+    pMovie->Play();
+    ASSERT_TRUE(pMovie->GetIsPlaying());
+    int nFrames = 0;
+    for (; nFrames < 600 && pMovie->GetIsPlaying(); ++nFrames) {
+        pMovie->Render(NULL, 1.0f, 0, 1.0f);
+        Advance(0.02);
+    }
+    EXPECT_EQ(0u, expected.Count()) << expected.Expressions();
+    // The last picture is due at 0.5 s: the 26th render at 50 per second.
+    EXPECT_EQ(26, nFrames);
+    EXPECT_TRUE(Shows(Centre(), BLUE)) << "the last picture stays: " << Centre();
+}
+
 TEST_F(MoviePlayback, OpacityDarkensTheLumaAndKeepsTheColour)
 {
     TMovieXbox* pMovie = Spawn(LoadCategory(TestMovies::SolidColours({WHITE, WHITE, WHITE}, 1, 10, 0)));
