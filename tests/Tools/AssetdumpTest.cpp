@@ -1,7 +1,10 @@
 // assetdump run as a program on model files that the kit stream writer and the model writer
-// wrote and on textures that the DDS writer wrote.
+// wrote, on textures that the DDS writer wrote, and on the other files the game reads: images,
+// sounds and movies that our writers wrote or that the test builds byte by byte.
 #include "DdsWriter.h"
 #include "ModelWriter.h"
+#include "MovieWriter.h"
+#include "OggWriter.h"
 #include "Platform/Display/PngFile.h"
 #include "Support/HostFile.h"
 #include "Support/TempDrive.h"
@@ -9,9 +12,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 using testing::HasSubstr;
 using testing::Not;
@@ -21,6 +27,61 @@ namespace {
 
 using TestSupport::RunTool;
 using TestSupport::ToolRun;
+
+void Put(std::string& bytes, uint64_t nValue, int nBytes)
+{
+    for (int i = 0; i < nBytes; ++i)
+        bytes += static_cast<char>(nValue >> (8 * i));
+}
+
+std::string Bytes(std::initializer_list<uint8_t> values) { return std::string(values.begin(), values.end()); }
+
+// A 2 x 2 BMP with the 14-byte file header and the info header of nHeaderSize bytes, 12 (OS/2:
+// 16-bit sizes, no compression field) or 40; then the palette and the pixels.
+std::string Bmp(uint32_t nHeaderSize, uint32_t nBits, uint32_t nCompression, const std::string& sPalette,
+                const std::string& sPixels)
+{
+    std::string bytes = "BM";
+    const uint32_t nPixelOffset = 14 + nHeaderSize + static_cast<uint32_t>(sPalette.size());
+    Put(bytes, nPixelOffset + static_cast<uint32_t>(sPixels.size()), 4);
+    Put(bytes, 0, 4);
+    Put(bytes, nPixelOffset, 4);
+    Put(bytes, nHeaderSize, 4);
+    const int nSizeBytes = nHeaderSize == 12 ? 2 : 4;
+    Put(bytes, 2, nSizeBytes);
+    Put(bytes, 2, nSizeBytes);
+    Put(bytes, 1, 2);
+    Put(bytes, nBits, 2);
+    if (nHeaderSize == 40) {
+        Put(bytes, nCompression, 4);
+        Put(bytes, static_cast<uint32_t>(sPixels.size()), 4);
+        Put(bytes, 0, 8);
+        Put(bytes, static_cast<uint32_t>(sPalette.size() / 4), 4); // colours used
+        Put(bytes, 0, 4);
+    }
+    return bytes + sPalette + sPixels;
+}
+
+// Rows bottom first, each padded to four bytes.
+const std::string BMP_24_BIT_PIXELS = Bytes({255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0});
+
+void AppendBytes(void* pContext, void* pData, int nSize)
+{
+    static_cast<std::string*>(pContext)->append(static_cast<const char*>(pData), static_cast<size_t>(nSize));
+}
+
+std::string Jpeg(int nWidth, int nHeight)
+{
+    const std::vector<uint8_t> rgba(static_cast<size_t>(nWidth) * nHeight * 4, 160);
+    std::string bytes;
+    stbi_write_jpg_to_func(&AppendBytes, &bytes, nWidth, nHeight, 4, rgba.data(), 90);
+    return bytes;
+}
+
+std::string OggVorbis(int nChannels, int nRate, int nFrames)
+{
+    return SoundTools::EncodeOggVorbis(SoundTools::SineFrames(nChannels, nRate, nFrames, 440, 0.5), nChannels, nRate);
+}
 
 class Assetdump : public testing::Test {
 protected:
@@ -34,6 +95,14 @@ protected:
     ToolRun Dump(const std::string& sFiles)
     {
         return RunTool(std::string(ASSETDUMP_PATH) + " " + sFiles, m_sFolder);
+    }
+
+    // Writes the bytes as a file of the folder; answers its path.
+    std::string Write(const std::string& sName, const std::string& sBytes) const
+    {
+        const std::string sPath = m_sFolder + "/" + sName;
+        std::ofstream(sPath, std::ios::binary) << sBytes;
+        return sPath;
     }
 
     TestSupport::TempDrive m_Drive;
@@ -156,6 +225,153 @@ TEST_F(Assetdump, ReadsTheTexturesTheDdsWriterMakesFromImages)
     EXPECT_EQ(1, RunTool(sWriter + " '" + sFlat + "' '" + m_sFolder + "/none.png'", m_sFolder).nExitStatus);
     EXPECT_EQ(2, RunTool(sWriter + " --cube '" + sFlat + "' '" + m_sFolder + "/face0.png'", m_sFolder).nExitStatus);
     EXPECT_EQ(2, RunTool(sWriter + " --format bc7 '" + sFlat + "' '" + m_sFolder + "/face0.png'", m_sFolder).nExitStatus);
+}
+
+// Images, sounds and movies are told by their contents, whatever their names, and printed with
+// what a designer needs of them; the game's own readers give the verdict.
+TEST_F(Assetdump, NamesImagesSoundsAndMoviesWithWhatTheGameReadsOfThem)
+{
+    std::string sError;
+    const std::vector<uint8_t> rgba(3 * 2 * 4, 200);
+    ASSERT_TRUE(Platform::WritePngFile((m_sFolder + "/picture.png").c_str(), 3, 2, rgba, sError)) << sError;
+    const std::string sPng = TestSupport::ReadHostFile(m_sFolder + "/picture.png");
+    MovieWriter::Movie movie;
+    ASSERT_TRUE(MovieWriter::ParseMovie("size 32 16\nrate 10\nsound 22050\nscene 0.2 200 40 40 40 40 200 440\n"
+                                        "scene 0.2 40 200 40 200 200 40 880\n",
+                                        movie, sError))
+        << sError;
+    ASSERT_TRUE(MovieWriter::WriteMovie(movie, m_sFolder + "/movie.wmv", sError)) << sError;
+
+    const struct {
+        const char* pName; // never the format's own extension: the contents tell
+        std::string sBytes;
+        std::vector<std::string> lines; // printed after the file's name; whole when they end the line
+    } cases[] = {
+        {"png.dat", sPng, {"PNG image, 3 x 2, 8-bit RGBA\n", "the game's image reader decodes 3 x 2 pixels\n"}},
+        {"jpeg.dat", Jpeg(8, 4), {"JPEG image, 8 x 4, baseline, 8-bit YCbCr 4:2:0\n",
+                                  "the game's image reader decodes 8 x 4 pixels\n"}},
+        {"bmp.dat", Bmp(40, 24, 0, "", BMP_24_BIT_PIXELS),
+         {"BMP image (Windows header), 2 x 2, 24 bits per pixel, uncompressed\n",
+          "the game's image reader decodes 2 x 2 pixels\n"}},
+        {"tga.dat", Bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 32, 8, 255, 0, 0, 255, 0, 255, 0, 128}),
+         {"TGA image, 2 x 1, 32-bit true colour with 8 alpha bits\n", "the game's image reader decodes 2 x 1 pixels\n"}},
+        {"runs.dat", Bytes({0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 32, 0x80, 255, 0, 0, 0x80, 0, 255, 0}),
+         {"TGA image, 2 x 1, 24-bit true colour, run-length coded, rows top first\n",
+          "the game's image reader decodes 2 x 1 pixels\n"}},
+        {"mono.dat", OggVorbis(1, 22050, 11025), {"Ogg Vorbis sound, 22050 Hz, mono, 0.50 s (11025 frames)\n"}},
+        {"stereo.dat", OggVorbis(2, 44100, 66150), {"Ogg Vorbis sound, 44100 Hz, stereo, 1.50 s (66150 frames)\n"}},
+        {"movie.dat", TestSupport::ReadHostFile(m_sFolder + "/movie.wmv"),
+         {"movie: ASF (WMV), 0.",
+          "pictures: wmv2 (Windows Media Video 8), 32 x 16, yuv420p, 10 a second\n",
+          "sound: wmav2 (Windows Media Audio 2), 22050 Hz, 2 channels\n",
+          "the game's movie decoder: 4 pictures of 32 x 16, 0.40 s; sound at 22050 Hz, 0."}},
+    };
+    // One run over them all: each file prints its name, then its own lines.
+    std::string sFiles;
+    for (const auto& file : cases)
+        sFiles += " '" + Write(file.pName, file.sBytes) + "'";
+    const ToolRun run = Dump(sFiles);
+    EXPECT_EQ(0, run.nExitStatus) << run.sErrors;
+    EXPECT_EQ("", run.sErrors);
+    for (const auto& file : cases) {
+        SCOPED_TRACE(file.pName);
+        const std::string sName = m_sFolder + "/" + file.pName + "\n";
+        const size_t nStart = run.sOutput.find(sName);
+        ASSERT_NE(std::string::npos, nStart);
+        std::string sPrinted = run.sOutput.substr(nStart + sName.size());
+        if (const size_t nNext = sPrinted.find("\n" + m_sFolder); nNext != std::string::npos)
+            sPrinted.resize(nNext + 1);
+        EXPECT_THAT(sPrinted, StartsWith("  " + file.lines.front()));
+        for (const std::string& sLine : file.lines)
+            EXPECT_THAT(sPrinted, HasSubstr("  " + sLine));
+    }
+}
+
+// How pixels are stored is named even where the game's image reader may not decode them.
+TEST_F(Assetdump, NamesTheHeaderAndCompressionOfEachImage)
+{
+    const std::string sTwoColours = Bytes({0, 0, 255, 0, 255, 0, 0, 0});
+    // Two runs of two pixels, each row ended, then the end of the picture.
+    const std::string sRuns = Bytes({2, 0, 0, 0, 2, 1, 0, 1});
+    const struct {
+        const char* pName;
+        std::string sBytes;
+        const char* pHeader;
+    } cases[] = {
+        {"os2.bmp", Bmp(12, 24, 0, "", BMP_24_BIT_PIXELS),
+         "BMP image (OS/2 1 header), 2 x 2, 24 bits per pixel, uncompressed"},
+        {"rle8.bmp", Bmp(40, 8, 1, sTwoColours, sRuns),
+         "BMP image (Windows header), 2 x 2, 8 bits per pixel, palette of 2 colours, RLE8-compressed"},
+        {"rle4.bmp", Bmp(40, 4, 2, sTwoColours, Bytes({2, 0x00, 0, 0, 2, 0x11, 0, 1})),
+         "BMP image (Windows header), 2 x 2, 4 bits per pixel, palette of 2 colours, RLE4-compressed"},
+        {"progressive.jpg",
+         Bytes({0xFF, 0xD8, 0xFF, 0xC2, 0, 11, 8, 0, 4, 0, 8, 1, 1, 0x11, 0, 0xFF, 0xD9}),
+         "JPEG image, 8 x 4, progressive, 8-bit grey"},
+        {"arithmetic.jpg",
+         Bytes({0xFF, 0xD8, 0xFF, 0xC9, 0, 17, 8, 0, 4, 0, 8, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1, 0xFF, 0xD9}),
+         "JPEG image, 8 x 4, arithmetic-coded sequential, 8-bit YCbCr 4:2:0"},
+        {"palette.tga",
+         Bytes({0, 1, 1, 0, 0, 2, 0, 24, 0, 0, 0, 0, 2, 0, 1, 0, 8, 0, 255, 0, 0, 0, 255, 0, 0, 1}),
+         "TGA image, 2 x 1, 8-bit colour-mapped, map of 2 colours of 24 bits"},
+    };
+    for (const auto& image : cases) {
+        SCOPED_TRACE(image.pName);
+        const std::string sPath = Write(image.pName, image.sBytes);
+        ToolRun run = Dump("'" + sPath + "'");
+        EXPECT_THAT(run.sOutput, StartsWith(sPath + "\n  " + image.pHeader + "\n"));
+        // Decoded or refused, the verdict is the game's image reader's.
+        if (run.nExitStatus == 0) {
+            EXPECT_THAT(run.sOutput, HasSubstr("\n  the game's image reader decodes "));
+        } else {
+            EXPECT_THAT(run.sErrors, StartsWith(sPath + ": the game's image reader refuses it: "));
+        }
+    }
+}
+
+// A file that is none of the game's is refused in one plain line; one of the game's kinds that
+// its reader refuses says which reader and why.
+TEST_F(Assetdump, RefusesFilesTheGameDoesNotReadPlainly)
+{
+    std::string sError;
+    const std::vector<uint8_t> rgba(8 * 8 * 4, 90);
+    ASSERT_TRUE(Platform::WritePngFile((m_sFolder + "/whole.png").c_str(), 8, 8, rgba, sError)) << sError;
+    MovieWriter::Movie movie;
+    movie.scenes.resize(1);
+    ASSERT_TRUE(MovieWriter::WriteMovie(movie, m_sFolder + "/whole.wmv", sError)) << sError;
+    // Noise fills many pages: half the file ends past its headers.
+    const std::string sOgg = SoundTools::EncodeOggVorbis(SoundTools::NoiseFrames(1, 44100), 1, 22050);
+    const std::string sRandom = Bytes({0x00, 0xFF, 0x13, 0x37, 0xAB, 0xCD, 0xEF, 0x01, 0x9A, 0x42, 0x07, 0x63, 0xD2,
+                                       0x11, 0x80, 0x3C, 0xE5, 0x5E, 0x29, 0xB0, 0x6F, 0x04, 0xC8, 0x77});
+    const struct {
+        const char* pName;
+        std::string sBytes;
+        const char* pError; // after "FILE: "
+        const char* pPrinted; // the line printed after the file's name, or nullptr for none
+    } cases[] = {
+        {"notes.txt", "tiles 4\nspeed 2.5\n", "not a file the game reads (a text file; assetdump reads the game's "
+                                               "binary files)\n", nullptr},
+        {"empty.dff", "", "not a file the game reads (it is empty)\n", nullptr},
+        {"random.dff", sRandom, "not a file the game reads (it begins with the bytes 00 ff 13 37 ab cd ef 01, the "
+                                "start of no model, texture, image, sound or movie)\n", nullptr},
+        {"cut.png", TestSupport::ReadHostFile(m_sFolder + "/whole.png").substr(0, 45),
+         "the game's image reader refuses it: ", "PNG image, 8 x 8, 8-bit RGBA"},
+        {"cut.ogg", sOgg.substr(0, sOgg.size() / 2),
+         "the game's Vorbis reader refuses it: it is cut off before the end of its stream\n", nullptr},
+        {"cut.wmv", TestSupport::ReadHostFile(m_sFolder + "/whole.wmv").substr(0, 200),
+         "the game's movie decoder refuses it: ", "movie: ASF (WMV)"},
+    };
+    for (const auto& file : cases) {
+        SCOPED_TRACE(file.pName);
+        const std::string sPath = Write(file.pName, file.sBytes);
+        ToolRun run = Dump("'" + sPath + "'");
+        EXPECT_EQ(1, run.nExitStatus);
+        EXPECT_THAT(run.sErrors, StartsWith(sPath + ": " + file.pError));
+        EXPECT_EQ(1u, run.ErrorLines().size()) << run.sErrors;
+        if (file.pPrinted != nullptr) {
+            EXPECT_EQ(sPath + "\n  " + file.pPrinted + "\n", run.sOutput);
+        }
+        EXPECT_THAT(run.sOutput, Not(HasSubstr("chunk")));
+    }
 }
 
 } // namespace

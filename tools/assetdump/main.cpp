@@ -1,46 +1,41 @@
-// assetdump FILE...: prints the structure of the game's binary files, read with the game's own
-// readers; exits 1 at the first file that does not read cleanly.
+// assetdump FILE...: prints what the game reads in each of its files (models, textures, images,
+// sounds, movies ...), read with the game's own readers; exits 1 at the first file that does not
+// read cleanly or is none of the game's.
 #include "AssetDump.h"
-#include "CurveDump.h"
 
 #include "Kits/RenderWare/RpPluginAttach.h"
 #include "Kits/RenderWare/RwEngine.h"
 
 #include <cstdio>
-#include <string>
-#include <string_view>
+#include <cstring>
 
 namespace {
 
-bool HasExtension(std::string_view sPath, std::string_view sExtension)
-{
-    return sPath.size() >= sExtension.size() && sPath.substr(sPath.size() - sExtension.size()) == sExtension;
-}
-
-// Curve and spline files are raw records, not kit streams: their extension tells them apart.
-int DumpFile(const char* pPath)
-{
-    bool (*pDumpRecords)(const char*, std::FILE*, std::string&) = nullptr;
-    if (HasExtension(pPath, ".curve"))
-        pDumpRecords = DumpCurveFile;
-    else if (HasExtension(pPath, ".hsv3") || HasExtension(pPath, ".tcbf"))
-        pDumpRecords = DumpSplineFile;
-    if (pDumpRecords == nullptr)
-        return DumpAsset(pPath, stdout, stderr);
-
-    std::string sError;
-    if (pDumpRecords(pPath, stdout, sError))
-        return 0;
-    std::fprintf(stderr, "%s: %s\n", pPath, sError.c_str());
-    return 1;
-}
+constexpr const char* HELP =
+    "usage: assetdump FILE...\n"
+    "Prints what the game reads in each file, read with the game's own readers; the kind of a file\n"
+    "is told by its contents:\n"
+    "  models, animations, texture dictionaries and levels (kit streams): the chunk tree and what\n"
+    "    the readers read;\n"
+    "  curve and spline files (.curve, .hsv3, .tcbf): their knots;\n"
+    "  DDS textures: size, format, mip levels and faces;\n"
+    "  BMP, TGA, JPG and PNG images: size and pixel format (bits, palette, compression);\n"
+    "  Ogg Vorbis sounds: rate, channels and length;\n"
+    "  movies (WMV, and whatever the movie decoder opens: WebM, MP4, Ogg video ...): container,\n"
+    "    codecs, pictures, size, rate and length, and the sound's rate and channels.\n"
+    "Exits 0 when every file reads cleanly; 1 with \"FILE: message\" at the first file that does\n"
+    "not, or that is not a file the game reads.\n";
 
 } // namespace
 
 int main(int nArgs, char** ppArgs)
 {
+    if (nArgs == 2 && (std::strcmp(ppArgs[1], "--help") == 0 || std::strcmp(ppArgs[1], "-h") == 0)) {
+        std::fputs(HELP, stdout);
+        return 0;
+    }
     if (nArgs < 2) {
-        std::fprintf(stderr, "usage: assetdump FILE...\n");
+        std::fputs(HELP, stderr);
         return 2;
     }
     // Models carry hierarchies, skins and user data: the readers of those plug-ins join the kit.
@@ -50,7 +45,7 @@ int main(int nArgs, char** ppArgs)
     }
     int nResult = 0;
     for (int i = 1; i < nArgs && nResult == 0; ++i)
-        nResult = DumpFile(ppArgs[i]);
+        nResult = DumpAsset(ppArgs[i], stdout, stderr);
     RwEngineTerm();
     return nResult;
 }

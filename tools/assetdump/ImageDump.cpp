@@ -1,0 +1,19 @@
+#include "ImageDump.h"
+
+#include "Platform/Textures/ImageFile.h"
+
+#include <string>
+
+int DumpImage(const char* pPath, std::span<const uint8_t> file, EImageFormat eFormat, std::FILE* pOut,
+              std::FILE* pErrors)
+{
+    std::fprintf(pOut, "%s\n  %s\n", pPath, DescribeImageHeader(file, eFormat).c_str());
+    Platform::DecodedImage image;
+    std::string sError;
+    if (!Platform::DecodeImageFile(file, image, sError)) {
+        std::fprintf(pErrors, "%s: the game's image reader refuses it: %s\n", pPath, sError.c_str());
+        return 1;
+    }
+    std::fprintf(pOut, "  the game's image reader decodes %u x %u pixels\n", image.nWidth, image.nHeight);
+    return 0;
+}
