@@ -328,8 +328,8 @@ TEST_F(Assetdump, NamesTheHeaderAndCompressionOfEachImage)
     }
 }
 
-// A file that is none of the game's is refused in one plain line; one of the game's kinds that
-// its reader refuses says which reader and why.
+// A file that is none of the game's, or text, is refused in one plain line; one of the game's
+// kinds that its reader refuses says which reader and why.
 TEST_F(Assetdump, RefusesFilesTheGameDoesNotReadPlainly)
 {
     std::string sError;
@@ -348,8 +348,8 @@ TEST_F(Assetdump, RefusesFilesTheGameDoesNotReadPlainly)
         const char* pError; // after "FILE: "
         const char* pPrinted; // the line printed after the file's name, or nullptr for none
     } cases[] = {
-        {"notes.txt", "tiles 4\nspeed 2.5\n", "not a file the game reads (a text file; assetdump reads the game's "
-                                               "binary files)\n", nullptr},
+        {"notes.txt", "tiles 4\nspeed 2.5\n", "a text file; assetdump reads the game's binary files, and tavpkg its "
+                                               "packages\n", nullptr},
         {"empty.dff", "", "not a file the game reads (it is empty)\n", nullptr},
         {"random.dff", sRandom, "not a file the game reads (it begins with the bytes 00 ff 13 37 ab cd ef 01, the "
                                 "start of no model, texture, image, sound or movie)\n", nullptr},

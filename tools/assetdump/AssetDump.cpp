@@ -49,6 +49,10 @@ int DumpAsset(const char* pPath, std::FILE* pOut, std::FILE* pErrors)
     case EKind::OggVorbis: return DumpSound(pPath, pOut, pErrors);
     case EKind::Movie:
     case EKind::Unknown: return DumpMovie(pPath, data, kind.sWhat, pOut, pErrors);
+    case EKind::Text:
+        std::fprintf(pErrors, "%s: a text file; assetdump reads the game's binary files, and tavpkg its packages\n",
+                     pPath);
+        return 1;
     case EKind::Other: break;
     }
     std::fprintf(pErrors, "%s: not a file the game reads (%s)\n", pPath, kind.sWhat.c_str());

@@ -147,6 +147,6 @@ FileKind IdentifyFile(std::span<const uint8_t> file, std::string_view sPath)
     if (IsTgaFile(file) || HasExtension(sPath, ".tga"))
         return {EKind::Tga, {}};
     if (IsText(file))
-        return {EKind::Other, "a text file; assetdump reads the game's binary files"};
+        return {EKind::Text, {}};
     return {EKind::Unknown, {}};
 }
