@@ -1,6 +1,8 @@
 // texture_seeds DDS_FOLDER IMAGE_FOLDER: writes the seeds of the DDS and image fuzz targets: DDS
-// files of each kind the DDS writer makes, small PNG, BMP, TGA and JPG pictures, and pictures
-// whose headers claim far more pixels than their files hold.
+// files of each kind the DDS writer makes, small PNG, BMP, TGA and JPG pictures (BMPs of index
+// runs and under the oldest header among them), pictures whose headers claim far more pixels
+// than their files hold, a PNG chunk that claims more than its file, and an arithmetic-coded
+// JPEG frame.
 #include "DdsWriter.h"
 #include "Platform/Display/PngFile.h"
 #include "Platform/Textures/PixelFormats.h"
@@ -62,6 +64,74 @@ std::vector<uint8_t> RunLengthTga()
 {
     std::vector<uint8_t> bytes = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0};
     bytes.insert(bytes.end(), {0x80, 255, 0, 0, 0x80, 0, 255, 0});
+    return bytes;
+}
+
+// A BMP header of 8- or 4-bit indices coded as runs, a palette of four colours, then the runs.
+std::vector<uint8_t> RunLengthBmp(uint32_t nWidth, uint32_t nHeight, uint16_t nBits, const std::vector<uint8_t>& runs)
+{
+    const uint32_t nPixelOffset = 14 + 40 + 4 * 4;
+    std::vector<uint8_t> bytes = {'B', 'M'};
+    Put(bytes, nPixelOffset + static_cast<uint32_t>(runs.size()), 4);
+    Put(bytes, 0, 4);
+    Put(bytes, nPixelOffset, 4);
+    Put(bytes, 40, 4);
+    Put(bytes, nWidth, 4);
+    Put(bytes, nHeight, 4);
+    Put(bytes, 1, 2);
+    Put(bytes, nBits, 2);
+    Put(bytes, nBits == 8 ? 1 : 2, 4);
+    Put(bytes, static_cast<uint32_t>(runs.size()), 4);
+    for (int i = 0; i < 4; ++i)
+        Put(bytes, i == 2 ? 4 : 0, 4);
+    for (uint32_t nColour : {0x0000FFu, 0x00FF00u, 0xFF0000u, 0xFFFFFFu})
+        Put(bytes, nColour, 4);
+    bytes.insert(bytes.end(), runs.begin(), runs.end());
+    return bytes;
+}
+
+// A 1-bit BMP under the oldest header: 16-bit sizes, a palette of two three-byte colours.
+std::vector<uint8_t> OldestHeaderBmp()
+{
+    std::vector<uint8_t> bytes = {'B', 'M'};
+    Put(bytes, 14 + 12 + 6 + 8, 4);
+    Put(bytes, 0, 4);
+    Put(bytes, 14 + 12 + 6, 4);
+    Put(bytes, 12, 4);
+    Put(bytes, 8, 2);
+    Put(bytes, 2, 2);
+    Put(bytes, 1, 2);
+    Put(bytes, 1, 2);
+    bytes.insert(bytes.end(), {0, 0, 255, 0, 255, 0});
+    bytes.insert(bytes.end(), {0xF0, 0, 0, 0, 0x0F, 0, 0, 0});
+    return bytes;
+}
+
+void PutBigEndian32(std::vector<uint8_t>& bytes, uint32_t nValue)
+{
+    for (int nShift = 24; nShift >= 0; nShift -= 8)
+        bytes.push_back(static_cast<uint8_t>(nValue >> nShift));
+}
+
+// The PNG (one data chunk, as the writer makes it) with its data split over two chunks, the
+// second claiming the length given; the file ends after that chunk's data.
+std::vector<uint8_t> PngSecondDataChunkClaiming(const std::vector<uint8_t>& png, uint32_t nClaimed)
+{
+    const size_t nDataChunk = 8 + 25;
+    if (png.size() < nDataChunk + 8)
+        return {};
+    const uint32_t nData = png[nDataChunk] << 24 | png[nDataChunk + 1] << 16 | png[nDataChunk + 2] << 8 | png[nDataChunk + 3];
+    if (png.size() < nDataChunk + 8 + nData)
+        return {};
+    const auto data = png.begin() + nDataChunk + 8;
+    std::vector<uint8_t> bytes(png.begin(), png.begin() + nDataChunk);
+    PutBigEndian32(bytes, nData / 2);
+    bytes.insert(bytes.end(), {'I', 'D', 'A', 'T'});
+    bytes.insert(bytes.end(), data, data + nData / 2);
+    PutBigEndian32(bytes, 0);
+    PutBigEndian32(bytes, nClaimed);
+    bytes.insert(bytes.end(), {'I', 'D', 'A', 'T'});
+    bytes.insert(bytes.end(), data + nData / 2, data + nData);
     return bytes;
 }
 
@@ -152,10 +222,19 @@ int main(int argc, char** argv)
     runsClaiming.resize(24);
     const uint8_t aClaimedSize[4] = {0x02, 0x2B, 0x00, 0x20};
     std::copy(aClaimedSize, aClaimedSize + 4, runsClaiming.begin() + 12);
+    std::vector<uint8_t> arithmeticJpeg = jpeg;
+    if (JpegFrameSize(jpeg) < jpeg.size())
+        arithmeticJpeg[JpegFrameSize(jpeg) - 4] = 0xC9;
     const struct {
         const char* pName;
         std::vector<uint8_t> bytes;
     } images[] = {
+        // Runs: a repeat, a padded literal, the end of a row, a move, the end of the picture.
+        {"runs8.bmp", RunLengthBmp(6, 4, 8, {3, 1, 0, 3, 2, 0, 3, 0, 0, 0, 0, 2, 2, 1, 2, 3, 0, 0, 1, 2, 0, 1})},
+        {"runs4.bmp", RunLengthBmp(5, 2, 4, {5, 0x12, 0, 0, 0, 3, 0x30, 0x10, 0, 2, 1, 0, 1, 0x33, 0, 1})},
+        {"oldest_header.bmp", OldestHeaderBmp()},
+        {"arithmetic.jpg", arithmeticJpeg},
+        {"claims_2_gib.png", PngSecondDataChunkClaiming(png, 0x77405615)},
         {"picture.bmp", Bmp()},
         {"picture.tga", Tga()},
         {"runs.tga", RunLengthTga()},

@@ -1,9 +1,12 @@
 #include "Platform/Textures/ImageFile.h"
 
+#include "Platform/Textures/IndexedBmp.h"
+
 #include <stb_image.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 namespace Platform {
 
@@ -28,6 +31,16 @@ uint32_t ByteAt(std::span<const uint8_t> file, size_t nOffset) { return nOffset 
 uint32_t LittleEndian16(std::span<const uint8_t> file, size_t nOffset)
 {
     return ByteAt(file, nOffset) | ByteAt(file, nOffset + 1) << 8;
+}
+
+uint32_t BigEndian16(std::span<const uint8_t> file, size_t nOffset)
+{
+    return ByteAt(file, nOffset) << 8 | ByteAt(file, nOffset + 1);
+}
+
+uint32_t BigEndian32(std::span<const uint8_t> file, size_t nOffset)
+{
+    return BigEndian16(file, nOffset) << 16 | BigEndian16(file, nOffset + 2);
 }
 
 // The kind as stb_image tells its kinds apart, in its order: JPEG (fill bytes before the start
@@ -66,6 +79,89 @@ uint32_t PngBitsPerPixel(std::span<const uint8_t> file)
     }
 }
 
+// A chunk's type as its four letters, or as a number when they are not letters.
+std::string PngChunkName(std::span<const uint8_t> type)
+{
+    if (std::all_of(type.begin(), type.end(), [](uint8_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }))
+        return std::string(type.begin(), type.end());
+    char sNumber[16];
+    std::snprintf(sNumber, sizeof(sNumber), "0x%08X", BigEndian32(type, 0));
+    return sNumber;
+}
+
+// Each chunk states its length, then its type, its data and a check. The decoder makes room for
+// a chunk's claimed length before it reads the data: a claim beyond the end of the file would
+// cost that memory for nothing.
+bool PngChunksFit(std::span<const uint8_t> file, std::string& sError)
+{
+    constexpr size_t CHUNK_HEAD_SIZE = 8;
+    constexpr size_t CHUNK_CHECK_SIZE = 4;
+    size_t nOffset = PNG_SIGNATURE_SIZE;
+    while (file.size() - nOffset >= CHUNK_HEAD_SIZE) {
+        const uint64_t nLength = BigEndian32(file, nOffset);
+        const std::span<const uint8_t> type = file.subspan(nOffset + 4, 4);
+        const uint64_t nLeft = file.size() - nOffset - CHUNK_HEAD_SIZE;
+        if (nLength > nLeft) {
+            sError = "the PNG chunk " + PngChunkName(type) + " at byte " + std::to_string(nOffset) + " claims " +
+                     std::to_string(nLength) + " bytes, more than the " + std::to_string(nLeft) +
+                     " left in the file";
+            return false;
+        }
+        if (std::equal(type.begin(), type.end(), "IEND") || nLeft - nLength < CHUNK_CHECK_SIZE)
+            return true;
+        nOffset += CHUNK_HEAD_SIZE + nLength + CHUNK_CHECK_SIZE;
+    }
+    return true;
+}
+
+// What a JPEG frame marker codes that stb_image cannot read (it reads Huffman-coded baseline,
+// extended and progressive frames), or NULL.
+const char* UnreadJpegCoding(uint32_t nMarker)
+{
+    switch (nMarker) {
+    case 0xC3: return "lossless";
+    case 0xC5:
+    case 0xC6:
+    case 0xC7: return "hierarchical";
+    case 0xC9:
+    case 0xCA:
+    case 0xCB:
+    case 0xCD:
+    case 0xCE:
+    case 0xCF: return "arithmetic-coded";
+    default: return nullptr;
+    }
+}
+
+// Walks the segments before the first scan to the frame header, whose marker names the coding.
+bool JpegCodingIsRead(std::span<const uint8_t> file, std::string& sError)
+{
+    size_t i = 0;
+    while (ByteAt(file, i) == 0xFF)
+        ++i;
+    ++i; // the start marker
+    while (i < file.size() && ByteAt(file, i) == 0xFF) {
+        while (ByteAt(file, i) == 0xFF)
+            ++i;
+        const uint32_t nMarker = ByteAt(file, i);
+        if (const char* pCoding = UnreadJpegCoding(nMarker)) {
+            char sMarker[8];
+            std::snprintf(sMarker, sizeof(sMarker), "FF%02X", nMarker);
+            sError = std::string("the JPEG image is ") + pCoding + " (frame marker " + sMarker +
+                     "); only Huffman-coded baseline, extended and progressive JPEG images are read";
+            return false;
+        }
+        // A frame the decoder reads, the scan or the end; a segment length that leads nowhere is
+        // the decoder's to report.
+        const bool bFrame = nMarker >= 0xC0 && nMarker <= 0xCF && nMarker != 0xC4 && nMarker != 0xC8 && nMarker != 0xCC;
+        const uint32_t nLength = BigEndian16(file, i + 1);
+        if (bFrame || nMarker == 0xDA || nMarker == 0xD9 || nLength < 2)
+            return true;
+        i += 1 + nLength;
+    }
+    return true;
+}
+
 // The most pixels that a file of its kind and size can hold: an uncompressed kind's bits per
 // pixel bound it, a compressed kind's best ratio.
 uint64_t MostPixels(std::span<const uint8_t> file, EImageKind eKind)
@@ -101,6 +197,12 @@ bool DecodeImageFile(std::span<const uint8_t> file, DecodedImage& image, std::st
         sError = "the image file is too large";
         return false;
     }
+    const EImageKind eKind = KindOf(file);
+    if ((eKind == EImageKind::Png && !PngChunksFit(file, sError)) ||
+        (eKind == EImageKind::Jpeg && !JpegCodingIsRead(file, sError)))
+        return false;
+    if (eKind == EImageKind::Bmp && IsIndexedBmp(file))
+        return DecodeIndexedBmp(file, image, sError);
     int nWidth = 0;
     int nHeight = 0;
     int nComponents = 0;
@@ -109,7 +211,6 @@ bool DecodeImageFile(std::span<const uint8_t> file, DecodedImage& image, std::st
         sError = std::string("not an image: ") + stbi_failure_reason();
         return false;
     }
-    const EImageKind eKind = KindOf(file);
     if (eKind == EImageKind::Other) {
         sError = "not a BMP, TGA, JPG or PNG image";
         return false;

@@ -5,6 +5,7 @@
 #include "Platform/System/Trap.h"
 #include "TAV/Core/DebugPrint.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 bool g_bInAssertion = false;
@@ -24,6 +25,14 @@ bool AssertFailed(const char* pFile, int nLine, const char* pExpression, const c
               pFile, nLine);
     if (pMessage != nullptr)
         rwstrcat(s_sAssertion, sizeof(s_sAssertion), pMessage);
+    // A message seldom ends its line; the report does (in place of the last character of a cut
+    // one), so that whatever is printed next starts a line of its own.
+    size_t nLength = rwstrlen(s_sAssertion);
+    if (s_sAssertion[nLength - 1] != '\n') {
+        nLength = std::min(nLength, sizeof(s_sAssertion) - 2);
+        s_sAssertion[nLength] = '\n';
+        s_sAssertion[nLength + 1] = 0;
+    }
 
     DebugPrint("%s (%d): %s failed \"%s\"\n", pFile, nLine, pExpression, pMessage != nullptr ? pMessage : "");
     Platform::DebugOutput(s_sAssertion);

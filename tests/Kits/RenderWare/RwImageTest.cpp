@@ -53,6 +53,103 @@ TEST(RtBMPImageRead, ReadsPixelsTopRowFirst)
     RwImageDestroy(pImage);
 }
 
+// A 3 x 4 24-bit BMP under the oldest header (12 bytes, 16-bit sizes, no compression field),
+// rows bottom first and padded to 12 bytes; pixel (x, y) from the top is (R, G, B) =
+// (64 x, 64 y, first), but the bottom row is grey (first, first, first).
+constexpr int OLDEST_WIDTH = 3;
+constexpr int OLDEST_HEIGHT = 4;
+
+std::string OldestHeaderBmp(uint8_t nFirst)
+{
+    std::string s = "BM";
+    PutU32(s, 14 + 12 + 48);
+    PutU32(s, 0);
+    PutU32(s, 14 + 12);
+    PutU32(s, 12);
+    PutU16(s, OLDEST_WIDTH);
+    PutU16(s, OLDEST_HEIGHT);
+    PutU16(s, 1);
+    PutU16(s, 24);
+    for (int y = OLDEST_HEIGHT - 1; y >= 0; --y) {
+        const bool bGrey = y == OLDEST_HEIGHT - 1;
+        for (int x = 0; x < OLDEST_WIDTH; ++x) {
+            s += static_cast<char>(nFirst);
+            s += static_cast<char>(bGrey ? nFirst : 64 * y);
+            s += static_cast<char>(bGrey ? nFirst : 64 * x);
+        }
+        s.append(3, '\0');
+    }
+    return s;
+}
+
+std::vector<uint8_t> OldestHeaderPixels(uint8_t nFirst)
+{
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < OLDEST_HEIGHT; ++y) {
+        const bool bGrey = y == OLDEST_HEIGHT - 1;
+        for (int x = 0; x < OLDEST_WIDTH; ++x)
+            pixels.insert(pixels.end(), {static_cast<uint8_t>(bGrey ? nFirst : 64 * x),
+                                         static_cast<uint8_t>(bGrey ? nFirst : 64 * y), nFirst, 255});
+    }
+    return pixels;
+}
+
+// A 2 x 2 BMP of 8-bit indices coded as runs: a run of two blues in the bottom row, then runs
+// of one red and one green above.
+std::string RunLengthBmp()
+{
+    std::string s = "BM";
+    const uint32_t nPixelOffset = 14 + 40 + 3 * 4;
+    const unsigned char aRuns[] = {2, 2, 0, 0, 1, 0, 1, 1, 0, 1};
+    PutU32(s, nPixelOffset + sizeof(aRuns));
+    PutU32(s, 0);
+    PutU32(s, nPixelOffset);
+    PutU32(s, 40);
+    PutU32(s, 2);
+    PutU32(s, 2);
+    PutU16(s, 1);
+    PutU16(s, 8);
+    PutU32(s, 1); // 8-bit runs
+    PutU32(s, sizeof(aRuns));
+    PutU32(s, 0);
+    PutU32(s, 0);
+    PutU32(s, 3);
+    PutU32(s, 0);
+    PutU32(s, 0x0000FF); // red, green, blue, stored blue first
+    PutU32(s, 0x00FF00);
+    PutU32(s, 0xFF0000);
+    s.append(reinterpret_cast<const char*>(aRuns), sizeof(aRuns));
+    return s;
+}
+
+TEST(RtBMPImageRead, ReadsTheOldestHeaderWhateverItsFirstPixelsAndIndexRuns)
+{
+    struct ReadCase {
+        const char* pName;
+        std::string contents;
+        std::vector<uint8_t> pixels;
+    };
+    const ReadCase aCases[] = {
+        // The bytes where the later header keeps its compression field are pixels here.
+        {"BlackCorner.bmp", OldestHeaderBmp(0), OldestHeaderPixels(0)},
+        {"GreyCorner.bmp", OldestHeaderBmp(128), OldestHeaderPixels(128)},
+        {"Runs.bmp", RunLengthBmp(), {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255}},
+    };
+    TempDrive drive;
+    for (const ReadCase& test : aCases) {
+        SCOPED_TRACE(test.pName);
+        drive.WriteFile(std::string("Data/") + test.pName, test.contents);
+        KitMessages messages;
+        RwImage* pImage = RtBMPImageRead((std::string("D:\\Data\\") + test.pName).c_str());
+        if (pImage == nullptr) {
+            ADD_FAILURE() << messages.Text(0);
+            continue;
+        }
+        EXPECT_EQ(test.pixels, pImage->pixels);
+        RwImageDestroy(pImage);
+    }
+}
+
 TEST(RtBMPImageRead, MalformedFilesGiveNoImage)
 {
     TempDrive drive;
@@ -62,6 +159,14 @@ TEST(RtBMPImageRead, MalformedFilesGiveNoImage)
     hugeWidth[19] = '\xFF';
     hugeWidth[20] = '\xFF';
     hugeWidth[21] = '\x7F';
+    // A 2 x 2 32-bit BMP under bit masks: the header is followed by the red, green and blue masks.
+    std::string masks = bmp.substr(0, 14 + 40);
+    masks[28] = 32;
+    masks[30] = 3;
+    masks[10] = 14 + 40 + 12;
+    for (uint32_t nMask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu})
+        PutU32(masks, nMask);
+    masks.append(16, '\x40');
     struct FileCase {
         const char* pName;
         std::string contents;
@@ -73,6 +178,8 @@ TEST(RtBMPImageRead, MalformedFilesGiveNoImage)
         {"Png.bmp", std::string("\x89PNG\r\n\x1a\n", 8) + bmp},
         {"Garbage.bmp", "BM this is not a bitmap at all, only some text"},
         {"Huge.bmp", hugeWidth},
+        {"TruncatedOldest.bmp", OldestHeaderBmp(128).substr(0, 14 + 12 + 38)},
+        {"TruncatedMasks.bmp", masks.substr(0, masks.size() - 4)},
     };
     for (const FileCase& test : aCases) {
         SCOPED_TRACE(test.pName);

@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,88 @@ TEST(ImageFile, RefusesASizeThatItsFileCannotHoldAndDecodesWhatItCan)
             EXPECT_TRUE(image.rgba.empty());
         }
     }
+}
+
+void PutBigEndian32(Bytes& bytes, uint32_t nValue)
+{
+    for (int nShift = 24; nShift >= 0; nShift -= 8)
+        bytes.push_back(static_cast<uint8_t>(nValue >> nShift));
+}
+
+// An 8 x 4 PNG whose image data is split over two chunks; when a claim is given, the second
+// chunk claims that length and the file ends after the data that follows.
+Bytes PngInTwoDataChunks(std::optional<uint32_t> claimed)
+{
+    const Bytes png = Png(8, 4);
+    // The signature and the header chunk, then the one data chunk that the writer makes.
+    const size_t nDataChunk = 8 + 25;
+    const uint32_t nData = png[nDataChunk] << 24 | png[nDataChunk + 1] << 16 | png[nDataChunk + 2] << 8 | png[nDataChunk + 3];
+    const auto data = png.begin() + nDataChunk + 8;
+    const uint32_t nFirst = nData / 2;
+    Bytes file(png.begin(), png.begin() + nDataChunk);
+    PutBigEndian32(file, nFirst);
+    file.insert(file.end(), {'I', 'D', 'A', 'T'});
+    file.insert(file.end(), data, data + nFirst);
+    PutBigEndian32(file, 0); // the check, which the decoder does not test
+    PutBigEndian32(file, claimed.value_or(nData - nFirst));
+    file.insert(file.end(), {'I', 'D', 'A', 'T'});
+    file.insert(file.end(), data + nFirst, data + nData);
+    if (!claimed) {
+        PutBigEndian32(file, 0);
+        file.insert(file.end(), png.end() - 12, png.end());
+    }
+    return file;
+}
+
+// The stb-written JPEG with its frame marker (baseline, 0xC0) replaced.
+Bytes JpegWithFrameMarker(uint8_t nMarker)
+{
+    Bytes file = Jpeg(16, 16);
+    file[JpegFrameSize(file) - 4] = nMarker;
+    return file;
+}
+
+struct RefusedFile {
+    const char* pName;
+    Bytes file;
+    const char* pReason;
+};
+
+TEST(ImageFile, RefusesPngChunksLongerThanTheFileAndJpegCodingsItCannotRead)
+{
+    const Bytes png = Png(8, 4);
+    const Bytes cutPng(png.begin(), png.end() - 20);
+    Bytes strangeChunk = png;
+    strangeChunk.insert(strangeChunk.begin() + 33, {0, 0, 1, 0, 1, 2, 3, 4});
+    const RefusedFile cases[] = {
+        {"8 x 4 PNG whose second data chunk claims 0x77405615 bytes", PngInTwoDataChunks(0x77405615),
+         "the PNG chunk IDAT at byte "},
+        {"PNG cut inside its data chunk", cutPng, "the PNG chunk IDAT at byte 33 claims "},
+        {"PNG with a chunk whose type is no letters", strangeChunk,
+         "the PNG chunk 0x01020304 at byte 33 claims 256 bytes, more than the "},
+        {"JPEG, arithmetic-coded sequential", JpegWithFrameMarker(0xC9),
+         "the JPEG image is arithmetic-coded (frame marker FFC9); only Huffman-coded baseline, extended and progressive "
+         "JPEG images are read"},
+        {"JPEG, arithmetic-coded progressive", JpegWithFrameMarker(0xCA), "arithmetic-coded (frame marker FFCA)"},
+        {"JPEG, arithmetic-coded lossless", JpegWithFrameMarker(0xCB), "arithmetic-coded (frame marker FFCB)"},
+        {"JPEG, arithmetic-coded hierarchical", JpegWithFrameMarker(0xCD), "arithmetic-coded (frame marker FFCD)"},
+        {"JPEG, lossless", JpegWithFrameMarker(0xC3), "the JPEG image is lossless (frame marker FFC3)"},
+        {"JPEG, hierarchical", JpegWithFrameMarker(0xC5), "the JPEG image is hierarchical (frame marker FFC5)"},
+    };
+    for (const RefusedFile& c : cases) {
+        SCOPED_TRACE(c.pName);
+        Platform::DecodedImage image;
+        std::string sError;
+        EXPECT_FALSE(Platform::DecodeImageFile(c.file, image, sError));
+        EXPECT_NE(std::string::npos, sError.find(c.pReason)) << sError;
+        EXPECT_TRUE(image.rgba.empty());
+    }
+    // The split data whose second chunk claims what it holds, and a frame of Huffman coding
+    // (extended sequential), decode.
+    Platform::DecodedImage image;
+    std::string sError;
+    EXPECT_TRUE(Platform::DecodeImageFile(PngInTwoDataChunks(std::nullopt), image, sError)) << sError;
+    EXPECT_TRUE(Platform::DecodeImageFile(JpegWithFrameMarker(0xC1), image, sError)) << sError;
 }
 
 TEST(ImageFile, RefusesKindsOtherThanItsFour)

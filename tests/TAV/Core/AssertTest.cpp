@@ -1,6 +1,7 @@
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/DataError.h"
 
+#include "Platform/System/DebugOutput.h"
 #include "Platform/System/Trap.h"
 #include "Support/AssertionCapture.h"
 #include "Support/DebugOutputCapture.h"
@@ -21,7 +22,7 @@ TEST(Assert, HandlerPrintsBothReportsAndTraps)
     EXPECT_FALSE(AssertFailed("Application.cpp", 42, "m_pInputMgr != NULL", "no input manager"));
 
     EXPECT_EQ("Application.cpp (42): m_pInputMgr != NULL failed \"no input manager\"\n"
-              "Assertion (m_pInputMgr != NULL) failed!\nFile: Application.cpp, Line: 42\nno input manager",
+              "Assertion (m_pInputMgr != NULL) failed!\nFile: Application.cpp, Line: 42\nno input manager\n",
               output.Text());
     ASSERT_EQ(1u, expected.Count());
     EXPECT_EQ("m_pInputMgr != NULL", expected.Captured()[0].sExpression);
@@ -41,6 +42,29 @@ TEST(Assert, DataErrorsPrintTheDataFileLineAndWords)
     EXPECT_EQ("D:\\Data\\_Level01.xmp (40)", expected.Captured()[0].sExpression);
     EXPECT_EQ("CAT_Wave1: ClumpAsset is not set", expected.Captured()[0].sMessage);
     EXPECT_FALSE(g_bInAssertion);
+}
+
+// Whatever is printed after a report starts a line of its own.
+TEST(Assert, TheReportEndsItsLineOnce)
+{
+    const struct {
+        const char* pMessage;
+        const char* pReportEnd;
+    } cases[] = {
+        {"no input manager", "Line: 42\nno input manager\nnext\n"},
+        {"Error in stream 'a'\nend of stream\n", "Line: 42\nError in stream 'a'\nend of stream\nnext\n"},
+        {nullptr, "Line: 42\nnext\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pReportEnd);
+        DebugOutputCapture output;
+        ExpectAssertions expected;
+        AssertFailed("Application.cpp", 42, "m_pInputMgr != NULL", c.pMessage);
+        Platform::DebugOutput("next\n");
+        const std::string sText = output.Text();
+        EXPECT_EQ(c.pReportEnd, sText.substr(sText.size() - std::string(c.pReportEnd).size())) << sText;
+        EXPECT_EQ(c.pMessage != nullptr ? c.pMessage : "", expected.Captured().at(0).sMessage);
+    }
 }
 
 TEST(Assert, NullMessagePrintsAsEmpty)
@@ -69,6 +93,7 @@ TEST(Assert, LongMessagesAreCutToTheBuffers)
     ASSERT_NE(std::string::npos, nSecond);
     EXPECT_EQ(511u, nSecond);
     EXPECT_EQ(1279u, sText.size() - nSecond);
+    EXPECT_EQ('\n', sText.back()) << "the cut report still ends its line";
 }
 
 TEST(Assert, MacrosCheckOnceAndCallTheHandlerOnlyOnFailure)

@@ -1,0 +1,189 @@
+// Palette-indexed BMP files, read through the image file decoder as every caller reads them.
+#include "Platform/Textures/ImageFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put(Bytes& bytes, uint32_t nValue, int nBytes)
+{
+    for (int i = 0; i < nBytes; ++i)
+        bytes.push_back(static_cast<uint8_t>(nValue >> (8 * i)));
+}
+
+constexpr uint32_t OLDEST_HEADER = 12;
+constexpr uint32_t INFO_HEADER = 40;
+constexpr uint32_t RLE8 = 1;
+constexpr uint32_t RLE4 = 2;
+
+// The colours of the pictures below by their letters; '.' is a pixel no run wrote.
+constexpr uint32_t RED = 0xFF0000;
+constexpr uint32_t GREEN = 0x00FF00;
+constexpr uint32_t BLUE = 0x0000FF;
+constexpr uint32_t WHITE = 0xFFFFFF;
+const std::vector<uint32_t> FOUR_COLOURS = {RED, GREEN, BLUE, WHITE};
+
+struct BmpLayout {
+    uint32_t nHeaderSize;
+    int32_t nWidth;
+    int32_t nHeight; // negative: rows top first
+    uint16_t nBitsPerPixel;
+    uint32_t nCompression;
+    std::vector<uint32_t> palette; // 0xRRGGBB
+};
+
+// A BMP of the layout: file header, info header, palette (three bytes a colour under the
+// oldest header, four under the others), then the pixel bytes as given.
+Bytes Bmp(const BmpLayout& layout, const Bytes& pixels)
+{
+    const uint32_t nColourBytes = layout.nHeaderSize == OLDEST_HEADER ? 3 : 4;
+    const uint32_t nPixelOffset = 14 + layout.nHeaderSize + nColourBytes * static_cast<uint32_t>(layout.palette.size());
+    Bytes bytes = {'B', 'M'};
+    Put(bytes, nPixelOffset + static_cast<uint32_t>(pixels.size()), 4);
+    Put(bytes, 0, 4);
+    Put(bytes, nPixelOffset, 4);
+    Put(bytes, layout.nHeaderSize, 4);
+    if (layout.nHeaderSize == OLDEST_HEADER) {
+        Put(bytes, static_cast<uint32_t>(layout.nWidth), 2);
+        Put(bytes, static_cast<uint32_t>(layout.nHeight), 2);
+        Put(bytes, 1, 2);
+        Put(bytes, layout.nBitsPerPixel, 2);
+    } else {
+        Put(bytes, static_cast<uint32_t>(layout.nWidth), 4);
+        Put(bytes, static_cast<uint32_t>(layout.nHeight), 4);
+        Put(bytes, 1, 2);
+        Put(bytes, layout.nBitsPerPixel, 2);
+        Put(bytes, layout.nCompression, 4);
+        Put(bytes, static_cast<uint32_t>(pixels.size()), 4);
+        Put(bytes, 2835, 4);
+        Put(bytes, 2835, 4);
+        Put(bytes, static_cast<uint32_t>(layout.palette.size()), 4);
+        Put(bytes, 0, 4);
+    }
+    for (uint32_t nColour : layout.palette)
+        Put(bytes, nColour, nColourBytes); // blue, green, red (and a zero byte)
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    return bytes;
+}
+
+// The picture as rows of letters, top row first.
+std::vector<std::string> Letters(const Platform::DecodedImage& image)
+{
+    std::vector<std::string> rows;
+    for (uint32_t y = 0; y < image.nHeight; ++y) {
+        std::string row;
+        for (uint32_t x = 0; x < image.nWidth; ++x) {
+            const uint8_t* pPixel = &image.rgba[(size_t{y} * image.nWidth + x) * 4];
+            const uint32_t nColour = pPixel[0] << 16 | pPixel[1] << 8 | pPixel[2];
+            if (pPixel[3] == 0 && nColour == 0)
+                row += '.';
+            else if (pPixel[3] != 255)
+                row += '?';
+            else
+                row += nColour == RED ? 'R' : nColour == GREEN ? 'G' : nColour == BLUE ? 'B' : nColour == WHITE ? 'W' : 'K';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The oldest header's palette of 256 colours: red, then black, and white last.
+std::vector<uint32_t> RedToWhite()
+{
+    std::vector<uint32_t> palette(256, 0);
+    palette.front() = RED;
+    palette.back() = WHITE;
+    return palette;
+}
+
+struct ReadCase {
+    const char* pName;
+    Bytes file;
+    std::vector<std::string> rows; // top first
+};
+
+TEST(IndexedBmp, ReadsRunsAndThePaletteOfEitherHeader)
+{
+    const ReadCase cases[] = {
+        {"RLE8: repeat, padded literal, end of row, move up and right, end of picture",
+         Bmp({INFO_HEADER, 6, 4, 8, RLE8, FOUR_COLOURS},
+             {3, 1, 0, 3, 2, 0, 3, 0, 0, 0, // G G G, then B R W and a pad byte; end of row
+              0, 2, 2, 1,                   // row 1 skipped, on to column 2 of row 2
+              2, 3, 0, 0,                   // W W; end of row
+              1, 2, 0, 1}),                 // B; end of picture
+         {"B.....", "..WW..", "......", "GGGBRW"}},
+        {"RLE4: repeat of two alternating indices, odd literal, move, end of picture",
+         Bmp({INFO_HEADER, 5, 2, 4, RLE4, FOUR_COLOURS},
+             {5, 0x12, 0, 0,         // G B G B G; end of row
+              0, 3, 0x30, 0x10,      // W R G (two bytes, already even)
+              0, 2, 1, 0, 1, 0x33,   // one column right: W
+              0, 1}),
+         {"WRG.W", "GBGBG"}},
+        {"RLE8 whose last row ends the picture without ending the row",
+         Bmp({INFO_HEADER, 2, 2, 8, RLE8, FOUR_COLOURS}, {2, 0, 0, 0, 1, 3, 0, 1}), {"W.", "RR"}},
+        {"RLE8 stored top row first", Bmp({INFO_HEADER, 2, -2, 8, RLE8, FOUR_COLOURS}, {2, 0, 0, 0, 2, 1, 0, 1}),
+         {"RR", "GG"}},
+        {"oldest header, 1 bit, palette of two three-byte colours",
+         Bmp({OLDEST_HEADER, 8, 2, 1, 0, {RED, GREEN}}, {0xF0, 0, 0, 0, 0x0F, 0, 0, 0}),
+         {"RRRRGGGG", "GGGGRRRR"}},
+        {"oldest header, 8 bits, the palette's last colour",
+         Bmp({OLDEST_HEADER, 4, 1, 8, 0, RedToWhite()}, {255, 0, 255, 0}), {"WRWR"}},
+        {"info header, 4 bits, rows top first", Bmp({INFO_HEADER, 3, -2, 4, 0, FOUR_COLOURS}, {0x12, 0x30, 0, 0, 0, 0x10, 0, 0}),
+         {"GBW", "RRG"}},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.pName);
+        Platform::DecodedImage image;
+        std::string sError;
+        EXPECT_TRUE(Platform::DecodeImageFile(c.file, image, sError)) << sError;
+        EXPECT_EQ(c.rows, Letters(image));
+    }
+}
+
+struct RefusalCase {
+    const char* pName;
+    Bytes file;
+    const char* pReason; // a part of the message
+};
+
+TEST(IndexedBmp, RefusesIndicesAndRunsThatLeaveThePaletteThePictureOrTheFile)
+{
+    const BmpLayout runs8 = {INFO_HEADER, 6, 4, 8, RLE8, FOUR_COLOURS};
+    const BmpLayout runs4 = {INFO_HEADER, 6, 4, 4, RLE4, {RED, GREEN}};
+    const RefusalCase cases[] = {
+        {"RLE8 cut after a row", Bmp(runs8, {6, 1, 0, 0}), "RLE8 pixels end without their end mark"},
+        {"RLE8 cut inside a literal", Bmp(runs8, {0, 5, 1, 2}), "RLE8 pixels end without their end mark"},
+        {"RLE8 cut inside a move", Bmp(runs8, {0, 2, 1}), "RLE8 pixels end without their end mark"},
+        {"RLE8 repeat past the row's end", Bmp(runs8, {4, 1, 3, 1, 0, 1}),
+         "RLE8 run of 3 pixels at column 4 of row 0 leaves the 6 x 4 picture"},
+        {"RLE8 literal past the row's end", Bmp(runs8, {0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}),
+         "RLE8 run of 7 pixels at column 0 of row 0 leaves the 6 x 4 picture"},
+        {"RLE8 pixels after the last row", Bmp(runs8, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1}),
+         "run of 1 pixels at column 0 of row 4 leaves"},
+        {"RLE8 move above the picture", Bmp(runs8, {0, 2, 0, 5, 0, 1}), "move leads to column 0 of row 5, outside"},
+        {"RLE4 index beyond a palette of two", Bmp(runs4, {2, 0x12, 0, 1}), "pixel index 2 lies outside the palette of 2"},
+        {"RLE8 claiming 16384 x 16384 in a few bytes", Bmp({INFO_HEADER, 16384, 16384, 8, RLE8, FOUR_COLOURS}, {0, 1}),
+         "bytes can hold"},
+        {"RLE8 claimed by a BMP of 4 bits a pixel", Bmp({INFO_HEADER, 2, 2, 4, RLE8, FOUR_COLOURS}, {0, 1}),
+         "RLE8 compression in a BMP of 4 bits a pixel"},
+        {"8-bit rows cut short", Bmp({INFO_HEADER, 4, 4, 8, 0, FOUR_COLOURS}, Bytes(12, 0)),
+         "pixels need 16 bytes from byte 70, its file holds 12"},
+        {"oldest header, no palette", Bmp({OLDEST_HEADER, 4, 1, 8, 0, {}}, {0, 0, 0, 0}), "has no palette"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.pName);
+        Platform::DecodedImage image;
+        std::string sError;
+        EXPECT_FALSE(Platform::DecodeImageFile(c.file, image, sError));
+        EXPECT_NE(std::string::npos, sError.find(c.pReason)) << sError;
+        EXPECT_TRUE(image.rgba.empty());
+    }
+}
+
+} // namespace
