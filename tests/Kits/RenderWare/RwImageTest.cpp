@@ -115,9 +115,9 @@ std::string RunLengthBmp()
     PutU32(s, 0);
     PutU32(s, 3);
     PutU32(s, 0);
-    PutU32(s, 0x0000FF); // red, green, blue, stored blue first
+    PutU32(s, 0xFF0000); // red, green, blue: 0x00RRGGBB stores blue first
     PutU32(s, 0x00FF00);
-    PutU32(s, 0xFF0000);
+    PutU32(s, 0x0000FF);
     s.append(reinterpret_cast<const char*>(aRuns), sizeof(aRuns));
     return s;
 }
