@@ -1,21 +1,31 @@
 // The level writer: the octree it builds over a part's polygons, and level files written from
-// Wavefront sources, read back by the game's level and printed by assetdump.
+// Wavefront sources, read back by the game's level and printed by assetdump; a picture on a level
+// part and on models as a modelling program exports them, drawn by the level's passes.
 #include "LevelWriter.h"
+#include "ModelWriter.h"
 #include "OctreeBuild.h"
 
 #include "Game/Engine/ActorSystem/Level.h"
 #include "Game/Engine/Scene/SceneFixture.h"
+#include "Game/Graphics/OpenGraphics.h"
+#include "Platform/Display/Display.h"
 #include "Platform/Display/PngFile.h"
 #include "Support/DataDrive.h"
+#include "Support/GoldenImage.h"
 #include "Support/HostFile.h"
+#include "Support/LetterPicture.h"
+#include "Support/SceneCamera.h"
 #include "Support/ToolRun.h"
 #include "TAV/Core/Garbage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 using testing::HasSubstr;
@@ -169,6 +179,109 @@ TEST_F(LevelWriterTest, FaultySourcesAreNamed)
                           "passes need one set (\"vt\" on every face)",
               sError);
     EXPECT_FALSE(std::ifstream(m_sFolder + "/Bare.zel").good());
+}
+
+// A thin plate 1.5 units square around (0, 0, fZ) with a picture on both faces, as a modelling
+// program exports it (y up, faces wound counter-clockwise seen from outside, v counted up from the
+// image's foot): each face shows the picture as drawn to whoever looks at that face. Its edges
+// show the picture's lower left corner.
+std::string PlateObj(float fZ)
+{
+    constexpr std::pair<float, float> CORNERS[] = {{-0.75f, -0.75f}, {0.75f, -0.75f}, {0.75f, 0.75f}, {-0.75f, 0.75f}};
+    std::string sObj = "# exported by a modelling program\nmtllib Letter.mtl\no Plate\n";
+    for (const float fFaceZ : {fZ - 0.01f, fZ + 0.01f})
+        for (const auto& [fX, fY] : CORNERS) {
+            char sVertex[64];
+            std::snprintf(sVertex, sizeof(sVertex), "v %g %g %g\n", fX, fY, fFaceZ);
+            sObj += sVertex;
+        }
+    return sObj + "vt 0 1\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl Letter\ns off\n"
+                  "f 3/1 2/2 1/3 4/4\n"  // facing -z
+                  "f 8/1 5/2 6/3 7/4\n"  // facing +z
+                  "f 2/2 3/2 7/2 6/2\n"  // the edges
+                  "f 1/2 5/2 8/2 4/2\nf 4/2 8/2 7/2 3/2\nf 1/2 2/2 6/2 5/2\n";
+}
+
+class LevelPictureTest : public OpenGraphicsWithFactories {
+protected:
+    void TearDown() override
+    {
+        RwTexDictionarySetCurrent(nullptr);
+        OpenGraphicsWithFactories::TearDown();
+    }
+
+    template <class T>
+    static T* Create()
+    {
+        return static_cast<T*>(T::GetFactory()->CreateInstance(0));
+    }
+
+    TestSupport::DataDrive m_Drive;
+};
+
+// The camera looks along +z. Six units before it stand, from the screen's left: a model of the
+// plate, a level part of the plate, and the model turned round, which shows its other face. The
+// level's passes draw all three lit by an ambient light; each reads as drawn.
+TEST_F(LevelPictureTest, APictureOnALevelPartAndOnModelsReadsAsDrawn)
+{
+    const std::string sFolder = m_Drive.HostFolder() + "/Data";
+    m_Drive.WriteFile("Data/Plate.obj", PlateObj(0.0f));
+    m_Drive.WriteFile("Data/Sign.obj", PlateObj(6.0f));
+    m_Drive.WriteFile("Data/Letter.mtl", "newmtl Letter\nKd 1 1 1\nmap_Kd Letter.png\n");
+    const std::vector<uint8_t> png = TestSupport::LetterPicturePng();
+    m_Drive.WriteFile("Data/Letter.png", std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    std::string sError;
+    ASSERT_TRUE(WriteLevelFile(sFolder + "/Sign.obj", sFolder + "/Sign.zel", {}, sError)) << sError;
+    ASSERT_TRUE(WriteModelFiles(sFolder + "/Plate.obj", sFolder + "/Plate.dff", sFolder + "/Plate.txd", {}, sError))
+        << sError;
+
+    auto* pRoot = Create<TSceneRoot>();
+    pRoot->Initialize(false);
+    auto* pView = Create<TSceneView>();
+    pView->Initialize(false);
+    TSceneCamera* pCamera = TestSupport::MakeSceneCamera(pRoot, pRoot, pView);
+    auto* pAmbient = Create<TSceneLight>();
+    pAmbient->SetRoot(pRoot);
+    pAmbient->SetParent(pRoot);
+    pAmbient->SetLightType(LIGHTTYPE_Ambient);
+    pAmbient->SetLightColor({1.0f, 1.0f, 1.0f, 1.0f});
+    pAmbient->Initialize(false);
+    auto* pLevel = Create<TLevel>();
+    pLevel->SetSceneRoot(pRoot);
+    pLevel->SetSceneCamera(pCamera);
+    pLevel->Initialize(false);
+    // The level's dictionary, current after the load, holds the picture the model's material names.
+    ASSERT_TRUE(pLevel->Load("D:\\Data\\Sign.zel"));
+    auto* pAsset = Create<TClumpAsset>();
+    pAsset->SetPath("Data\\Plate.dff");
+    pAsset->SetUseShaders(true);
+    pAsset->Initialize(false);
+    ASSERT_NE(nullptr, pAsset->GetRpClump());
+    for (const float fTurn : {0.0f, 180.0f}) {
+        auto* pBody = Create<TSceneBody>();
+        pBody->SetRoot(pRoot);
+        pBody->SetParent(pRoot);
+        pBody->SetClumpAsset(pAsset);
+        RwMatrix matrix;
+        const RwV3d vUp{0, 1, 0};
+        const RwV3d vPosition{fTurn == 0.0f ? 1.7f : -1.7f, 0, 6};
+        RwMatrixRotate(RwMatrixSetIdentity(&matrix), &vUp, fTurn, rwCOMBINEREPLACE);
+        RwMatrixTranslate(&matrix, &vPosition, rwCOMBINEPOSTCONCAT);
+        pBody->SetLocalTransform(&matrix);
+        pBody->Initialize(false);
+    }
+
+    GraphicsClear(0xF3, 0xFF000000, 1.0f, 0);
+    const RwRGBA background{20, 30, 60, 255};
+    RwCameraClear(pCamera->GetRwCamera(), &background, rwCAMERACLEARIMAGE | rwCAMERACLEARZ);
+    pLevel->RenderAll();
+    const std::vector<uint8_t> screen = Platform::DisplayReadBackBuffer();
+    // Each in a third of the camera's letter box (the middle three quarters of the screen's height).
+    const TestSupport::Pixel backgroundPixel{20, 30, 60, 255};
+    EXPECT_TRUE(TestSupport::ShowsPicture(screen, 720, {0, 60, 240, 420}, backgroundPixel)) << "the model";
+    EXPECT_TRUE(TestSupport::ShowsPicture(screen, 720, {240, 60, 480, 420}, backgroundPixel)) << "the level part";
+    EXPECT_TRUE(TestSupport::ShowsPicture(screen, 720, {480, 60, 720, 420}, backgroundPixel)) << "the model turned";
+    EXPECT_TRUE(TestSupport::MatchesGoldenImage("Tools/golden/level_and_model_pictures.png", screen, 720, 480));
 }
 
 } // namespace

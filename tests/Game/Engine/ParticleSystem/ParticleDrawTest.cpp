@@ -1,5 +1,7 @@
 // A seeded explosion of two emitters, read from a package as the application's "TestPS" is, run
-// for a few frames and drawn through a camera: additive glows over a dark background.
+// for a few frames and drawn through a camera: additive glows over a dark background. A designer's
+// picture on particles, turned by the pool's angle only.
+#include "Game/Engine/ParticleSystem/ParticlePool.h"
 #include "Game/Engine/ParticleSystem/ParticleSystem.h"
 
 #include "Game/Engine/Scene/SceneCamera.h"
@@ -10,12 +12,15 @@
 #include "Support/DataDrive.h"
 #include "Support/GoldenImage.h"
 #include "Support/HostFile.h"
+#include "Support/LetterPicture.h"
+#include "Support/SceneCamera.h"
 #include "TAV/Core/InstanceNames.h"
 #include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -107,6 +112,12 @@ constexpr const char* EXPLOSION_PACKAGE = R"(
 
 class ParticleDrawTest : public OpenGraphicsWithFactories {
 protected:
+    template <class T>
+    static T* Create()
+    {
+        return static_cast<T*>(T::GetFactory()->CreateInstance(0));
+    }
+
     TestSupport::DataDrive m_Drive;
 };
 
@@ -144,6 +155,51 @@ TEST_F(ParticleDrawTest, ASeededExplosionFrameMatchesItsReference)
     pCamera->EndUpdate();
     EXPECT_TRUE(TestSupport::MatchesGoldenImage("Game/Engine/ParticleSystem/golden/seeded_explosion.png",
                                                 Platform::DisplayReadBackBuffer(), 720, 480));
+}
+
+// A pool whose texture is a picture with a letter on it draws one particle four units before the
+// camera, on the screen's left with an Angle of 0, on its right with the default Angle of 90
+// degrees: the first shows the picture as drawn, the second turned a quarter anticlockwise.
+TEST_F(ParticleDrawTest, ParticlesShowTheirPictureTurnedByThePoolsAngleOnly)
+{
+    const std::vector<uint8_t> picture = TestSupport::LetterPictureDds();
+    m_Drive.WriteFile("Data/LetterParticle.dds",
+                      std::string_view(reinterpret_cast<const char*>(picture.data()), picture.size()));
+    auto* pRoot = Create<TSceneRoot>();
+    pRoot->Initialize(false);
+    auto* pView = Create<TSceneView>();
+    pView->Initialize(false);
+    TSceneCamera* pCamera = TestSupport::MakeSceneCamera(pRoot, pRoot, pView);
+    const auto pool = [](float fX, std::optional<float> angle) {
+        auto* pPool = Create<TParticlePool>();
+        pPool->SetMaxPoolSize(1);
+        pPool->SetTexturePath("Data\\LetterParticle");
+        if (angle)
+            pPool->SetAngle(*angle);
+        pPool->Initialize(false);
+        TBasicParticle* pParticle = pPool->AllocateParticle();
+        *pParticle = {{fX, 0.0f, 4.0f}, 1.0f, 1.0f, 1.0f, 1.0f};
+        return pPool;
+    };
+    TParticlePool* pUpright = pool(0.8f, 0.0f);
+    TParticlePool* pTurned = pool(-0.8f, std::nullopt);
+    ASSERT_EQ(1.5707964f, pTurned->GetAngle());
+
+    GraphicsClear(0xF3, 0xFF000000, 1.0f, 0);
+    const RwRGBA background{10, 12, 30, 255};
+    RwCameraClear(pCamera->GetRwCamera(), &background, rwCAMERACLEARIMAGE | rwCAMERACLEARZ);
+    ASSERT_TRUE(pCamera->BeginUpdate());
+    pUpright->Render();
+    pTurned->Render();
+    pCamera->EndUpdate();
+    const std::vector<uint8_t> screen = Platform::DisplayReadBackBuffer();
+    // The camera's letter box: the middle three quarters of the screen's height.
+    const TestSupport::Pixel backgroundPixel{10, 12, 30, 255};
+    EXPECT_TRUE(TestSupport::ShowsPicture(screen, 720, {0, 60, 360, 420}, backgroundPixel));
+    EXPECT_TRUE(TestSupport::ShowsPicture(screen, 720, {360, 60, 720, 420}, backgroundPixel,
+                                          "turned a quarter anticlockwise"));
+    EXPECT_TRUE(TestSupport::MatchesGoldenImage("Game/Engine/ParticleSystem/golden/particle_pictures.png", screen, 720,
+                                                480));
 }
 
 } // namespace

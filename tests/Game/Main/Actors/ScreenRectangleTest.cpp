@@ -1,17 +1,21 @@
 // The screen rectangle: its corners placed in viewport fractions, its colour packed into them,
-// its texture shared through the texture cache, and its drawing over the frame.
+// its texture shared through the texture cache, and its drawing over the frame, a picture in any
+// of the image formats the game reads shown as drawn.
 #include "Game/Main/Actors/ScreenRectangle.h"
 
 #include "Game/Graphics/OpenGraphics.h"
 #include "Support/AssertionCapture.h"
 #include "Support/GoldenImage.h"
+#include "Support/LetterPicture.h"
 #include "Support/TextureFiles.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/Garbage.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -161,6 +165,48 @@ TEST_F(ScreenRectangleDrawing, RectanglesDrawBlendedOverTheFrame)
         pRectangle->Render();
     EXPECT_TRUE(TestSupport::MatchesGoldenImage("Game/Main/Actors/golden/screen_rectangles.png",
                                                 Platform::DisplayReadBackBuffer(), 720, 480));
+}
+
+// A picture with a letter on it, in each image format as common image tools write it (BMP and TGA
+// rows bottom first, the TGA run-length coded; PNG, JPG and DDS rows top first), on rectangles in
+// two rows of three: every copy reads as drawn.
+TEST_F(ScreenRectangleDrawing, APictureInEveryImageFormatReadsAsDrawn)
+{
+    const struct Format {
+        const char* pFile;
+        std::vector<uint8_t> bytes;
+    } aFormats[] = {
+        {"letter.bmp", TestSupport::LetterPictureBmp()}, {"letter.tga", TestSupport::LetterPictureTga()},
+        {"letter.png", TestSupport::LetterPicturePng()}, {"letter.jpg", TestSupport::LetterPictureJpg()},
+        {"letter.dds", TestSupport::LetterPictureDds()},
+    };
+    GraphicsClear(0xF3, 0xFF102030, 1.0f, 0);
+    for (size_t i = 0; i < std::size(aFormats); ++i) {
+        const Format& format = aFormats[i];
+        m_Drive.WriteFile(std::string("Data/") + format.pFile,
+                          std::string_view(reinterpret_cast<const char*>(format.bytes.data()), format.bytes.size()));
+        auto* pRectangle = Create<TScreenRectangle>();
+        const std::string sTexture = std::string("Data\\") + format.pFile;
+        ASSERT_TRUE(ReadProperties(pRectangle, {ArchiveNode::Value("TextureFileName", sTexture),
+                                                ArchiveNode::Value("Width", "0.25"),
+                                                ArchiveNode::Value("Height", "0.3")})
+                        .empty());
+        pRectangle->Initialize(false);
+        pRectangle->SetPosX(0.2f + 0.3f * static_cast<float>(i % 3));
+        pRectangle->SetPosY(0.25f + 0.5f * static_cast<float>(i / 3));
+        pRectangle->Render();
+    }
+    const std::vector<uint8_t> screen = Platform::DisplayReadBackBuffer();
+    // Each copy in its sixth of the screen.
+    const TestSupport::Pixel background{0x10, 0x20, 0x30, 0xFF};
+    for (size_t i = 0; i < std::size(aFormats); ++i) {
+        const auto nLeft = static_cast<uint32_t>(240 * (i % 3));
+        const auto nTop = static_cast<uint32_t>(240 * (i / 3));
+        EXPECT_TRUE(TestSupport::ShowsPicture(screen, 720, {nLeft, nTop, nLeft + 240, nTop + 240}, background))
+            << aFormats[i].pFile;
+    }
+    EXPECT_TRUE(TestSupport::MatchesGoldenImage("Game/Main/Actors/golden/screen_rectangle_pictures.png", screen, 720,
+                                                480));
 }
 
 } // namespace

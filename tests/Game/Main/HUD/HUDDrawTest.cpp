@@ -15,6 +15,7 @@
 #include "Support/AssertionCapture.h"
 #include "Support/DataDrive.h"
 #include "Support/GoldenImage.h"
+#include "Support/LetterPicture.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Xml/XmlArchive.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -53,17 +55,34 @@ std::string ModelRef(const char* pModel)
     return "NULL";
 }
 
+// Where a panel lays out its life planes and its special pickup planes and sliders (the marks),
+// from the panel's centre: the first life's place and the step to the next, the same for the
+// special pickups, and the scale of the marks' models.
+struct MarkLayout {
+    float fLifeX, fLifeY, fLifeStep;
+    float fPickupX, fPickupY, fPickupStep;
+    float fScale;
+};
+// The game package's layout: both rows of marks along the backdrop's foot.
+constexpr MarkLayout GAME_LAYOUT = {0.27f, -0.10f, 0.08f, -0.08f, -0.10f, 0.06f, 1.0f};
+// The marks at three times their size, each row on its own below the backdrop.
+constexpr MarkLayout SPREAD_LAYOUT = {0.27f, -0.35f, 0.20f, 0.27f, -0.60f, 0.20f, 3.0f};
+
 // The bodies of one player's panel on the demo's HUD models, laid out as the game package lays
-// them (the HUD camera shows +x on the left), and the panel naming them.
-std::string PanelPackage(uint32_t nPlayer)
+// them (the HUD camera shows +x on the left) or with the marks spread, and the panel naming them.
+std::string PanelPackage(uint32_t nPlayer, const MarkLayout& layout)
 {
     const float fX = nPlayer == 0 ? 0.55f : -0.55f;
     const float fY = 0.56f;
     uint32_t nBody = 0x1000 + 0x100 * nPlayer;
     std::string sPackage;
-    auto body = [&](const char* pModel, float fDX, float fDY) {
-        char sTransform[64];
-        std::snprintf(sTransform, sizeof(sTransform), "pos %gm %gm 1m", fX + fDX, fY + fDY);
+    auto body = [&](const char* pModel, float fDX, float fDY, float fScale = 1.0f) {
+        char sTransform[96];
+        if (fScale == 1.0f)
+            std::snprintf(sTransform, sizeof(sTransform), "pos %gm %gm 1m", fX + fDX, fY + fDY);
+        else
+            std::snprintf(sTransform, sizeof(sTransform), "pos %gm %gm 1m  scale %g %g %g", fX + fDX, fY + fDY, fScale,
+                          fScale, fScale);
         sPackage += "<TSceneHUDBody ID=\"" + IdText(nBody) + "\"><Parent>REF:$00000100</Parent>" +
                     "<Root>REF:$00000100</Root><ClumpAsset>" + ModelRef(pModel) + "</ClumpAsset><LocalTransform>" +
                     sTransform + "</LocalTransform></TSceneHUDBody>\n";
@@ -78,10 +97,11 @@ std::string PanelPackage(uint32_t nPlayer)
     const std::string sPowerup = body("HUDPickup", 0.33f, 0.10f);
     std::string sLives, sSpecialPlanes, sSpecialSliders;
     for (int i = 0; i < 4; ++i) {
-        const float fSpecialX = -0.08f - 0.06f * static_cast<float>(i);
-        sLives += item(body("HUDLife", 0.27f - 0.08f * static_cast<float>(i), -0.10f));
-        sSpecialPlanes += item(body("HUDPickup", fSpecialX, -0.10f));
-        sSpecialSliders += item(body("HUDPickup", fSpecialX, -0.10f));
+        const auto fIndex = static_cast<float>(i);
+        const float fPickupX = layout.fPickupX - layout.fPickupStep * fIndex;
+        sLives += item(body("HUDLife", layout.fLifeX - layout.fLifeStep * fIndex, layout.fLifeY, layout.fScale));
+        sSpecialPlanes += item(body("HUDPickup", fPickupX, layout.fPickupY, layout.fScale));
+        sSpecialSliders += item(body("HUDPickup", fPickupX, layout.fPickupY, layout.fScale));
     }
     sPackage += "<THUDSide ID=\"" + IdText(FIRST_SIDE_ID + nPlayer) + "\"><HUD>" + Ref(HUD_ID) + "</HUD>" +
                 "<Fighter>" + Ref(FIRST_FIGHTER_ID + nPlayer) + "</Fighter>" +
@@ -98,7 +118,7 @@ std::string PanelPackage(uint32_t nPlayer)
 // The display's scene with its full-screen camera and white ambient light, the models, both
 // panels and the display itself, whose bars and fades reach their targets in one second. The
 // package holds context 1, so that its load leaves the fighters that it names alive.
-std::string HUDPackage(const char* pLifeTexture)
+std::string HUDPackage(const char* pLifeTexture, const MarkLayout& layout)
 {
     std::string sPackage = R"(<?xml version="1.0" encoding="utf-8"?>
 <tavPackage ContextMask="0x00000002">
@@ -113,7 +133,7 @@ std::string HUDPackage(const char* pLifeTexture)
     for (uint32_t i = 0; i < std::size(MODELS); ++i)
         sPackage += "<TClumpAsset ID=\"" + IdText(FIRST_MODEL_ID + i) + "\"><Path>Data\\Game\\HUD\\" + MODELS[i] +
                     ".dff</Path><UseShaderPlugin>false</UseShaderPlugin></TClumpAsset>\n";
-    sPackage += PanelPackage(0) + PanelPackage(1);
+    sPackage += PanelPackage(0, layout) + PanelPackage(1, layout);
     sPackage += "<THUD ID=\"" + IdText(HUD_ID) + "\"><HUDSides><Item>" + Ref(FIRST_SIDE_ID) + "</Item><Item>" +
                 Ref(FIRST_SIDE_ID + 1) + "</Item></HUDSides><SceneRoot>REF:$00000100</SceneRoot>" +
                 "<Camera>REF:$00000102</Camera><LifeTextureFilename>" + pLifeTexture + "</LifeTextureFilename>" +
@@ -151,9 +171,9 @@ protected:
         return pFighter;
     }
 
-    THUD* LoadHUD(const char* pLifeTexture = "Data\\Game\\HUD\\Life.dds")
+    THUD* LoadHUD(const char* pLifeTexture = "Data\\Game\\HUD\\Life.dds", const MarkLayout& layout = GAME_LAYOUT)
     {
-        m_Drive.WriteFile("Data/HUD.xmp", HUDPackage(pLifeTexture));
+        m_Drive.WriteFile("Data/HUD.xmp", HUDPackage(pLifeTexture, layout));
         TXmlArchive archive;
         archive.LoadFromFile("Data\\HUD.xmp", ELoadMode::LOAD_AUTO);
         return static_cast<THUD*>(TInstance::FindInstance(HUD_ID));
@@ -172,6 +192,11 @@ protected:
         while (atomics.Next())
             aTextures.push_back(RpMaterialGetTexture(RpGeometryGetMaterial(RpAtomicGetGeometry(atomics.Get()), 0)));
         return aTextures;
+    }
+
+    void WriteDriveFile(std::string_view sRelativePath, const std::vector<uint8_t>& bytes) const
+    {
+        m_Drive.WriteFile(sRelativePath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
 
     TestSupport::DataDrive m_Drive;
@@ -265,6 +290,49 @@ TEST_F(HUDDrawTest, BothPlayersPanelsDrawOverThePicture)
     pShooting->Render();
     EXPECT_TRUE(TestSupport::MatchesGoldenImage("Game/Main/HUD/golden/two_player_hud.png",
                                                 Platform::DisplayReadBackBuffer(), 720, 480));
+}
+
+// A designer's pictures on the panels, where the game finds them: the backdrop's and the pickup
+// marks' images in the HUD's texture folder as BMP files, the life texture as a DDS file. Drawn
+// through the display's camera, which shows +x on the left, each copy reads as drawn. The bars and
+// the power-up slider, which lie over the backdrop, are hidden; the marks stand apart, enlarged.
+TEST_F(HUDDrawTest, PicturesOnThePanelsReadAsDrawn)
+{
+    WriteDriveFile("Data/Game/HUD/Textures/Backdrop.bmp", TestSupport::LetterPictureBmp());
+    WriteDriveFile("Data/Game/HUD/Textures/Pickup.bmp", TestSupport::LetterPictureBmp());
+    WriteDriveFile("Data/Game/HUD/Letter.dds", TestSupport::LetterPictureDds());
+    for (uint32_t nPlayer : {0u, 1u})
+        MakeFighter(nPlayer)->SetNumLivesLeft(4);
+    THUD* pHUD = LoadHUD("Data\\Game\\HUD\\Letter.dds", SPREAD_LAYOUT);
+    ASSERT_NE(nullptr, pHUD);
+    for (uint32_t nPlayer : {0u, 1u})
+        for (TSceneHUDBody* pBody : {Side(nPlayer)->GetOrganicBar(), Side(nPlayer)->GetMechanicBar(),
+                                     Side(nPlayer)->GetHealthBar(), Side(nPlayer)->GetPowerupPickupSlider()})
+            pBody->SetVisible(false);
+    pHUD->Update(1.0f);
+    ASSERT_EQ(1.0f, Side(0)->GetOpacity());
+
+    GraphicsClear(0xF3, 0xFF203048, 1.0f, 0);
+    pHUD->Render();
+    const std::vector<uint8_t> screen = Platform::DisplayReadBackBuffer();
+    // Around each copy on the screen: each panel's backdrop, then its row of lives and its row of
+    // special pickup marks.
+    const TestSupport::Pixel background{0x20, 0x30, 0x48, 0xFF};
+    for (uint32_t nPlayer : {0u, 1u}) {
+        SCOPED_TRACE(nPlayer == 0 ? "player 1's panel" : "player 2's panel");
+        // The panel's centre 0.55 units to the left or the right, its marks 0.2 units (72 pixels) apart.
+        const uint32_t nCentre = nPlayer == 0 ? 162 : 558;
+        EXPECT_TRUE(TestSupport::ShowsPicture(screen, 720, {nCentre - 162, 0, nCentre + 162, 120}, background))
+            << "backdrop";
+        for (uint32_t i = 0; i < 4; ++i) {
+            const uint32_t nMarkLeft = nCentre - 133 + 72 * i;
+            EXPECT_TRUE(TestSupport::ShowsPicture(screen, 720, {nMarkLeft, 120, nMarkLeft + 72, 210}, background))
+                << "life " << i;
+            EXPECT_TRUE(TestSupport::ShowsPicture(screen, 720, {nMarkLeft, 210, nMarkLeft + 72, 300}, background))
+                << "special pickup mark " << i;
+        }
+    }
+    EXPECT_TRUE(TestSupport::MatchesGoldenImage("Game/Main/HUD/golden/hud_pictures.png", screen, 720, 480));
 }
 
 } // namespace
