@@ -24,10 +24,16 @@ const char* LabelInstance(const TInstance* pInstance)
 {
     if (pInstance == nullptr)
         return "(null)";
-    if (const char* pName = pInstance->GetName())
+    const uint32_t nId = pInstance->GetId();
+    // Id 0 is named "NULL", which in a package stands for no instance at all.
+    if (const char* pName = nId != 0 ? pInstance->GetName() : nullptr)
         return pName;
     char* pBuffer = NextBuffer();
-    rwsprintf(pBuffer, DESCRIPTION_SIZE, "%s $%08" PRIX32, pInstance->GetInstanceFactory()->GetName(), pInstance->GetId());
+    const char* pClass = pInstance->GetInstanceFactory()->GetName();
+    if (nId == 0)
+        rwsprintf(pBuffer, DESCRIPTION_SIZE, "%s without ID", pClass);
+    else
+        rwsprintf(pBuffer, DESCRIPTION_SIZE, "%s $%08" PRIX32, pClass, nId);
     return pBuffer;
 }
 

@@ -14,7 +14,9 @@ inline uintptr_t AddressValue(const void* p) { return reinterpret_cast<uintptr_t
 inline const char* PrintableName(const char* pName) { return pName != nullptr ? pName : "(null)"; }
 
 // An instance as the person who wrote its package knows it: its name, else its class and id
-// ("TEnemyCategory $80000001"), or "(null)". The text lives in one of the buffers below.
+// ("TEnemyCategory $80000001"), its class alone while it has no id ("TEnemyCategory without ID"),
+// or "(null)". The text lives in one of the buffers below: whoever keeps it past the next
+// eight descriptions keeps a copy.
 const char* LabelInstance(const TInstance* pInstance);
 
 // "(id=0x... name='...' type=... addr=0x...)", or "(null)". The text lives in the next of eight

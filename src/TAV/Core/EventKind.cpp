@@ -1,19 +1,5 @@
 #include "TAV/Core/EventKind.h"
 
-#include <utility>
-#include <vector>
-
-namespace {
-
-// Filled while the method tables are made, before main; read while packages load.
-std::vector<std::pair<TMethod, const TEventKind*>>& MethodKinds()
-{
-    static std::vector<std::pair<TMethod, const TEventKind*>> s_Kinds;
-    return s_Kinds;
-}
-
-} // namespace
-
 std::string_view DescribeEventKind(const TEventKind* pKind)
 {
     if (pKind == nullptr)
@@ -25,18 +11,4 @@ std::string_view DescribeEventKind(const TEventKind* pKind)
         return sOrigin;
     const size_t nBegin = nEquals + 9;
     return sOrigin.substr(nBegin, sOrigin.size() - 2 - nBegin);
-}
-
-const TEventKind* FindMethodKind(TMethod pMethod)
-{
-    for (const auto& [pKnown, pKind] : MethodKinds())
-        if (pKnown == pMethod)
-            return pKind;
-    return nullptr;
-}
-
-void RecordMethodKind(TMethod pMethod, const TEventKind* pKind)
-{
-    if (FindMethodKind(pMethod) == nullptr)
-        MethodKinds().emplace_back(pMethod, pKind);
 }

@@ -30,21 +30,14 @@ const TEventKind* EventKindOf()
 // for none.
 std::string_view DescribeEventKind(const TEventKind* pKind);
 
-// The kind that a method table's entry made by MethodEntry gave the method; NULL for a method
-// that no such entry lists.
-const TEventKind* FindMethodKind(TMethod pMethod);
-void RecordMethodKind(TMethod pMethod, const TEventKind* pKind);
-
 // The kind of the event field of a field table's entry; NULL for a field that is no event.
 inline const TEventKind* FieldKind(const TFieldEntry& field) { return static_cast<const TEventKind*>(field.m_pType); }
 
-// A method table's entry for a handler method; it records the kind of event that the method takes.
+// A method table's entry for a handler method, with the kind of event that the method takes.
 template <class TClass, class... TArgs>
 TMethodEntry MethodEntry(const char* pName, const char* pSignature, void (TClass::*pMethod)(TArgs...))
 {
-    const TMethod pErased = ToMethod(pMethod);
-    RecordMethodKind(pErased, EventKindOf<TArgs...>());
-    return {pName, pSignature, pErased};
+    return {pName, pSignature, ToMethod(pMethod), EventKindOf<TArgs...>()};
 }
 
 // A field table's entry for an event member, standing for its type by its kind.

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 class TInstance;
+struct TEventKind;
 
 // A handler method, stored with an erased signature; whoever calls it converts it back to the
 // signature of the event it handles.
@@ -15,6 +16,10 @@ struct TMethodEntry {
     // The name of the method's signature, which names the kind of event it handles.
     const char* m_pSignature;
     TMethod m_pMethod;
+    // The kind of event the method takes (EventKind.h); NULL for an entry that does not say. The
+    // erased method cannot tell it: a virtual method's is its slot in the virtual table, which
+    // methods of unrelated classes share.
+    const TEventKind* m_pKind;
 };
 
 struct TFieldEntry {

@@ -13,26 +13,19 @@
 
 namespace {
 
-// Whether the instance's class, or one of its bases, lists the method: only then may the method
-// be called on it.
-bool HasMethod(const TInstance* pObject, TMethod pMethod)
-{
-    for (const TFactory* pFactory = pObject->GetInstanceFactory(); pFactory != nullptr; pFactory = pFactory->GetParent())
-        if (pFactory->FindMethod(pMethod) != nullptr)
-            return true;
-    return false;
-}
-
 // Whether the handler's method takes what the event passes; a handler called with the arguments
-// of another kind of event would read them as what they are not. A mismatch is reported.
-bool TakesWhatTheEventPasses(IArchiveReader* pReader, TMethod pMethod, const TFieldEntry* pEvent, const char* pEventText)
+// of another kind of event would read them as what they are not. The method's kind is that of its
+// entry in the table of the class it is bound on. A mismatch is reported.
+bool TakesWhatTheEventPasses(IArchiveReader* pReader, const TDelegate& delegate, const TFieldEntry* pEvent,
+                             const char* pEventText)
 {
     const TEventKind* pPasses = pEvent != nullptr ? FieldKind(*pEvent) : nullptr;
-    const TEventKind* pTakes = FindMethodKind(pMethod);
+    const TMethodEntry* pMethod = FindMethodOf(delegate.GetObject(), delegate.GetMethod());
+    const TEventKind* pTakes = pMethod != nullptr ? pMethod->m_pKind : nullptr;
     if (pPasses != nullptr && pPasses == pTakes)
         return true;
     char sMethod[256];
-    FormatMethod(pMethod, sMethod);
+    FormatMethod(delegate.GetObject(), delegate.GetMethod(), sMethod);
     const std::string_view sPasses = DescribeEventKind(pPasses);
     const std::string_view sTakes = DescribeEventKind(pTakes);
     return ArchiveError(pReader, "\"%s\" passes (%.*s), but %s takes (%.*s); it is not subscribed", pEventText,
@@ -47,11 +40,11 @@ bool ReadObject(IArchiveReader* pReader, TInstance*& rObject)
     return pText != nullptr && ParsePointer(pText, rObject, &pEnd);
 }
 
-bool ReadMethod(IArchiveReader* pReader, TMethod& rMethod, const char*& rText)
+bool ReadMethod(IArchiveReader* pReader, TMethod& rMethod, TFactory*& rClass, const char*& rText)
 {
     rText = pReader->ReadValue("Method");
     const char* pEnd = nullptr;
-    return rText != nullptr && ParseMethod(rText, rMethod, &pEnd);
+    return rText != nullptr && ParseMethod(rText, rMethod, rClass, &pEnd);
 }
 
 } // namespace
@@ -65,7 +58,7 @@ void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, const TDelegate
     pWriter->BeginMap(pName);
     WriteNamedValue(pWriter, "Object", delegate.GetObject());
     char sMethod[256];
-    FormatMethod(delegate.GetMethod(), sMethod);
+    FormatMethod(delegate.GetObject(), delegate.GetMethod(), sMethod);
     pWriter->WriteValue("Method", sMethod);
     pWriter->EndMap();
 }
@@ -82,8 +75,9 @@ bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TDelegate& deleg
         return false;
     TInstance* pObject = nullptr;
     TMethod pMethod = nullptr;
+    TFactory* pClass = nullptr;
     const char* pMethodText = nullptr;
-    const bool bRead = ReadObject(pReader, pObject) && ReadMethod(pReader, pMethod, pMethodText);
+    const bool bRead = ReadObject(pReader, pObject) && ReadMethod(pReader, pMethod, pClass, pMethodText);
     pReader->EndMap();
     if (!bRead)
         return false;
@@ -91,7 +85,8 @@ bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TDelegate& deleg
         delegate.Reset();
         return true;
     }
-    if (!HasMethod(pObject, pMethod))
+    // The class named, not the method's erased value, which another class's method may share.
+    if (!pObject->GetInstanceFactory()->IsDerivedFrom(pClass))
         return ArchiveError(pReader, "\"%s\" is not a method of %s", pMethodText, pObject->GetInstanceFactory()->GetName());
     delegate.Bind(pObject, pMethod);
     return true;
@@ -131,9 +126,9 @@ bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TEventHandler& h
             // Field tables name event members only; "NULL" names none.
             if (pField == nullptr)
                 continue;
-            if (!handler.GetDelegate().IsBound())
+            if (!handler.GetDelegate().IsCallable())
                 ArchiveError(pReader, "\"%s\" cannot be subscribed: the handler is not bound", pText);
-            else if (TakesWhatTheEventPasses(pReader, handler.GetDelegate().GetMethod(), pEntry, pText))
+            else if (TakesWhatTheEventPasses(pReader, handler.GetDelegate(), pEntry, pText))
                 handler.FindOrSubscribe(static_cast<TEventBase*>(pField));
         }
         pReader->EndList();

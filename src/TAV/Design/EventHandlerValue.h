@@ -22,14 +22,15 @@
 void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, const TDelegate& delegate);
 // The value "NULL" (any letter case) unbinds the delegate; another value text leaves it as it
 // is. A map binds it only when both its object and its method read: the object must be a live
-// instance, the method one of the tables of its class or of a base class (another class's method
-// is reported). A delegate that does not read is left as it is; answers whether it was read.
+// instance, the method one of the table of its class or of a base class, named with that class
+// (another class's method is reported, even one whose erased value is the same). A delegate that
+// does not read is left as it is; answers whether it was read.
 bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TDelegate& delegate);
 
 void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, TEventHandler& handler);
 // A handler that the file does not hold is left as it is and answers false. Otherwise its
 // subscriptions end, its delegate reads, and it subscribes to every event listed, up to the
 // first text that is no field reference, which is reported. An event listed for a handler
-// whose delegate is not bound, or whose method takes other arguments than the event passes, is
-// reported and passed over.
+// whose delegate is not bound (or whose object died), or whose method takes other arguments than
+// the event passes, is reported and passed over.
 bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TEventHandler& handler);

@@ -5,22 +5,35 @@
 #include "TAV/Core/Text.h"
 #include "TAV/Design/FactoryRef.h"
 
-char* FormatMethod(TMethod pMethod, std::span<char> buffer)
+const TMethodEntry* FindMethodOf(const TInstance* pObject, TMethod pMethod, const TFactory** ppClass)
 {
-    if (pMethod != nullptr) {
-        for (TFactory::TListIterator it(GetFactoryList()); it.Next();)
-            if (const TMethodEntry* pEntry = it.Get()->FindMethod(pMethod))
-                return PrintInto(buffer, "%s.%s", it.Get()->GetName(), pEntry->m_pName);
+    if (pObject == nullptr || pMethod == nullptr)
+        return nullptr;
+    for (const TFactory* pClass = pObject->GetInstanceFactory(); pClass != nullptr; pClass = pClass->GetParent()) {
+        if (const TMethodEntry* pEntry = pClass->FindMethod(pMethod)) {
+            if (ppClass != nullptr)
+                *ppClass = pClass;
+            return pEntry;
+        }
     }
+    return nullptr;
+}
+
+char* FormatMethod(const TInstance* pObject, TMethod pMethod, std::span<char> buffer)
+{
+    const TFactory* pClass = nullptr;
+    if (const TMethodEntry* pEntry = FindMethodOf(pObject, pMethod, &pClass))
+        return PrintInto(buffer, "%s.%s", pClass->GetName(), pEntry->m_pName);
     return PrintInto(buffer, "NULL");
 }
 
-bool ParseMethod(const char* pText, TMethod& rMethod, const char** ppEnd)
+bool ParseMethod(const char* pText, TMethod& rMethod, TFactory*& rClass, const char** ppEnd)
 {
     if (!TAV_ASSERT(ppEnd != NULL))
         return false;
     if (MatchNull(pText, ppEnd)) {
         rMethod = nullptr;
+        rClass = nullptr;
         return true;
     }
     const char* pEnd = nullptr;
@@ -34,6 +47,7 @@ bool ParseMethod(const char* pText, TMethod& rMethod, const char** ppEnd)
     if (pEntry == nullptr)
         return false;
     rMethod = pEntry->m_pMethod;
+    rClass = pFactory;
     *ppEnd = pEnd;
     return true;
 }

@@ -296,7 +296,7 @@ void TXmlArchive::ReadInstance(TInstance* pInstance)
     const TXmlAttribute* pFilename = m_pIterator->GetAttribute("Filename");
     SetFilename(pFilename != nullptr ? std::string_view(pFilename->GetValue()) : std::string_view());
     const TXmlAttribute* pId = m_pIterator->GetAttribute("ID");
-    m_pReadLabel = pId != nullptr && !pId->GetValue().empty() ? pId->GetValue().c_str() : LabelInstance(pInstance);
+    m_sReadLabel = pId != nullptr && !pId->GetValue().empty() ? pId->GetValue().c_str() : LabelInstance(pInstance);
     m_nReadDepth = m_eLayout.size();
     m_pReadProperty = nullptr;
     m_ReadChildren.clear();
@@ -307,7 +307,7 @@ void TXmlArchive::ReadInstance(TInstance* pInstance)
         Leave();
     Leave();
     m_nReadDepth = 0;
-    m_pReadLabel = nullptr;
+    m_sReadLabel.clear();
 }
 
 void TXmlArchive::WarnOfUnreadElements(const TInstance* pInstance, const TXmlElement* pElement)
@@ -326,10 +326,10 @@ void TXmlArchive::WarnOfUnreadElements(const TInstance* pInstance, const TXmlEle
                                         [pChild](const TXmlElement* pRead) { return pRead->GetName() == pChild->GetName(); });
         if (bTwice)
             DebugPrint("%s (%" PRIu32 "): WARNING: %s: %s is given twice; only the first is read\n", m_sArchiveName.c_str(),
-                       pChild->GetLine(), m_pReadLabel, pChild->GetName()->c_str());
+                       pChild->GetLine(), m_sReadLabel.c_str(), pChild->GetName()->c_str());
         else
             DebugPrint("%s (%" PRIu32 "): WARNING: %s: %s is no property of %s; it is ignored\n", m_sArchiveName.c_str(),
-                       pChild->GetLine(), m_pReadLabel, pChild->GetName()->c_str(), pFactory->GetName());
+                       pChild->GetLine(), m_sReadLabel.c_str(), pChild->GetName()->c_str(), pFactory->GetName());
     }
 }
 
@@ -443,10 +443,10 @@ bool TXmlArchive::Error(const char* pFormat, va_list args)
     char sMessage[ERROR_BUFFER_SIZE];
     FormatBounded(sMessage, pFormat, args);
     const uint32_t nLine = m_pIterator != nullptr ? m_pIterator->GetCurrentLine() : 0;
-    if (m_pReadLabel == nullptr)
+    if (m_nReadDepth == 0)
         return ReportDataError(nLine, sMessage);
     // While an instance reads its properties, the message names it and the property.
-    return ReportDataError(nLine, FormatAssertMessage("%s: %s%s%s", m_pReadLabel,
+    return ReportDataError(nLine, FormatAssertMessage("%s: %s%s%s", m_sReadLabel.c_str(),
                                                       m_pReadProperty != nullptr ? m_pReadProperty->c_str() : "",
                                                       m_pReadProperty != nullptr ? ": " : "", sMessage));
 }

@@ -157,9 +157,10 @@ private:
     // Sized by each load to its elements.
     TMap<TInstance*, TXmlElement*> m_ElementMap;
 
-    // While an instance reads its properties: the ID it has in the file, the depth of its own
-    // scope (0 otherwise), the property last looked for and the elements found for it.
-    const char* m_pReadLabel = nullptr;
+    // While an instance reads its properties: the ID it has in the file (else its label, copied:
+    // a label lives in a buffer that later descriptions reuse), the depth of its own scope (0
+    // otherwise), the property last looked for and the elements found for it.
+    std::string m_sReadLabel;
     size_t m_nReadDepth = 0;
     const std::string* m_pReadProperty = nullptr;
     std::vector<const TXmlElement*> m_ReadChildren;

@@ -12,7 +12,7 @@ namespace {
 const TMethodEntry s_aNodeMethods[] = {
     MethodEntry("OnPing", "MPing", &TTestEventNode::OnPing),
     MethodEntry("OnPair", "MPair", &TTestEventNode::OnPair),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 const TFieldEntry s_aNodeFields[] = {
@@ -23,13 +23,25 @@ const TFieldEntry s_aNodeFields[] = {
 
 const TMethodEntry s_aOtherMethods[] = {
     MethodEntry("OnOther", "MPing", &TTestEventOther::OnOther),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+const TMethodEntry s_aVirtualPingMethods[] = {
+    MethodEntry("OnPing", "MPing", &TTestVirtualPing::OnPing),
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+const TMethodEntry s_aVirtualPairMethods[] = {
+    MethodEntry("OnPair", "MPair", &TTestVirtualPair::OnPair),
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 } // namespace
 
 TAV_IMPLEMENT_CLASS_WITH_TABLES(TTestEventNode, TInstance, FACTORY_PRIORITY_SCENE_NODE, 1, s_aNodeMethods, s_aNodeFields);
 TAV_IMPLEMENT_CLASS_WITH_TABLES(TTestEventOther, TInstance, FACTORY_PRIORITY_DATA, 1, s_aOtherMethods, nullptr);
+TAV_IMPLEMENT_CLASS_WITH_TABLES(TTestVirtualPing, TInstance, FACTORY_PRIORITY_DATA, 1, s_aVirtualPingMethods, nullptr);
+TAV_IMPLEMENT_CLASS_WITH_TABLES(TTestVirtualPair, TInstance, FACTORY_PRIORITY_DATA, 1, s_aVirtualPairMethods, nullptr);
 
 std::vector<TEventBase*> EventsOf(TEventHandler& handler)
 {
@@ -42,6 +54,12 @@ std::vector<TEventBase*> EventsOf(TEventHandler& handler)
 TMethod PingMethod() { return s_aNodeMethods[0].m_pMethod; }
 TMethod PairMethod() { return s_aNodeMethods[1].m_pMethod; }
 TMethod OtherMethod() { return s_aOtherMethods[0].m_pMethod; }
+TMethod VirtualPingMethod() { return s_aVirtualPingMethods[0].m_pMethod; }
+TMethod VirtualPairMethod() { return s_aVirtualPairMethods[0].m_pMethod; }
+
+TTestVirtualPing::TTestVirtualPing() : m_OnPing(this, VirtualPingMethod()) {}
+
+TTestVirtualPair::TTestVirtualPair() : m_OnPair(this, VirtualPairMethod()) {}
 
 TTestEventNode::TTestEventNode() : m_OnPing(this, PingMethod()), m_OnPair(this, PairMethod()) {}
 

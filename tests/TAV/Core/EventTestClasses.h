@@ -61,6 +61,34 @@ public:
     int m_nCalls = 0;
 };
 
+// Two unrelated classes whose first virtual handlers take different arguments. A virtual method's
+// erased value is its slot in the virtual table, so the two handlers share one value.
+class TTestVirtualPing : public TInstance {
+    TAV_DECLARE_CLASS(TTestVirtualPing);
+
+public:
+    TTestVirtualPing();
+
+    // "OnPing" ("MPing").
+    virtual void OnPing(TTestEventNode* pSender) { m_aPings.push_back(pSender); }
+
+    TEventHandler m_OnPing;
+    std::vector<TTestEventNode*> m_aPings;
+};
+
+class TTestVirtualPair : public TInstance {
+    TAV_DECLARE_CLASS(TTestVirtualPair);
+
+public:
+    TTestVirtualPair();
+
+    // "OnPair" ("MPair").
+    virtual void OnPair(TTestEventNode* pSender, int nValue) { m_aPairs.emplace_back(pSender, nValue); }
+
+    TEventHandler m_OnPair;
+    std::vector<std::pair<TTestEventNode*, int>> m_aPairs;
+};
+
 // The events a handler is subscribed to, the most recent first.
 std::vector<TEventBase*> EventsOf(TEventHandler& handler);
 
@@ -68,3 +96,5 @@ std::vector<TEventBase*> EventsOf(TEventHandler& handler);
 TMethod PingMethod();
 TMethod PairMethod();
 TMethod OtherMethod();
+TMethod VirtualPingMethod();
+TMethod VirtualPairMethod();

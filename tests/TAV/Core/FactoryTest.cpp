@@ -52,9 +52,9 @@ TEST_F(FactoryTest, EveryLinkedClassHasItsFactory)
         "TSoundSource",
         // test classes
         "TTestThing", "TTestDerivedThing", "TTestActor", "TTestApp", "TTestPooled", "TTestAbstract", "TTestHandlers",
-        "TTestGlobal", "TTestEventNode", "TTestEventOther", "TTestValues", "TTestWalkBase", "TTestWalkDerived",
-        "TTestWalkSilent", "TTestActivity", "TTestMachineOwner", "TArchiveRecord", "TArchiveOwner", "TTwoListRecord",
-        "TTestDocument",
+        "TTestGlobal", "TTestEventNode", "TTestEventOther", "TTestVirtualPing", "TTestVirtualPair", "TTestValues",
+        "TTestWalkBase", "TTestWalkDerived", "TTestWalkSilent", "TTestActivity", "TTestMachineOwner", "TArchiveRecord",
+        "TArchiveOwner", "TTwoListRecord", "TTestDocument",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

@@ -24,8 +24,8 @@ namespace {
 int s_nPingEventType;
 
 const TMethodEntry s_aHandlerMethods[] = {
-    {"OnPing", "MPing", static_cast<TMethod>(&TTestHandlers::OnPing)},
-    {nullptr, nullptr, nullptr},
+    {"OnPing", "MPing", static_cast<TMethod>(&TTestHandlers::OnPing), nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 const TFieldEntry s_aHandlerFields[] = {

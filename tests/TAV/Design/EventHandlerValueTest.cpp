@@ -179,4 +179,71 @@ TEST_F(EventHandlerValueTest, ReadingAHandler)
     }
 }
 
+// The two classes' handlers share one erased value, their slot in the virtual table; each is
+// judged and named by the entry of its own class.
+TEST_F(EventHandlerValueTest, AVirtualHandlerIsJudgedByItsOwnClass)
+{
+    ASSERT_EQ(VirtualPingMethod(), VirtualPairMethod()) << "the fixture needs two handlers in one slot";
+    using V = ArchiveNode;
+    const struct {
+        const char* pName;
+        bool bPairHandler;
+        const char* pEvent;
+        std::vector<std::string> aErrors;
+    } cases[] = {
+        {"ping handler, ping event", false, "REF:Gamma;TTestEventNode.PingEvent", {}},
+        {"ping handler, pair event", false, "REF:Gamma;TTestEventNode.PairEvent",
+         {"\"REF:Gamma;TTestEventNode.PairEvent\" passes (TTestEventNode*, int), but TTestVirtualPing.OnPing takes "
+          "(TTestEventNode*); it is not subscribed"}},
+        {"pair handler, pair event", true, "REF:Gamma;TTestEventNode.PairEvent", {}},
+        {"pair handler, ping event", true, "REF:Gamma;TTestEventNode.PingEvent",
+         {"\"REF:Gamma;TTestEventNode.PingEvent\" passes (TTestEventNode*), but TTestVirtualPair.OnPair takes "
+          "(TTestEventNode*, int); it is not subscribed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        TTestVirtualPing* pPing = Create<TTestVirtualPing>();
+        TTestVirtualPair* pPair = Create<TTestVirtualPair>();
+        TEventHandler& handler = c.bPairHandler ? pPair->m_OnPair : pPing->m_OnPing;
+        ArchiveNode root;
+        root.children.push_back(V::Group("Handler", {V::Group("Subscriptions", {V::Value("Event", c.pEvent)})}));
+        MemoryArchiveReader reader(root);
+        EXPECT_TRUE(ReadNamedValue(&reader, "Handler", handler));
+        EXPECT_EQ(reader.m_Errors, c.aErrors);
+
+        // Each handler hears only the event of its kind, with that event's arguments.
+        m_pGamma->m_PingEvent.Fire(m_pGamma);
+        m_pGamma->m_PairEvent.Fire(m_pGamma, 7);
+        using TPairs = std::vector<std::pair<TTestEventNode*, int>>;
+        const bool bHeard = c.aErrors.empty();
+        EXPECT_EQ(pPing->m_aPings, (bHeard && !c.bPairHandler ? std::vector<TTestEventNode*>{m_pGamma}
+                                                              : std::vector<TTestEventNode*>{}));
+        EXPECT_EQ(pPair->m_aPairs, (bHeard && c.bPairHandler ? TPairs{{m_pGamma, 7}} : TPairs{}));
+        pPing->Destroy();
+        pPair->Destroy();
+    }
+}
+
+TEST_F(EventHandlerValueTest, AVirtualHandlerIsNamedByItsOwnClass)
+{
+    TTestVirtualPing* pPing = CreateNamed<TTestVirtualPing>("Ping");
+    TTestVirtualPair* pPair = CreateNamed<TTestVirtualPair>("Pair");
+    EXPECT_EQ(Written(pPing->m_OnPing),
+              "OnPing\n  Delegate\n    Object=REF:Ping\n    Method=TTestVirtualPing.OnPing\n");
+    EXPECT_EQ(Written(pPair->m_OnPair),
+              "OnPing\n  Delegate\n    Object=REF:Pair\n    Method=TTestVirtualPair.OnPair\n");
+
+    // The other class's method of the same slot is not the object's.
+    using V = ArchiveNode;
+    ArchiveNode root;
+    root.children.push_back(
+        V::Group("Delegate", {V::Value("Object", "REF:Pair"), V::Value("Method", "TTestVirtualPing.OnPing")}));
+    MemoryArchiveReader reader(root);
+    TDelegate delegate;
+    EXPECT_FALSE(ReadNamedValue(&reader, "Delegate", delegate));
+    EXPECT_EQ(reader.m_Errors,
+              std::vector<std::string>{"\"TTestVirtualPing.OnPing\" is not a method of TTestVirtualPair"});
+    EXPECT_FALSE(delegate.IsBound());
+}
+
 } // namespace

@@ -82,21 +82,34 @@ TEST_F(MemberRefTest, MethodTexts)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("text '") + c.pText + "'");
         TMethod pMethod = ON_PING;
+        TFactory* pClass = TTestThing::GetFactory();
         const char* pEnd = nullptr;
-        ASSERT_EQ(c.bRead, ParseMethod(c.pText, pMethod, &pEnd));
+        ASSERT_EQ(c.bRead, ParseMethod(c.pText, pMethod, pClass, &pEnd));
         EXPECT_TRUE(pMethod == (c.bRead ? c.pMethod : ON_PING));
         if (c.bRead) {
+            EXPECT_EQ(pClass, c.pMethod != nullptr ? TTestHandlers::GetFactory() : nullptr);
             EXPECT_STREQ(c.pRest, pEnd);
         }
     }
 
-    char sText[256];
-    FormatMethod(ON_PING, sText);
-    EXPECT_STREQ("TTestHandlers.OnPing", sText);
-    FormatMethod(nullptr, sText);
-    EXPECT_STREQ("NULL", sText);
-    FormatMethod(static_cast<TMethod>(&TInstance::OnPropertiesChanged), sText);
-    EXPECT_STREQ("NULL", sText);
+    // A method is named through the instance it is bound on.
+    const struct {
+        const TInstance* pObject;
+        TMethod pMethod;
+        const char* pText;
+    } formats[] = {
+        {m_pPinger, ON_PING, "TTestHandlers.OnPing"},
+        {m_pPinger, nullptr, "NULL"},
+        {m_pThing, ON_PING, "NULL"},
+        {nullptr, ON_PING, "NULL"},
+        {m_pPinger, static_cast<TMethod>(&TInstance::OnPropertiesChanged), "NULL"},
+    };
+    for (const auto& c : formats) {
+        SCOPED_TRACE(c.pText);
+        char sText[256];
+        FormatMethod(c.pObject, c.pMethod, sText);
+        EXPECT_STREQ(c.pText, sText);
+    }
 }
 
 TEST_F(MemberRefTest, FieldsAreWrittenWithTheirInstanceAndClass)

@@ -16,7 +16,7 @@ namespace {
 
 const TMethodEntry s_aRecordMethods[] = {
     MethodEntry("OnChanged", "MChanged", &TArchiveRecord::OnChanged),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 const TFieldEntry s_aRecordFields[] = {

@@ -2,9 +2,13 @@
 // what the reader does after it.
 #include "ArchiveFixture.h"
 
+#include "TAV/Core/DescribeInstance.h"
+#include "TAV/Design/NamedValue.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -144,6 +148,27 @@ TEST_F(XmlArchiveErrors, FullLoadMeetingAnInstanceOfAnotherContextTakesItOver)
     EXPECT_EQ(pOutside->GetContext(), 0);
     EXPECT_EQ(pOutside->m_nValue, 5);
     EXPECT_EQ(pOutside->m_nInitializations, 2);
+}
+
+// An element without ID is named by its class; its messages keep that name however many
+// instances are described while it reads.
+TEST_F(XmlArchiveErrors, AnElementWithoutIdKeepsItsNameWhileOthersAreDescribed)
+{
+    TArchiveRecord::s_fnReadMore = [](TArchiveRecord* pRecord, IArchiveReader* pReader) {
+        if (pRecord->m_sLabel.GetString() != std::string_view("nameless"))
+            return;
+        for (TArchiveRecord* pOther : Records())
+            DescribeInstance(pOther);
+        int32_t nCount = 0;
+        ReadNamedValue(pReader, "Count", nCount);
+    };
+    std::string sText =
+        "<tavPackage>\n<TArchiveRecord>\n<Label>nameless</Label>\n<Count>many</Count>\n</TArchiveRecord>\n";
+    for (int i = 1; i <= 9; ++i)
+        sText += "<TArchiveRecord ID='$" + std::to_string(i) + "'/>\n";
+    ExpectReports(Load(sText + "</tavPackage>", ELoadMode::LOAD_PARTIAL),
+                  {"(2): Missing ID attribute", "(2): Invalid ID attribute value",
+                   "(4): TArchiveRecord without ID: Count: \"many\" is not a valid property value"});
 }
 
 } // namespace

@@ -27,7 +27,7 @@ namespace {
 
 const TMethodEntry s_aBulletTargetHandlerMethods[] = {
     MethodEntry("OnEnemyDestructed", "MActorDestructed", &TBulletTargetHandler::OnEnemyDestructed),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 // The debug outline's corners, 0xAARRGGBB: the camera green, the near corner blue, the far black.

@@ -24,7 +24,7 @@ namespace {
 
 const TMethodEntry s_aGamePlaneMethods[] = {
     MethodEntry("OnEndOfSectionScript", "MEndOfSectionScriptHandler", &TGamePlaneActor::OnEndOfSectionScript),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 // The nearest ray hit is kept from a little beyond the sphere on, but only a hit inside it pushes.

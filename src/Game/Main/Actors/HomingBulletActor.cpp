@@ -15,7 +15,7 @@ namespace {
 
 const TMethodEntry s_aHomingBulletMethods[] = {
     MethodEntry("OnTargetDestructed", "MActorDestructed", &THomingBulletActor::OnTargetDestructed),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 // The flight time of a bullet that cannot move.

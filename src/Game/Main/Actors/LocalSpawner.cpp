@@ -14,7 +14,7 @@ namespace {
 const TMethodEntry s_aLocalSpawnerMethods[] = {
     MethodEntry("OnDeactivate", MSplineTriggerHandler, &TLocalSpawner::OnDeactivate),
     MethodEntry("OnActivate", MSplineTriggerHandler, &TLocalSpawner::OnActivate),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 } // namespace

@@ -19,7 +19,7 @@ namespace {
 
 const TMethodEntry s_aRocketMethods[] = {
     MethodEntry("OnTargetDestructed", "MActorDestructed", &TRocketActor::OnTargetDestructed),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 constexpr float HALF_PI = 1.5707964f;

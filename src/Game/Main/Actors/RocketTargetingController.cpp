@@ -15,7 +15,7 @@ namespace {
 
 const TMethodEntry s_aRocketTargetingMethods[] = {
     MethodEntry("OnTargetDestructed", "MActorDestructed", &TRocketTargetingController::OnTargetDestructed),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 constexpr RwRGBAReal MARKER_FREE_COLOR{1.0f, 1.0f, 1.0f, 1.0f};

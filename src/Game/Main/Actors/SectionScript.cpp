@@ -19,7 +19,7 @@ const TMethodEntry s_aSectionScriptMethods[] = {
     MethodEntry("OnBeginOfSectionScript", "MBeginOfSectionScriptHandler", &TSectionScript::OnBeginOfSectionScript),
     MethodEntry("OnEndOfSectionScript", "MEndOfSectionScriptHandler", &TSectionScript::OnEndOfSectionScript),
     MethodEntry("OnNextSectionScript", "MNextSectionScriptHandler", &TSectionScript::OnNextSectionScript),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 const TFieldEntry s_aSectionScriptFields[] = {

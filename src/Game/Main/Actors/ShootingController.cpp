@@ -21,7 +21,7 @@ namespace {
 
 const TMethodEntry s_aShootingControllerMethods[] = {
     MethodEntry("OnTargetDestructed", "MActorDestructed", &TShootingController::OnTargetDestructed),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 } // namespace

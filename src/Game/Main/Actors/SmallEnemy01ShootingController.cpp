@@ -24,7 +24,7 @@ namespace {
 
 const TMethodEntry s_aSmallEnemy01ControllerMethods[] = {
     MethodEntry("OnTimerElapsed", "MTimerElapsed", &TSmallEnemy01ShootingController::OnTimerElapsed),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 } // namespace

@@ -28,7 +28,7 @@ namespace {
 const TMethodEntry s_aWaveSpawnerMethods[] = {
     MethodEntry("OnSpawnCountElapsed", "MTimerElapsed", &TWaveSpawner::OnSpawnCountElapsed),
     MethodEntry("OnStart", MSplineTriggerHandler, &TWaveSpawner::OnStart),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 } // namespace

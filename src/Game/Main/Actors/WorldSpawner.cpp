@@ -13,7 +13,7 @@ namespace {
 const TMethodEntry s_aWorldSpawnerMethods[] = {
     MethodEntry("OnReset", MSplineTriggerHandler, &TWorldSpawner::OnReset),
     MethodEntry("OnStartNext", MSplineTriggerHandler, &TWorldSpawner::OnStartNext),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 } // namespace

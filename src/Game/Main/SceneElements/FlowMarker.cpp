@@ -26,7 +26,7 @@ constexpr float PI = 3.1415927f;
 const TMethodEntry s_aFlowMarkerMethods[] = {
     MethodEntry("OnBeginOfSection", "MBeginOfSectionHandler", &TFlowMarker::OnBeginOfSection),
     MethodEntry("OnEndOfSection", "MEndOfSectionHandler", &TFlowMarker::OnEndOfSection),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 } // namespace

@@ -157,7 +157,7 @@ TMatrix GetBlendedFlowMatrix(const TFlowBlend& blend, const TFlowMarker& marker)
 const TMethodEntry s_aFlowSectionMethods[] = {
     MethodEntry("OnBeginOfSpline", "MBeginOfSplineHandler", &TFlowSection::OnBeginOfSpline),
     MethodEntry("OnEndOfSpline", "MEndOfSplineHandler", &TFlowSection::OnEndOfSpline),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 const TFieldEntry s_aFlowSectionFields[] = {

@@ -9,7 +9,7 @@ namespace {
 
 const TMethodEntry s_aWatcherMethods[] = {
     MethodEntry("OnActorDestructed", "MActorDestructed", &TActorWatcher::OnActorDestructed),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 } // namespace

@@ -9,7 +9,7 @@ namespace {
 
 const TMethodEntry s_aListenerMethods[] = {
     MethodEntry("OnTimerElapsed", "MTimerElapsed", &TTimerListener::OnTimerElapsed),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 } // namespace

@@ -46,7 +46,7 @@ namespace {
 
 const TMethodEntry s_aListenerMethods[] = {
     MethodEntry("OnScriptEvent", "MEndOfSectionScriptHandler", &TScriptEventListener::OnScriptEvent),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 } // namespace

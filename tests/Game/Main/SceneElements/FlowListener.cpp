@@ -13,7 +13,7 @@ const TMethodEntry s_aListenerMethods[] = {
     MethodEntry("OnTrigger", MSplineTriggerHandler, &TFlowListener::OnTrigger),
     MethodEntry("OnBeginOfSpline", "MBeginOfSplineHandler", &TFlowListener::OnBeginOfSpline),
     MethodEntry("OnEndOfSpline", "MEndOfSplineHandler", &TFlowListener::OnEndOfSpline),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 } // namespace

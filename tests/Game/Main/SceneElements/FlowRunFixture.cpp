@@ -132,7 +132,7 @@ void WriteCurve(TestSupport::DataDrive& drive, const std::string& sName, const s
 
 const TMethodEntry s_aFlowEventLogMethods[] = {
     MethodEntry("OnFlowEvent", "MFlowMarkerLog", &TFlowEventLog::OnFlowEvent),
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 } // namespace
