@@ -22,8 +22,10 @@ bool AssertFailed(const char* pFile, int nLine, const char* pExpression, const c
 
     rwsprintf(s_sAssertion, sizeof(s_sAssertion), "Assertion (%s) failed!\nFile: %s, Line: %d\n", pExpression,
               pFile, nLine);
-    if (pMessage != nullptr)
+    if (pMessage != nullptr) {
         rwstrcat(s_sAssertion, sizeof(s_sAssertion), pMessage);
+        rwstrcat(s_sAssertion, sizeof(s_sAssertion), "\n");
+    }
 
     DebugPrint("%s (%d): %s failed \"%s\"\n", pFile, nLine, pExpression, pMessage != nullptr ? pMessage : "");
     Platform::DebugOutput(s_sAssertion);

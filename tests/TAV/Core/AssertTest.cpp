@@ -21,7 +21,7 @@ TEST(Assert, HandlerPrintsBothReportsAndTraps)
     EXPECT_FALSE(AssertFailed("Application.cpp", 42, "m_pInputMgr != NULL", "no input manager"));
 
     EXPECT_EQ("Application.cpp (42): m_pInputMgr != NULL failed \"no input manager\"\n"
-              "Assertion (m_pInputMgr != NULL) failed!\nFile: Application.cpp, Line: 42\nno input manager",
+              "Assertion (m_pInputMgr != NULL) failed!\nFile: Application.cpp, Line: 42\nno input manager\n",
               output.Text());
     ASSERT_EQ(1u, expected.Count());
     EXPECT_EQ("m_pInputMgr != NULL", expected.Captured()[0].sExpression);
@@ -62,12 +62,14 @@ TEST(Assert, LongMessagesAreCutToTheBuffers)
     EXPECT_EQ(std::string(1023, 'm'), pMessage);
     AssertFailed("File.cpp", 1, "x", sLong.c_str());
 
-    // The first report is cut at 511 characters, the assertion text at 1279.
+    // The first report is cut at 511 characters, which cuts off its line end: the output ends its
+    // line before the assertion text, cut at 1279.
     std::string sText = output.Text();
-    std::string sHeader = "Assertion (x) failed!\nFile: File.cpp, Line: 1\n";
+    std::string sHeader = "\nAssertion (x) failed!\nFile: File.cpp, Line: 1\n";
     size_t nSecond = sText.find(sHeader);
     ASSERT_NE(std::string::npos, nSecond);
     EXPECT_EQ(511u, nSecond);
+    ++nSecond;
     EXPECT_EQ(1279u, sText.size() - nSecond);
 }
 
