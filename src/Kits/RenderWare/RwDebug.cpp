@@ -4,6 +4,7 @@
 #include "Platform/System/DebugOutput.h"
 
 #include <cstdarg>
+#include <string>
 
 namespace {
 
@@ -32,6 +33,7 @@ void RwDebugSendMessage(RwDebugType eType, const char* pFunction, const char* pF
         g_pDebugHandler(eType, sText);
         return;
     }
-    Platform::DebugOutput(sText);
-    Platform::DebugOutput("\n");
+    std::string sLine = sText;
+    sLine += '\n';
+    Platform::DebugOutput(sLine.c_str());
 }

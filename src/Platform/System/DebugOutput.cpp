@@ -1,55 +1,109 @@
 #include "Platform/System/DebugOutput.h"
 
+#include "Platform/System/LineFolder.h"
+
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 
 namespace Platform {
 
 namespace {
-// The decoding library writes from its own threads too: each text goes out whole.
-std::mutex g_Mutex;
-FILE* g_pLogFile = nullptr;
-DebugOutputHook g_pHook = nullptr;
+
+// Any thread may write: one message at a time keeps the lines whole and the folders' state sound.
+struct Output {
+    std::mutex mutex;
+    FILE* pLogFile = nullptr;
+    DebugOutputHook pHook = nullptr;
+    LineFolder console{true};
+    LineFolder log{false};
+};
+
+void EndAtExit();
+
+// Never destroyed: the destructors of statics may still print after the end was written.
+Output& TheOutput()
+{
+    static Output* s_pOutput = [] {
+        std::atexit(EndAtExit);
+        return new Output;
+    }();
+    return *s_pOutput;
+}
+
+void Write(FILE* pFile, const std::string& sText)
+{
+    if (pFile != nullptr && !sText.empty())
+        std::fputs(sText.c_str(), pFile);
+}
+
+void WriteLog(FILE* pLogFile, const std::string& sText)
+{
+    Write(pLogFile, sText);
+    if (pLogFile != nullptr)
+        std::fflush(pLogFile);
+}
+
+void EndAtExit()
+{
+    Output& output = TheOutput();
+    std::lock_guard lock(output.mutex);
+    Write(stderr, output.console.StopFolding());
+    WriteLog(output.pLogFile, output.log.End());
+}
+
 } // namespace
 
 void DebugOutput(const char* pText)
 {
     if (pText == nullptr)
         return;
-    std::lock_guard lock(g_Mutex);
-    if (g_pHook != nullptr)
-        g_pHook(pText);
+    Output& output = TheOutput();
+    std::lock_guard lock(output.mutex);
+    if (output.pHook != nullptr)
+        output.pHook(pText);
     else
-        std::fputs(pText, stderr);
-    if (g_pLogFile != nullptr) {
-        std::fputs(pText, g_pLogFile);
-        std::fflush(g_pLogFile);
-    }
+        Write(stderr, output.console.Take(pText));
+    if (output.pLogFile != nullptr)
+        WriteLog(output.pLogFile, output.log.Take(pText));
+}
+
+void DebugOutputFlush()
+{
+    Output& output = TheOutput();
+    std::lock_guard lock(output.mutex);
+    Write(stderr, output.console.End());
+    WriteLog(output.pLogFile, output.log.End());
 }
 
 bool DebugOutputOpenLog(const char* pHostPath)
 {
     DebugOutputCloseLog();
-    FILE* pFile = std::fopen(pHostPath, "w");
-    std::lock_guard lock(g_Mutex);
-    g_pLogFile = pFile;
-    return g_pLogFile != nullptr;
+    Output& output = TheOutput();
+    std::lock_guard lock(output.mutex);
+    output.pLogFile = std::fopen(pHostPath, "w");
+    return output.pLogFile != nullptr;
 }
 
 void DebugOutputCloseLog()
 {
-    std::lock_guard lock(g_Mutex);
-    if (g_pLogFile != nullptr) {
-        std::fclose(g_pLogFile);
-        g_pLogFile = nullptr;
+    Output& output = TheOutput();
+    std::lock_guard lock(output.mutex);
+    if (output.pLogFile != nullptr) {
+        WriteLog(output.pLogFile, output.log.End());
+        std::fclose(output.pLogFile);
+        output.pLogFile = nullptr;
     }
 }
 
 DebugOutputHook SetDebugOutputHook(DebugOutputHook pHook)
 {
-    std::lock_guard lock(g_Mutex);
-    DebugOutputHook pPrevious = g_pHook;
-    g_pHook = pHook;
+    Output& output = TheOutput();
+    std::lock_guard lock(output.mutex);
+    Write(stderr, output.console.End());
+    DebugOutputHook pPrevious = output.pHook;
+    output.pHook = pHook;
     return pPrevious;
 }
 

@@ -1,21 +1,32 @@
 #pragma once
 // The debugger output of the console: every line goes to stderr and, when asked, to a log file.
 // Any thread may write; each text goes out whole.
+// Each message starts a line of its own, also after a message that did not end its line. On
+// stderr a line that repeats the one before it is counted, not printed again, and the count comes
+// as one line when another line comes or the output ends (see LineFolder); the log file keeps
+// every line.
 
 namespace Platform {
 
+// Safe from any thread.
 void DebugOutput(const char* pText);
+
+// Prints what the output holds back: the end of a line left open and the count of a line still
+// repeating. The program's end does it by itself (and the next different line prints the count);
+// a relaunch, which replaces the process, calls it.
+void DebugOutputFlush();
 
 // Copies all further output into the file; false when it cannot be created.
 bool DebugOutputOpenLog(const char* pHostPath);
 void DebugOutputCloseLog();
 
-// Receives the output in place of stderr, for a tool that keeps stderr for its own lines. It is
-// called with the output locked: it must not write to the debugger output itself.
+// Receives the output in place of stderr, for a tool that keeps stderr for its own lines: each
+// message's text as it was written, neither folded nor put on a line of its own. It is called
+// with the output held and must not write to the output itself.
 using DebugOutputHook = void (*)(const char* pText);
 
-// Installs the hook (nullptr removes it) and answers the previous one. The log file is written
-// either way.
+// Installs the hook (nullptr removes it) and answers the previous one; what stderr held back is
+// printed first. The log file is written either way.
 DebugOutputHook SetDebugOutputHook(DebugOutputHook pHook);
 
 } // namespace Platform

@@ -4,13 +4,15 @@
 #include "Platform/System/Trap.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace Platform {
 
 void FatalExit(const char* pWhat)
 {
-    DebugOutput(pWhat);
-    DebugOutput("\n");
+    std::string sLine = pWhat != nullptr ? pWhat : "";
+    sLine += '\n';
+    DebugOutput(sLine.c_str());
     Trap(pWhat, "");
     std::exit(FATAL_EXIT_STATUS);
 }

@@ -64,7 +64,8 @@ void RelaunchImage()
     if (argv.empty())
         argv.push_back(sName.data());
     argv.push_back(nullptr);
-    // Nothing buffered may be lost with the old process.
+    // Nothing buffered or held back may be lost with the old process.
+    DebugOutputFlush();
     std::fflush(nullptr);
     CloseDescriptorsOnExec();
     execv(SELF_IMAGE, argv.data());

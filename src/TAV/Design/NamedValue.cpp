@@ -42,7 +42,7 @@ bool ReadPointerValue(IArchiveReader* pReader, const char* pName, TInstance*& rI
         if (!pReader->IsPartial())
             return IsReference(pText) ? ArchiveError(pReader, "%s names no instance", pText) : ReportInvalidValue(pReader, pText);
         if (bWarnIfGone)
-            DebugPrint("WARNING: \"%s\" does not exist anymore", pText);
+            DebugPrint("WARNING: \"%s\" does not exist anymore\n", pText);
     }
     rInstance = pInstance;
     return true;

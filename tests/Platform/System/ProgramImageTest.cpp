@@ -1,5 +1,7 @@
 #include "Platform/System/ProgramImage.h"
 
+#include "Platform/System/DebugOutput.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,7 +11,10 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,16 +24,21 @@ constexpr int NOT_REPLACED = 42;
 constexpr int KEPT_DESCRIPTOR = 900;
 constexpr const char* KEPT_DESCRIPTOR_VARIABLE = "RELAUNCH_TEST_DESCRIPTOR";
 
-// Runs the relaunch in a child process whose output is dropped; the child's exit status. The
-// child holds KEPT_DESCRIPTOR open, without close-on-exec, when it relaunches.
-int ExitStatusOfRelaunch(std::span<char* const> arguments)
+// Runs the relaunch in a child process whose output is dropped, its stderr written to the file
+// when one is named; the child's exit status. The child holds KEPT_DESCRIPTOR open, without
+// close-on-exec, when it relaunches, and writes the messages on the debugger output before.
+int ExitStatusOfRelaunch(std::span<char* const> arguments, const char* pErrorFile = nullptr,
+                         const std::vector<const char*>& aMessages = {})
 {
     pid_t nChild = fork();
     if (nChild == 0) {
         int nNull = open("/dev/null", O_WRONLY);
         dup2(nNull, STDOUT_FILENO);
-        dup2(nNull, STDERR_FILENO);
+        dup2(pErrorFile != nullptr ? open(pErrorFile, O_WRONLY | O_CREAT | O_TRUNC, 0600) : nNull, STDERR_FILENO);
         dup2(nNull, KEPT_DESCRIPTOR);
+        Platform::SetDebugOutputHook(nullptr);
+        for (const char* pMessage : aMessages)
+            Platform::DebugOutput(pMessage);
         Platform::SetLaunchArguments(arguments);
         Platform::RelaunchImage();
         _exit(NOT_REPLACED);
@@ -51,6 +61,21 @@ TEST(Relaunch, RunsTheOwnImageAgainWithTheKeptArguments)
     EXPECT_EQ(0, ExitStatusOfRelaunch(arguments));
     EXPECT_TRUE(std::filesystem::exists(report));
     std::filesystem::remove(report);
+}
+
+// The old run's output ends before the new run starts: a line still repeating gets its count.
+TEST(Relaunch, TheOldRunsRepeatedLineGetsItsCount)
+{
+    std::filesystem::path errors = std::filesystem::temp_directory_path() / ("relaunch_" + std::to_string(getpid()) + ".err");
+    std::string sName = "tests_platform";
+    std::string sFilter = "--gtest_filter=NoSuchTest.Anywhere";
+    std::array<char*, 2> arguments{sName.data(), sFilter.data()};
+    EXPECT_EQ(0, ExitStatusOfRelaunch(arguments, errors.c_str(), {"again\n", "again\n", "again\n"}));
+    std::ifstream file(errors);
+    std::ostringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(0u, text.str().find("again\n(the line above repeated 2 more times)\n")) << text.str();
+    std::filesystem::remove(errors);
 }
 
 // Runs only inside a relaunched test program: the descriptor the old run held is gone.

@@ -86,12 +86,14 @@ TEST(Assert, LongMessagesAreCutToTheBuffers)
     EXPECT_EQ(std::string(1023, 'm'), pMessage);
     AssertFailed("File.cpp", 1, "x", sLong.c_str());
 
-    // The first report is cut at 511 characters, the assertion text at 1279.
+    // The first report is cut at 511 characters, which cuts off its line end: the output ends its
+    // line before the assertion text, cut at 1279.
     std::string sText = output.Text();
-    std::string sHeader = "Assertion (x) failed!\nFile: File.cpp, Line: 1\n";
+    std::string sHeader = "\nAssertion (x) failed!\nFile: File.cpp, Line: 1\n";
     size_t nSecond = sText.find(sHeader);
     ASSERT_NE(std::string::npos, nSecond);
     EXPECT_EQ(511u, nSecond);
+    ++nSecond;
     EXPECT_EQ(1279u, sText.size() - nSecond);
     EXPECT_EQ('\n', sText.back()) << "the cut report still ends its line";
 }

@@ -205,7 +205,7 @@ TEST_F(NamedValueTest, AReferenceToAnInstanceThatIsGoneIsNullInAPartialLoadOnly)
                       Group("Targets", {Value("Item", "REF:Gone"), Value("Item", "REF:Wing"), Value("Item", "REF:Tower")})},
                      true)
                     .empty());
-    EXPECT_EQ("WARNING: \"REF:$12345678\" does not exist anymore", output.Text());
+    EXPECT_EQ("WARNING: \"REF:$12345678\" does not exist anymore\n", output.Text());
     EXPECT_EQ(nullptr, m_pValues->m_pTarget.GetPtr());
     // An instance of another class is NULL too.
     EXPECT_EQ(std::vector<TTestThing*>({nullptr, m_pWing, nullptr}), m_pValues->m_aTargets);

@@ -96,7 +96,7 @@ TEST_F(XmlArchive, ReferenceToAnInstanceThatIsGoneIsNullInAPartialLoadAndAnError
     {
         TestSupport::DebugOutputCapture output;
         EXPECT_THAT(Load(pText, ELoadMode::LOAD_PARTIAL), IsEmpty());
-        EXPECT_EQ(output.Text(), "WARNING: \"REF:$00000999\" does not exist anymore");
+        EXPECT_EQ(output.Text(), "WARNING: \"REF:$00000999\" does not exist anymore\n");
     }
     ASSERT_EQ(Records().size(), 1u);
     EXPECT_EQ(Records()[0]->m_pOther.GetPtr(), nullptr);

@@ -4,6 +4,7 @@
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/InputControllerFighter.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/EventKind.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -12,10 +13,16 @@ namespace {
 // The sound source that plays for each charged rocket.
 constexpr uint32_t ID_SS_LOAD_ROCKET = StaticNameId("SS_LoadRocket.sound");
 
+const TMethodEntry s_aFighterShootingBehaviorMethods[] = {
+    MethodEntry("OnOldTargetDestructed", "MActorDestructed", &TFighterShootingBehavior::OnOldTargetDestructed),
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
 } // namespace
 
 TAV_REGISTER_NAMED_ID(ID_SS_LOAD_ROCKET, "SS_LoadRocket.sound");
-TAV_IMPLEMENT_CLASS(TFighterShootingBehavior, TActivityContainer, FACTORY_PRIORITY_ACTIVITY, 1);
+TAV_IMPLEMENT_CLASS_WITH_TABLES(TFighterShootingBehavior, TActivityContainer, FACTORY_PRIORITY_ACTIVITY, 1,
+                                s_aFighterShootingBehaviorMethods, nullptr);
 TAV_IMPLEMENT_FIELDS(TFighterShootingBehavior, TActivityContainer);
 
 TAV_PROPERTIES(TFighterShootingBehavior) {
@@ -44,6 +51,11 @@ void TFighterShootingBehavior::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "NrRocketsToSpawn", m_nNrRocketsToSpawn);
     ExchangeNamedValue(pArchive, "MaxRockets", m_nMaxRockets);
     ExchangeNamedValue(pArchive, "SSLoadRocket", m_pSSLoadRocket);
+}
+
+TFighterShootingBehavior::TFighterShootingBehavior()
+    : m_OnOldTargetDestructed(this, s_aFighterShootingBehaviorMethods[0].m_pMethod)
+{
 }
 
 void TFighterShootingBehavior::Initialize(bool bPropertiesRead)
@@ -126,9 +138,24 @@ void TFighterShootingBehavior::ChargeRockets(float fFrameTime)
             PlayIfSet(GetSSLoadRocket());
         }
     }
-    m_pOldTarget.Assign(pTarget);
+    SetOldTarget(pTarget);
     pController->SearchTarget();
 }
+
+void TFighterShootingBehavior::SetOldTarget(TActor* pTarget)
+{
+    TActor* pHeld = GetOldTarget();
+    if (pHeld == pTarget)
+        return;
+    if (pHeld != nullptr)
+        if (TSubscription* pSubscription = m_OnOldTargetDestructed.Find(&pHeld->m_DestructedEvent))
+            m_OnOldTargetDestructed.Unsubscribe(pSubscription);
+    m_pOldTarget.Assign(pTarget);
+    if (pTarget != nullptr)
+        m_OnOldTargetDestructed.FindOrSubscribe(&pTarget->m_DestructedEvent);
+}
+
+void TFighterShootingBehavior::OnOldTargetDestructed(TActor*) { SetOldTarget(nullptr); }
 
 void TFighterShootingBehavior::PlayIfSet(TSoundSource* pSound)
 {

@@ -14,12 +14,16 @@
 // Rockets charge while the same target stays locked: one at once (with the lock sound), then one
 // more each AddRocketDelay seconds, at most one a frame, up to MaxRockets, each with the load
 // sound. Losing the target for a frame makes the next lock a new one. The input controller fires
-// the charged count as a fan; neither the salvo nor switching the weapon off resets it.
+// the charged count as a fan; neither the salvo nor switching the weapon off resets it. The
+// target of the previous frame (OldTarget) is let go when it dies, through the handler
+// "OnOldTargetDestructed": an enemy destroyed after the frame's charge is deleted at the frame's
+// end, before the next charge could notice.
 #include "Game/Engine/ActorSystem/ActivityContainer.h"
 #include "Game/Engine/ActorSystem/Actor.h"
 #include "Game/Main/Actors/BulletTargetHandler.h"
 #include "Game/Main/Actors/FighterActor.h"
 #include "Game/Main/Actors/RocketTargetingController.h"
+#include "TAV/Core/EventHandler.h"
 #include "TAV/Core/RawPtr.h"
 #include "TAV/Core/Vector2.h"
 #include "TAV/Sound/SoundSource.h"
@@ -30,11 +34,14 @@ class TFighterShootingBehavior : public TActivityContainer {
     TAV_DECLARE_CLASS(TFighterShootingBehavior);
     // The container's part, then "Fighter", "BulletTargetHandler", "RocketTargetingController",
     // "SecondaryWeaponActive", "AddRocketTimer", "AddRocketDelay", "NrRocketsToSpawn",
-    // "MaxRockets" and "SSLoadRocket". The pending request and OldTarget belong to the running
-    // frame and are not stored.
+    // "MaxRockets" and "SSLoadRocket". The pending request and OldTarget, with its handler,
+    // belong to the running frame and are not stored.
     TAV_DECLARE_FIELDS();
 
 public:
+    // Binds "OnOldTargetDestructed".
+    TFighterShootingBehavior();
+
     // The activity's initialisation, then a page in the debug menu and the load sound, the
     // sound source "SS_LoadRocket.sound" (silent when there is none).
     void Initialize(bool bPropertiesRead) override;
@@ -67,7 +74,10 @@ public:
     // The requested direction, as the stick gave it.
     const TVector2& GetFireDirection() const { return m_vFireDirection; }
     TActor* GetOldTarget() const { return m_pOldTarget.GetLivePtr(); }
-    void SetOldTarget(TActor* pTarget) { m_pOldTarget.Assign(pTarget); }
+    // Moves the handler's subscription from the old target's "DestructedEvent" to the new one's.
+    void SetOldTarget(TActor* pTarget);
+    // Handler "OnOldTargetDestructed" (signature "MActorDestructed"): OldTarget becomes NULL.
+    void OnOldTargetDestructed(TActor* pActor);
     float GetAddRocketTimer() const { return m_fAddRocketTimer; }
     void SetAddRocketTimer(float fTime) { m_fAddRocketTimer = fTime; }
     float GetAddRocketDelay() const { return m_fAddRocketDelay; }
@@ -92,6 +102,7 @@ private:
     bool m_bBulletFireRequest = false;
     bool m_bSecondaryWeaponActive = false;
     TRawPtr<TActor> m_pOldTarget;
+    TEventHandler m_OnOldTargetDestructed;
     float m_fAddRocketTimer = 0.0f;
     float m_fAddRocketDelay = 0.3f;
     int32_t m_nNrRocketsToSpawn = 0;

@@ -89,7 +89,7 @@ float TMutationLevel::NormalizeLevel(int nLevel)
         return 0.0f;
     const float fValue = static_cast<float>(nLevel) / 4.0f;
     if (nLevel > 4) {
-        DebugPrint("Maximum mutation level reached!");
+        DebugPrint("Maximum mutation level reached!\n");
         return 1.0f;
     }
     return fValue;

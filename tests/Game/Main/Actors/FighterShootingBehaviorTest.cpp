@@ -6,7 +6,9 @@
 #include "Game/Main/Actors/Explosion.h"
 #include "RecordingBulletCategory.h"
 #include "Support/AssertionCapture.h"
+#include "Support/DebugOutputCapture.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/Garbage.h"
 #include "WeaponsFixture.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +187,35 @@ TEST_F(FighterShootingBehaviorTest, ALostFrameRestartsTheChargeButASwitchDoesNot
     EXPECT_EQ(TWO_SOUNDS, Frame({pEnemy}));
     EXPECT_EQ(1, m_pBehavior->GetNrRocketsToSpawn());
     EXPECT_EQ(0.0f, m_pBehavior->GetAddRocketTimer());
+}
+
+// A locked enemy that dies after the frame's charge is deleted at the frame's end: the behaviour
+// lets go of it then, so the deletion finds no pointer left on it. Also while the weapon is off.
+TEST_F(FighterShootingBehaviorTest, ATargetThatDiesIsLetGoBeforeItIsDeleted)
+{
+    for (const bool bWeaponOn : {true, false}) {
+        SCOPED_TRACE(bWeaponOn ? "weapon on" : "weapon switched off");
+        TEnemyActor* pEnemy = MakeEnemy({0.0f, 0.0f, 1.0f});
+        m_pBehavior->SetSecondaryWeaponActive(true);
+        Frame({pEnemy});
+        Frame({pEnemy});
+        ASSERT_EQ(pEnemy, m_pBehavior->GetOldTarget());
+        m_pBehavior->SetSecondaryWeaponActive(bWeaponOn);
+
+        TestSupport::DebugOutputCapture output;
+        MarkAsGarbage(pEnemy); // as its explosion does
+        TerminateGarbage();
+        EXPECT_EQ(nullptr, m_pBehavior->GetOldTarget());
+        EXPECT_EQ(std::string::npos, output.Text().find("WARNING")) << output.Text();
+
+        TEnemyActor* pNext = MakeEnemy({0.0f, 0.0f, 1.0f});
+        m_pBehavior->SetSecondaryWeaponActive(true);
+        Frame({pNext});
+        EXPECT_EQ(TWO_SOUNDS, Frame({pNext})) << "the next enemy is a new lock";
+        EXPECT_EQ(pNext, m_pBehavior->GetOldTarget());
+        MarkAsGarbage(pNext);
+        TerminateGarbage();
+    }
 }
 
 // A dead fighter neither aims, fires nor charges, but the explosion of its death still comes.

@@ -49,7 +49,7 @@ TEST_F(MutationLevelTest, LevelsAndNormalisedLevelsFollowTheTriangularThresholds
         TestSupport::DebugOutputCapture output;
         EXPECT_EQ(c.fNormalized, TMutationLevel::NormalizeLevel(c.nLevel));
         // Only a level beyond 4 says so, at every request.
-        EXPECT_EQ(c.nLevel > 4 ? "Maximum mutation level reached!" : "", output.Text());
+        EXPECT_EQ(c.nLevel > 4 ? "Maximum mutation level reached!\n" : "", output.Text());
     }
     // Every threshold n(n+1)/2 opens level n, and the point before it still gives n - 1.
     for (int n = 1; n <= 2000; ++n) {

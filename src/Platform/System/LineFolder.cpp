@@ -1,0 +1,122 @@
+#include "Platform/System/LineFolder.h"
+
+namespace Platform {
+
+namespace {
+
+std::string MoreTimes(uint64_t nCount)
+{
+    return nCount == 1 ? "once more" : std::to_string(nCount) + " more times";
+}
+
+} // namespace
+
+std::string LineFolder::Take(std::string_view sMessage)
+{
+    std::string sOut;
+    if (sMessage.empty())
+        return sOut;
+    if (m_bMessageOpen) {
+        m_bMessageOpen = false;
+        if (m_bPrintedOpen) {
+            sOut += '\n';
+            m_bPrintedOpen = false;
+        }
+        if (sMessage.front() == '\n')
+            sMessage.remove_prefix(1);
+    }
+    while (!sMessage.empty()) {
+        const size_t nEnd = sMessage.find('\n');
+        if (nEnd == std::string_view::npos) {
+            TakeLine(sOut, sMessage, false);
+            m_bMessageOpen = true;
+            break;
+        }
+        TakeLine(sOut, sMessage.substr(0, nEnd), true);
+        sMessage.remove_prefix(nEnd + 1);
+    }
+    return sOut;
+}
+
+void LineFolder::TakeLine(std::string& sOut, std::string_view sLine, bool bEnded)
+{
+    if (m_bFolds) {
+        ++m_nLines;
+        EndStaleFolds(sOut);
+        if (!sLine.empty()) {
+            for (Folded& folded : m_aFolded)
+                if (folded.sLine == sLine) {
+                    ++folded.nCount;
+                    folded.nLastSeen = m_nLines;
+                    return;
+                }
+            if (IsAbove(sLine)) {
+                if (m_aFolded.size() == MAX_FOLDED) {
+                    PrintCount(sOut, m_aFolded.front());
+                    m_aFolded.erase(m_aFolded.begin());
+                }
+                m_aFolded.push_back({std::string(sLine), 1, m_nLines});
+                return;
+            }
+        }
+        // A line that is printed ends the run of the line above it.
+        for (Folded& folded : m_aFolded)
+            if (IsAbove(folded.sLine))
+                PrintCount(sOut, folded);
+    }
+    sOut += sLine;
+    if (bEnded)
+        sOut += '\n';
+    else
+        m_bPrintedOpen = true;
+    m_sLast.assign(sLine);
+    m_bLastAbove = true;
+}
+
+void LineFolder::PrintCount(std::string& sOut, Folded& folded)
+{
+    if (folded.nCount == 0)
+        return;
+    if (IsAbove(folded.sLine))
+        sOut += "(the line above repeated " + MoreTimes(folded.nCount) + ")\n";
+    else
+        sOut += "(the line \"" + folded.sLine + "\" repeated " + MoreTimes(folded.nCount) + " among the lines above)\n";
+    folded.nCount = 0;
+    m_bLastAbove = false;
+}
+
+void LineFolder::EndStaleFolds(std::string& sOut)
+{
+    for (auto it = m_aFolded.begin(); it != m_aFolded.end();) {
+        if (m_nLines - it->nLastSeen > FOLD_WINDOW) {
+            PrintCount(sOut, *it);
+            it = m_aFolded.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::string LineFolder::End()
+{
+    std::string sOut;
+    if (m_bPrintedOpen)
+        sOut += '\n';
+    for (Folded& folded : m_aFolded)
+        PrintCount(sOut, folded);
+    m_aFolded.clear();
+    m_bMessageOpen = false;
+    m_bPrintedOpen = false;
+    m_sLast.clear();
+    m_bLastAbove = false;
+    return sOut;
+}
+
+std::string LineFolder::StopFolding()
+{
+    std::string sOut = End();
+    m_bFolds = false;
+    return sOut;
+}
+
+} // namespace Platform
