@@ -46,6 +46,7 @@ void WriteLines(const std::string& sWho, int nLines)
 TEST(LibraryLog, LinesComeOutWholeNamedAfterTheMovieOfTheirThread)
 {
     s_sHooked.clear();
+    DebugOutputFlush(); // what an earlier test held back goes out before the capture
     testing::internal::CaptureStderr();
     DebugOutputHook pPrevious = SetDebugOutputHook(&Collect);
     {

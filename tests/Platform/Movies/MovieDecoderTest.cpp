@@ -75,6 +75,7 @@ public:
     HookedOutput()
     {
         s_sText.clear();
+        DebugOutputFlush(); // what an earlier test held back goes out before the capture
         testing::internal::CaptureStderr();
         m_pPrevious = SetDebugOutputHook(&Collect);
     }

@@ -48,12 +48,12 @@ private:
 TEST(DebugOutput, HookTakesTheTextInsteadOfStderr)
 {
     s_sHooked.clear();
-    testing::internal::CaptureStderr();
+    Console console;
     Platform::DebugOutputHook pPrevious = Platform::SetDebugOutputHook(&Collect);
     Platform::DebugOutput("to the hook\n");
     Platform::SetDebugOutputHook(pPrevious);
     Platform::DebugOutput("to stderr\n");
-    EXPECT_EQ("to stderr\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("to stderr\n", console.Text());
     EXPECT_EQ("to the hook\n", s_sHooked);
 }
 

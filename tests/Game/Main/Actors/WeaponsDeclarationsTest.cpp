@@ -33,7 +33,7 @@ struct TFactoryCase {
     const char* pName;
     TFactory* pParent;
     int32_t nPriority;
-    // The handler of the method table and its type, or NULL.
+    // The one handler of the method table, of type "MActorDestructed".
     const char* pHandler;
 };
 
@@ -42,7 +42,7 @@ TEST_F(WeaponsDeclarationsTest, FactoriesAndHandlerTables)
     const TFactoryCase aCases[] = {
         {TBulletTargetHandler::GetFactory(), "TBulletTargetHandler", GetFactoryOf<TInstance>(), 0, "OnEnemyDestructed"},
         {TFighterShootingBehavior::GetFactory(), "TFighterShootingBehavior", TActivityContainer::GetFactory(), 2000000,
-         nullptr},
+         "OnOldTargetDestructed"},
         {TRocketTargetingController::GetFactory(), "TRocketTargetingController", TActorController::GetFactory(), 100,
          "OnTargetDestructed"},
         {TRocketActor::GetFactory(), "TRocketActor", TPhysicalActor::GetFactory(), 1000, "OnTargetDestructed"},
@@ -54,10 +54,6 @@ TEST_F(WeaponsDeclarationsTest, FactoriesAndHandlerTables)
         EXPECT_EQ(c.nPriority, c.pFactory->GetPriority());
         EXPECT_EQ(FACTORY_MODE_HEAP, c.pFactory->GetMode());
         EXPECT_STREQ(c.pName, GetNameOfId(StaticNameId(c.pName)));
-        if (c.pHandler == nullptr) {
-            EXPECT_EQ(0, c.pFactory->GetMethodCount());
-            continue;
-        }
         ASSERT_EQ(1, c.pFactory->GetMethodCount());
         EXPECT_STREQ(c.pHandler, c.pFactory->GetMethods()[0].m_pName);
         EXPECT_STREQ("MActorDestructed", c.pFactory->GetMethods()[0].m_pSignature);
