@@ -1,5 +1,7 @@
 #include "MovieProbe.h"
 
+#include "Platform/Movies/MovieInput.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -7,50 +9,8 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
-
-struct MemorySource {
-    std::span<const uint8_t> bytes;
-    size_t nPosition = 0;
-};
-
-int ReadMemory(void* pOpaque, uint8_t* pBuffer, int nSize)
-{
-    auto* pSource = static_cast<MemorySource*>(pOpaque);
-    const size_t nRead = std::min(pSource->bytes.size() - pSource->nPosition, static_cast<size_t>(nSize));
-    if (nRead == 0)
-        return AVERROR_EOF;
-    std::memcpy(pBuffer, pSource->bytes.data() + pSource->nPosition, nRead);
-    pSource->nPosition += nRead;
-    return static_cast<int>(nRead);
-}
-
-int64_t SeekMemory(void* pOpaque, int64_t nOffset, int nWhence)
-{
-    auto* pSource = static_cast<MemorySource*>(pOpaque);
-    const auto nSize = static_cast<int64_t>(pSource->bytes.size());
-    if (nWhence & AVSEEK_SIZE)
-        return nSize;
-    const int64_t nTarget = (nWhence & 3) == SEEK_CUR   ? static_cast<int64_t>(pSource->nPosition) + nOffset
-                            : (nWhence & 3) == SEEK_END ? nSize + nOffset
-                                                        : nOffset;
-    if (nTarget < 0 || nTarget > nSize)
-        return -1;
-    pSource->nPosition = static_cast<size_t>(nTarget);
-    return nTarget;
-}
-
-// A movie is read from its own bytes only, as the game's decoder reads it.
-int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
-
-std::string ErrorText(int nError)
-{
-    char aText[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(nError, aText, sizeof(aText));
-    return aText;
-}
 
 std::string CodecName(AVCodecID eCodec)
 {
@@ -93,36 +53,15 @@ void ReadStreams(AVFormatContext* pFormat, MovieFacts& facts)
 bool ProbeMovie(std::span<const uint8_t> file, MovieFacts& facts, std::string& sError)
 {
     facts = MovieFacts{};
-    constexpr int IO_BUFFER_SIZE = 32768;
-    MemorySource source{file};
-    auto* pBuffer = static_cast<uint8_t*>(av_malloc(IO_BUFFER_SIZE));
-    AVIOContext* pIo =
-        pBuffer != nullptr ? avio_alloc_context(pBuffer, IO_BUFFER_SIZE, 0, &source, ReadMemory, nullptr, SeekMemory)
-                           : nullptr;
-    AVFormatContext* pFormat = pIo != nullptr ? avformat_alloc_context() : nullptr;
-    if (pFormat == nullptr) {
-        if (pIo == nullptr)
-            av_free(pBuffer);
-        else
-            av_freep(&pIo->buffer);
-        avio_context_free(&pIo);
-        sError = "out of memory";
+    Platform::MovieInput input(file);
+    if (!input.Open()) {
+        sError = input.Error();
         return false;
     }
-    pFormat->pb = pIo;
-    pFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
-    pFormat->io_open = RefuseNestedOpen;
-    int nError = avformat_open_input(&pFormat, "", nullptr, nullptr); // frees the context when it fails
-    if (nError >= 0) {
-        const AVInputFormat* pDemuxer = pFormat->iformat;
-        facts.sContainer = pDemuxer->long_name != nullptr ? pDemuxer->long_name : pDemuxer->name;
-        if (avformat_find_stream_info(pFormat, nullptr) >= 0)
-            ReadStreams(pFormat, facts);
-        avformat_close_input(&pFormat);
-    } else {
-        sError = ErrorText(nError);
-    }
-    av_freep(&pIo->buffer);
-    avio_context_free(&pIo);
-    return nError >= 0;
+    AVFormatContext* pFormat = input.Format();
+    const AVInputFormat* pDemuxer = pFormat->iformat;
+    facts.sContainer = pDemuxer->long_name != nullptr ? pDemuxer->long_name : pDemuxer->name;
+    if (avformat_find_stream_info(pFormat, nullptr) >= 0)
+        ReadStreams(pFormat, facts);
+    return true;
 }

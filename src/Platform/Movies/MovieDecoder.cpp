@@ -2,6 +2,7 @@
 
 #include "Platform/Files/Drive.h"
 #include "Platform/Movies/LibraryLog.h"
+#include "Platform/Movies/MovieInput.h"
 #include "Platform/System/DebugOutput.h"
 
 extern "C" {
@@ -17,6 +18,7 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +28,6 @@ namespace Platform {
 namespace {
 
 constexpr AVRational TIME_UNITS{1, 10000000}; // 100 ns
-constexpr size_t IO_BUFFER_SIZE = 32768;
 // Look-ahead while the sound before a picture is sought: beyond these the decoder hands out
 // what it holds rather than read on.
 constexpr size_t MAX_QUEUED_PICTURES = 8;
@@ -38,66 +39,6 @@ constexpr uint32_t BYTES_PER_SOUND_FRAME = 4; // 16-bit stereo
 // A file whose packets end more than this, or two pictures, before the length its header gives
 // has ended early.
 constexpr int64_t EARLY_END_MARGIN = 5000000;
-
-// Where the bytes come from: a file of the drive, or memory.
-struct ByteSource {
-    FILE* pFile = nullptr;
-    std::span<const uint8_t> memory;
-    int64_t nPosition = 0;
-};
-
-int ReadBytes(void* pOpaque, uint8_t* pBuffer, int nSize)
-{
-    auto* pSource = static_cast<ByteSource*>(pOpaque);
-    size_t nRead = 0;
-    if (pSource->pFile != nullptr) {
-        nRead = std::fread(pBuffer, 1, static_cast<size_t>(nSize), pSource->pFile);
-    } else {
-        size_t nLeft = pSource->memory.size() - static_cast<size_t>(pSource->nPosition);
-        nRead = std::min(nLeft, static_cast<size_t>(nSize));
-        if (nRead > 0)
-            std::memcpy(pBuffer, pSource->memory.data() + pSource->nPosition, nRead);
-        pSource->nPosition += static_cast<int64_t>(nRead);
-    }
-    return nRead == 0 ? AVERROR_EOF : static_cast<int>(nRead);
-}
-
-int64_t SeekBytes(void* pOpaque, int64_t nOffset, int nWhence)
-{
-    auto* pSource = static_cast<ByteSource*>(pOpaque);
-    int64_t nSize = 0;
-    if (pSource->pFile != nullptr) {
-        long nHere = std::ftell(pSource->pFile);
-        std::fseek(pSource->pFile, 0, SEEK_END);
-        nSize = std::ftell(pSource->pFile);
-        std::fseek(pSource->pFile, nHere, SEEK_SET);
-    } else {
-        nSize = static_cast<int64_t>(pSource->memory.size());
-    }
-    if (nWhence & AVSEEK_SIZE)
-        return nSize;
-    int64_t nTarget = nOffset;
-    if ((nWhence & 3) == SEEK_CUR)
-        nTarget = (pSource->pFile != nullptr ? std::ftell(pSource->pFile) : pSource->nPosition) + nOffset;
-    else if ((nWhence & 3) == SEEK_END)
-        nTarget = nSize + nOffset;
-    if (nTarget < 0 || nTarget > nSize)
-        return -1;
-    if (pSource->pFile != nullptr)
-        return std::fseek(pSource->pFile, static_cast<long>(nTarget), SEEK_SET) == 0 ? nTarget : -1;
-    pSource->nPosition = nTarget;
-    return nTarget;
-}
-
-// A movie reads only its own bytes: a container that names other files or addresses is refused.
-int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
-
-std::string ErrorText(int nError)
-{
-    char aText[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(nError, aText, sizeof(aText));
-    return aText;
-}
 
 int64_t ToTime(int64_t nTimestamp, AVRational timeBase)
 {
@@ -154,9 +95,8 @@ struct ScalerSource {
 
 struct MovieDecoder {
     LibraryLogSubject log; // the name in messages, and the first damage met
-    ByteSource source;
-    AVIOContext* pIo = nullptr;
-    AVFormatContext* pFormat = nullptr;
+    std::optional<MovieInput> input;
+    AVFormatContext* pFormat = nullptr; // the input's demuxer, once it is open
     AVCodecContext* pVideo = nullptr;
     AVCodecContext* pAudio = nullptr;
     int nVideoStream = -1;
@@ -241,13 +181,7 @@ MovieDecoder::~MovieDecoder()
     av_channel_layout_uninit(&resamplerLayout);
     avcodec_free_context(&pVideo);
     avcodec_free_context(&pAudio);
-    avformat_close_input(&pFormat);
-    if (pIo != nullptr) {
-        av_freep(&pIo->buffer);
-        avio_context_free(&pIo);
-    }
-    if (source.pFile != nullptr)
-        std::fclose(source.pFile);
+    input.reset(); // while the library's messages are still this movie's
 }
 
 void MovieDecoder::ReportDamage(const std::string& sWhat)
@@ -300,7 +234,7 @@ AVCodecContext* MovieDecoder::OpenCodec(int nStream, std::string& sError)
     if (nError >= 0)
         nError = avcodec_open2(pContext, pCodec, nullptr);
     if (nError < 0) {
-        sError = std::string("cannot start the ") + pCodec->name + " decoder (" + ErrorText(nError) + ")";
+        sError = std::string("cannot start the ") + pCodec->name + " decoder (" + MovieErrorText(nError) + ")";
         avcodec_free_context(&pContext);
     }
     return pContext;
@@ -309,29 +243,21 @@ AVCodecContext* MovieDecoder::OpenCodec(int nStream, std::string& sError)
 bool MovieDecoder::Open()
 {
     LibraryLogScope scope(log);
-    auto* pBuffer = static_cast<uint8_t*>(av_malloc(IO_BUFFER_SIZE));
-    pIo = pBuffer != nullptr ? avio_alloc_context(pBuffer, IO_BUFFER_SIZE, 0, &source, ReadBytes, nullptr, SeekBytes)
-                             : nullptr;
-    pFormat = avformat_alloc_context();
     pPacket = av_packet_alloc();
     pFrame = av_frame_alloc();
-    if (pIo == nullptr || pFormat == nullptr || pPacket == nullptr || pFrame == nullptr) {
-        if (pIo == nullptr)
-            av_free(pBuffer);
+    if (pPacket == nullptr || pFrame == nullptr) {
         Report("out of memory");
         return false;
     }
-    pFormat->pb = pIo;
-    pFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
-    pFormat->io_open = RefuseNestedOpen;
-    int nError = avformat_open_input(&pFormat, "", nullptr, nullptr);
-    if (nError < 0) {
-        Report("not a movie file (" + ErrorText(nError) + ")");
+    if (!input->Open()) {
+        Report(input->Failure() == MovieInput::EFailure::OUT_OF_MEMORY ? input->Error()
+                                                                        : "not a movie file (" + input->Error() + ")");
         return false;
     }
-    nError = avformat_find_stream_info(pFormat, nullptr);
+    pFormat = input->Format();
+    int nError = avformat_find_stream_info(pFormat, nullptr);
     if (nError < 0) {
-        Report("its streams cannot be read (" + ErrorText(nError) + ")");
+        Report("its streams cannot be read (" + MovieErrorText(nError) + ")");
         return false;
     }
     nVideoStream = av_find_best_stream(pFormat, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -402,7 +328,7 @@ void MovieDecoder::ReadPacket()
     int nError = av_read_frame(pFormat, pPacket);
     if (nError < 0) {
         if (nError != AVERROR_EOF)
-            ReportDamage(ErrorText(nError));
+            ReportDamage(MovieErrorText(nError));
         // The decoders give up the pictures and sound they still hold.
         for (AVCodecContext* pCodec : {pVideo, pAudio}) {
             if (pCodec != nullptr && avcodec_send_packet(pCodec, nullptr) >= 0)
@@ -421,7 +347,7 @@ void MovieDecoder::ReadPacket()
             nReadEnd = std::max(nReadEnd, nStart + std::max<int64_t>(ToTime(pPacket->duration, timeBase), 0) - nFileStart);
         nError = avcodec_send_packet(pCodec, pPacket);
         if (nError < 0 && nError != AVERROR(EAGAIN))
-            ReportDamage(ErrorText(nError));
+            ReportDamage(MovieErrorText(nError));
         Drain(pCodec);
     }
     av_packet_unref(pPacket);
@@ -434,7 +360,7 @@ void MovieDecoder::Drain(AVCodecContext* pCodec)
         if (nError == AVERROR(EAGAIN) || nError == AVERROR_EOF)
             return;
         if (nError < 0) {
-            ReportDamage(ErrorText(nError));
+            ReportDamage(MovieErrorText(nError));
             return;
         }
         if (pCodec == pVideo)
@@ -643,12 +569,13 @@ uint32_t MovieDecoderCreate(const char* pDrivePath, MovieDecoder** ppDecoder)
     *ppDecoder = nullptr;
     auto* pDecoder = new MovieDecoder;
     pDecoder->log.sName = pDrivePath != nullptr ? pDrivePath : "(no name)";
-    pDecoder->source.pFile = pDrivePath != nullptr ? OpenDriveFile(pDrivePath, "rb") : nullptr;
-    if (pDecoder->source.pFile == nullptr) {
+    FILE* pFile = pDrivePath != nullptr ? OpenDriveFile(pDrivePath, "rb") : nullptr;
+    if (pFile == nullptr) {
         pDecoder->Report("cannot be opened");
         delete pDecoder;
         return MOVIE_FAILED;
     }
+    pDecoder->input.emplace(pFile);
     return Finish(pDecoder, ppDecoder);
 }
 
@@ -659,7 +586,7 @@ uint32_t MovieDecoderCreateFromMemory(std::span<const uint8_t> bytes, const char
     *ppDecoder = nullptr;
     auto* pDecoder = new MovieDecoder;
     pDecoder->log.sName = pName != nullptr ? pName : "(memory)";
-    pDecoder->source.memory = bytes;
+    pDecoder->input.emplace(bytes);
     return Finish(pDecoder, ppDecoder);
 }
 
