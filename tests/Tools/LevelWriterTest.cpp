@@ -202,22 +202,7 @@ std::string PlateObj(float fZ)
                   "f 1/2 5/2 8/2 4/2\nf 4/2 8/2 7/2 3/2\nf 1/2 2/2 6/2 5/2\n";
 }
 
-class LevelPictureTest : public OpenGraphicsWithFactories {
-protected:
-    void TearDown() override
-    {
-        RwTexDictionarySetCurrent(nullptr);
-        OpenGraphicsWithFactories::TearDown();
-    }
-
-    template <class T>
-    static T* Create()
-    {
-        return static_cast<T*>(T::GetFactory()->CreateInstance(0));
-    }
-
-    TestSupport::DataDrive m_Drive;
-};
+using LevelPictureTest = OpenGraphicsOnDrive;
 
 // The camera looks along +z. Six units before it stand, from the screen's left: a model of the
 // plate, a level part of the plate, and the model turned round, which shows its other face. The

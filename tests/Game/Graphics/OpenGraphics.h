@@ -3,8 +3,10 @@
 // data drive, which has the shader data (ShaderData.h).
 #include "Game/Graphics/Graphics.h"
 #include "Game/Graphics/ShaderData.h"
+#include "Kits/RenderWare/RwTexDictionary.h"
 #include "Platform/Files/Drive.h"
 #include "Platform/Display/Display.h"
+#include "Support/DataDrive.h"
 #include "TAV/Core/FactoryRegistry.h"
 #include "TAV/Core/InstanceWalks.h"
 #include "TAV/Core/PathResolver.h"
@@ -47,4 +49,23 @@ protected:
         TerminateAllFactories();
         OpenGraphics::TearDown();
     }
+
+    template <class T>
+    static T* Create()
+    {
+        return static_cast<T*>(T::GetFactory()->CreateInstance(0));
+    }
+};
+
+// The same over a drive of the test's own files. A level or model read from it makes its texture
+// dictionary current; none is current once the test ends, before its instances die.
+class OpenGraphicsOnDrive : public OpenGraphicsWithFactories {
+protected:
+    void TearDown() override
+    {
+        RwTexDictionarySetCurrent(nullptr);
+        OpenGraphicsWithFactories::TearDown();
+    }
+
+    TestSupport::DataDrive m_Drive;
 };

@@ -9,7 +9,6 @@
 #include "Kits/RenderWare/RpGeometry.h"
 #include "Kits/RenderWare/RpWorld.h"
 #include "Platform/Display/Display.h"
-#include "Support/DataDrive.h"
 #include "Support/GoldenImage.h"
 #include "TAV/Xml/XmlArchive.h"
 
@@ -20,7 +19,7 @@
 
 namespace {
 
-class DemoLevelTest : public OpenGraphicsWithFactories {
+class DemoLevelTest : public OpenGraphicsOnDrive {
 protected:
     // Loads the demo level's package and level file, copied from the drive folder the build wrote.
     TLevel* LoadDemoLevel()
@@ -35,14 +34,6 @@ protected:
         auto* pLevel = static_cast<TLevel*>(TInstance::FindInstance(0x110));
         return pLevel != nullptr && pLevel->Load("D:\\Data\\Game\\Levels\\Demo.zel") ? pLevel : nullptr;
     }
-
-    void TearDown() override
-    {
-        RwTexDictionarySetCurrent(nullptr);
-        OpenGraphicsWithFactories::TearDown();
-    }
-
-    TestSupport::DataDrive m_Drive;
 };
 
 TEST_F(DemoLevelTest, TheDemoLevelLoadsAndAnswersCasts)

@@ -13,10 +13,8 @@
 #include "Game/Main/Actors/SectionScript.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Kits/RenderWare/RwRenderState.h"
-#include "Kits/RenderWare/RwTexDictionary.h"
 #include "Kits/RenderWare/RwXboxRenderState.h"
 #include "StraightFlowSection.h"
-#include "Support/DataDrive.h"
 #include "Support/GoldenImage.h"
 
 #include <gtest/gtest.h>
@@ -25,22 +23,7 @@
 
 namespace {
 
-class GamePlaneZoneDraw : public OpenGraphicsWithFactories {
-protected:
-    void TearDown() override
-    {
-        RwTexDictionarySetCurrent(nullptr);
-        OpenGraphicsWithFactories::TearDown();
-    }
-
-    template <class T>
-    static T* Create()
-    {
-        return static_cast<T*>(T::GetFactory()->CreateInstance(0));
-    }
-
-    TestSupport::DataDrive m_Drive;
-};
+using GamePlaneZoneDraw = OpenGraphicsOnDrive;
 
 TEST_F(GamePlaneZoneDraw, TheEdgeFacingThePushBackLightsUpAndFades)
 {
