@@ -38,7 +38,11 @@ bool MovieInput::Open()
     auto* pBuffer = static_cast<uint8_t*>(av_malloc(IO_BUFFER_SIZE));
     m_pIo = pBuffer != nullptr ? avio_alloc_context(pBuffer, IO_BUFFER_SIZE, 0, this, Read, nullptr, Seek) : nullptr;
     m_pFormat = m_pIo != nullptr ? avformat_alloc_context() : nullptr;
-    if (m_pFormat == nullptr) {
+    // The bytes come through the reader alone: no protocol opens anything else. A demuxer that
+    // opens the files it names with a reader of its own (a concat list) takes this list too.
+    if (m_pFormat != nullptr)
+        m_pFormat->protocol_whitelist = av_strdup("");
+    if (m_pFormat == nullptr || m_pFormat->protocol_whitelist == nullptr) {
         if (m_pIo == nullptr)
             av_free(pBuffer);
         m_eFailure = EFailure::OUT_OF_MEMORY;
