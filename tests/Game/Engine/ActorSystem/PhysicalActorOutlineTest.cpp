@@ -31,12 +31,6 @@ protected:
         pApplication->SetCurLevel(m_pLevel);
     }
 
-    template <class T>
-    static T* Create()
-    {
-        return static_cast<T*>(T::GetFactory()->CreateInstance(0));
-    }
-
     // An initialised actor of the class on its own scene node at the position.
     template <class T>
     static T* MakeActor(const RwV3d& vPosition, TCollisionObject* pCollisionObject = nullptr)

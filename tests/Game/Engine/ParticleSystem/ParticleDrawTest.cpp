@@ -112,12 +112,6 @@ constexpr const char* EXPLOSION_PACKAGE = R"(
 
 class ParticleDrawTest : public OpenGraphicsWithFactories {
 protected:
-    template <class T>
-    static T* Create()
-    {
-        return static_cast<T*>(T::GetFactory()->CreateInstance(0));
-    }
-
     TestSupport::DataDrive m_Drive;
 };
 

@@ -33,12 +33,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    template <class T>
-    static T* Create()
-    {
-        return static_cast<T*>(T::GetFactory()->CreateInstance(0));
-    }
-
     // A category of the kind with the demo's shot sound, initialised; side, speed and life time
     // as given, the other rules at their defaults.
     template <class TKind>

@@ -23,12 +23,6 @@ namespace {
 
 class ExplosionDrawTest : public OpenGraphicsWithFactories {
 protected:
-    template <class T>
-    static T* Create()
-    {
-        return static_cast<T*>(T::GetFactory()->CreateInstance(0));
-    }
-
     TestSupport::DataDrive m_Drive;
 };
 

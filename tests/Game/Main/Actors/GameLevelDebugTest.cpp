@@ -100,12 +100,6 @@ protected:
         ASSERT_TRUE(m_pPad->Plugged());
     }
 
-    template <class T>
-    static T* Create()
-    {
-        return static_cast<T*>(T::GetFactory()->CreateInstance(0));
-    }
-
     static TSceneNode* MakeNode(TSceneRoot* pRoot, TSceneNode* pParent)
     {
         auto* pNode = Create<TSceneNode>();

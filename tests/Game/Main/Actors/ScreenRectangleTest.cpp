@@ -100,12 +100,6 @@ TEST_F(ScreenRectangleTest, TheColourIsPackedIntoEveryCorner)
 
 class ScreenRectangleDrawing : public OpenGraphicsWithFactories {
 protected:
-    template <class T>
-    static T* Create()
-    {
-        return static_cast<T*>(T::GetFactory()->CreateInstance(0));
-    }
-
     TestSupport::TempDrive m_Drive;
 };
 

@@ -15,14 +15,7 @@
 
 namespace {
 
-class WeaponsDraw : public OpenGraphicsWithFactories {
-protected:
-    template <class T>
-    static T* Create()
-    {
-        return static_cast<T*>(T::GetFactory()->CreateInstance(0));
-    }
-};
+using WeaponsDraw = OpenGraphicsWithFactories;
 
 TEST_F(WeaponsDraw, TheMarkerAndTheAimingTriangle)
 {

@@ -155,12 +155,6 @@ protected:
                               std::filesystem::copy_options::recursive);
     }
 
-    template <class T>
-    static T* Create()
-    {
-        return static_cast<T*>(T::GetFactory()->CreateInstance(0));
-    }
-
     // A fighter as the display reads it, under the id that the package names.
     static TFighterActor* MakeFighter(uint32_t nPlayer)
     {

@@ -48,12 +48,6 @@ protected:
         pApplication->SetGameData(pGameData);
     }
 
-    template <class T>
-    static T* Create()
-    {
-        return static_cast<T*>(T::GetFactory()->CreateInstance(0));
-    }
-
     // Writes the curve into the test's own drive; answers its data path.
     std::string WriteCurve(const char* pName, const char* pText)
     {

@@ -75,12 +75,6 @@ protected:
         m_pRoot->Initialize(false);
     }
 
-    template <class T>
-    static T* Create()
-    {
-        return static_cast<T*>(T::GetFactory()->CreateInstance(0));
-    }
-
     // A model of two atomics that share one quad geometry with nMaterials materials (the first
     // coloured 200, 100, 50, 255), each drawn by the recording callback.
     TClumpAsset* MakeAsset(int nMaterials = 1)
