@@ -5,6 +5,7 @@
 #include "OggStreams.h"
 
 #include "Kits/RenderWare/RwStream.h"
+#include "Platform/Files/FileBytes.h"
 #include "Platform/Textures/DdsFile.h"
 
 #include <algorithm>
@@ -14,16 +15,11 @@
 namespace {
 
 using EKind = FileKind::EKind;
+using Platform::LittleEndian32;
 
 bool HasAt(std::span<const uint8_t> file, size_t nOffset, std::string_view sMark)
 {
     return file.size() >= nOffset + sMark.size() && std::memcmp(&file[nOffset], sMark.data(), sMark.size()) == 0;
-}
-
-uint32_t Little32(std::span<const uint8_t> file, size_t nOffset)
-{
-    return uint32_t{file[nOffset]} | uint32_t{file[nOffset + 1]} << 8 | uint32_t{file[nOffset + 2]} << 16 |
-           uint32_t{file[nOffset + 3]} << 24;
 }
 
 bool HasExtension(std::string_view sPath, std::string_view sExtension)
@@ -47,7 +43,7 @@ bool IsBmp(std::span<const uint8_t> file)
     if (!HasAt(file, 0, "BM") || file.size() < 18)
         return false;
     constexpr uint32_t HEADER_SIZES[] = {12, 16, 40, 52, 56, 64, 108, 124};
-    return std::ranges::find(HEADER_SIZES, Little32(file, 14)) != std::end(HEADER_SIZES);
+    return std::ranges::find(HEADER_SIZES, LittleEndian32(file, 14)) != std::end(HEADER_SIZES);
 }
 
 // The container of a movie by the mark at its start; empty when none matches.
@@ -85,9 +81,9 @@ std::string MovieContainer(std::span<const uint8_t> file)
 // version 3 library. Its length is not judged here: a cut stream is the kit reader's to report.
 bool IsKitStream(std::span<const uint8_t> file)
 {
-    if (file.size() < rwCHUNKHEADERSIZE || ChunkName(Little32(file, 0)) == nullptr)
+    if (file.size() < rwCHUNKHEADERSIZE || ChunkName(LittleEndian32(file, 0)) == nullptr)
         return false;
-    const uint32_t nVersion = RwLibraryStampVersion(Little32(file, 8));
+    const uint32_t nVersion = RwLibraryStampVersion(LittleEndian32(file, 8));
     return nVersion >= 0x30000 && nVersion <= 0x3FFFF;
 }
 

@@ -1,5 +1,7 @@
 #include "ImageHeader.h"
 
+#include "Platform/Files/FileBytes.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,28 +9,11 @@
 
 namespace {
 
-// Bytes past the end of the file read as 0: a cut header reads as far as it goes.
-uint32_t ByteAt(std::span<const uint8_t> file, uint64_t nOffset) { return nOffset < file.size() ? file[nOffset] : 0; }
-
-uint32_t Little16(std::span<const uint8_t> file, uint64_t nOffset)
-{
-    return ByteAt(file, nOffset) | ByteAt(file, nOffset + 1) << 8;
-}
-
-uint32_t Little32(std::span<const uint8_t> file, uint64_t nOffset)
-{
-    return Little16(file, nOffset) | Little16(file, nOffset + 2) << 16;
-}
-
-uint32_t Big16(std::span<const uint8_t> file, uint64_t nOffset)
-{
-    return ByteAt(file, nOffset) << 8 | ByteAt(file, nOffset + 1);
-}
-
-uint32_t Big32(std::span<const uint8_t> file, uint64_t nOffset)
-{
-    return Big16(file, nOffset) << 16 | Big16(file, nOffset + 2);
-}
+using Platform::BigEndian16;
+using Platform::BigEndian32;
+using Platform::ByteAt;
+using Platform::LittleEndian16;
+using Platform::LittleEndian32;
 
 std::string Size(uint64_t nWidth, uint64_t nHeight)
 {
@@ -50,7 +35,7 @@ std::string DescribePng(std::span<const uint8_t> file)
     uint32_t nPaletteBytes = 0;
     bool bTransparency = false;
     for (uint64_t nOffset = HEADER_OFFSET; nOffset + CHUNK_FRAME <= file.size();) {
-        const uint32_t nLength = Big32(file, nOffset);
+        const uint32_t nLength = BigEndian32(file, nOffset);
         const std::string_view sType(reinterpret_cast<const char*>(&file[nOffset + 4]), 4);
         if (sType == "IDAT" || nLength > file.size() - nOffset - CHUNK_FRAME)
             break;
@@ -72,7 +57,7 @@ std::string DescribePng(std::span<const uint8_t> file)
         sPixels += nColourType == 3 ? ", with transparency" : ", with a transparent colour";
     if (ByteAt(file, 28) == 1)
         sPixels += ", interlaced";
-    return "PNG image, " + Size(Big32(file, 16), Big32(file, 20)) + ", " + sPixels;
+    return "PNG image, " + Size(BigEndian32(file, 16), BigEndian32(file, 20)) + ", " + sPixels;
 }
 
 const char* JpegProcess(uint32_t nMarker)
@@ -137,7 +122,7 @@ std::string DescribeJpeg(std::span<const uint8_t> file)
         if (nMarker == 0xD9 || nMarker == 0xDA)
             break;
         const uint64_t nSegment = nOffset;
-        if (nMarker == 0xEE && Big16(file, nSegment) >= 12 && nSegment + 14 <= file.size() &&
+        if (nMarker == 0xEE && BigEndian16(file, nSegment) >= 12 && nSegment + 14 <= file.size() &&
             std::memcmp(&file[nSegment + 2], "Adobe", 5) == 0)
             nAdobeTransform = static_cast<int>(ByteAt(file, nSegment + 13));
         if (const char* pProcess = JpegProcess(nMarker)) {
@@ -153,10 +138,10 @@ std::string DescribeJpeg(std::span<const uint8_t> file)
                 sColours = nAdobeTransform == 2 ? "YCCK" : "CMYK";
             else
                 sColours = std::to_string(nComponents) + " components";
-            return "JPEG image, " + Size(Big16(file, nSegment + 5), Big16(file, nSegment + 3)) + ", " + pProcess +
+            return "JPEG image, " + Size(BigEndian16(file, nSegment + 5), BigEndian16(file, nSegment + 3)) + ", " + pProcess +
                    ", " + std::to_string(ByteAt(file, nSegment + 2)) + "-bit " + sColours;
         }
-        nOffset = nSegment + Big16(file, nSegment);
+        nOffset = nSegment + BigEndian16(file, nSegment);
     }
     return "JPEG image, without a frame header";
 }
@@ -196,20 +181,20 @@ std::string BmpCompression(uint32_t nCompression, uint32_t nHeaderSize)
 std::string DescribeBmp(std::span<const uint8_t> file)
 {
     constexpr uint32_t FILE_HEADER = 14;
-    const uint32_t nHeaderSize = Little32(file, FILE_HEADER);
+    const uint32_t nHeaderSize = LittleEndian32(file, FILE_HEADER);
     const char* pHeader = BmpHeaderName(nHeaderSize);
     if (pHeader == nullptr)
         return "BMP image, with an info header of " + std::to_string(nHeaderSize) + " bytes, which is none of BMP's";
     const bool bCore = nHeaderSize == 12;
-    const int64_t nWidth = bCore ? Little16(file, 18) : static_cast<int32_t>(Little32(file, 18));
-    const int64_t nHeight = bCore ? Little16(file, 20) : static_cast<int32_t>(Little32(file, 22));
-    const uint32_t nBits = Little16(file, bCore ? 24 : 28);
-    const uint32_t nCompression = bCore || nHeaderSize == 16 ? 0 : Little32(file, 30);
+    const int64_t nWidth = bCore ? LittleEndian16(file, 18) : static_cast<int32_t>(LittleEndian32(file, 18));
+    const int64_t nHeight = bCore ? LittleEndian16(file, 20) : static_cast<int32_t>(LittleEndian32(file, 22));
+    const uint32_t nBits = LittleEndian16(file, bCore ? 24 : 28);
+    const uint32_t nCompression = bCore || nHeaderSize == 16 ? 0 : LittleEndian32(file, 30);
     std::string sText = std::string("BMP image (") + pHeader + "), " + Size(static_cast<uint64_t>(std::abs(nWidth)),
                                                                          static_cast<uint64_t>(std::abs(nHeight))) +
                         ", " + std::to_string(nBits) + " bits per pixel";
     if (nBits <= 8) {
-        const uint32_t nUsed = bCore || nHeaderSize == 16 ? 0 : Little32(file, 46);
+        const uint32_t nUsed = bCore || nHeaderSize == 16 ? 0 : LittleEndian32(file, 46);
         sText += ", palette of " + Colours(nUsed != 0 ? nUsed : 1u << nBits);
     }
     sText += ", " + BmpCompression(nCompression, nHeaderSize);
@@ -234,7 +219,7 @@ std::string DescribeTga(std::span<const uint8_t> file)
     const uint32_t nDescriptor = ByteAt(file, 17);
     std::string sPixels = std::to_string(nBits) + "-bit ";
     if (IsColourMapped(nType))
-        sPixels += "colour-mapped, map of " + Colours(Little16(file, 5)) + " of " + std::to_string(ByteAt(file, 7)) +
+        sPixels += "colour-mapped, map of " + Colours(LittleEndian16(file, 5)) + " of " + std::to_string(ByteAt(file, 7)) +
                    " bits";
     else if (IsTrueColour(nType))
         sPixels += (nDescriptor & 15) != 0 ? "true colour with " + std::to_string(nDescriptor & 15) + " alpha bits"
@@ -247,7 +232,7 @@ std::string DescribeTga(std::span<const uint8_t> file)
         sPixels += ", run-length coded";
     if ((nDescriptor & 0x20) != 0)
         sPixels += ", rows top first";
-    return "TGA image, " + Size(Little16(file, 12), Little16(file, 14)) + ", " + sPixels;
+    return "TGA image, " + Size(LittleEndian16(file, 12), LittleEndian16(file, 14)) + ", " + sPixels;
 }
 
 } // namespace
@@ -273,7 +258,7 @@ bool IsTgaFile(std::span<const uint8_t> file)
         return false;
     const uint32_t nMapType = file[1];
     const uint32_t nType = file[2];
-    const uint32_t nMapLength = Little16(file, 5);
+    const uint32_t nMapLength = LittleEndian16(file, 5);
     const uint32_t nMapBits = file[7];
     const uint32_t nBits = file[16];
     const bool bBitsSuitType = IsColourMapped(nType) ? (nBits == 8 || nBits == 16) && nMapType == 1 && nMapLength > 0
@@ -281,10 +266,10 @@ bool IsTgaFile(std::span<const uint8_t> file)
                                : IsGrey(nType)       ? nBits == 8 || nBits == 16
                                                      : false;
     if (nMapType > 1 || !bBitsSuitType || (nMapType == 1 && !IsColourMapEntrySize(nMapBits)) ||
-        Little16(file, 12) == 0 || Little16(file, 14) == 0 || (file[17] & 0xC0) != 0)
+        LittleEndian16(file, 12) == 0 || LittleEndian16(file, 14) == 0 || (file[17] & 0xC0) != 0)
         return false;
     uint64_t nBytes = TGA_HEADER + file[0] + (nMapType == 1 ? uint64_t{nMapLength} * ((nMapBits + 7) / 8) : 0);
     if (nType < 9)
-        nBytes += uint64_t{Little16(file, 12)} * Little16(file, 14) * ((nBits + 7) / 8);
+        nBytes += uint64_t{LittleEndian16(file, 12)} * LittleEndian16(file, 14) * ((nBits + 7) / 8);
     return nBytes <= file.size();
 }

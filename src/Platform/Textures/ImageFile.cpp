@@ -1,5 +1,6 @@
 #include "Platform/Textures/ImageFile.h"
 
+#include "Platform/Files/FileBytes.h"
 #include "Platform/Textures/IndexedBmp.h"
 
 #include <stb_image.h>
@@ -25,23 +26,6 @@ constexpr uint32_t TGA_FIRST_RUN_LENGTH_TYPE = 9;
 constexpr uint32_t BMP_FILE_HEADER_SIZE = 14;
 constexpr size_t PNG_SIGNATURE_SIZE = 8;
 constexpr uint8_t PNG_SIGNATURE[PNG_SIGNATURE_SIZE] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-uint32_t ByteAt(std::span<const uint8_t> file, size_t nOffset) { return nOffset < file.size() ? file[nOffset] : 0; }
-
-uint32_t LittleEndian16(std::span<const uint8_t> file, size_t nOffset)
-{
-    return ByteAt(file, nOffset) | ByteAt(file, nOffset + 1) << 8;
-}
-
-uint32_t BigEndian16(std::span<const uint8_t> file, size_t nOffset)
-{
-    return ByteAt(file, nOffset) << 8 | ByteAt(file, nOffset + 1);
-}
-
-uint32_t BigEndian32(std::span<const uint8_t> file, size_t nOffset)
-{
-    return BigEndian16(file, nOffset) << 16 | BigEndian16(file, nOffset + 2);
-}
 
 // The kind as stb_image tells its kinds apart, in its order: JPEG (fill bytes before the start
 // marker), PNG, BMP (one of its header sizes), and TGA last, whose colour-map type (0 or 1)

@@ -1,5 +1,7 @@
 #include "Platform/Textures/IndexedBmp.h"
 
+#include "Platform/Files/FileBytes.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -20,13 +22,6 @@ constexpr uint8_t MOVE = 2;
 // A repeat codes at most 255 pixels in two bytes.
 constexpr uint64_t MOST_PIXELS_PER_REPEAT = 255;
 constexpr uint64_t REPEAT_BYTES = 2;
-
-uint32_t Read16(std::span<const uint8_t> file, size_t nOffset) { return file[nOffset] | file[nOffset + 1] << 8; }
-
-uint32_t Read32(std::span<const uint8_t> file, size_t nOffset)
-{
-    return Read16(file, nOffset) | Read16(file, nOffset + 2) << 16;
-}
 
 struct IndexedHeader {
     uint32_t nWidth = 0;
@@ -54,26 +49,26 @@ bool ReadHeader(std::span<const uint8_t> file, IndexedHeader& header, std::strin
 {
     if (file.size() < FILE_HEADER_SIZE + OLDEST_HEADER_SIZE)
         return Refuse(sError, "the BMP header is cut short");
-    const uint32_t nHeaderSize = Read32(file, FILE_HEADER_SIZE);
-    header.nPixelOffset = Read32(file, 10);
+    const uint32_t nHeaderSize = LittleEndian32(file, FILE_HEADER_SIZE);
+    header.nPixelOffset = LittleEndian32(file, 10);
     int64_t nWidth = 0;
     int64_t nHeight = 0;
     uint32_t nDeclaredColours = 0;
     if (nHeaderSize == OLDEST_HEADER_SIZE) {
-        nWidth = Read16(file, 18);
-        nHeight = Read16(file, 20);
-        header.nBitsPerPixel = Read16(file, 24);
+        nWidth = LittleEndian16(file, 18);
+        nHeight = LittleEndian16(file, 20);
+        header.nBitsPerPixel = LittleEndian16(file, 24);
         header.nColourBytes = 3;
     } else {
         if (nHeaderSize < INFO_HEADER_SIZE)
             return Refuse(sError, "unsupported BMP header of " + std::to_string(nHeaderSize) + " bytes");
         if (file.size() < FILE_HEADER_SIZE + INFO_HEADER_SIZE)
             return Refuse(sError, "the BMP header is cut short");
-        nWidth = static_cast<int32_t>(Read32(file, 18));
-        nHeight = static_cast<int32_t>(Read32(file, 22));
-        header.nBitsPerPixel = Read16(file, 28);
-        header.nCompression = Read32(file, 30);
-        nDeclaredColours = Read32(file, 46);
+        nWidth = static_cast<int32_t>(LittleEndian32(file, 18));
+        nHeight = static_cast<int32_t>(LittleEndian32(file, 22));
+        header.nBitsPerPixel = LittleEndian16(file, 28);
+        header.nCompression = LittleEndian32(file, 30);
+        nDeclaredColours = LittleEndian32(file, 46);
         header.nColourBytes = 4;
     }
     header.bTopRowFirst = nHeight < 0;
@@ -260,12 +255,12 @@ bool IsIndexedBmp(std::span<const uint8_t> file)
 {
     if (file.size() < FILE_HEADER_SIZE + OLDEST_HEADER_SIZE || file[0] != 'B' || file[1] != 'M')
         return false;
-    if (Read32(file, FILE_HEADER_SIZE) == OLDEST_HEADER_SIZE)
-        return Read16(file, 24) <= 8;
+    if (LittleEndian32(file, FILE_HEADER_SIZE) == OLDEST_HEADER_SIZE)
+        return LittleEndian16(file, 24) <= 8;
     if (file.size() < FILE_HEADER_SIZE + INFO_HEADER_SIZE)
         return false;
-    const uint32_t nCompression = Read32(file, 30);
-    return Read16(file, 28) <= 8 || nCompression == RUNS_OF_8_BITS || nCompression == RUNS_OF_4_BITS;
+    const uint32_t nCompression = LittleEndian32(file, 30);
+    return LittleEndian16(file, 28) <= 8 || nCompression == RUNS_OF_8_BITS || nCompression == RUNS_OF_4_BITS;
 }
 
 bool DecodeIndexedBmp(std::span<const uint8_t> file, DecodedImage& image, std::string& sError)
