@@ -22,43 +22,6 @@ std::string g_sImagePath;
 // Image files larger than this are not read.
 constexpr size_t MAX_IMAGE_FILE_SIZE = 64 << 20;
 
-uint32_t ReadU16(const std::vector<uint8_t>& bytes, size_t nOffset) { return bytes[nOffset] | bytes[nOffset + 1] << 8; }
-
-uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t nOffset)
-{
-    return ReadU16(bytes, nOffset) | ReadU16(bytes, nOffset + 2) << 16;
-}
-
-// A BMP file that starts as one, is no larger than an image may be and, when its pixels are
-// stored as they are (plainly or under bit masks), holds all of them (the decoder would read
-// missing pixels as black). The oldest header (12 bytes) has 16-bit sizes and no compression;
-// the later ones 32-bit sizes, a negative height for rows stored top first, and a compression.
-bool IsWholeBmp(const std::vector<uint8_t>& contents)
-{
-    constexpr size_t FILE_HEADER_SIZE = 14;
-    constexpr uint32_t OLDEST_HEADER_SIZE = 12;
-    constexpr uint32_t INFO_HEADER_SIZE = 40;
-    constexpr uint32_t NO_COMPRESSION = 0;
-    constexpr uint32_t BIT_MASKS = 3;
-    if (contents.size() < FILE_HEADER_SIZE + OLDEST_HEADER_SIZE || contents[0] != 'B' || contents[1] != 'M')
-        return false;
-    const bool bOldest = ReadU32(contents, FILE_HEADER_SIZE) == OLDEST_HEADER_SIZE;
-    if (!bOldest && contents.size() < FILE_HEADER_SIZE + INFO_HEADER_SIZE)
-        return false;
-    const uint32_t nCompression = bOldest ? NO_COMPRESSION : ReadU32(contents, 30);
-    if (nCompression != NO_COMPRESSION && nCompression != BIT_MASKS)
-        return true;
-    const uint64_t nPixelOffset = ReadU32(contents, 10);
-    const uint64_t nWidth = bOldest ? ReadU16(contents, 18) : ReadU32(contents, 18);
-    const int32_t nHeight = bOldest ? static_cast<int32_t>(ReadU16(contents, 20)) : static_cast<int32_t>(ReadU32(contents, 22));
-    const uint64_t nBitsPerPixel = ReadU16(contents, bOldest ? 24 : 28);
-    const uint64_t nRowBytes = (nWidth * nBitsPerPixel + 31) / 32 * 4;
-    const uint64_t nRows = nHeight < 0 ? 0 - static_cast<int64_t>(nHeight) : nHeight;
-    if (nWidth > Platform::MAX_IMAGE_SIZE || nRows > Platform::MAX_IMAGE_SIZE)
-        return false;
-    return nPixelOffset + nRowBytes * nRows <= contents.size();
-}
-
 } // namespace
 
 RwImage* RwImageCreate(int32_t nWidth, int32_t nHeight, int32_t nDepth)
@@ -138,7 +101,7 @@ RwImage* RtBMPImageRead(const char* pImageName)
         RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "cannot read %s", pImageName);
         return nullptr;
     }
-    if (!IsWholeBmp(contents)) {
+    if (!Platform::IsWholeBmp(contents)) {
         RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "%s is no BMP file, or a cut one", pImageName);
         return nullptr;
     }

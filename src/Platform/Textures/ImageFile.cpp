@@ -174,6 +174,32 @@ uint64_t MostPixels(std::span<const uint8_t> file, EImageKind eKind)
 
 } // namespace
 
+bool IsWholeBmp(std::span<const uint8_t> file)
+{
+    constexpr uint32_t OLDEST_HEADER_SIZE = 12;
+    constexpr uint32_t INFO_HEADER_SIZE = 40;
+    constexpr uint32_t NO_COMPRESSION = 0;
+    constexpr uint32_t BIT_MASKS = 3;
+    if (file.size() < BMP_FILE_HEADER_SIZE + OLDEST_HEADER_SIZE || file[0] != 'B' || file[1] != 'M')
+        return false;
+    const bool bOldest = LittleEndian32(file, BMP_FILE_HEADER_SIZE) == OLDEST_HEADER_SIZE;
+    if (!bOldest && file.size() < BMP_FILE_HEADER_SIZE + INFO_HEADER_SIZE)
+        return false;
+    const uint32_t nCompression = bOldest ? NO_COMPRESSION : LittleEndian32(file, 30);
+    if (nCompression != NO_COMPRESSION && nCompression != BIT_MASKS)
+        return true;
+    const uint64_t nPixelOffset = LittleEndian32(file, 10);
+    const uint64_t nWidth = bOldest ? LittleEndian16(file, 18) : LittleEndian32(file, 18);
+    const int32_t nHeight =
+        bOldest ? static_cast<int32_t>(LittleEndian16(file, 20)) : static_cast<int32_t>(LittleEndian32(file, 22));
+    const uint64_t nBitsPerPixel = LittleEndian16(file, bOldest ? 24 : 28);
+    const uint64_t nRowBytes = (nWidth * nBitsPerPixel + 31) / 32 * 4;
+    const uint64_t nRows = nHeight < 0 ? 0 - static_cast<int64_t>(nHeight) : nHeight;
+    if (nWidth > MAX_IMAGE_SIZE || nRows > MAX_IMAGE_SIZE)
+        return false;
+    return nPixelOffset + nRowBytes * nRows <= file.size();
+}
+
 bool DecodeImageFile(std::span<const uint8_t> file, DecodedImage& image, std::string& sError)
 {
     image = DecodedImage{};
@@ -212,6 +238,10 @@ bool DecodeImageFile(std::span<const uint8_t> file, DecodedImage& image, std::st
     if (uint64_t{static_cast<uint32_t>(nWidth)} * static_cast<uint32_t>(nHeight) > MostPixels(file, eKind)) {
         sError = "the image claims " + std::to_string(nWidth) + " x " + std::to_string(nHeight) +
                  " pixels, more than its " + std::to_string(file.size()) + " bytes can hold";
+        return false;
+    }
+    if (eKind == EImageKind::Bmp && !IsWholeBmp(file)) {
+        sError = "the BMP file is cut short: its pixels need more bytes than it holds";
         return false;
     }
     stbi_uc* pPixels = stbi_load_from_memory(file.data(), nFileSize, &nWidth, &nHeight, &nComponents, 4);

@@ -18,8 +18,14 @@ struct DecodedImage {
 constexpr uint32_t MAX_IMAGE_SIZE = 16384;
 
 // Refuses, before decoding, an image larger than its file can hold (a damaged or hostile header),
-// a PNG chunk that claims more bytes than its file holds, and a JPEG coding that is not read
-// (arithmetic, lossless, hierarchical), each with a message that says so.
+// a BMP cut short, a PNG chunk that claims more bytes than its file holds, and a JPEG coding that
+// is not read (arithmetic, lossless, hierarchical), each with a message that says so.
 bool DecodeImageFile(std::span<const uint8_t> file, DecodedImage& image, std::string& sError);
+
+// A BMP file that starts as one, is no larger than an image may be and, when its pixels are
+// stored as they are (plainly or under bit masks), holds all of them: the decoder would read
+// missing pixels as black. The oldest header (12 bytes) has 16-bit sizes and no compression; the
+// later ones 32-bit sizes, a negative height for rows stored top first, and a compression.
+bool IsWholeBmp(std::span<const uint8_t> file);
 
 } // namespace Platform

@@ -190,13 +190,17 @@ struct RefusedFile {
     const char* pReason;
 };
 
-TEST(ImageFile, RefusesPngChunksLongerThanTheFileAndJpegCodingsItCannotRead)
+TEST(ImageFile, RefusesACutBmpPngChunksLongerThanTheFileAndJpegCodingsItCannotRead)
 {
+    const Bytes bmp = Bmp(2, 2);
+    // Within what the size check allows, but its last row is half gone.
+    const Bytes cutBmp(bmp.begin(), bmp.end() - 4);
     const Bytes png = Png(8, 4);
     const Bytes cutPng(png.begin(), png.end() - 20);
     Bytes strangeChunk = png;
     strangeChunk.insert(strangeChunk.begin() + 33, {0, 0, 1, 0, 1, 2, 3, 4});
     const RefusedFile cases[] = {
+        {"24-bit BMP cut in its last row", cutBmp, "the BMP file is cut short"},
         {"8 x 4 PNG whose second data chunk claims 0x77405615 bytes", PngInTwoDataChunks(0x77405615),
          "the PNG chunk IDAT at byte "},
         {"PNG cut inside its data chunk", cutPng, "the PNG chunk IDAT at byte 33 claims "},
