@@ -170,3 +170,14 @@ void TActor::EndFrame(float fFrameTime)
     m_bIsFirstFrame = false;
     TActivityContainer::EndFrame(fFrameTime);
 }
+
+void MoveDestructedHandler(TEventHandler& handler, TActor* pFrom, TActor* pTo)
+{
+    if (pFrom == pTo)
+        return;
+    if (pFrom != nullptr)
+        if (TSubscription* pSubscription = handler.Find(&pFrom->m_DestructedEvent))
+            handler.Unsubscribe(pSubscription);
+    if (pTo != nullptr)
+        handler.FindOrSubscribe(&pTo->m_DestructedEvent);
+}

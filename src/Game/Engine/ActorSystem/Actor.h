@@ -16,6 +16,7 @@
 #include "Game/Engine/ActorSystem/ActivityContainer.h"
 #include "Game/Engine/Scene/SceneElement.h"
 #include "TAV/Core/Event.h"
+#include "TAV/Core/EventHandler.h"
 #include "TAV/Core/Matrix.h"
 #include "TAV/Core/RawPtr.h"
 #include "TAV/Core/StaticId.h"
@@ -98,3 +99,8 @@ private:
     bool m_bIsFirstFrame = true;
     bool m_bMissingSceneElementReported = false;
 };
+
+// Moves the handler from pFrom's "DestructedEvent" to pTo's (either may be NULL; the same actor
+// keeps its subscription): whoever keeps a pointer to an actor watches it so, to let go of it
+// when it dies.
+void MoveDestructedHandler(TEventHandler& handler, TActor* pFrom, TActor* pTo);

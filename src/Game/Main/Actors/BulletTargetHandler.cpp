@@ -245,12 +245,8 @@ TVector3 TBulletTargetHandler::GetTargetPosition() const
 
 void TBulletTargetHandler::SetNearestEnemy(TEnemyActor* pEnemy)
 {
-    if (TEnemyActor* pHeld = GetNearestEnemy())
-        if (TSubscription* pSubscription = m_OnEnemyDestructed.Find(&pHeld->m_DestructedEvent))
-            m_OnEnemyDestructed.Unsubscribe(pSubscription);
+    MoveDestructedHandler(m_OnEnemyDestructed, GetNearestEnemy(), pEnemy);
     m_pNearestEnemy.Assign(pEnemy);
-    if (pEnemy != nullptr)
-        m_OnEnemyDestructed.Subscribe(&pEnemy->m_DestructedEvent);
 }
 
 void TBulletTargetHandler::OnEnemyDestructed(TActor*) { SetNearestEnemy(nullptr); }

@@ -144,15 +144,8 @@ void TFighterShootingBehavior::ChargeRockets(float fFrameTime)
 
 void TFighterShootingBehavior::SetOldTarget(TActor* pTarget)
 {
-    TActor* pHeld = GetOldTarget();
-    if (pHeld == pTarget)
-        return;
-    if (pHeld != nullptr)
-        if (TSubscription* pSubscription = m_OnOldTargetDestructed.Find(&pHeld->m_DestructedEvent))
-            m_OnOldTargetDestructed.Unsubscribe(pSubscription);
+    MoveDestructedHandler(m_OnOldTargetDestructed, GetOldTarget(), pTarget);
     m_pOldTarget.Assign(pTarget);
-    if (pTarget != nullptr)
-        m_OnOldTargetDestructed.FindOrSubscribe(&pTarget->m_DestructedEvent);
 }
 
 void TFighterShootingBehavior::OnOldTargetDestructed(TActor*) { SetOldTarget(nullptr); }

@@ -171,12 +171,8 @@ void TRocketTargetingController::Render()
 
 void TRocketTargetingController::SetTarget(TActor* pTarget)
 {
-    if (TActor* pHeld = m_pTarget.GetLivePtr())
-        if (TSubscription* pSubscription = m_OnTargetDestructed.Find(&pHeld->m_DestructedEvent))
-            m_OnTargetDestructed.Unsubscribe(pSubscription);
+    MoveDestructedHandler(m_OnTargetDestructed, m_pTarget.GetLivePtr(), pTarget);
     m_pTarget.Assign(pTarget);
-    if (pTarget != nullptr)
-        m_OnTargetDestructed.Subscribe(&pTarget->m_DestructedEvent);
 }
 
 void TRocketTargetingController::OnTargetDestructed(TActor*) { SetTarget(nullptr); }

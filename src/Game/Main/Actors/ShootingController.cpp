@@ -73,12 +73,8 @@ TActor* TShootingController::GetTarget() const { return m_pTarget.GetLivePtr(); 
 
 void TShootingController::SetTarget(TActor* pTarget)
 {
-    if (TActor* pOldTarget = GetTarget())
-        if (TSubscription* pSubscription = m_OnTargetDestructed.Find(&pOldTarget->m_DestructedEvent))
-            m_OnTargetDestructed.Unsubscribe(pSubscription);
+    MoveDestructedHandler(m_OnTargetDestructed, GetTarget(), pTarget);
     m_pTarget.Assign(pTarget);
-    if (pTarget != nullptr)
-        m_OnTargetDestructed.FindOrSubscribe(&pTarget->m_DestructedEvent);
 }
 
 TStateMachine* TShootingController::GetStateMachine() const { return m_pStateMachine.GetLivePtr(); }
