@@ -1,6 +1,7 @@
 #include "ImageHeader.h"
 
 #include "Platform/Files/FileBytes.h"
+#include "Platform/Textures/JpegFrame.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -102,48 +103,31 @@ std::string Subsampling(std::span<const uint8_t> file, uint64_t nComponents)
     return aText;
 }
 
-// JPEG: the markers up to the frame header, whose kind names the coding; an Adobe marker before
-// it tells RGB and YCCK from YCbCr.
+// JPEG: the frame header, whose kind names the coding; an Adobe marker before it tells RGB and
+// YCCK from YCbCr.
 std::string DescribeJpeg(std::span<const uint8_t> file)
 {
-    uint64_t nOffset = 0;
-    while (ByteAt(file, nOffset) == 0xFF)
-        ++nOffset;
-    ++nOffset; // the start of the image
-    int nAdobeTransform = -1;
-    while (nOffset < file.size()) {
-        if (ByteAt(file, nOffset) != 0xFF)
-            return "JPEG image, damaged before its frame header";
-        while (ByteAt(file, nOffset) == 0xFF)
-            ++nOffset;
-        const uint32_t nMarker = ByteAt(file, nOffset++);
-        if (nMarker == 0x01 || (nMarker >= 0xD0 && nMarker <= 0xD8))
-            continue; // markers without a length
-        if (nMarker == 0xD9 || nMarker == 0xDA)
-            break;
-        const uint64_t nSegment = nOffset;
-        if (nMarker == 0xEE && BigEndian16(file, nSegment) >= 12 && nSegment + 14 <= file.size() &&
-            std::memcmp(&file[nSegment + 2], "Adobe", 5) == 0)
-            nAdobeTransform = static_cast<int>(ByteAt(file, nSegment + 13));
-        if (const char* pProcess = JpegProcess(nMarker)) {
-            const uint32_t nComponents = ByteAt(file, nSegment + 7);
-            std::string sColours;
-            if (nComponents == 1)
-                sColours = "grey";
-            else if (nComponents == 3 && nAdobeTransform == 0)
-                sColours = "RGB";
-            else if (nComponents == 3)
-                sColours = "YCbCr " + Subsampling(file, nSegment + 8);
-            else if (nComponents == 4)
-                sColours = nAdobeTransform == 2 ? "YCCK" : "CMYK";
-            else
-                sColours = std::to_string(nComponents) + " components";
-            return "JPEG image, " + Size(BigEndian16(file, nSegment + 5), BigEndian16(file, nSegment + 3)) + ", " + pProcess +
-                   ", " + std::to_string(ByteAt(file, nSegment + 2)) + "-bit " + sColours;
-        }
-        nOffset = nSegment + BigEndian16(file, nSegment);
-    }
-    return "JPEG image, without a frame header";
+    const Platform::JpegFrame frame = Platform::FindJpegFrame(file);
+    if (frame.bDamaged)
+        return "JPEG image, damaged before its frame header";
+    const char* pProcess = JpegProcess(frame.nMarker);
+    if (pProcess == nullptr)
+        return "JPEG image, without a frame header";
+    const uint64_t nSegment = frame.nSegment;
+    const uint32_t nComponents = ByteAt(file, nSegment + 7);
+    std::string sColours;
+    if (nComponents == 1)
+        sColours = "grey";
+    else if (nComponents == 3 && frame.nAdobeTransform == 0)
+        sColours = "RGB";
+    else if (nComponents == 3)
+        sColours = "YCbCr " + Subsampling(file, nSegment + 8);
+    else if (nComponents == 4)
+        sColours = frame.nAdobeTransform == 2 ? "YCCK" : "CMYK";
+    else
+        sColours = std::to_string(nComponents) + " components";
+    return "JPEG image, " + Size(BigEndian16(file, nSegment + 5), BigEndian16(file, nSegment + 3)) + ", " + pProcess +
+           ", " + std::to_string(ByteAt(file, nSegment + 2)) + "-bit " + sColours;
 }
 
 const char* BmpHeaderName(uint32_t nHeaderSize)

@@ -2,6 +2,7 @@
 
 #include "Platform/Files/FileBytes.h"
 #include "Platform/Textures/IndexedBmp.h"
+#include "Platform/Textures/JpegFrame.h"
 
 #include <stb_image.h>
 
@@ -117,33 +118,18 @@ const char* UnreadJpegCoding(uint32_t nMarker)
     }
 }
 
-// Walks the segments before the first scan to the frame header, whose marker names the coding.
+// The frame header's marker names the coding; a file damaged before it is the decoder's to report.
 bool JpegCodingIsRead(std::span<const uint8_t> file, std::string& sError)
 {
-    size_t i = 0;
-    while (ByteAt(file, i) == 0xFF)
-        ++i;
-    ++i; // the start marker
-    while (i < file.size() && ByteAt(file, i) == 0xFF) {
-        while (ByteAt(file, i) == 0xFF)
-            ++i;
-        const uint32_t nMarker = ByteAt(file, i);
-        if (const char* pCoding = UnreadJpegCoding(nMarker)) {
-            char sMarker[8];
-            std::snprintf(sMarker, sizeof(sMarker), "FF%02X", nMarker);
-            sError = std::string("the JPEG image is ") + pCoding + " (frame marker " + sMarker +
-                     "); only Huffman-coded baseline, extended and progressive JPEG images are read";
-            return false;
-        }
-        // A frame the decoder reads, the scan or the end; a segment length that leads nowhere is
-        // the decoder's to report.
-        const bool bFrame = nMarker >= 0xC0 && nMarker <= 0xCF && nMarker != 0xC4 && nMarker != 0xC8 && nMarker != 0xCC;
-        const uint32_t nLength = BigEndian16(file, i + 1);
-        if (bFrame || nMarker == 0xDA || nMarker == 0xD9 || nLength < 2)
-            return true;
-        i += 1 + nLength;
-    }
-    return true;
+    const uint32_t nMarker = FindJpegFrame(file).nMarker;
+    const char* pCoding = UnreadJpegCoding(nMarker);
+    if (pCoding == nullptr)
+        return true;
+    char sMarker[8];
+    std::snprintf(sMarker, sizeof(sMarker), "FF%02X", nMarker);
+    sError = std::string("the JPEG image is ") + pCoding + " (frame marker " + sMarker +
+             "); only Huffman-coded baseline, extended and progressive JPEG images are read";
+    return false;
 }
 
 // The most pixels that a file of its kind and size can hold: an uncompressed kind's bits per

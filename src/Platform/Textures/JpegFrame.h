@@ -1,0 +1,24 @@
+#pragma once
+// Where a JPEG file's frame header stands: the segments before the first scan walked, without
+// decoding, to the marker that starts a frame, whose kind names the coding. The image reader
+// refuses the codings it cannot read by it; assetdump describes the frame from it.
+#include <cstdint>
+#include <span>
+
+namespace Platform {
+
+struct JpegFrame {
+    // The frame's marker (0xC0 to 0xCF, but for the table markers), or 0 when the scan or the end
+    // of the file comes first.
+    uint32_t nMarker = 0;
+    // The offset of the frame header's length field.
+    uint64_t nSegment = 0;
+    // The colour transform of an Adobe marker before the frame, or -1 without one.
+    int nAdobeTransform = -1;
+    // The walk met a byte other than a marker, or a length that leads nowhere, before the frame.
+    bool bDamaged = false;
+};
+
+JpegFrame FindJpegFrame(std::span<const uint8_t> file);
+
+} // namespace Platform
