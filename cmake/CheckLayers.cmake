@@ -74,15 +74,21 @@ foreach(entry IN LISTS entries)
     if(IS_DIRECTORY "${path}")
         continue()
     endif()
-    # Both include forms; a quoted path that climbs with ".." is taken from the file's own folder.
+    # Both include forms. A quoted path is looked for in the file's own folder first, as the
+    # compiler does: when it starts there ("./", "../") or names a file there. Every path is
+    # normalised before its folder is looked up, so that one climbing in its middle
+    # ("Game/Engine/../Main/...") is placed where it lands.
+    get_filename_component(here "${path}" DIRECTORY)
     file(STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(include IN LISTS includes)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" target "${include}")
-        if(include MATCHES "^[ \t]*#[ \t]*include[ \t]*\"\\.\\./")
-            get_filename_component(here "${path}" DIRECTORY)
-            get_filename_component(resolved "${target}" ABSOLUTE BASE_DIR "${here}")
-            file(RELATIVE_PATH target "${SOURCE_DIR}" "${resolved}")
+        set(base "${SOURCE_DIR}")
+        if(include MATCHES "^[ \t]*#[ \t]*include[ \t]*\"" AND
+           (target MATCHES "^\\.\\.?/" OR EXISTS "${here}/${target}"))
+            set(base "${here}")
         endif()
+        get_filename_component(resolved "${target}" ABSOLUTE BASE_DIR "${base}")
+        file(RELATIVE_PATH target "${SOURCE_DIR}" "${resolved}")
         if(NOT DEFINED folder_of_${target})
             folder_of("${target}" folder_of_${target})
         endif()

@@ -1,6 +1,6 @@
 # The layer check passes a tree whose includes run down or stay within a layer, refuses by name
-# every include that runs up (each folder against each layer above it, in both include forms, and
-# a quoted path that climbs out of its folder), and refuses a folder or a file that has no place
+# every include that runs up (each folder against each layer above it, in both include forms, a
+# quoted path that climbs out of its folder, and a path that climbs in its middle), and refuses a folder or a file that has no place
 # in the layers. Run as a script with CHECK (the check) and WORK_DIR (a folder of the build tree
 # for the small trees it writes).
 set(root "${WORK_DIR}/CheckLayersTest")
@@ -104,6 +104,13 @@ add_case("Game/Engine/Scene/Body.h" "  #  include  <Game/Main/Actors/GameLevel.h
          "Game/Engine/Scene/Body.h: #  include  <Game/Main/Actors/GameLevel.h> (Game/Engine lies below Game/Main)")
 add_case("Game/Graphics/Xbox/Device.cpp" "#include \"../../Main/Actors/GameLevel.h\"\n"
          "Game/Graphics/Xbox/Device.cpp: #include \"../../Main/Actors/GameLevel.h\" (Game/Graphics lies below Game/Main)")
+# Paths that climb in their middle or start at the file's own folder land where they lead.
+add_case("Game/Engine/Scene/Middle.cpp" "#include \"Game/Engine/../Main/Actors/Up.h\"\n"
+         "Game/Engine/Scene/Middle.cpp: #include \"Game/Engine/../Main/Actors/Up.h\" (Game/Engine lies below Game/Main)")
+add_case("Game/Engine/Scene/MiddleAngled.cpp" "#include <Game/Engine/../Main/Actors/Up.h>\n"
+         "Game/Engine/Scene/MiddleAngled.cpp: #include <Game/Engine/../Main/Actors/Up.h> (Game/Engine lies below Game/Main)")
+add_case("Game/Engine/Scene/Here.cpp" "#include \"./../../Main/Actors/Up.h\"\n"
+         "Game/Engine/Scene/Here.cpp: #include \"./../../Main/Actors/Up.h\" (Game/Engine lies below Game/Main)")
 
 # A folder or a source file with no place, at the top and inside a folder split among layers.
 add_case("Tools/Extra/Tool.cpp" "#include \"TAV/Part.h\"\n" "Tools has no place in the layer order")

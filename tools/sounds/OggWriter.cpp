@@ -18,7 +18,7 @@ void AppendPage(std::string& sOut, const ogg_page& page)
 
 } // namespace
 
-std::string EncodeOggVorbis(std::span<const int16_t> frames, int nChannels, int nRate)
+std::string EncodeOggVorbis(std::span<const int16_t> frames, int nChannels, int nRate, int nSerial)
 {
     vorbis_info info;
     vorbis_info_init(&info);
@@ -31,7 +31,7 @@ std::string EncodeOggVorbis(std::span<const int16_t> frames, int nChannels, int 
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 0x5EED);
+    ogg_stream_init(&stream, nSerial);
 
     std::string sOut;
     ogg_packet header, commentHeader, codeHeader;

@@ -8,8 +8,9 @@
 
 namespace SoundTools {
 
-// The bytes of an Ogg Vorbis file holding the interleaved 16-bit frames.
-std::string EncodeOggVorbis(std::span<const int16_t> frames, int nChannels, int nRate);
+// The bytes of an Ogg Vorbis file holding the interleaved 16-bit frames, as one logical stream of
+// that serial number (the links of a chained file differ in theirs).
+std::string EncodeOggVorbis(std::span<const int16_t> frames, int nChannels, int nRate, int nSerial = 0x5EED);
 
 // A sine tone on every channel (the right channel of stereo at half the amplitude).
 std::vector<int16_t> SineFrames(int nChannels, int nRate, int nFrames, double dHz, double dAmplitude);

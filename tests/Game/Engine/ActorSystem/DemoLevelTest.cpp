@@ -95,7 +95,7 @@ TEST_F(DemoLevelTest, EveryFaceShowsItsTextureAsDrawn)
             }
         }
         if (nPartMirrored > 0)
-            sParts += " " + std::to_string(nPart);
+            sParts.append(" ").append(std::to_string(nPart));
         nMirrored += nPartMirrored;
     }
     EXPECT_GT(nTriangles, 7000u);
