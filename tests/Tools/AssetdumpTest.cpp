@@ -16,7 +16,10 @@
 
 #include <fstream>
 #include <initializer_list>
+#include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testing::HasSubstr;
@@ -372,6 +375,90 @@ TEST_F(Assetdump, RefusesFilesTheGameDoesNotReadPlainly)
         }
         EXPECT_THAT(run.sOutput, Not(HasSubstr("chunk")));
     }
+}
+
+// The verdict on a movie is the game's decoder's: the decoding library's warnings alone fail no
+// file and are shown beside what it reads; an early end fails one; and a file gets the same lines
+// and verdict wherever it stands on the command line.
+TEST_F(Assetdump, AMoviesVerdictIsTheGamesWhateverItsPlace)
+{
+    std::string sError;
+    MovieWriter::Movie movie;
+    ASSERT_TRUE(MovieWriter::ParseMovie("size 32 16\nrate 10\nsound 22050\ncolour bt601 limited\n"
+                                        "scene 1.0 200 40 40 40 40 200 440\n",
+                                        movie, sError))
+        << sError;
+    ASSERT_TRUE(MovieWriter::WriteMovie(movie, m_sFolder + "/clean.mkv", sError)) << sError;
+    const std::string sClean = TestSupport::ReadHostFile(m_sFolder + "/clean.mkv");
+    // A file that claims to need a later reader of its format: the library warns and reads on.
+    std::string sWarning = sClean;
+    const size_t nReadVersion = sWarning.find("\x42\x85\x81\x02");
+    ASSERT_NE(std::string::npos, nReadVersion);
+    sWarning[nReadVersion + 3] = 3;
+    const std::string sCleanPath = Write("clean.mkv", sClean);
+    const std::string sWarningPath = Write("warning.mkv", sWarning);
+    const std::string sCutPath = Write("cut.mkv", sClean.substr(0, sClean.size() / 2));
+
+    // Each file's lines, from its name to the next file's.
+    auto Blocks = [&](const std::string& sOutput) {
+        std::map<std::string, std::string> blocks;
+        std::string* pBlock = nullptr;
+        std::istringstream in(sOutput);
+        for (std::string sLine; std::getline(in, sLine);) {
+            if (!sLine.starts_with("  "))
+                pBlock = &blocks[sLine];
+            else if (pBlock != nullptr)
+                *pBlock += sLine + "\n";
+        }
+        return blocks;
+    };
+    // assetdump stops at the first file that fails: the cut one comes last.
+    std::map<std::string, std::string> firstBlocks;
+    for (const char* pOrder : {"clean first", "warning first"}) {
+        SCOPED_TRACE(pOrder);
+        const bool bCleanFirst = std::string(pOrder) == "clean first";
+        const std::string sFirst = bCleanFirst ? sCleanPath : sWarningPath;
+        const std::string sSecond = bCleanFirst ? sWarningPath : sCleanPath;
+        ToolRun run = Dump("'" + sFirst + "' '" + sSecond + "' '" + sCutPath + "'");
+        EXPECT_EQ(1, run.nExitStatus);
+        ASSERT_EQ(1u, run.ErrorLines().size()) << run.sErrors;
+        EXPECT_THAT(run.sErrors, StartsWith(sCutPath + ": the game's movie decoder reports: ended early after "));
+        const std::map<std::string, std::string> blocks = Blocks(run.sOutput);
+        ASSERT_EQ(3u, blocks.size()) << run.sOutput;
+        EXPECT_THAT(blocks.at(sWarningPath),
+                    HasSubstr("\n  the decoder says: [matroska,webm] EBML header using unsupported features (EBML "
+                              "version 1, doctype matroska, doc version 3)\n"));
+        EXPECT_THAT(blocks.at(sWarningPath), HasSubstr("  the game's movie decoder: 10 pictures of 32 x 16"));
+        if (firstBlocks.empty())
+            firstBlocks = blocks;
+        else
+            EXPECT_EQ(firstBlocks, blocks);
+    }
+    for (const auto& [sPath, nStatus] : {std::pair{sCleanPath, 0}, std::pair{sWarningPath, 0}, std::pair{sCutPath, 1}}) {
+        SCOPED_TRACE(sPath);
+        ToolRun run = Dump("'" + sPath + "'");
+        EXPECT_EQ(nStatus, run.nExitStatus) << run.sErrors;
+        EXPECT_EQ(firstBlocks.at(sPath), Blocks(run.sOutput)[sPath]);
+    }
+}
+
+// A movie held upright is named with its turn, and the decoder's size is the turned one; one
+// picture reads as one.
+TEST_F(Assetdump, AMovieTellsItsTurnAndCountsItsPicturesInWords)
+{
+    std::string sError;
+    MovieWriter::Movie movie;
+    ASSERT_TRUE(MovieWriter::ParseMovie("size 32 16\nrate 10\nsound 0\nturn 270\nscene 0.1 200 40 40 40 40 200 0\n",
+                                        movie, sError))
+        << sError;
+    ASSERT_TRUE(MovieWriter::WriteMovie(movie, m_sFolder + "/upright.mp4", sError)) << sError;
+    const std::string sPath = m_sFolder + "/upright.mp4";
+    ToolRun run = Dump("'" + sPath + "'");
+    EXPECT_EQ(0, run.nExitStatus) << run.sErrors;
+    EXPECT_EQ("", run.sErrors);
+    EXPECT_THAT(run.sOutput, HasSubstr(", 32 x 16, yuv420p, "));
+    EXPECT_THAT(run.sOutput, HasSubstr(", shown turned 270 degrees anticlockwise, "));
+    EXPECT_THAT(run.sOutput, HasSubstr("\n  the game's movie decoder: 1 picture of 16 x 32, 0.10 s; no sound\n"));
 }
 
 } // namespace

@@ -5,63 +5,39 @@
 #include "Platform/Movies/MovieDecoder.h"
 #include "Platform/System/DebugOutput.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 #include <algorithm>
-#include <cstdarg>
 #include <vector>
 
 namespace {
 
-// The first fault told while a movie is read: a line of the decoder on the debugger output, or
-// an error of FFmpeg's.
-std::string g_sFault;
+// The lines the game's movie decoder writes while a movie is read, its own and those of the
+// decoding library, which reach it through the decoder (LibraryLog.h).
+std::vector<std::string> g_Lines;
 
 void RecordDecoderLine(const char* pText)
 {
-    if (!g_sFault.empty())
-        return;
-    g_sFault = pText;
-    while (!g_sFault.empty() && g_sFault.back() == '\n')
-        g_sFault.pop_back();
+    std::string sLine = pText;
+    while (!sLine.empty() && sLine.back() == '\n')
+        sLine.pop_back();
+    g_Lines.push_back(sLine);
 }
 
-void RecordLibraryMessage(void* pObject, int nLevel, const char* pFormat, va_list arguments)
-{
-    if (nLevel > AV_LOG_ERROR || !g_sFault.empty())
-        return;
-    char aText[512];
-    std::vsnprintf(aText, sizeof(aText), pFormat, arguments);
-    const AVClass* pClass = pObject != nullptr ? *static_cast<AVClass**>(pObject) : nullptr;
-    g_sFault = pClass != nullptr ? std::string("[") + pClass->item_name(pObject) + "] " + aText : aText;
-    while (!g_sFault.empty() && g_sFault.back() == '\n')
-        g_sFault.pop_back();
-}
-
-// Takes the decoder's lines and FFmpeg's messages while a movie is read; puts back what was
-// there before.
-class FaultCapture {
+// Takes the decoder's lines while a movie is read; puts back what was there before.
+class LineCapture {
 public:
-    FaultCapture() : m_pPreviousHook(Platform::SetDebugOutputHook(RecordDecoderLine))
-    {
-        g_sFault.clear();
-        av_log_set_callback(RecordLibraryMessage);
-    }
-    ~FaultCapture()
-    {
-        av_log_set_callback(av_log_default_callback);
-        Platform::SetDebugOutputHook(m_pPreviousHook);
-    }
-    FaultCapture(const FaultCapture&) = delete;
-    FaultCapture& operator=(const FaultCapture&) = delete;
+    LineCapture() : m_pPreviousHook(Platform::SetDebugOutputHook(RecordDecoderLine)) { g_Lines.clear(); }
+    ~LineCapture() { Platform::SetDebugOutputHook(m_pPreviousHook); }
+    LineCapture(const LineCapture&) = delete;
+    LineCapture& operator=(const LineCapture&) = delete;
 
-    // The fault, without the decoder's "Movie NAME: " before it.
-    static std::string Fault(const char* pName)
+    // The lines so far, without the decoder's "Movie NAME: " before them.
+    static std::vector<std::string> Lines(const char* pName)
     {
         const std::string sPrefix = std::string("Movie ") + pName + ": ";
-        return g_sFault.starts_with(sPrefix) ? g_sFault.substr(sPrefix.size()) : g_sFault;
+        std::vector<std::string> lines;
+        for (const std::string& sLine : g_Lines)
+            lines.push_back(sLine.starts_with(sPrefix) ? sLine.substr(sPrefix.size()) : sLine);
+        return lines;
     }
 
 private:
@@ -96,6 +72,8 @@ void PrintFacts(const std::string& sContainer, const MovieFacts& facts, std::FIL
         std::fprintf(pOut, ", %s", facts.sPixelFormat.c_str());
     if (facts.fPicturesPerSecond > 0)
         std::fprintf(pOut, ", %.3g a second", facts.fPicturesPerSecond);
+    if (facts.nRotation != 0)
+        std::fprintf(pOut, ", shown turned %d degrees anticlockwise", facts.nRotation);
     if (facts.nPictures > 0)
         std::fprintf(pOut, ", %lld by the container's count", static_cast<long long>(facts.nPictures));
     if (facts.sSoundCodec.empty())
@@ -109,12 +87,11 @@ struct DecodedMovie {
     uint64_t nPictures = 0;
     int64_t nLastPictureTime = 0; // 100-ns units
     uint64_t nSoundBytes = 0;
-    uint64_t nPicturesAtFault = 0;
-    bool bFault = false;
+    std::string sFault; // the decoder's own words, "" without a fault
 };
 
 // Steps the decoder as the game's movie player does, offering a picture and a sound packet each
-// time, until the movie ends.
+// time, until the movie ends. The verdict is the decoder's: what the game counts as damage.
 DecodedMovie DecodeThrough(Platform::MovieDecoder* pDecoder, const Platform::MovieVideoInfo& info)
 {
     std::vector<uint8_t> picture(size_t{info.nWidth} * info.nHeight * 2);
@@ -136,36 +113,36 @@ DecodedMovie DecodeThrough(Platform::MovieDecoder* pDecoder, const Platform::Mov
             movie.nLastPictureTime = nPictureTime;
         }
         movie.nSoundBytes += nSoundBytes;
-        if (!movie.bFault && !g_sFault.empty()) {
-            movie.bFault = true;
-            movie.nPicturesAtFault = movie.nPictures;
-        }
         if (nResult != Platform::MOVIE_OK || (nPictureBytes == 0 && nSoundBytes == 0)) {
-            if (g_sFault.empty()) {
-                char aText[64];
-                std::snprintf(aText, sizeof(aText), "the decoder stops, answering 0x%08x", nResult);
-                g_sFault = aText;
-            }
-            movie.bFault = true;
+            char aText[64];
+            std::snprintf(aText, sizeof(aText), "the decoder stops, answering 0x%08x", nResult);
+            movie.sFault = aText;
             break;
         }
     }
+    const std::string sFault = Platform::MovieDecoderGetFault(pDecoder);
+    if (!sFault.empty())
+        movie.sFault = sFault;
     return movie;
 }
+
+const char* Pictures(uint64_t nCount) { return nCount == 1 ? "picture" : "pictures"; }
 
 } // namespace
 
 int DumpMovie(const char* pPath, std::span<const uint8_t> file, const std::string& sContainer, std::FILE* pOut,
               std::FILE* pErrors)
 {
-    FaultCapture capture;
+    LineCapture capture;
     MovieFacts facts;
     std::string sProbeError;
-    const bool bProbed = ProbeMovie(file, facts, sProbeError);
-    g_sFault.clear(); // the decoder tells its own faults
+    const bool bProbed = ProbeMovie(file, facts, sProbeError, pPath);
+    g_Lines.clear(); // the decoder meets the same messages and tells its own
     Platform::MovieDecoder* pDecoder = nullptr;
     if (Platform::MovieDecoderCreateFromMemory(file, pPath, &pDecoder) != Platform::MOVIE_OK) {
-        const std::string sFault = FaultCapture::Fault(pPath);
+        // The decoder's refusal is the last thing it says.
+        const std::vector<std::string> lines = LineCapture::Lines(pPath);
+        const std::string sFault = lines.empty() ? "" : lines.back();
         if (sContainer.empty()) {
             // No mark said movie: the file is none of the game's.
             const std::string sWhat = bProbed ? "a file of " + facts.sContainer + ", which the movie decoder refuses: " + sFault
@@ -190,17 +167,22 @@ int DumpMovie(const char* pPath, std::span<const uint8_t> file, const std::strin
     const double fPictureSeconds =
         static_cast<double>(movie.nLastPictureTime) / 1e7 +
         (facts.fPicturesPerSecond > 0 && movie.nPictures > 0 ? 1 / facts.fPicturesPerSecond : 0);
-    std::fprintf(pOut, "  the game's movie decoder: %llu pictures of %u x %u, %s",
-                 static_cast<unsigned long long>(movie.nPictures), info.nWidth, info.nHeight,
-                 Seconds(fPictureSeconds).c_str());
+    std::fprintf(pOut, "  the game's movie decoder: %llu %s of %u x %u, %s",
+                 static_cast<unsigned long long>(movie.nPictures), Pictures(movie.nPictures), info.nWidth,
+                 info.nHeight, Seconds(fPictureSeconds).c_str());
     if (movie.nSoundBytes > 0)
         std::fprintf(pOut, "; sound at %u Hz, %s\n", sound.nSamplesPerSec,
                      Seconds(static_cast<double>(movie.nSoundBytes) / sound.nBlockAlign / sound.nSamplesPerSec).c_str());
     else
         std::fprintf(pOut, "; no sound\n");
-    if (!movie.bFault)
+    // What the decoder and the library said on the way, as the game's output shows it; the fault
+    // comes once, as the verdict.
+    for (const std::string& sLine : LineCapture::Lines(pPath)) {
+        if (sLine != movie.sFault)
+            std::fprintf(pOut, "  the decoder says: %s\n", sLine.c_str());
+    }
+    if (movie.sFault.empty())
         return 0;
-    std::fprintf(pErrors, "%s: the game's movie decoder reports, after %llu pictures: %s\n", pPath,
-                 static_cast<unsigned long long>(movie.nPicturesAtFault), FaultCapture::Fault(pPath).c_str());
+    std::fprintf(pErrors, "%s: the game's movie decoder reports: %s\n", pPath, movie.sFault.c_str());
     return 1;
 }

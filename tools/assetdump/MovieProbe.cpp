@@ -1,6 +1,8 @@
 #include "MovieProbe.h"
 
+#include "Platform/Movies/LibraryLog.h"
 #include "Platform/Movies/MovieInput.h"
+#include "Platform/Movies/PictureConverter.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -38,6 +40,7 @@ void ReadStreams(AVFormatContext* pFormat, MovieFacts& facts)
         if (rate.num > 0 && rate.den > 0)
             facts.fPicturesPerSecond = av_q2d(rate);
         facts.nPictures = std::max<int64_t>(pStream->nb_frames, 0);
+        facts.nRotation = Platform::DisplayRotation(*pStream);
     }
     const int nAudio = av_find_best_stream(pFormat, AVMEDIA_TYPE_AUDIO, -1, nVideo, nullptr, 0);
     if (nAudio >= 0) {
@@ -50,9 +53,12 @@ void ReadStreams(AVFormatContext* pFormat, MovieFacts& facts)
 
 } // namespace
 
-bool ProbeMovie(std::span<const uint8_t> file, MovieFacts& facts, std::string& sError)
+bool ProbeMovie(std::span<const uint8_t> file, MovieFacts& facts, std::string& sError, const char* pName)
 {
     facts = MovieFacts{};
+    Platform::LibraryLogSubject subject;
+    subject.sName = pName;
+    Platform::LibraryLogScope scope(subject);
     Platform::MovieInput input(file);
     if (!input.Open()) {
         sError = input.Error();

@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -70,6 +71,9 @@ struct Encoding {
                 return true;
             if (nError < 0)
                 break;
+            // A picture lasts one picture's time: MP4 cuts a last picture of no length off its end.
+            if (pCodec->codec_type == AVMEDIA_TYPE_VIDEO && pPacket->duration == 0)
+                pPacket->duration = 1;
             av_packet_rescale_ts(pPacket, pCodec->time_base, pStream->time_base);
             pPacket->stream_index = pStream->index;
             nError = av_interleaved_write_frame(pOutput, pPacket);
@@ -155,6 +159,8 @@ bool ParseMovie(std::string_view sText, Movie& movie, std::string& sError)
                     ReadColour(in, scene.aBackground) && ReadColour(in, scene.aBar) && in >> scene.fToneHz &&
                     scene.fToneHz >= 0 && scene.fToneHz < 20000;
             movie.scenes.push_back(scene);
+        } else if (sWord == "turn") {
+            bRead = in >> movie.nTurn && (movie.nTurn == 90 || movie.nTurn == 180 || movie.nTurn == 270);
         } else if (sWord == "tail") {
             bRead = in >> movie.fTailSeconds >> movie.fTailToneHz && movie.fTailSeconds > 0 &&
                     movie.fTailSeconds <= 60 && movie.fTailToneHz >= 0 && movie.fTailToneHz < 20000;
@@ -182,23 +188,28 @@ bool ParseMovie(std::string_view sText, Movie& movie, std::string& sError)
 bool WriteMovie(const Movie& movie, const std::string& sHostPath, std::string& sError)
 {
     bool bMatroska = EndsWith(sHostPath, ".mkv");
+    bool bMp4 = EndsWith(sHostPath, ".mp4");
+    if (movie.nTurn != 0 && !bMp4) {
+        sError = "a turn is written to MP4 only: write the movie to a .mp4 file";
+        return false;
+    }
     ColourMatrix matrix = MatrixOf(movie);
     if (!bMatroska && (movie.bFullRange || matrix != AssumedMatrix(movie.nWidth, movie.nHeight))) {
-        sError = "a WMV file cannot name its colours, and a player takes its pictures as limited range " +
+        sError = std::string(bMp4 ? "an MP4" : "a WMV") + " file as written here names no colours, and a player takes its pictures as limited range " +
                  std::string(AssumedMatrix(movie.nWidth, movie.nHeight) == ColourMatrix::BT709 ? "bt709" : "bt601") +
                  ": write these colours to a .mkv file";
         return false;
     }
     Encoding encoding;
-    int nError = avformat_alloc_output_context2(&encoding.pOutput, nullptr, bMatroska ? "matroska" : "asf",
-                                                sHostPath.c_str());
+    const char* pContainer = bMatroska ? "matroska" : bMp4 ? "mp4" : "asf";
+    int nError = avformat_alloc_output_context2(&encoding.pOutput, nullptr, pContainer, sHostPath.c_str());
     if (nError < 0) {
-        sError = std::string("no ") + (bMatroska ? "Matroska" : "ASF") + " writer: " + ErrorText(nError);
+        sError = std::string("no ") + pContainer + " writer: " + ErrorText(nError);
         return false;
     }
     AVRational pictureTime{1, static_cast<int>(movie.nFramesPerSecond)};
 
-    encoding.pVideo = OpenEncoder("wmv2", sError);
+    encoding.pVideo = OpenEncoder(bMp4 ? "mpeg4" : "wmv2", sError);
     if (encoding.pVideo == nullptr)
         return false;
     AVCodecContext* pVideo = encoding.pVideo;
@@ -223,10 +234,19 @@ bool WriteMovie(const Movie& movie, const std::string& sHostPath, std::string& s
     encoding.pVideoStream = avformat_new_stream(encoding.pOutput, nullptr);
     avcodec_parameters_from_context(encoding.pVideoStream->codecpar, pVideo);
     encoding.pVideoStream->time_base = pictureTime;
+    if (movie.nTurn != 0) {
+        auto* pMatrix = reinterpret_cast<int32_t*>(
+            av_stream_new_side_data(encoding.pVideoStream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
+        if (pMatrix == nullptr) {
+            sError = "out of memory";
+            return false;
+        }
+        av_display_rotation_set(pMatrix, -movie.nTurn); // the library turns clockwise
+    }
 
     AVCodecContext* pAudio = nullptr;
     if (movie.nSampleRate != 0) {
-        encoding.pAudio = OpenEncoder("wmav2", sError);
+        encoding.pAudio = OpenEncoder(bMp4 ? "aac" : "wmav2", sError);
         if (encoding.pAudio == nullptr)
             return false;
         pAudio = encoding.pAudio;
@@ -332,6 +352,18 @@ bool WriteMovie(const Movie& movie, const std::string& sHostPath, std::string& s
         return false;
     }
     return true;
+}
+
+bool SetMatroskaMatrixNumber(std::vector<uint8_t>& bytes, uint8_t nMatrix)
+{
+    // The MatrixCoefficients element: its id 0x55B1, a size of one byte, the number.
+    for (size_t i = 0; i + 3 < bytes.size(); ++i) {
+        if (bytes[i] == 0x55 && bytes[i + 1] == 0xB1 && bytes[i + 2] == 0x81) {
+            bytes[i + 3] = nMatrix;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace MovieWriter

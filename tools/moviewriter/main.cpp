@@ -1,6 +1,11 @@
 // moviewriter SOURCE OUTPUT: encodes the movie that the text file SOURCE describes (see
-// MovieWriter.h) into the WMV file OUTPUT. Exits 0 on success, 1 with "SOURCE: message".
+// MovieWriter.h) into OUTPUT: WMV, or Matroska or MP4 by its ending (".mkv", ".mp4"). Exits 0
+// on success, 1 with "SOURCE: message".
 #include "MovieWriter.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 #include <cstdio>
 #include <fstream>
@@ -12,6 +17,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: moviewriter SOURCE OUTPUT\n");
         return 2;
     }
+    // The encoders' notes on their work would fill the build's output.
+    av_log_set_level(AV_LOG_WARNING);
     std::ifstream in(argv[1]);
     if (!in) {
         std::fprintf(stderr, "%s: cannot be read\n", argv[1]);

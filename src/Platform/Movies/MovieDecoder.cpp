@@ -3,15 +3,13 @@
 #include "Platform/Files/Drive.h"
 #include "Platform/Movies/LibraryLog.h"
 #include "Platform/Movies/MovieInput.h"
+#include "Platform/Movies/PictureConverter.h"
 #include "Platform/System/DebugOutput.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
@@ -59,38 +57,6 @@ std::string Seconds(int64_t nTime)
     return aText;
 }
 
-// The colour matrix of a picture for the scaler. A stream that names none is taken as players
-// take it: BT.709 from HD sizes up, BT.601 below.
-int ColourMatrix(const AVFrame& picture)
-{
-    switch (picture.colorspace) {
-    case AVCOL_SPC_BT709:
-        return SWS_CS_ITU709;
-    case AVCOL_SPC_FCC:
-        return SWS_CS_FCC;
-    case AVCOL_SPC_BT470BG:
-    case AVCOL_SPC_SMPTE170M:
-        return SWS_CS_ITU601;
-    case AVCOL_SPC_SMPTE240M:
-        return SWS_CS_SMPTE240M;
-    case AVCOL_SPC_BT2020_NCL:
-    case AVCOL_SPC_BT2020_CL:
-        return SWS_CS_BT2020;
-    default:
-        return picture.width >= 1280 || picture.height > 576 ? SWS_CS_ITU709 : SWS_CS_ITU601;
-    }
-}
-
-// What the scaler was made for.
-struct ScalerSource {
-    int nWidth = 0;
-    int nHeight = 0;
-    int nFormat = -1;
-    int nMatrix = 0;
-    bool bFullRange = false;
-    bool operator==(const ScalerSource&) const = default;
-};
-
 } // namespace
 
 struct MovieDecoder {
@@ -101,9 +67,7 @@ struct MovieDecoder {
     AVCodecContext* pAudio = nullptr;
     int nVideoStream = -1;
     int nAudioStream = -1;
-    SwsContext* pScaler = nullptr;
-    ScalerSource scalerSource;
-    AVFrame* pScaledFrame = nullptr; // the scaler's output, packed 4:2:2 of the movie's size
+    std::optional<PictureConverter> converter; // once open
     SwrContext* pResampler = nullptr;
     int nResamplerFormat = -1;
     int nResamplerRate = 0;
@@ -132,11 +96,13 @@ struct MovieDecoder {
     int64_t nPromisedTime = 0;
     bool bOpen = false;
     bool bProgressReported = false;
+    std::string sProgress; // the line told, once it is
 
     ~MovieDecoder();
     void Report(const std::string& sWhat) const { DebugOutput(("Movie " + log.sName + ": " + sWhat + "\n").c_str()); }
     // Damage is told once, with how far the movie got, when it ends or is released.
     void ReportDamage(const std::string& sWhat);
+    std::string ProgressLine(bool bAtEnd) const;
     void ReportProgress(bool bAtEnd);
 
     bool Open();
@@ -161,8 +127,6 @@ struct MovieDecoder {
     void TakePicture(AVFrame* pDecoded);
     void TakeSound(AVFrame* pDecoded);
     bool PrepareResampler(const AVFrame* pDecoded);
-    bool PrepareScaler(const AVFrame* pSource);
-    AVFrame* ScaledFrame();
     uint32_t WritePicture(const MediaPacket& packet);
     uint32_t WriteSound(const MediaPacket& packet);
 };
@@ -175,8 +139,6 @@ MovieDecoder::~MovieDecoder()
         av_frame_free(&picture.pFrame);
     av_frame_free(&pFrame);
     av_packet_free(&pPacket);
-    sws_freeContext(pScaler);
-    av_frame_free(&pScaledFrame);
     swr_free(&pResampler);
     av_channel_layout_uninit(&resamplerLayout);
     avcodec_free_context(&pVideo);
@@ -192,15 +154,16 @@ void MovieDecoder::ReportDamage(const std::string& sWhat)
 
 // One line for a movie that ended early, or met damage on its way: at its end, or when it is
 // released before. A movie that was released early, without damage, was stopped by its player.
-void MovieDecoder::ReportProgress(bool bAtEnd)
+std::string MovieDecoder::ProgressLine(bool bAtEnd) const
 {
-    if (!bOpen || bProgressReported)
-        return;
+    if (!bOpen)
+        return "";
+    if (bProgressReported)
+        return sProgress;
     bool bEarly = bAtEnd && nPromisedTime > 0 && nReadEnd < nPromisedTime - std::max(2 * nPictureStep, EARLY_END_MARGIN);
     bool bNothing = bAtEnd && nPicturesShown == 0;
     if (!bEarly && !bNothing && log.sDamage.empty())
-        return;
-    bProgressReported = true;
+        return "";
     std::string sLine = bAtEnd ? "ended" : "stopped";
     if (bNothing) {
         sLine += " before its first picture";
@@ -213,7 +176,18 @@ void MovieDecoder::ReportProgress(bool bAtEnd)
     }
     if (!log.sDamage.empty())
         sLine += "; damaged data skipped (" + log.sDamage + ")";
-    Report(sLine);
+    return sLine;
+}
+
+void MovieDecoder::ReportProgress(bool bAtEnd)
+{
+    if (bProgressReported)
+        return;
+    sProgress = ProgressLine(bAtEnd);
+    if (sProgress.empty())
+        return;
+    bProgressReported = true;
+    Report(sProgress);
 }
 
 AVCodecContext* MovieDecoder::OpenCodec(int nStream, std::string& sError)
@@ -277,10 +251,17 @@ bool MovieDecoder::Open()
                " is not between 1 x 1 and 4096 x 4096");
         return false;
     }
-    // Packed 4:2:2 holds two pixels in four bytes: an odd width is widened by one.
-    videoInfo.nWidth = (static_cast<uint32_t>(pVideo->width) + 1) & ~1u;
-    videoInfo.nHeight = static_cast<uint32_t>(pVideo->height);
     AVStream* pVideoStream = pFormat->streams[nVideoStream];
+    // A phone held upright stores its pictures on their side and names the turn that shows them.
+    int nTurn = DisplayRotation(*pVideoStream);
+    if (nTurn % 90 != 0) {
+        Report("is shown as stored: its display matrix turns it " + std::to_string(nTurn) +
+               " degrees, not a quarter turn");
+        nTurn = 0;
+    }
+    converter.emplace(static_cast<uint32_t>(pVideo->width), static_cast<uint32_t>(pVideo->height), nTurn);
+    videoInfo.nWidth = converter->Width();
+    videoInfo.nHeight = converter->Height();
     if (pFormat->duration > 0)
         videoInfo.nDuration = ToTime(pFormat->duration, AVRational{1, AV_TIME_BASE});
     // A length guessed from the bit rate and the size of the file promises nothing.
@@ -439,79 +420,19 @@ void MovieDecoder::TakeSound(AVFrame* pDecoded)
     sound.resize(nOld + static_cast<size_t>(std::max(nConverted, 0)) * BYTES_PER_SOUND_FRAME);
 }
 
-// The overlay shows studio-range BT.601, as the console's decoder handed it out: the scaler
-// converts from the colour matrix and range of the stream. The ranges must be known before the
-// scaler is set up; a change afterwards would pass a picture of one matrix through unchanged.
-bool MovieDecoder::PrepareScaler(const AVFrame* pSource)
-{
-    ScalerSource wanted{pSource->width, pSource->height, pSource->format, ColourMatrix(*pSource),
-                        pSource->color_range == AVCOL_RANGE_JPEG};
-    if (pScaler != nullptr && wanted == scalerSource)
-        return true;
-    sws_freeContext(pScaler);
-    pScaler = sws_alloc_context();
-    if (pScaler == nullptr)
-        return false;
-    const std::pair<const char*, int64_t> options[] = {
-        {"srcw", wanted.nWidth},       {"srch", wanted.nHeight},
-        {"src_format", wanted.nFormat}, {"src_range", wanted.bFullRange ? 1 : 0},
-        {"dstw", videoInfo.nWidth},    {"dsth", videoInfo.nHeight},
-        {"dst_format", AV_PIX_FMT_YUYV422}, {"dst_range", 0},
-        {"sws_flags", SWS_POINT},
-    };
-    bool bReady = true;
-    for (const auto& [pName, nValue] : options)
-        bReady = bReady && av_opt_set_int(pScaler, pName, nValue, 0) >= 0;
-    if (!bReady || sws_init_context(pScaler, nullptr, nullptr) < 0 ||
-        sws_setColorspaceDetails(pScaler, sws_getCoefficients(wanted.nMatrix), wanted.bFullRange ? 1 : 0,
-                                 sws_getCoefficients(SWS_CS_ITU601), 0, 0, 1 << 16, 1 << 16) < 0) {
-        sws_freeContext(pScaler);
-        pScaler = nullptr;
-        return false;
-    }
-    scalerSource = wanted;
-    return true;
-}
-
-AVFrame* MovieDecoder::ScaledFrame()
-{
-    if (pScaledFrame != nullptr)
-        return pScaledFrame;
-    pScaledFrame = av_frame_alloc();
-    if (pScaledFrame == nullptr)
-        return nullptr;
-    pScaledFrame->format = AV_PIX_FMT_YUYV422;
-    pScaledFrame->width = static_cast<int>(videoInfo.nWidth);
-    pScaledFrame->height = static_cast<int>(videoInfo.nHeight);
-    if (av_frame_get_buffer(pScaledFrame, 0) < 0)
-        av_frame_free(&pScaledFrame);
-    return pScaledFrame;
-}
-
 uint32_t MovieDecoder::WritePicture(const MediaPacket& packet)
 {
     DecodedPicture picture = pictures.front();
     pictures.pop_front();
-    AVFrame* pSource = picture.pFrame;
     uint32_t nSize = videoInfo.nWidth * videoInfo.nHeight * 2;
     uint32_t nResult = MOVIE_OK;
     if (packet.pBuffer == nullptr || packet.nMaxSize < nSize) {
         Report("a picture packet is too small for a picture");
         nResult = MOVIE_FAILED;
+    } else if (!converter->Convert(*picture.pFrame, packet.pBuffer)) {
+        ReportDamage("picture " + std::to_string(nPicturesShown + 1) + " cannot be converted for the screen");
+        nResult = MOVIE_FAILED;
     } else {
-        // The scaler stores in wide steps that can run past the end of a row (28 bytes past a row of
-        // 18 pixels): it writes into a frame of the library's own padded layout, and the packet takes
-        // its rows without the padding.
-        AVFrame* pScaled = ScaledFrame();
-        int nRowBytes = static_cast<int>(videoInfo.nWidth * 2);
-        if (!PrepareScaler(pSource) || pScaled == nullptr ||
-            sws_scale(pScaler, pSource->data, pSource->linesize, 0, pSource->height, pScaled->data,
-                      pScaled->linesize) <= 0) {
-            ReportDamage("a picture in a layout that cannot be converted");
-        } else {
-            av_image_copy_plane(packet.pBuffer, nRowBytes, pScaled->data[0], pScaled->linesize[0], nRowBytes,
-                                static_cast<int>(videoInfo.nHeight));
-        }
         if (packet.pCompletedSize != nullptr)
             *packet.pCompletedSize = nSize;
         if (packet.pTimestamp != nullptr)
@@ -595,6 +516,8 @@ void MovieDecoderRelease(MovieDecoder* pDecoder) { delete pDecoder; }
 void MovieDecoderGetVideoInfo(const MovieDecoder* pDecoder, MovieVideoInfo& info) { info = pDecoder->videoInfo; }
 
 void MovieDecoderGetAudioFormat(const MovieDecoder* pDecoder, WaveFormat& format) { format = pDecoder->audioFormat; }
+
+std::string MovieDecoderGetFault(const MovieDecoder* pDecoder) { return pDecoder->ProgressLine(false); }
 
 uint32_t MovieDecoderDecode(MovieDecoder* pDecoder, const MediaPacket* pVideo, const MediaPacket* pAudio)
 {

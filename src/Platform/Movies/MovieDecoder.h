@@ -6,11 +6,14 @@
 // read is refused with a line on the debugger output. One that ends before the length its header
 // gives, or meets damage on the way, says in one line how far it got (pictures and seconds) when
 // it ends, or when it is released before; it never crashes the decoder. The decoding library's
-// own messages come out on the same output, led by the file (LibraryLog.h).
+// own messages come out on the same output, led by the file (LibraryLog.h); their warnings are
+// not damage. A movie whose display matrix turns its pictures (a phone held upright) is handed out
+// turned, at the turned size, as players show it (PictureConverter.h).
 #include "Platform/Movies/MediaPacket.h"
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace Platform {
 
@@ -19,7 +22,7 @@ constexpr uint32_t MOVIE_OK = 0;             // a packet was filled (or more fol
 constexpr uint32_t MOVIE_END = 1;            // the pictures have ended; nothing was filled
 constexpr uint32_t MOVIE_NEED_PICTURE = 0x8000000A; // the next item is a picture: offer a picture packet
 constexpr uint32_t MOVIE_NEED_SOUND = 0x8000000B;   // the next item is sound: offer a sound packet
-constexpr uint32_t MOVIE_FAILED = 0x80004005;       // the file cannot be read as a movie
+constexpr uint32_t MOVIE_FAILED = 0x80004005;       // the file cannot be read as a movie, or a packet not filled
 
 // The widest and tallest picture the decoder hands out.
 constexpr uint32_t MOVIE_MAX_SIZE = 4096;
@@ -42,13 +45,19 @@ void MovieDecoderRelease(MovieDecoder* pDecoder);
 void MovieDecoderGetVideoInfo(const MovieDecoder* pDecoder, MovieVideoInfo& info);
 void MovieDecoderGetAudioFormat(const MovieDecoder* pDecoder, WaveFormat& format);
 
+// What the decoder counts as wrong with the movie so far, in the words of the line it writes at
+// the end ("ended early after 3 of 10 pictures (...)", "stopped after 4 pictures (...); damaged
+// data skipped ([h264] ...)"); "" while nothing is. A tool that checks files asks for it.
+std::string MovieDecoderGetFault(const MovieDecoder* pDecoder);
+
 // One step: fills the next item of the file, a picture into pVideo (width x height x 2 bytes,
 // rows without padding) or sound into pAudio, and answers MOVIE_OK. Without pVideo a picture
 // that comes next is left waiting (MOVIE_NEED_PICTURE), without pAudio sound (MOVIE_NEED_SOUND).
 // The end is answered only to a step that offers a picture packet, so the last picture is always
 // handed out first. The pictures end the movie: the first such step after the last picture is
 // answered the end even while sound is left; until then, steps without a picture packet are
-// handed that sound (and answered MOVIE_NEED_PICTURE once none is left).
+// handed that sound (and answered MOVIE_NEED_PICTURE once none is left). A picture that cannot be
+// converted for the screen is answered MOVIE_FAILED, its packet unfilled, and counts as damage.
 uint32_t MovieDecoderDecode(MovieDecoder* pDecoder, const MediaPacket* pVideo, const MediaPacket* pAudio);
 
 } // namespace Platform

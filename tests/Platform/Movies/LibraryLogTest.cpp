@@ -31,13 +31,16 @@ std::vector<std::string> HookedLines()
     return lines;
 }
 
-// Writes nLines lines, each in two parts, as the library does when it builds a line up.
+// Writes nLines lines, each in parts, as the library does when it builds a line up, and between
+// them a line whose first part is below a warning, which is not shown whatever its later parts.
 void WriteLines(const std::string& sWho, int nLines)
 {
     for (int i = 0; i < nLines; ++i) {
         av_log(nullptr, AV_LOG_WARNING, "%s line %d ", sWho.c_str(), i);
-        av_log(nullptr, AV_LOG_INFO, "(info, not shown)\n");
-        av_log(nullptr, AV_LOG_WARNING, "ends here\n");
+        av_log(nullptr, AV_LOG_WARNING, "goes on ");
+        av_log(nullptr, AV_LOG_INFO, "ends here\n");
+        av_log(nullptr, AV_LOG_INFO, "%s information ", sWho.c_str());
+        av_log(nullptr, AV_LOG_ERROR, "not shown\n");
     }
 }
 
@@ -78,7 +81,7 @@ TEST(LibraryLog, LinesComeOutWholeNamedAfterTheMovieOfTheirThread)
     for (const std::string& sLine : HookedLines()) {
         std::string sStart = sLine.substr(0, sLine.find(" line "));
         size_t nLine = sLine.find(" line ") + 6;
-        if (sLine.size() <= nLine || sLine.substr(sLine.find(' ', nLine)) != " ends here") {
+        if (sLine.size() <= nLine || sLine.substr(sLine.find(' ', nLine)) != " goes on ends here") {
             ADD_FAILURE() << "not a whole line: " << sLine;
             continue;
         }
@@ -114,6 +117,61 @@ TEST(LibraryLog, AMovieShowsAFewLinesAndKeepsItsFirstError)
     EXPECT_EQ("Movie D:\\Data\\damaged.wmv: a warning first", lines.front());
     EXPECT_EQ("Movie D:\\Data\\damaged.wmv: further messages of the decoding library are left out", lines.back());
     EXPECT_EQ("error 0", movie.sDamage);
+}
+
+// A part left open when a movie's scope ends is ended there, under that movie: it neither waits
+// for the next movie's message on the thread nor takes its name. One below a warning is dropped.
+TEST(LibraryLog, APartLeftOpenEndsWithItsMoviesScope)
+{
+    s_sHooked.clear();
+    DebugOutputHook pPrevious = SetDebugOutputHook(&Collect);
+    LibraryLogSubject first;
+    first.sName = "first.webm";
+    LibraryLogSubject second;
+    second.sName = "second.avi";
+    LibraryLogSubject third;
+    third.sName = "third.mp4";
+    {
+        LibraryLogScope scope(first);
+        av_log(nullptr, AV_LOG_ERROR, "half an error");
+    }
+    {
+        LibraryLogScope scope(second);
+        av_log(nullptr, AV_LOG_INFO, "half an information");
+    }
+    {
+        LibraryLogScope scope(third);
+        av_log(nullptr, AV_LOG_WARNING, "a warning of its own\n");
+    }
+    SetDebugOutputHook(pPrevious);
+    const std::vector<std::string> expected = {"Movie first.webm: half an error",
+                                               "Movie third.mp4: a warning of its own"};
+    EXPECT_EQ(expected, HookedLines());
+    EXPECT_EQ("half an error", first.sDamage);
+    EXPECT_EQ("", second.sDamage);
+    EXPECT_EQ("", third.sDamage);
+}
+
+// A line longer than the output takes is cut and ended: what follows is a line of its own.
+TEST(LibraryLog, ALineTooLongIsCutAndEnded)
+{
+    s_sHooked.clear();
+    DebugOutputHook pPrevious = SetDebugOutputHook(&Collect);
+    LibraryLogSubject movie;
+    movie.sName = "long.mkv";
+    {
+        LibraryLogScope scope(movie);
+        av_log(nullptr, AV_LOG_WARNING, "%s\n", std::string(3000, 'x').c_str());
+        av_log(nullptr, AV_LOG_WARNING, "%s", std::string(700, 'y').c_str());
+        av_log(nullptr, AV_LOG_WARNING, "%s", std::string(700, 'z').c_str());
+        av_log(nullptr, AV_LOG_WARNING, "the next line\n");
+    }
+    SetDebugOutputHook(pPrevious);
+    const std::vector<std::string> lines = HookedLines();
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ("Movie long.mkv: " + std::string(1023, 'x'), lines[0]);
+    EXPECT_EQ("Movie long.mkv: " + std::string(700, 'y') + std::string(324, 'z'), lines[1]);
+    EXPECT_EQ("Movie long.mkv: the next line", lines[2]);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -434,5 +435,87 @@ TEST_F(MovieDecoderTest, AMovieCutShortSaysInOneLineHowFarItGot)
         ASSERT_EQ(1u, endLines.size());
         EXPECT_EQ(0u, endLines[0].rfind("Movie " + sName + ": " + test.pEnd + std::to_string(nShown) + " picture", 0))
             << endLines[0];
+    }
+}
+
+// A phone held upright stores its pictures on their side and names the turn in the display
+// matrix: the decoder hands them out turned, at the turned size. The first picture's bar lies
+// along the stored left edge, which a turn carries to another edge.
+TEST_F(MovieDecoderTest, AMovieHeldUprightIsHandedOutTurned)
+{
+    struct Case {
+        int nTurn;
+        uint32_t nWidth, nHeight;
+        const char* pBarEdge;
+    };
+    const Case cases[] = {
+        {0, 64, 48, "left"},
+        {90, 48, 64, "bottom"},
+        {180, 64, 48, "right"},
+        {270, 48, 64, "top"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.nTurn);
+        MovieWriter::Movie movie = TestMovies::SolidColours({GREEN}, 2, 10, 22050);
+        movie.scenes[0].aBar[0] = RED.r;
+        movie.scenes[0].aBar[1] = RED.g;
+        movie.scenes[0].aBar[2] = RED.b;
+        movie.nTurn = test.nTurn;
+        const std::string sFile = "turned" + std::to_string(test.nTurn) + ".mp4";
+        TestMovies::Write(movie, m_Drive.HostFolder() + "/Data/" + sFile);
+        MovieDecoder* pDecoder = nullptr;
+        ASSERT_EQ(MOVIE_OK, MovieDecoderCreate(("D:\\Data\\" + sFile).c_str(), &pDecoder));
+        MovieVideoInfo info;
+        MovieDecoderGetVideoInfo(pDecoder, info);
+        EXPECT_EQ(test.nWidth, info.nWidth);
+        EXPECT_EQ(test.nHeight, info.nHeight);
+        std::vector<uint8_t> picture(static_cast<size_t>(info.nWidth) * info.nHeight * 2);
+        uint32_t nPictureSize = 0;
+        MediaPacket video{picture.data(), static_cast<uint32_t>(picture.size()), &nPictureSize};
+        uint32_t nAnswer = MOVIE_OK;
+        while (nAnswer == MOVIE_OK && nPictureSize == 0)
+            nAnswer = MovieDecoderDecode(pDecoder, &video, nullptr);
+        MovieDecoderRelease(pDecoder);
+        ASSERT_EQ(MOVIE_OK, nAnswer);
+        ASSERT_EQ(picture.size(), nPictureSize);
+        // Lumas two pixels in from the middle of each edge.
+        auto LumaAt = [&](uint32_t x, uint32_t y) { return picture[(static_cast<size_t>(y) * info.nWidth + x) * 2]; };
+        const std::pair<const char*, uint8_t> edges[] = {
+            {"left", LumaAt(2, info.nHeight / 2)},
+            {"right", LumaAt(info.nWidth - 3, info.nHeight / 2)},
+            {"top", LumaAt(info.nWidth / 2, 2)},
+            {"bottom", LumaAt(info.nWidth / 2, info.nHeight - 3)},
+        };
+        for (const auto& [pEdge, nLuma] : edges) {
+            SCOPED_TRACE(pEdge);
+            EXPECT_NEAR(TestMovies::LumaOf(std::string(pEdge) == test.pBarEdge ? RED : GREEN), nLuma, 8);
+        }
+    }
+}
+
+// A file may name a colour matrix by a number that the library has no name for (a damaged file,
+// or one of a later standard): it is read as the size's default, as players read it.
+TEST_F(MovieDecoderTest, AnUnknownColourMatrixIsTheSizesDefault)
+{
+    const Colour colours[] = {RED, {40, 200, 120}, {230, 220, 30}};
+    MovieWriter::Movie movie = TestMovies::SolidColours({colours[0], colours[1], colours[2]}, 1, 10, 0);
+    movie.bColourGiven = true;
+    movie.matrix = MovieWriter::ColourMatrix::BT601;
+    const std::string sHostPath = m_Drive.HostFolder() + "/Data/unknown-matrix.mkv";
+    TestMovies::Write(movie, sHostPath);
+    std::vector<uint8_t> bytes = TestMovies::ReadBytes(sHostPath);
+    ASSERT_TRUE(MovieWriter::SetMatroskaMatrixNumber(bytes, 254));
+    MovieDecoder* pDecoder = nullptr;
+    ASSERT_EQ(MOVIE_OK, MovieDecoderCreateFromMemory(bytes, "unknown-matrix.mkv", &pDecoder));
+    Decoded decoded = DecodeAll(pDecoder);
+    EXPECT_EQ("", MovieDecoderGetFault(pDecoder));
+    MovieDecoderRelease(pDecoder);
+    ASSERT_EQ(3u, decoded.centres.size());
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        TestMovies::Yuv expected = TestMovies::YuvOf(colours[i]);
+        EXPECT_NEAR(expected.y, decoded.centres[i].y, 2);
+        EXPECT_NEAR(expected.u, decoded.centres[i].u, 2);
+        EXPECT_NEAR(expected.v, decoded.centres[i].v, 2);
     }
 }

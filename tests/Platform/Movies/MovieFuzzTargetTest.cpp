@@ -17,10 +17,16 @@ namespace {
 
 TEST(MovieFuzzTarget, SeedsAndTheirDamagedFormsRunThrough)
 {
-    for (const auto& [pSource, pMovie] : {std::pair{"MovieSeed.movie", "Tiny.wmv"},
-                                          std::pair{"MovieSeedNarrow.movie", "Narrow.wmv"},
-                                          std::pair{"MovieSeedColour.movie", "TinyColour.mkv"}}) {
-        SCOPED_TRACE(pSource);
+    struct Seed {
+        const char* pSource;
+        const char* pMovie;
+        bool bUnknownMatrix; // the colour matrix set to a number the library has no name for
+    };
+    for (const auto& [pSource, pMovie, bUnknownMatrix] :
+         {Seed{"MovieSeed.movie", "Tiny.wmv", false}, Seed{"MovieSeedNarrow.movie", "Narrow.wmv", false},
+          Seed{"MovieSeedColour.movie", "TinyColour.mkv", false},
+          Seed{"MovieSeedColour.movie", "UnknownMatrix.mkv", true}, Seed{"MovieSeedTurn.movie", "Turned.mp4", false}}) {
+        SCOPED_TRACE(pMovie);
         std::ifstream in(std::string(DRAVELIN_SOURCE_DIR) + "/fuzz/" + pSource);
         std::stringstream text;
         text << in.rdbuf();
@@ -30,8 +36,11 @@ TEST(MovieFuzzTarget, SeedsAndTheirDamagedFormsRunThrough)
         TestSupport::TempDrive drive;
         std::string sPath = drive.HostFolder() + "/" + pMovie;
         TestMovies::Write(movie, sPath);
-        const std::vector<uint8_t> seed = TestMovies::ReadBytes(sPath);
+        std::vector<uint8_t> seed = TestMovies::ReadBytes(sPath);
         ASSERT_FALSE(seed.empty());
+        if (bUnknownMatrix) {
+            ASSERT_TRUE(MovieWriter::SetMatroskaMatrixNumber(seed, 254));
+        }
 
         EXPECT_EQ(0, LLVMFuzzerTestOneInput(seed.data(), seed.size()));
         for (size_t nCut : {size_t{0}, size_t{16}, size_t{100}, seed.size() / 2, seed.size() - 1})
