@@ -1,6 +1,8 @@
-// DDS files: any bytes go to the DDS reader; every level of what it accepts is decoded.
+// DDS files: any bytes go to the DDS reader; every level of what it accepts is decoded, and the
+// image is fitted to the device as the texture loader fits it.
 #include "Platform/Textures/DdsFile.h"
 #include "Platform/Textures/PixelFormats.h"
+#include "Platform/Textures/TextureFit.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,5 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             rgba.resize(size_t{nWidth} * nHeight * 4);
             Platform::DecodeTextureLevel(image.nFormat, image.Level(nFace, nLevel).data(), nWidth, nHeight, rgba.data());
         }
+    Platform::FitDdsToDevice("fuzz.dds", image);
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Texture files for tests, written into a test's drive by the DDS writer and the PNG writer.
+// Texture files for tests, written into a test's drive by the DDS writer, the PNG writer and
+// stb's JPEG writer.
 #include "DdsWriter.h"
 #include "Support/TempDrive.h"
 
@@ -11,5 +12,6 @@ namespace TestSupport {
 // Both write at a host-relative path of the drive ("Data/x.dds") and answer the host path.
 std::string WriteDdsFile(const TempDrive& drive, std::string_view sRelativePath, const DdsWriter::DdsContent& content);
 std::string WritePngFile(const TempDrive& drive, std::string_view sRelativePath, const DdsWriter::RgbaImage& image);
+std::string WriteJpegFile(const TempDrive& drive, std::string_view sRelativePath, const DdsWriter::RgbaImage& image);
 
 } // namespace TestSupport

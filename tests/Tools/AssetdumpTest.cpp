@@ -230,6 +230,33 @@ TEST_F(Assetdump, ReadsTheTexturesTheDdsWriterMakesFromImages)
     EXPECT_EQ(2, RunTool(sWriter + " --format bc7 '" + sFlat + "' '" + m_sFolder + "/face0.png'", m_sFolder).nExitStatus);
 }
 
+// A picture larger than the device takes is read, and one more line says what the game makes of it.
+TEST_F(Assetdump, SaysHowTheGameFitsAPictureLargerThanTheDevice)
+{
+    std::string sError;
+    const DdsWriter::RgbaImage wide = DdsWriter::SolidImage(5000, 100, 0xFF808080);
+    ASSERT_TRUE(Platform::WritePngFile((m_sFolder + "/wide.png").c_str(), wide.nWidth, wide.nHeight, wide.rgba, sError))
+        << sError;
+    const DdsWriter::RgbaImage strip = DdsWriter::SolidImage(8192, 4, 0xFF808080);
+    std::vector<uint8_t> chain;
+    std::vector<uint8_t> flat;
+    ASSERT_TRUE(DdsWriter::EncodeDds({0x0C, 1, DdsWriter::MipChain(strip)}, chain, sError)) << sError;
+    ASSERT_TRUE(DdsWriter::EncodeDds({0x0C, 1, {strip}}, flat, sError)) << sError;
+    const std::string sChain = Write("chain.dds", std::string(chain.begin(), chain.end()));
+    const std::string sFlat = Write("flat.dds", std::string(flat.begin(), flat.end()));
+    const ToolRun run = Dump("'" + m_sFolder + "/wide.png' '" + sChain + "' '" + sFlat + "'");
+    EXPECT_EQ(0, run.nExitStatus) << run.sErrors;
+    EXPECT_THAT(run.sOutput, HasSubstr("  the game's image reader decodes 5000 x 100 pixels\n"
+                                       "  the game scales it to 4096 x 82 for the device, which takes at most 4096 a "
+                                       "side\n"));
+    EXPECT_THAT(run.sOutput, HasSubstr("    level 13: 1 x 1, 8 bytes per face\n"
+                                       "  the game takes its level 1 of 4096 x 2 for the device, which takes at most "
+                                       "4096 a side\n"));
+    EXPECT_THAT(run.sOutput, HasSubstr("    level 0: 8192 x 4, 16384 bytes per face\n"
+                                       "  the game scales it to 4096 x 2 for the device, which takes at most 4096 a "
+                                       "side\n"));
+}
+
 // Images, sounds and movies are told by their contents, whatever their names, and printed with
 // what a designer needs of them; the game's own readers give the verdict.
 TEST_F(Assetdump, NamesImagesSoundsAndMoviesWithWhatTheGameReadsOfThem)

@@ -2,6 +2,7 @@
 
 #include "Platform/Textures/DdsFile.h"
 #include "Platform/Textures/PixelFormats.h"
+#include "Platform/Textures/TextureFit.h"
 
 #include <string>
 
@@ -43,5 +44,15 @@ int DumpDds(const char* pPath, std::span<const uint8_t> data, std::FILE* pOut, s
         std::fprintf(pOut, "    level %u: %u x %u, %zu bytes per face\n", nLevel,
                      Platform::LevelExtent(image.nWidth, nLevel), Platform::LevelExtent(image.nHeight, nLevel),
                      image.Level(0, nLevel).size());
+    const uint32_t nFitting = Platform::FirstFittingLevel(image.nWidth, image.nHeight, image.nLevels);
+    if (nFitting > 0 && nFitting < image.nLevels)
+        std::fprintf(pOut, "  the game takes its level %u of %u x %u for the device, which takes at most %u a side\n",
+                     nFitting, Platform::LevelExtent(image.nWidth, nFitting),
+                     Platform::LevelExtent(image.nHeight, nFitting), Platform::MAX_TEXTURE_SIZE);
+    if (nFitting == image.nLevels) {
+        const Platform::TextureSize fitted = Platform::FittedTextureSize(image.nWidth, image.nHeight);
+        std::fprintf(pOut, "  the game scales it to %u x %u for the device, which takes at most %u a side\n",
+                     fitted.nWidth, fitted.nHeight, Platform::MAX_TEXTURE_SIZE);
+    }
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "ImageDump.h"
 
 #include "Platform/Textures/ImageFile.h"
+#include "Platform/Textures/PixelFormats.h"
+#include "Platform/Textures/TextureFit.h"
 
 #include <string>
 
@@ -15,5 +17,9 @@ int DumpImage(const char* pPath, std::span<const uint8_t> file, EImageFormat eFo
         return 1;
     }
     std::fprintf(pOut, "  the game's image reader decodes %u x %u pixels\n", image.nWidth, image.nHeight);
+    const Platform::TextureSize fitted = Platform::FittedTextureSize(image.nWidth, image.nHeight);
+    if (fitted.nWidth != image.nWidth || fitted.nHeight != image.nHeight)
+        std::fprintf(pOut, "  the game scales it to %u x %u for the device, which takes at most %u a side\n",
+                     fitted.nWidth, fitted.nHeight, Platform::MAX_TEXTURE_SIZE);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "ModelBuild.h"
 
 #include "Platform/Textures/ImageFile.h"
+#include "Platform/Textures/TextureFit.h"
 
 #include <tiny_obj_loader.h>
 
@@ -115,6 +116,7 @@ private:
             sError = sWhere + sDecodeError;
             return nullptr;
         }
+        Platform::FitPictureToDevice(found->string().c_str(), decoded);
         RwImage* pImage =
             RwImageCreate(static_cast<int32_t>(decoded.nWidth), static_cast<int32_t>(decoded.nHeight), 32);
         if (pImage == nullptr) {

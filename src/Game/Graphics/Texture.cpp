@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <span>
+#include <string>
 
 namespace {
 
@@ -36,12 +37,18 @@ bool HasName(const char* pFileName, int nLine)
 }
 
 // The extension (from the last '.') against those accepted, compared exactly; another fails the
-// runtime assertion.
-bool IsAcceptedExtension(const char* pDot, std::span<const char* const> extensions, int nLine)
+// runtime assertion, after a line that names the file and the extensions it may have.
+bool IsAcceptedExtension(const char* pFileName, const char* pDot, std::span<const char* const> extensions, int nLine)
 {
     for (const char* pExtension : extensions)
         if (std::strcmp(pDot, pExtension) == 0)
             return true;
+    std::string sLine = std::string("Texture ") + pFileName + ": its extension \"" + pDot + "\" is " +
+                        (extensions.size() == 1 ? "not " : "none of ");
+    for (size_t i = 0; i < extensions.size(); ++i)
+        sLine += std::string(i == 0 ? "\"" : ", \"") + extensions[i] + "\"";
+    sLine += extensions.size() == 1 ? " (written as it stands)" : " (written as they stand)";
+    Platform::DebugOutput((sLine + "; the file's contents decide its format\n").c_str());
     RuntimeAssertFailed("0", nLine);
     return false;
 }
@@ -118,7 +125,7 @@ uint32_t TTexture::Load(const char* pFileName, uint32_t nFormat, uint32_t nMipLe
     if (pDot == nullptr)
         return Platform::RESULT_NOT_IMPLEMENTED;
     ReleaseDeviceTexture(m_hTexture);
-    if (!IsAcceptedExtension(pDot, EXTENSIONS, 125))
+    if (!IsAcceptedExtension(pFileName, pDot, EXTENSIONS, 125))
         return Platform::RESULT_NOT_IMPLEMENTED;
     if (!HasDevice(std::string("Texture ") + pFileName + " is not loaded"))
         return Platform::RESULT_INVALID_ARGUMENT;
@@ -149,7 +156,7 @@ uint32_t TCubeTexture::Load(const char* pFileName, uint32_t nFormat)
     if (pDot == nullptr)
         return Platform::RESULT_NOT_IMPLEMENTED;
     ReleaseDeviceTexture(m_hTexture);
-    if (!IsAcceptedExtension(pDot, EXTENSIONS, 206))
+    if (!IsAcceptedExtension(pFileName, pDot, EXTENSIONS, 206))
         return Platform::RESULT_NOT_IMPLEMENTED;
     if (!HasDevice(std::string("Texture ") + pFileName + " is not loaded"))
         return Platform::RESULT_INVALID_ARGUMENT;

@@ -4,6 +4,8 @@
 #include "Kits/RenderWare/RwString.h"
 #include "Platform/Files/Drive.h"
 #include "Platform/Textures/ImageFile.h"
+#include "Platform/Textures/PixelFormats.h"
+#include "Platform/Textures/TextureFit.h"
 
 #include <algorithm>
 #include <string>
@@ -26,8 +28,8 @@ constexpr size_t MAX_IMAGE_FILE_SIZE = 64 << 20;
 
 RwImage* RwImageCreate(int32_t nWidth, int32_t nHeight, int32_t nDepth)
 {
-    if (nWidth < 1 || nHeight < 1 || nDepth != 32 || nWidth > static_cast<int32_t>(Platform::MAX_IMAGE_SIZE) ||
-        nHeight > static_cast<int32_t>(Platform::MAX_IMAGE_SIZE)) {
+    if (nWidth < 1 || nHeight < 1 || nDepth != 32 || nWidth > static_cast<int32_t>(Platform::MAX_TEXTURE_SIZE) ||
+        nHeight > static_cast<int32_t>(Platform::MAX_TEXTURE_SIZE)) {
         RwDebugSendMessage(rwDEBUGERROR, "RwImageCreate", "unsupported image %d x %d x %d", nWidth, nHeight, nDepth);
         return nullptr;
     }
@@ -111,6 +113,7 @@ RwImage* RtBMPImageRead(const char* pImageName)
         RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "%s: %s", pImageName, sError.c_str());
         return nullptr;
     }
+    Platform::FitPictureToDevice(pImageName, decoded);
     RwImage* pImage =
         RwImageCreate(static_cast<int32_t>(decoded.nWidth), static_cast<int32_t>(decoded.nHeight), 32);
     if (pImage != nullptr)

@@ -13,7 +13,8 @@ struct RwImage {
     std::vector<uint8_t> pixels;
 };
 
-// NULL for a size below 1 or a depth other than 32.
+// NULL for a size below 1, a side larger than the device takes (the readers fit their pictures to
+// it first) or a depth other than 32.
 RwImage* RwImageCreate(int32_t nWidth, int32_t nHeight, int32_t nDepth);
 bool RwImageDestroy(RwImage* pImage);
 
@@ -35,6 +36,6 @@ const char* RwImageGetPath();
 // exists or its reader refuses it.
 RwImage* _rwImageReadAlongPath(const char* pName);
 
-// Reads an uncompressed or run-length BMP file into a new image; NULL (the kit says why) when
-// the file is missing or is no BMP.
+// Reads an uncompressed or run-length BMP file into a new image, fitted to the device; NULL (the
+// kit says why) when the file is missing or is no BMP.
 RwImage* RtBMPImageRead(const char* pImageName);

@@ -2,12 +2,15 @@
 
 #include "Kits/RenderWare/RwDebug.h"
 #include "Kits/RenderWare/RwDxtDecode.h"
+#include "Platform/Textures/ImageFile.h"
 #include "Platform/Textures/PixelFormats.h"
+#include "Platform/Textures/TextureFit.h"
 #include "Kits/RenderWare/RwPluginStream.h"
 #include "Kits/RenderWare/RwStream.h"
 #include "Kits/RenderWare/RwXboxTexels.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -64,46 +67,47 @@ bool ReadRasterBlock(RwStream* pStream, uint32_t nVersion, RasterBlock& block)
     return true;
 }
 
-RwImage* DecodeLevel0(const RasterBlock& block, const std::vector<uint8_t>& palette, const std::vector<uint8_t>& pixels)
+// Level 0 as R, G, B, A bytes; false when the pixels are fewer than it needs.
+bool DecodeLevel0(const RasterBlock& block, const std::vector<uint8_t>& palette, const std::vector<uint8_t>& pixels,
+                  Platform::DecodedImage& level0)
 {
     const uint32_t nWidth = block.nWidth;
     const uint32_t nHeight = block.nHeight;
     const uint32_t nPixelFormat = (block.nFormat >> 8) & 0xF;
+    level0.nWidth = nWidth;
+    level0.nHeight = nHeight;
     if (block.nCompression != 0) {
         if (pixels.size() < _rwDxtLevelSize(block.nCompression, nWidth, nHeight))
-            return nullptr;
-        RwImage* pImage = RwImageCreate(static_cast<int32_t>(nWidth), static_cast<int32_t>(nHeight), 32);
-        if (pImage != nullptr)
-            _rwDxtDecode(block.nCompression, pixels.data(), nWidth, nHeight, pImage->pixels.data());
-        return pImage;
+            return false;
+        level0.rgba.resize(size_t{nWidth} * nHeight * 4);
+        _rwDxtDecode(block.nCompression, pixels.data(), nWidth, nHeight, level0.rgba.data());
+        return true;
     }
     const bool bPalette = (block.nFormat & FORMAT_PAL8) != 0;
     const uint32_t nTextureFormat = _rwXboxPixelFormatTexture(nPixelFormat);
     const uint32_t nBytes = bPalette ? 1 : _rwXboxPixelFormatBytes(nPixelFormat);
     if (pixels.size() < static_cast<size_t>(nWidth) * nHeight * nBytes)
-        return nullptr;
-    RwImage* pImage = RwImageCreate(static_cast<int32_t>(nWidth), static_cast<int32_t>(nHeight), 32);
-    if (pImage == nullptr)
-        return nullptr;
+        return false;
+    level0.rgba.resize(size_t{nWidth} * nHeight * 4);
     // A linear raster of texels decodes row by row, the format looked at once per row.
     if (block.nRasterType == 0 && !bPalette) {
         for (uint32_t y = 0; y < nHeight; ++y)
             Platform::DecodeTextureLevel(nTextureFormat, &pixels[size_t{y} * nWidth * nBytes], nWidth, 1,
-                                         &pImage->pixels[static_cast<size_t>(y) * static_cast<size_t>(pImage->stride)]);
-        return pImage;
+                                         &level0.rgba[size_t{y} * nWidth * 4]);
+        return true;
     }
     for (uint32_t y = 0; y < nHeight; ++y)
         for (uint32_t x = 0; x < nWidth; ++x) {
             const size_t nIndex =
                 block.nRasterType != 0 ? _rwXboxSwizzledIndex(x, y, nWidth, nHeight) : size_t{y} * nWidth + x;
-            uint8_t* pOut = &pImage->pixels[static_cast<size_t>(y) * static_cast<size_t>(pImage->stride) + x * 4];
+            uint8_t* pOut = &level0.rgba[(size_t{y} * nWidth + x) * 4];
             const uint8_t* pIn = &pixels[nIndex * nBytes];
             if (bPalette)
                 std::memcpy(pOut, &palette[size_t{*pIn} * 4], 4);
             else
                 Platform::DecodeTexel(nTextureFormat, pIn, pOut);
         }
-    return pImage;
+    return true;
 }
 
 bool ReadPixels(RwStream* pStream, uint32_t nVersion, const RasterBlock& block, std::vector<uint8_t>& pixels)
@@ -164,13 +168,19 @@ RwTexture* ReadNativeStruct(RwStream* pStream)
     std::vector<uint8_t> pixels;
     if (!ReadPixels(pStream, nVersion, block, pixels))
         return nullptr;
-    RwImage* pImage = DecodeLevel0(block, palette, pixels);
-    if (pImage == nullptr) {
+    Platform::DecodedImage level0;
+    if (!DecodeLevel0(block, palette, pixels, level0)) {
         _rwStreamReportBadData(pStream, "_rwXboxNativeTextureStreamRead",
                                "texture \"%.32s\" of %u x %u holds %zu bytes of pixels", header.name, block.nWidth,
                                block.nHeight, pixels.size());
         return nullptr;
     }
+    const std::string sTexture = "\"" + std::string(header.name, strnlen(header.name, 32)) + "\" in " + pStream->name;
+    Platform::FitPictureToDevice(sTexture.c_str(), level0);
+    RwImage* pImage = RwImageCreate(static_cast<int32_t>(level0.nWidth), static_cast<int32_t>(level0.nHeight), 32);
+    if (pImage == nullptr)
+        return nullptr;
+    pImage->pixels = std::move(level0.rgba);
     RwTexture* pTexture = RwTextureCreate(pImage);
     if (pTexture == nullptr || !chunk.Leave()) {
         if (pTexture != nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 // Reading texture dictionaries: the textures a level brings along, stored in the console's
-// texture layouts and turned into the kit's 32-bit images as they are read.
+// texture layouts and turned into the kit's 32-bit images as they are read, a texture larger than
+// the device takes scaled down to fit.
 #include "Kits/RenderWare/RwTexDictionary.h"
 
 struct RwStream;

@@ -6,6 +6,7 @@
 #include "Platform/Files/Drive.h"
 #include "Platform/Textures/DdsFile.h"
 #include "Platform/Textures/PixelFormats.h"
+#include "Platform/Textures/TextureFit.h"
 
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ RwTexture* RwXboxDDSTextureRead(const char* pPath, const char* pMask)
         RwDebugSendMessage(rwDEBUGERROR, "RwXboxDDSTextureRead", "%s: %s", pPath, sError.c_str());
         return nullptr;
     }
+    Platform::FitDdsToDevice(pPath, dds);
     RwImage* pImage = RwImageCreate(static_cast<int32_t>(dds.nWidth), static_cast<int32_t>(dds.nHeight), 32);
     if (pImage == nullptr)
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // Textures read straight from DDS files, as the console driver offers them: the top level of
-// the file's first face becomes the texture's image, as for the textures of a dictionary.
+// the file's first face becomes the texture's image, as for the textures of a dictionary. A file
+// larger than the device takes serves with its first mip level that fits, or is scaled down.
 struct RwTexture;
 
 // A new texture (reference count 1) from the DDS file at the drive path, named after the file

@@ -40,7 +40,7 @@ uint32_t TextureStore::Create(uint32_t nWidth, uint32_t nHeight, uint32_t& hText
 uint32_t TextureStore::Create(const TextureDesc& desc, uint32_t& hTexture)
 {
     hTexture = INVALID_HANDLE;
-    if (desc.nWidth == 0 || desc.nHeight == 0 || desc.nWidth > MAX_SIZE || desc.nHeight > MAX_SIZE ||
+    if (desc.nWidth == 0 || desc.nHeight == 0 || desc.nWidth > MAX_TEXTURE_SIZE || desc.nHeight > MAX_TEXTURE_SIZE ||
         (desc.bCube && desc.nWidth != desc.nHeight))
         return DeviceRefuse(RESULT_INVALID_ARGUMENT, "unsupported texture size %u x %u",
                             static_cast<unsigned>(desc.nWidth), static_cast<unsigned>(desc.nHeight));

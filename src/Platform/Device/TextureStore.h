@@ -1,9 +1,10 @@
 #pragma once
 // The device's textures: 2-D textures and cube textures of six square faces, each with a chain
-// of mip levels in one of the device's formats (see PixelFormats.h), and depth textures (D24S8)
-// that serve as depth surfaces. Every colour level keeps a copy of its texels in memory, rows top
-// first: a lock hands out that copy and the unlock sends the level to the GPU, where the device
-// samples it as R, G, B, A bytes. A depth texture lives on the GPU only.
+// of mip levels in one of the device's formats (see PixelFormats.h, which also sets the largest
+// side, MAX_TEXTURE_SIZE), and depth textures (D24S8) that serve as depth surfaces. Every colour
+// level keeps a copy of its texels in memory, rows top first: a lock hands out that copy and the
+// unlock sends the level to the GPU, where the device samples it as R, G, B, A bytes. A depth
+// texture lives on the GPU only.
 #include "Platform/Device/HandleTable.h"
 
 #include <cstddef>
@@ -41,9 +42,6 @@ struct Texture {
 
 class TextureStore {
 public:
-    // The widest and tallest texture the device makes.
-    static constexpr uint32_t MAX_SIZE = 4096;
-
     TextureStore() = default;
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;

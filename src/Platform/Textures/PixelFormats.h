@@ -36,6 +36,9 @@ constexpr uint32_t FORMAT_DXT1 = TextureFormat::DXT1;
 constexpr uint32_t FORMAT_DXT3 = TextureFormat::DXT3;
 constexpr uint32_t FORMAT_DXT5 = TextureFormat::DXT5;
 
+// The widest and tallest texture the device makes; larger pictures are fitted to it (TextureFit.h).
+constexpr uint32_t MAX_TEXTURE_SIZE = 4096;
+
 // Formats whose texels a texture can hold and the device can sample.
 bool IsColourFormat(uint32_t nFormat);
 bool IsBlockCompressed(uint32_t nFormat);

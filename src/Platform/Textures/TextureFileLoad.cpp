@@ -6,6 +6,7 @@
 #include "Platform/Textures/DdsFile.h"
 #include "Platform/Textures/ImageFile.h"
 #include "Platform/Textures/PixelFormats.h"
+#include "Platform/Textures/TextureFit.h"
 
 #include <cstring>
 #include <string>
@@ -18,8 +19,9 @@ namespace {
 // Texture files larger than this are not read.
 constexpr size_t MAX_FILE_SIZE = 64 << 20;
 
-// The file as a DDS image, an image file turned into a one-level A8R8G8B8 one.
-uint32_t ReadTextureFile(const char* pPath, DdsImage& image)
+// The file as a DDS image, an image file turned into a one-level A8R8G8B8 one, fitted to the
+// device; info tells what the file itself holds.
+uint32_t ReadTextureFile(const char* pPath, DdsImage& image, TextureFileInfo& info)
 {
     std::vector<uint8_t> contents;
     if (!ReadDriveFile(pPath, contents, MAX_FILE_SIZE))
@@ -28,11 +30,16 @@ uint32_t ReadTextureFile(const char* pPath, DdsImage& image)
     if (IsDdsFile(contents)) {
         if (!ReadDdsFile(contents, image, sError))
             return DeviceRefuse(RESULT_INVALID_DATA, "%s: %s", pPath, sError.c_str());
+        info = {image.nWidth, image.nHeight, 1, image.nLevels, image.nFormat};
+        FitDdsToDevice(pPath, image);
         return RESULT_OK;
     }
     DecodedImage decoded;
     if (!DecodeImageFile(contents, decoded, sError))
-        return DeviceRefuse(RESULT_INVALID_DATA, "%s: %s", pPath, sError.c_str());
+        return DeviceRefuse(RESULT_INVALID_DATA, "%s: %s (texture files are read as DDS, BMP, TGA, JPEG or PNG by their contents)",
+                            pPath, sError.c_str());
+    info = {decoded.nWidth, decoded.nHeight, 1, 1, TextureFormat::A8R8G8B8};
+    FitPictureToDevice(pPath, decoded);
     image.nWidth = decoded.nWidth;
     image.nHeight = decoded.nHeight;
     image.nLevels = 1;
@@ -82,7 +89,7 @@ void FillFace(TextureStore& textures, uint32_t hTexture, const DdsImage& image, 
 }
 
 uint32_t CreateFromImage(TextureStore& textures, const char* pPath, const DdsImage& image, uint32_t nMipLevels,
-                         uint32_t nFormat, bool bCube, TextureFileInfo& info, uint32_t& hTexture)
+                         uint32_t nFormat, bool bCube, uint32_t& hTexture)
 {
     const uint32_t nTextureFormat = nFormat == TextureFormat::FROM_FILE ? image.nFormat : nFormat;
     if (!IsColourFormat(nTextureFormat))
@@ -96,7 +103,6 @@ uint32_t CreateFromImage(TextureStore& textures, const char* pPath, const DdsIma
         return nResult;
     for (uint32_t nFace = 0; nFace < (bCube ? 6u : 1u); ++nFace)
         FillFace(textures, hTexture, image, nFace);
-    info = {image.nWidth, image.nHeight, 1, image.nLevels, image.nFormat};
     return RESULT_OK;
 }
 
@@ -105,12 +111,16 @@ uint32_t CreateFromFile(TextureStore& textures, const char* pPath, uint32_t nMip
 {
     hTexture = INVALID_HANDLE;
     DdsImage image;
-    const uint32_t nResult = ReadTextureFile(pPath, image);
+    TextureFileInfo fileInfo;
+    uint32_t nResult = ReadTextureFile(pPath, image, fileInfo);
     if (!Succeeded(nResult))
         return nResult;
     if (bCube && image.nFaces != 6)
         return DeviceRefuse(RESULT_INVALID_DATA, "%s is no cube map", pPath);
-    return CreateFromImage(textures, pPath, image, nMipLevels, nFormat, bCube, info, hTexture);
+    nResult = CreateFromImage(textures, pPath, image, nMipLevels, nFormat, bCube, hTexture);
+    if (Succeeded(nResult))
+        info = fileInfo;
+    return nResult;
 }
 
 } // namespace

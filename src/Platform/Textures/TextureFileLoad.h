@@ -1,9 +1,10 @@
 #pragma once
 // Device textures made from texture files on the drive (the console's texture-file loader): DDS
 // files by their own reader, BMP, TGA, JPG and PNG through the image decoder, told apart by their
-// contents. Levels the file does not hold are made by halving the level above; texels are
-// converted to the format asked for. Answers the device's result codes and says on the debugger
-// output why a file was refused.
+// contents. A picture larger than the device takes is fitted to it (TextureFit.h). Levels the
+// file does not hold are made by halving the level above; texels are converted to the format
+// asked for. Answers the device's result codes and says on the debugger output why a file was
+// refused.
 #include <cstdint>
 
 namespace Platform {
@@ -14,7 +15,7 @@ class TextureStore;
 constexpr uint32_t RESULT_FILE_NOT_FOUND = 0x80070002;
 constexpr uint32_t RESULT_INVALID_DATA = 0x88760B59;
 
-// What the file holds: width, height, depth (1), mip levels and device format.
+// What the file holds, before any fitting: width, height, depth (1), mip levels and device format.
 struct TextureFileInfo {
     uint32_t nWidth = 0;
     uint32_t nHeight = 0;

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 using TestSupport::ExpectAssertions;
@@ -135,6 +138,62 @@ TEST_F(TextureCache, NamesAreCheckedBeforeAnyFileIsRead)
         EXPECT_EQ(nullptr, c.bCube ? static_cast<TTextureBase*>(GetCubeTexture(c.pName, FROM_FILE))
                                    : static_cast<TTextureBase*>(GetTexture(c.pName, FROM_FILE, 0)));
         EXPECT_EQ(nullptr, FindCachedTexture(c.pName));
+    }
+}
+
+// The cache takes the extensions as written, so that an upper-case one is refused; the line
+// before the assertion names the file and the extensions it may have.
+TEST_F(TextureCache, AnExtensionNotTakenIsNamedBeforeTheAssertion)
+{
+    TestSupport::WriteJpegFile(m_Drive, "Data/RocketMarker.JPG", DdsWriter::SolidImage(16, 8, 0xFF808080));
+    struct Case {
+        const char* pName;
+        bool bCube;
+        const char* pLine;
+    };
+    const Case cases[] = {
+        {"D:\\Data\\RocketMarker.JPG", false,
+         "Texture D:\\Data\\RocketMarker.JPG: its extension \".JPG\" is none of \".bmp\", \".tga\", \".jpg\", "
+         "\".png\", \".dds\" (written as they stand); the file's contents decide its format\n"},
+        {"D:\\Data\\hud.png", true,
+         "Texture D:\\Data\\hud.png: its extension \".png\" is not \".dds\" (written as it stands); the file's "
+         "contents decide its format\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        TestSupport::DebugOutputCapture output;
+        ExpectAssertions assertions;
+        TTexture texture(c.pName);
+        TCubeTexture cube(c.pName);
+        EXPECT_EQ(Platform::RESULT_NOT_IMPLEMENTED,
+                  c.bCube ? cube.Load(c.pName, FROM_FILE) : texture.Load(c.pName, FROM_FILE, 0));
+        EXPECT_TRUE(assertions.Saw("0")) << assertions.Expressions();
+        const std::string sText = output.Text();
+        EXPECT_EQ(0u, sText.find(c.pLine)) << sText;
+        EXPECT_NE(std::string::npos, sText.find("Assertion failed: 0", std::strlen(c.pLine))) << sText;
+    }
+}
+
+// The drive matches names without case and the loader reads the format from the contents: a
+// camera's RocketMarker.JPG loads as "RocketMarker.jpg", a PNG named Backdrop.bmp as itself.
+TEST_F(TextureCache, FilesAreFoundWhateverTheirCaseAndReadByTheirContents)
+{
+    TestSupport::WriteJpegFile(m_Drive, "Data/RocketMarker.JPG", DdsWriter::SolidImage(16, 8, 0xFF808080));
+    TestSupport::WritePngFile(m_Drive, "Data/Backdrop.bmp", DdsWriter::SolidImage(6, 2, 0xFF102030));
+    struct Case {
+        const char* pName;
+        uint32_t nWidth;
+        uint32_t nHeight;
+    };
+    const Case cases[] = {{"D:\\Data\\RocketMarker.jpg", 16, 8}, {"D:\\Data\\Backdrop.bmp", 6, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        TTexture* pTexture = GetTexture(c.pName, FROM_FILE, 1);
+        ASSERT_NE(nullptr, pTexture);
+        EXPECT_NE(0u, pTexture->GetD3DTexture());
+        EXPECT_EQ(c.nWidth, pTexture->GetImageInfo().m_nWidth);
+        EXPECT_EQ(c.nHeight, pTexture->GetImageInfo().m_nHeight);
+        ReleaseTexture(pTexture);
     }
 }
 

@@ -1,10 +1,12 @@
 #include "Kits/RenderWare/RwImage.h"
 
+#include "Support/DebugOutputCapture.h"
 #include "Support/KitMessages.h"
 #include "Support/TempDrive.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -194,13 +196,54 @@ TEST(RtBMPImageRead, MalformedFilesGiveNoImage)
     EXPECT_EQ("RtBMPImageRead: cannot read D:\\Data\\Missing.bmp", messages.Text(0));
 }
 
+// A 5000 x 2 24-bit BMP, its left half red and its right half blue: wider than the device takes.
+std::string WideBmp()
+{
+    std::string s = "BM";
+    PutU32(s, 14 + 40 + 5000 * 3 * 2);
+    PutU32(s, 0);
+    PutU32(s, 14 + 40);
+    PutU32(s, 40);
+    PutU32(s, 5000);
+    PutU32(s, 2);
+    PutU16(s, 1);
+    PutU16(s, 24);
+    for (int i = 0; i < 6; ++i)
+        PutU32(s, 0);
+    for (int nRow = 0; nRow < 2; ++nRow)
+        for (int x = 0; x < 5000; ++x)
+            s += x < 2500 ? std::string("\x00\x00\xFF", 3) : std::string("\xFF\x00\x00", 3);
+    return s;
+}
+
+TEST(RtBMPImageRead, APictureLargerThanTheDeviceIsScaledToFit)
+{
+    TempDrive drive;
+    drive.WriteFile("Data/Backdrop.bmp", WideBmp());
+    TestSupport::DebugOutputCapture output;
+    RwImage* pImage = RtBMPImageRead("D:\\Data\\Backdrop.bmp");
+    ASSERT_NE(nullptr, pImage);
+    EXPECT_EQ(4096, pImage->width);
+    EXPECT_EQ(2, pImage->height);
+    EXPECT_EQ("Texture D:\\Data\\Backdrop.bmp: its 5000 x 2 pixels are scaled to 4096 x 2, the largest the device "
+              "takes\n",
+              output.Text());
+    const auto Pixel = [&](int x, int y) {
+        return std::vector<uint8_t>(&pImage->pixels[y * pImage->stride + x * 4], &pImage->pixels[y * pImage->stride + x * 4 + 4]);
+    };
+    EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), Pixel(2047, 0));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), Pixel(2048, 1));
+    RwImageDestroy(pImage);
+}
+
 TEST(RwImage, CreateRefusesSizesAndDepthsItCannotHold)
 {
     KitMessages messages;
-    const int32_t aSizes[][3] = {{0, 4, 32}, {4, 0, 32}, {4, 4, 24}, {-1, 4, 32}, {0x7FFFFFFF, 0x7FFFFFFF, 32}};
+    const int32_t aSizes[][3] = {{0, 4, 32},    {4, 0, 32},    {4, 4, 24}, {-1, 4, 32}, {0x7FFFFFFF, 0x7FFFFFFF, 32},
+                                 {4097, 1, 32}, {1, 4097, 32}};
     for (const auto& size : aSizes)
         EXPECT_EQ(nullptr, RwImageCreate(size[0], size[1], size[2])) << size[0] << " x " << size[1] << " x " << size[2];
-    EXPECT_EQ(5u, messages.Count());
+    EXPECT_EQ(std::size(aSizes), messages.Count());
     RwImage* pImage = RwImageCreate(3, 2, 32);
     ASSERT_NE(nullptr, pImage);
     EXPECT_EQ(24u, pImage->pixels.size());

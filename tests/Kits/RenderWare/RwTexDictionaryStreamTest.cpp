@@ -4,6 +4,7 @@
 #include "ClumpWriter.h"
 #include "TexDictionaryWriter.h"
 #include "Kits/RenderWare/KitStreamFixtures.h"
+#include "Support/DebugOutputCapture.h"
 #include "Support/KitMessages.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,27 @@ TEST_F(PluginsOpen, BlockCompressedTexturesAreDecoded)
     EXPECT_EQ(0, second[3]);
     EXPECT_EQ(255, second[7]);
     EXPECT_EQ(255, second[0]);
+    RwTexDictionaryDestroy(pDict);
+}
+
+TEST_F(PluginsOpen, ATextureLargerThanTheDeviceIsScaledToFit)
+{
+    NativeTexture wide = Grass();
+    wide.sName = "wide";
+    wide.nRasterType = 0;
+    wide.nWidth = 5000;
+    wide.nHeight = 2;
+    for (int i = 0; i < 5000 * 2; ++i)
+        wide.pixels.insert(wide.pixels.end(), {0x30, 0x20, 0x10, 0xFF});
+    TestSupport::DebugOutputCapture output;
+    RwTexDictionary* pDict = ReadDictionary(WriteDictionary({wide}));
+    ASSERT_NE(nullptr, pDict);
+    const RwImage* pImage = RwTexDictionaryFindNamedTexture(pDict, "wide")->image;
+    EXPECT_EQ(4096, pImage->width);
+    EXPECT_EQ(2, pImage->height);
+    EXPECT_EQ((std::vector<uint8_t>{0x10, 0x20, 0x30, 0xFF}), std::vector<uint8_t>(pImage->pixels.end() - 4, pImage->pixels.end()));
+    EXPECT_EQ("Texture \"wide\" in memory: its 5000 x 2 pixels are scaled to 4096 x 2, the largest the device takes\n",
+              output.Text());
     RwTexDictionaryDestroy(pDict);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Device/DeviceFixture.h"
 #include "Platform/ShaderAssembler/ShaderAssembler.h"
+#include "Platform/Textures/PixelFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,7 @@ TEST_F(DeviceStates, TextureHandlesStagesAndTheirRefusals)
     struct SizeCase {
         uint32_t nWidth, nHeight;
     };
-    const SizeCase aRefusedSizes[] = {{0, 8}, {8, 0}, {TextureStore::MAX_SIZE + 1, 1}, {1, 0xFFFFFFFF}};
+    const SizeCase aRefusedSizes[] = {{0, 8}, {8, 0}, {MAX_TEXTURE_SIZE + 1, 1}, {1, 0xFFFFFFFF}};
     for (const SizeCase& test : aRefusedSizes) {
         SCOPED_TRACE(testing::Message() << test.nWidth << " x " << test.nHeight);
         uint32_t hRefused = 0;

@@ -2,11 +2,15 @@
 
 #include "Platform/Device/DeviceFixture.h"
 #include "Platform/Textures/PixelFormats.h"
+#include "Support/DebugOutputCapture.h"
 #include "Support/TextureFiles.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -112,7 +116,6 @@ TEST_F(TextureFileLoad, CubeMapsLoadAsCubesAndTheirFirstFaceAs2D)
 TEST_F(TextureFileLoad, FailuresAnswerTheirResultAndMakeNoTexture)
 {
     TestSupport::WriteDdsFile(m_Drive, "Data/flat.dds", {TextureFormat::A8R8G8B8, 1, {SolidImage(2, 2, 0xFFFFFFFF)}});
-    TestSupport::WriteDdsFile(m_Drive, "Data/wide.dds", {TextureFormat::DXT1, 1, {SolidImage(8192, 4, 0xFFFFFFFF)}});
     m_Drive.WriteFile("Data/junk.png", "not an image at all");
     m_Drive.WriteFile("Data/cut.dds", "DDS |");
     const size_t nTextures = m_pDevice->Textures().Count();
@@ -130,7 +133,6 @@ TEST_F(TextureFileLoad, FailuresAnswerTheirResultAndMakeNoTexture)
         {"D:\\Data\\flat.dds", true, TextureFormat::FROM_FILE, RESULT_INVALID_DATA},
         {"D:\\Data\\flat.dds", false, 0x5348564E, RESULT_INVALID_ARGUMENT},
         {"D:\\Data\\flat.dds", false, TextureFormat::D24S8, RESULT_INVALID_ARGUMENT},
-        {"D:\\Data\\wide.dds", false, TextureFormat::FROM_FILE, RESULT_INVALID_ARGUMENT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pPath);
@@ -142,6 +144,89 @@ TEST_F(TextureFileLoad, FailuresAnswerTheirResultAndMakeNoTexture)
         EXPECT_EQ(INVALID_HANDLE, hTexture);
     }
     EXPECT_EQ(nTextures, m_pDevice->Textures().Count());
+}
+
+// 5000 x 100: the left half red, the right half blue.
+TEST_F(TextureFileLoad, APictureLargerThanTheDeviceIsScaledToFitWithALineNamingIt)
+{
+    DdsWriter::RgbaImage image = SolidImage(5000, 100, 0xFFFF0000);
+    for (uint32_t y = 0; y < 100; ++y)
+        for (uint32_t x = 2500; x < 5000; ++x)
+            std::memcpy(&image.rgba[(y * 5000 + x) * 4], "\x00\x00\xFF\xFF", 4);
+    TestSupport::WritePngFile(m_Drive, "Data/Wide.png", image);
+    TestSupport::DebugOutputCapture output;
+    ASSERT_EQ(RESULT_OK, Load("D:\\Data\\Wide.png", 1, TextureFormat::FROM_FILE));
+    EXPECT_EQ("Texture D:\\Data\\Wide.png: its 5000 x 100 pixels are scaled to 4096 x 82, the largest the device "
+              "takes\n",
+              output.Text());
+    EXPECT_EQ(4096u, Loaded().nWidth);
+    EXPECT_EQ(82u, Loaded().nHeight);
+    EXPECT_EQ(5000u, m_Info.nWidth) << "what the file holds";
+    EXPECT_EQ(100u, m_Info.nHeight);
+    const std::vector<uint8_t> pixels = LevelPixels(0, 0);
+    const auto Texel = [&](uint32_t x, uint32_t y) {
+        return std::vector<uint8_t>(&pixels[(y * 4096 + x) * 4], &pixels[(y * 4096 + x) * 4 + 4]);
+    };
+    const std::vector<uint8_t> red = {255, 0, 0, 255};
+    const std::vector<uint8_t> blue = {0, 0, 255, 255};
+    EXPECT_EQ(red, Texel(0, 0));
+    EXPECT_EQ(red, Texel(2047, 40)) << "the last texel left of the middle";
+    EXPECT_EQ(blue, Texel(2048, 40));
+    EXPECT_EQ(blue, Texel(4095, 81));
+}
+
+TEST_F(TextureFileLoad, ADdsLargerThanTheDeviceTakesItsFirstLevelThatFitsElseIsScaled)
+{
+    TestSupport::WriteDdsFile(m_Drive, "Data/chain.dds",
+                              {TextureFormat::DXT1, 1, DdsWriter::MipChain(SolidImage(8192, 4, 0xFF00FF00))});
+    TestSupport::WriteDdsFile(m_Drive, "Data/flat.dds", {TextureFormat::DXT1, 1, {SolidImage(8192, 4, 0xFF00FF00)}});
+    struct Case {
+        const char* pPath;
+        uint32_t nFormat;
+        uint32_t nLevels;
+        uint32_t nFileLevels;
+        const char* pLine;
+    };
+    const Case cases[] = {
+        {"D:\\Data\\chain.dds", TextureFormat::DXT1, 13, 14,
+         "Texture D:\\Data\\chain.dds: its 8192 x 4 pixels are more than the device takes; its mip level 1 of 4096 x "
+         "2 serves in their place\n"},
+        {"D:\\Data\\flat.dds", TextureFormat::A8R8G8B8, 13, 1,
+         "Texture D:\\Data\\flat.dds: its 8192 x 4 pixels are scaled to 4096 x 2, the largest the device takes\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pPath);
+        TestSupport::DebugOutputCapture output;
+        ASSERT_EQ(RESULT_OK, Load(c.pPath, 0, TextureFormat::FROM_FILE));
+        EXPECT_EQ(c.pLine, output.Text());
+        EXPECT_EQ(4096u, Loaded().nWidth);
+        EXPECT_EQ(2u, Loaded().nHeight);
+        EXPECT_EQ(c.nFormat, Loaded().nFormat);
+        EXPECT_EQ(c.nLevels, Loaded().nLevels);
+        EXPECT_EQ(8192u, m_Info.nWidth) << "what the file holds";
+        EXPECT_EQ(c.nFileLevels, m_Info.nMipLevels);
+        EXPECT_EQ(SolidImage(4096, 2, 0xFF00FF00).rgba, LevelPixels(0, 0));
+        m_pDevice->Textures().Release(m_hTexture);
+        m_hTexture = INVALID_HANDLE;
+    }
+}
+
+TEST_F(TextureFileLoad, ContentsDecideTheFormatAndAFileOfNoKindReadIsNamed)
+{
+    TestSupport::WritePngFile(m_Drive, "Data/Backdrop.bmp", SolidImage(4, 2, 0xFF102030));
+    ASSERT_EQ(RESULT_OK, Load("D:\\Data\\Backdrop.bmp", 1, TextureFormat::FROM_FILE));
+    EXPECT_EQ(SolidImage(4, 2, 0xFF102030).rgba, LevelPixels(0, 0));
+
+    m_Drive.WriteFile("Data/Notes.png", "GIF89a: a picture of no kind the game reads");
+    TestSupport::DebugOutputCapture output;
+    uint32_t hTexture = 0;
+    EXPECT_EQ(RESULT_INVALID_DATA,
+              CreateTextureFromFile(m_pDevice->Textures(), "D:\\Data\\Notes.png", 0, TextureFormat::FROM_FILE, m_Info,
+                                    hTexture));
+    const std::string sText = output.Text();
+    EXPECT_THAT(sText, testing::StartsWith("Device: D:\\Data\\Notes.png: "));
+    EXPECT_THAT(sText, testing::EndsWith(" (texture files are read as DDS, BMP, TGA, JPEG or PNG by their contents)\n"));
+    EXPECT_EQ(1, std::count(sText.begin(), sText.end(), '\n')) << sText;
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// Pictures fitted to the device: a picture wider or taller than the device's largest texture
+// (MAX_TEXTURE_SIZE) is scaled down until it fits, keeping its aspect, and a line on the debugger
+// output names the file. Each texel of the result is the average of the part of the picture it
+// covers, each pixel weighted by the share of it that lies inside, so that the fine detail of a
+// photo blends instead of aliasing. A DDS file serves with the first of its mip levels that fits.
+#include "Platform/Textures/DdsFile.h"
+#include "Platform/Textures/ImageFile.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Platform {
+
+struct TextureSize {
+    uint32_t nWidth = 0;
+    uint32_t nHeight = 0;
+};
+
+// The size a picture takes on the device: its own when it fits; else the longer side becomes
+// MAX_TEXTURE_SIZE and the shorter one is scaled alike, rounded, at least 1.
+TextureSize FittedTextureSize(uint32_t nWidth, uint32_t nHeight);
+
+// nWidth x nHeight R, G, B, A bytes scaled down to nToWidth x nToHeight, neither side larger.
+std::vector<uint8_t> ScaleDownRgba(std::span<const uint8_t> rgba, uint32_t nWidth, uint32_t nHeight,
+                                   uint32_t nToWidth, uint32_t nToHeight);
+
+// Scales the picture to the device's limit when it is larger; pName names it in the line.
+void FitPictureToDevice(const char* pName, DecodedImage& picture);
+
+// The first of a chain's levels that the device takes; nLevels when none does.
+uint32_t FirstFittingLevel(uint32_t nWidth, uint32_t nHeight, uint32_t nLevels);
+
+// A DDS image larger than the device keeps its levels from the first that fits; with none that
+// fits, level 0 of each face is scaled down and kept alone, as A8R8G8B8.
+void FitDdsToDevice(const char* pName, DdsImage& image);
+
+} // namespace Platform
