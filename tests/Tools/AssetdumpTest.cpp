@@ -266,7 +266,7 @@ TEST_F(Assetdump, NamesImagesSoundsAndMoviesWithWhatTheGameReadsOfThem)
         {"tga.dat", Bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 32, 8, 255, 0, 0, 255, 0, 255, 0, 128}),
          {"TGA image, 2 x 1, 32-bit true colour with 8 alpha bits\n", "the game's image reader decodes 2 x 1 pixels\n"}},
         {"mirrored.dat", Bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0x10, 255, 0, 0, 0, 255, 0}),
-         {"TGA image, 2 x 1, 24-bit true colour, rows right to left\n", "the game's image reader decodes 2 x 1 pixels\n"}},
+         {"TGA image, 2 x 1, 24-bit true colour, pixels right to left\n", "the game's image reader decodes 2 x 1 pixels\n"}},
         // OS/2 2.x BMPs, named and read alike.
         {"os2.dat", Bmp(64, 24, 0, "", BMP_24_BIT_PIXELS),
          {"BMP image (OS/2 2 header), 2 x 2, 24 bits per pixel, uncompressed\n",

@@ -170,7 +170,7 @@ std::string DescribeTga(std::span<const uint8_t> file)
     if (Platform::TgaTopRowFirst(header))
         sPixels += ", rows top first";
     if (Platform::TgaRightToLeft(header))
-        sPixels += ", rows right to left";
+        sPixels += ", pixels right to left";
     return "TGA image, " + Size(header.nWidth, header.nHeight) + ", " + sPixels;
 }
 
