@@ -215,6 +215,7 @@ bool DecodeImageFile(std::span<const uint8_t> file, const ImageFileHeader& heade
     image.nHeight = static_cast<uint32_t>(nHeight);
     image.rgba.assign(pPixels, pPixels + static_cast<size_t>(nWidth) * nHeight * 4);
     stbi_image_free(pPixels);
+    // stb_image follows a TGA's order of rows, not its order of pixels within a row.
     if (eKind == EImageKind::Tga && TgaRightToLeft(header.tga))
         MirrorRows(image);
     return true;
