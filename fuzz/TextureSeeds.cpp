@@ -1,8 +1,9 @@
 // texture_seeds DDS_FOLDER IMAGE_FOLDER: writes the seeds of the DDS and image fuzz targets: DDS
 // files of each kind the DDS writer makes, small PNG, BMP, TGA and JPG pictures (BMPs of index
-// runs and under the oldest header among them), pictures whose headers claim far more pixels
-// than their files hold, a PNG chunk that claims more than its file, and an arithmetic-coded
-// JPEG frame.
+// runs, runs over the rows' padding and runs without their end mark, under the oldest header and
+// under both OS/2 2.x headers among them; a TGA stored right to left; a JPEG with an Adobe
+// segment too short for its transform), pictures whose headers claim far more pixels than their
+// files hold, a PNG chunk that claims more than its file, and an arithmetic-coded JPEG frame.
 #include "DdsWriter.h"
 #include "Platform/Display/PngFile.h"
 #include "Platform/Textures/PixelFormats.h"
@@ -59,6 +60,14 @@ std::vector<uint8_t> Tga()
     return bytes;
 }
 
+// The 2 x 1 TGA, its pixels stored right to left.
+std::vector<uint8_t> RightToLeftTga()
+{
+    std::vector<uint8_t> bytes = Tga();
+    bytes[17] |= 0x10;
+    return bytes;
+}
+
 // A 2 x 1 TGA of two runs of one pixel each.
 std::vector<uint8_t> RunLengthTga()
 {
@@ -87,6 +96,33 @@ std::vector<uint8_t> RunLengthBmp(uint32_t nWidth, uint32_t nHeight, uint16_t nB
     for (uint32_t nColour : {0x0000FFu, 0x00FF00u, 0xFF0000u, 0xFFFFFFu})
         Put(bytes, nColour, 4);
     bytes.insert(bytes.end(), runs.begin(), runs.end());
+    return bytes;
+}
+
+// A BMP under an info header of the size given (16 or 64 bytes: OS/2 2.x), its fields as far
+// as the size holds them and zeros after, a palette of four colours unless the pixels are 24-bit,
+// then the pixels as given.
+std::vector<uint8_t> BmpUnderHeader(uint32_t nHeaderSize, uint32_t nWidth, uint32_t nHeight, uint16_t nBits,
+                                    uint32_t nCompression, const std::vector<uint8_t>& pixels)
+{
+    const uint32_t nColours = nBits <= 8 ? 4 : 0;
+    const uint32_t nPixelOffset = 14 + nHeaderSize + 4 * nColours;
+    std::vector<uint8_t> bytes = {'B', 'M'};
+    Put(bytes, nPixelOffset + static_cast<uint32_t>(pixels.size()), 4);
+    Put(bytes, 0, 4);
+    Put(bytes, nPixelOffset, 4);
+    Put(bytes, nHeaderSize, 4);
+    Put(bytes, nWidth, 4);
+    Put(bytes, nHeight, 4);
+    Put(bytes, 1, 2);
+    Put(bytes, nBits, 2);
+    if (nHeaderSize >= 40)
+        Put(bytes, nCompression, 4);
+    bytes.resize(14 + nHeaderSize, 0);
+    for (uint32_t nColour : {0x0000FFu, 0x00FF00u, 0xFF0000u, 0xFFFFFFu})
+        if (nColours > 0)
+            Put(bytes, nColour, 4);
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
     return bytes;
 }
 
@@ -146,6 +182,17 @@ std::vector<uint8_t> Jpeg(const DdsWriter::RgbaImage& picture)
     std::vector<uint8_t> bytes;
     stbi_write_jpg_to_func(&AppendBytes, &bytes, static_cast<int>(picture.nWidth), static_cast<int>(picture.nHeight),
                            4, picture.rgba.data(), 90);
+    return bytes;
+}
+
+// The JPEG with an Adobe segment of 12 bytes after its start: too short to hold the colour
+// transform.
+std::vector<uint8_t> JpegWithShortAdobeSegment(const std::vector<uint8_t>& jpeg)
+{
+    if (jpeg.size() < 2)
+        return {};
+    std::vector<uint8_t> bytes = {0xFF, 0xD8, 0xFF, 0xEE, 0, 12, 'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0};
+    bytes.insert(bytes.end(), jpeg.begin() + 2, jpeg.end());
     return bytes;
 }
 
@@ -233,12 +280,21 @@ int main(int argc, char** argv)
         {"runs8.bmp", RunLengthBmp(6, 4, 8, {3, 1, 0, 3, 2, 0, 3, 0, 0, 0, 0, 2, 2, 1, 2, 3, 0, 0, 1, 2, 0, 1})},
         {"runs4.bmp", RunLengthBmp(5, 2, 4, {5, 0x12, 0, 0, 0, 3, 0x30, 0x10, 0, 2, 1, 0, 1, 0x33, 0, 1})},
         {"oldest_header.bmp", OldestHeaderBmp()},
+        // Rows of 3 pixels coded as runs of 4 over their padding; runs without the end mark.
+        {"runs8_over_padding.bmp", RunLengthBmp(3, 2, 8, {4, 0, 0, 0, 4, 1, 0, 0, 0, 1})},
+        {"runs8_without_end.bmp", RunLengthBmp(6, 4, 8, {6, 1, 0, 0, 0, 3, 1, 2, 3, 0})},
+        {"os2_64_8bit.bmp", BmpUnderHeader(64, 4, 2, 8, 0, {0, 1, 2, 3, 3, 2, 1, 0})},
+        {"os2_64_runs4.bmp", BmpUnderHeader(64, 5, 2, 4, 2, {5, 0x12, 0, 0, 0, 3, 0x30, 0x10, 0, 1})},
+        {"os2_16_24bit.bmp", BmpUnderHeader(16, 2, 2, 24, 0, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0})},
+        {"os2_16_1bit.bmp", BmpUnderHeader(16, 8, 1, 1, 0, {0x0F, 0, 0, 0})},
         {"arithmetic.jpg", arithmeticJpeg},
         {"claims_2_gib.png", PngSecondDataChunkClaiming(png, 0x77405615)},
         {"picture.bmp", Bmp()},
         {"picture.tga", Tga()},
+        {"right_to_left.tga", RightToLeftTga()},
         {"runs.tga", RunLengthTga()},
         {"picture.jpg", jpeg},
+        {"short_adobe_segment.jpg", JpegWithShortAdobeSegment(jpeg)},
         // Sizes after the file header's 14 bytes and the info header's size.
         {"claims_16384_by_16384.bmp", Claiming16384(Bmp(), 18, 4, false)},
         {"claims_16384_by_16384.tga", Claiming16384(tgaClaiming, 12, 2, false)},

@@ -39,8 +39,9 @@ void Put(std::string& bytes, uint64_t nValue, int nBytes)
 
 std::string Bytes(std::initializer_list<uint8_t> values) { return std::string(values.begin(), values.end()); }
 
-// A 2 x 2 BMP with the 14-byte file header and the info header of nHeaderSize bytes, 12 (OS/2:
-// 16-bit sizes, no compression field) or 40; then the palette and the pixels.
+// A 2 x 2 BMP with the 14-byte file header and the info header of nHeaderSize bytes: 12 (OS/2 1.x:
+// 16-bit sizes, no compression field), 16 (OS/2 2.x's short form, which ends after the bits per
+// pixel), 40 or 64 (OS/2 2.x, the Windows fields and zeros); then the palette and the pixels.
 std::string Bmp(uint32_t nHeaderSize, uint32_t nBits, uint32_t nCompression, const std::string& sPalette,
                 const std::string& sPixels)
 {
@@ -55,14 +56,23 @@ std::string Bmp(uint32_t nHeaderSize, uint32_t nBits, uint32_t nCompression, con
     Put(bytes, 2, nSizeBytes);
     Put(bytes, 1, 2);
     Put(bytes, nBits, 2);
-    if (nHeaderSize == 40) {
+    if (nHeaderSize >= 40) {
         Put(bytes, nCompression, 4);
         Put(bytes, static_cast<uint32_t>(sPixels.size()), 4);
         Put(bytes, 0, 8);
         Put(bytes, static_cast<uint32_t>(sPalette.size() / 4), 4); // colours used
         Put(bytes, 0, 4);
     }
+    bytes.resize(14 + nHeaderSize, '\0');
     return bytes + sPalette + sPixels;
+}
+
+// The BMP with its 32-bit height set: negative for rows stored top first.
+std::string WithHeight(std::string bmp, int32_t nHeight)
+{
+    std::string height;
+    Put(height, static_cast<uint32_t>(nHeight), 4);
+    return bmp.replace(22, 4, height);
 }
 
 // Rows bottom first, each padded to four bytes.
@@ -285,6 +295,18 @@ TEST_F(Assetdump, NamesImagesSoundsAndMoviesWithWhatTheGameReadsOfThem)
           "the game's image reader decodes 2 x 2 pixels\n"}},
         {"tga.dat", Bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 32, 8, 255, 0, 0, 255, 0, 255, 0, 128}),
          {"TGA image, 2 x 1, 32-bit true colour with 8 alpha bits\n", "the game's image reader decodes 2 x 1 pixels\n"}},
+        {"mirrored.dat", Bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0x10, 255, 0, 0, 0, 255, 0}),
+         {"TGA image, 2 x 1, 24-bit true colour, pixels right to left\n", "the game's image reader decodes 2 x 1 pixels\n"}},
+        // OS/2 2.x BMPs, named and read alike.
+        {"os2.dat", Bmp(64, 24, 0, "", BMP_24_BIT_PIXELS),
+         {"BMP image (OS/2 2 header), 2 x 2, 24 bits per pixel, uncompressed\n",
+          "the game's image reader decodes 2 x 2 pixels\n"}},
+        {"os2short.dat", Bmp(16, 4, 0, Bytes({0, 0, 255, 0, 255, 0, 0, 0}), Bytes({0x01, 0, 0, 0, 0x10, 0, 0, 0})),
+         {"BMP image (OS/2 2 header), 2 x 2, 4 bits per pixel, palette of 2 colours, uncompressed\n",
+          "the game's image reader decodes 2 x 2 pixels\n"}},
+        {"topdown.dat", WithHeight(Bmp(40, 24, 0, "", std::string(32 * 8, '\x7F')), -32),
+         {"BMP image (Windows header), 2 x 32, 24 bits per pixel, uncompressed, rows top first\n",
+          "the game's image reader decodes 2 x 32 pixels\n"}},
         {"runs.dat", Bytes({0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 32, 0x80, 255, 0, 0, 0x80, 0, 255, 0}),
          {"TGA image, 2 x 1, 24-bit true colour, run-length coded, rows top first\n",
           "the game's image reader decodes 2 x 1 pixels\n"}},

@@ -1,12 +1,12 @@
 #include "FileKind.h"
 
 #include "ChunkNames.h"
-#include "ImageHeader.h"
 #include "OggStreams.h"
 
 #include "Kits/RenderWare/RwStream.h"
 #include "Platform/Files/FileBytes.h"
 #include "Platform/Textures/DdsFile.h"
+#include "Platform/Textures/ImageFileHeader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,23 +27,6 @@ bool HasExtension(std::string_view sPath, std::string_view sExtension)
     return sPath.size() >= sExtension.size() &&
            std::equal(sExtension.begin(), sExtension.end(), sPath.end() - static_cast<ptrdiff_t>(sExtension.size()),
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
-
-bool IsJpeg(std::span<const uint8_t> file)
-{
-    size_t i = 0;
-    while (i < file.size() && file[i] == 0xFF)
-        ++i;
-    return i > 0 && i < file.size() && file[i] == 0xD8;
-}
-
-// "BM" and the size of one of BMP's info headers.
-bool IsBmp(std::span<const uint8_t> file)
-{
-    if (!HasAt(file, 0, "BM") || file.size() < 18)
-        return false;
-    constexpr uint32_t HEADER_SIZES[] = {12, 16, 40, 52, 56, 64, 108, 124};
-    return std::ranges::find(HEADER_SIZES, LittleEndian32(file, 14)) != std::end(HEADER_SIZES);
 }
 
 // The container of a movie by the mark at its start; empty when none matches.
@@ -122,11 +105,12 @@ FileKind IdentifyFile(std::span<const uint8_t> file, std::string_view sPath)
         return {EKind::Other, "it is empty"};
     if (Platform::IsDdsFile(file))
         return {EKind::Dds, {}};
-    if (HasAt(file, 0, "\x89PNG\r\n\x1A\n"))
+    // The image reader's own tests of the marked image kinds.
+    if (Platform::StartsAsPng(file))
         return {EKind::Png, {}};
-    if (IsJpeg(file))
+    if (Platform::StartsAsJpeg(file))
         return {EKind::Jpeg, {}};
-    if (IsBmp(file))
+    if (Platform::StartsAsBmp(file))
         return {EKind::Bmp, {}};
     if (HasAt(file, 0, "OggS"))
         return OggKind(file);
@@ -140,7 +124,7 @@ FileKind IdentifyFile(std::span<const uint8_t> file, std::string_view sPath)
         return {EKind::KitStream, {}};
     // With no mark of its own, a TGA is told by a header that holds together, or by its name: the
     // image reader then says what is wrong with it.
-    if (IsTgaFile(file) || HasExtension(sPath, ".tga"))
+    if (Platform::IsTgaFile(file) || HasExtension(sPath, ".tga"))
         return {EKind::Tga, {}};
     if (IsText(file))
         return {EKind::Text, {}};

@@ -1,20 +1,14 @@
 #include "ImageHeader.h"
 
-#include "Platform/Files/FileBytes.h"
+#include "Platform/Textures/BmpHeader.h"
 #include "Platform/Textures/JpegFrame.h"
+#include "Platform/Textures/PngHeader.h"
+#include "Platform/Textures/TgaHeader.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string_view>
 
 namespace {
-
-using Platform::BigEndian16;
-using Platform::BigEndian32;
-using Platform::ByteAt;
-using Platform::LittleEndian16;
-using Platform::LittleEndian32;
 
 std::string Size(uint64_t nWidth, uint64_t nHeight)
 {
@@ -27,38 +21,23 @@ std::string Colours(uint32_t nCount) { return std::to_string(nCount) + (nCount =
 // whether it has a transparent colour.
 std::string DescribePng(std::span<const uint8_t> file)
 {
-    constexpr size_t HEADER_OFFSET = 8;
-    constexpr size_t CHUNK_FRAME = 12; // length, type, and the check sum after the data
-    if (file.size() < HEADER_OFFSET + CHUNK_FRAME + 13 || std::memcmp(&file[HEADER_OFFSET + 4], "IHDR", 4) != 0)
+    const Platform::PngHeader header = Platform::ReadPngHeader(file);
+    if (!header.bHeaderChunk)
         return "PNG image, its header chunk is missing or cut off";
-    const uint32_t nDepth = ByteAt(file, 24);
-    const uint32_t nColourType = ByteAt(file, 25);
-    uint32_t nPaletteBytes = 0;
-    bool bTransparency = false;
-    for (uint64_t nOffset = HEADER_OFFSET; nOffset + CHUNK_FRAME <= file.size();) {
-        const uint32_t nLength = BigEndian32(file, nOffset);
-        const std::string_view sType(reinterpret_cast<const char*>(&file[nOffset + 4]), 4);
-        if (sType == "IDAT" || nLength > file.size() - nOffset - CHUNK_FRAME)
-            break;
-        if (sType == "PLTE")
-            nPaletteBytes = nLength;
-        bTransparency = bTransparency || sType == "tRNS";
-        nOffset += CHUNK_FRAME + nLength;
-    }
-    std::string sPixels = std::to_string(nDepth) + "-bit ";
-    switch (nColourType) {
+    std::string sPixels = std::to_string(header.nDepth) + "-bit ";
+    switch (header.nColourType) {
     case 0: sPixels += "grey"; break;
     case 2: sPixels += "RGB"; break;
-    case 3: sPixels += "palette of " + Colours(nPaletteBytes / 3); break;
+    case 3: sPixels += "palette of " + Colours(header.nPaletteColours); break;
     case 4: sPixels += "grey with alpha"; break;
     case 6: sPixels += "RGBA"; break;
-    default: sPixels += "colour type " + std::to_string(nColourType); break;
+    default: sPixels += "colour type " + std::to_string(header.nColourType); break;
     }
-    if (bTransparency)
-        sPixels += nColourType == 3 ? ", with transparency" : ", with a transparent colour";
-    if (ByteAt(file, 28) == 1)
+    if (header.bTransparency)
+        sPixels += header.nColourType == 3 ? ", with transparency" : ", with a transparent colour";
+    if (header.bInterlaced)
         sPixels += ", interlaced";
-    return "PNG image, " + Size(BigEndian32(file, 16), BigEndian32(file, 20)) + ", " + sPixels;
+    return "PNG image, " + Size(header.nWidth, header.nHeight) + ", " + sPixels;
 }
 
 const char* JpegProcess(uint32_t nMarker)
@@ -82,11 +61,11 @@ const char* JpegProcess(uint32_t nMarker)
 }
 
 // How the colour components of a three-component frame share the luma's samples.
-std::string Subsampling(std::span<const uint8_t> file, uint64_t nComponents)
+std::string Subsampling(const Platform::JpegFrame& frame)
 {
-    const uint32_t nLuma = ByteAt(file, nComponents + 1);
-    const uint32_t nBlue = ByteAt(file, nComponents + 4);
-    const uint32_t nRed = ByteAt(file, nComponents + 7);
+    const uint32_t nLuma = frame.aSampling[0];
+    const uint32_t nBlue = frame.aSampling[1];
+    const uint32_t nRed = frame.aSampling[2];
     if (nBlue == 0x11 && nRed == 0x11) {
         switch (nLuma) {
         case 0x11: return "4:4:4";
@@ -113,21 +92,20 @@ std::string DescribeJpeg(std::span<const uint8_t> file)
     const char* pProcess = JpegProcess(frame.nMarker);
     if (pProcess == nullptr)
         return "JPEG image, without a frame header";
-    const uint64_t nSegment = frame.nSegment;
-    const uint32_t nComponents = ByteAt(file, nSegment + 7);
+    const uint32_t nComponents = frame.nComponents;
     std::string sColours;
     if (nComponents == 1)
         sColours = "grey";
     else if (nComponents == 3 && frame.nAdobeTransform == 0)
         sColours = "RGB";
     else if (nComponents == 3)
-        sColours = "YCbCr " + Subsampling(file, nSegment + 8);
+        sColours = "YCbCr " + Subsampling(frame);
     else if (nComponents == 4)
         sColours = frame.nAdobeTransform == 2 ? "YCCK" : "CMYK";
     else
         sColours = std::to_string(nComponents) + " components";
-    return "JPEG image, " + Size(BigEndian16(file, nSegment + 5), BigEndian16(file, nSegment + 3)) + ", " + pProcess +
-           ", " + std::to_string(ByteAt(file, nSegment + 2)) + "-bit " + sColours;
+    return "JPEG image, " + Size(frame.nWidth, frame.nHeight) + ", " + pProcess + ", " +
+           std::to_string(frame.nPrecision) + "-bit " + sColours;
 }
 
 const char* BmpHeaderName(uint32_t nHeaderSize)
@@ -145,78 +123,55 @@ const char* BmpHeaderName(uint32_t nHeaderSize)
     }
 }
 
-std::string BmpCompression(uint32_t nCompression, uint32_t nHeaderSize)
-{
-    const bool bOs2 = nHeaderSize == 16 || nHeaderSize == 64;
-    switch (nCompression) {
-    case 0: return "uncompressed";
-    case 1: return "RLE8-compressed";
-    case 2: return "RLE4-compressed";
-    case 3: return bOs2 ? "Huffman-coded" : "bit fields";
-    case 4: return bOs2 ? "RLE24-compressed" : "holding a JPEG";
-    case 5: return "holding a PNG";
-    case 6: return "bit fields with alpha";
-    default: return "compression " + std::to_string(nCompression);
-    }
-}
-
 // BMP: the info header after the 14-byte file header; the oldest (OS/2) one has 16-bit sizes and
 // no compression field.
 std::string DescribeBmp(std::span<const uint8_t> file)
 {
-    constexpr uint32_t FILE_HEADER = 14;
-    const uint32_t nHeaderSize = LittleEndian32(file, FILE_HEADER);
-    const char* pHeader = BmpHeaderName(nHeaderSize);
+    const Platform::BmpHeader header = Platform::ReadBmpHeader(file);
+    const char* pHeader = BmpHeaderName(header.nHeaderSize);
     if (pHeader == nullptr)
-        return "BMP image, with an info header of " + std::to_string(nHeaderSize) + " bytes, which is none of BMP's";
-    const bool bCore = nHeaderSize == 12;
-    const int64_t nWidth = bCore ? LittleEndian16(file, 18) : static_cast<int32_t>(LittleEndian32(file, 18));
-    const int64_t nHeight = bCore ? LittleEndian16(file, 20) : static_cast<int32_t>(LittleEndian32(file, 22));
-    const uint32_t nBits = LittleEndian16(file, bCore ? 24 : 28);
-    const uint32_t nCompression = bCore || nHeaderSize == 16 ? 0 : LittleEndian32(file, 30);
-    std::string sText = std::string("BMP image (") + pHeader + "), " + Size(static_cast<uint64_t>(std::abs(nWidth)),
-                                                                         static_cast<uint64_t>(std::abs(nHeight))) +
-                        ", " + std::to_string(nBits) + " bits per pixel";
-    if (nBits <= 8) {
-        const uint32_t nUsed = bCore || nHeaderSize == 16 ? 0 : LittleEndian32(file, 46);
-        sText += ", palette of " + Colours(nUsed != 0 ? nUsed : 1u << nBits);
-    }
-    sText += ", " + BmpCompression(nCompression, nHeaderSize);
-    if (nHeight < 0)
+        return "BMP image, with an info header of " + std::to_string(header.nHeaderSize) +
+               " bytes, which is none of BMP's";
+    const uint32_t nBits = header.nBitsPerPixel;
+    std::string sText = std::string("BMP image (") + pHeader + "), " +
+                        Size(static_cast<uint64_t>(std::abs(header.nWidth)), header.nHeight) + ", " +
+                        std::to_string(nBits) + " bits per pixel";
+    if (nBits <= 8)
+        sText += ", palette of " + Colours(Platform::BmpStoredColours(header));
+    const char* pCompression = Platform::BmpCompressionName(header);
+    sText += ", " + (pCompression != nullptr ? std::string(pCompression)
+                                              : "compression " + std::to_string(header.nCompression));
+    if (header.bTopRowFirst)
         sText += ", rows top first";
     return sText;
 }
 
-constexpr size_t TGA_HEADER = 18;
-constexpr char TGA_FOOTER[] = "TRUEVISION-XFILE."; // with its terminating zero: 18 bytes
-
-bool IsColourMapped(uint32_t nType) { return nType == 1 || nType == 9; }
-bool IsTrueColour(uint32_t nType) { return nType == 2 || nType == 10; }
-bool IsGrey(uint32_t nType) { return nType == 3 || nType == 11; }
-
-bool IsColourMapEntrySize(uint32_t nBits) { return nBits == 15 || nBits == 16 || nBits == 24 || nBits == 32; }
-
 std::string DescribeTga(std::span<const uint8_t> file)
 {
-    const uint32_t nType = ByteAt(file, 2);
-    const uint32_t nBits = ByteAt(file, 16);
-    const uint32_t nDescriptor = ByteAt(file, 17);
-    std::string sPixels = std::to_string(nBits) + "-bit ";
-    if (IsColourMapped(nType))
-        sPixels += "colour-mapped, map of " + Colours(LittleEndian16(file, 5)) + " of " + std::to_string(ByteAt(file, 7)) +
+    const Platform::TgaHeader header = Platform::ReadTgaHeader(file);
+    std::string sPixels = std::to_string(header.nBitsPerPixel) + "-bit ";
+    switch (Platform::TgaPixels(header)) {
+    case Platform::ETgaPixels::ColourMapped:
+        sPixels += "colour-mapped, map of " + Colours(header.nMapLength) + " of " + std::to_string(header.nMapBits) +
                    " bits";
-    else if (IsTrueColour(nType))
-        sPixels += (nDescriptor & 15) != 0 ? "true colour with " + std::to_string(nDescriptor & 15) + " alpha bits"
-                                           : std::string("true colour");
-    else if (IsGrey(nType))
-        sPixels += "grey";
-    else
-        sPixels = "image type " + std::to_string(nType) + ", which is none of TGA's";
-    if (nType >= 9)
+        break;
+    case Platform::ETgaPixels::TrueColour: {
+        const uint32_t nAlpha = Platform::TgaAlphaBits(header);
+        sPixels += nAlpha != 0 ? "true colour with " + std::to_string(nAlpha) + " alpha bits" : "true colour";
+        break;
+    }
+    case Platform::ETgaPixels::Grey: sPixels += "grey"; break;
+    case Platform::ETgaPixels::Unknown:
+        sPixels = "image type " + std::to_string(header.nImageType) + ", which is none of TGA's";
+        break;
+    }
+    if (Platform::IsRunLengthTga(header))
         sPixels += ", run-length coded";
-    if ((nDescriptor & 0x20) != 0)
+    if (Platform::TgaTopRowFirst(header))
         sPixels += ", rows top first";
-    return "TGA image, " + Size(LittleEndian16(file, 12), LittleEndian16(file, 14)) + ", " + sPixels;
+    if (Platform::TgaRightToLeft(header))
+        sPixels += ", pixels right to left";
+    return "TGA image, " + Size(header.nWidth, header.nHeight) + ", " + sPixels;
 }
 
 } // namespace
@@ -230,30 +185,4 @@ std::string DescribeImageHeader(std::span<const uint8_t> file, EImageFormat eFor
     case EImageFormat::TGA: return DescribeTga(file);
     }
     return {};
-}
-
-bool IsTgaFile(std::span<const uint8_t> file)
-{
-    constexpr size_t FOOTER_SIZE = sizeof(TGA_FOOTER);
-    if (file.size() >= TGA_HEADER + FOOTER_SIZE &&
-        std::memcmp(&file[file.size() - FOOTER_SIZE], TGA_FOOTER, FOOTER_SIZE) == 0)
-        return true;
-    if (file.size() < TGA_HEADER)
-        return false;
-    const uint32_t nMapType = file[1];
-    const uint32_t nType = file[2];
-    const uint32_t nMapLength = LittleEndian16(file, 5);
-    const uint32_t nMapBits = file[7];
-    const uint32_t nBits = file[16];
-    const bool bBitsSuitType = IsColourMapped(nType) ? (nBits == 8 || nBits == 16) && nMapType == 1 && nMapLength > 0
-                               : IsTrueColour(nType) ? nBits == 15 || nBits == 16 || nBits == 24 || nBits == 32
-                               : IsGrey(nType)       ? nBits == 8 || nBits == 16
-                                                     : false;
-    if (nMapType > 1 || !bBitsSuitType || (nMapType == 1 && !IsColourMapEntrySize(nMapBits)) ||
-        LittleEndian16(file, 12) == 0 || LittleEndian16(file, 14) == 0 || (file[17] & 0xC0) != 0)
-        return false;
-    uint64_t nBytes = TGA_HEADER + file[0] + (nMapType == 1 ? uint64_t{nMapLength} * ((nMapBits + 7) / 8) : 0);
-    if (nType < 9)
-        nBytes += uint64_t{LittleEndian16(file, 12)} * LittleEndian16(file, 14) * ((nBits + 7) / 8);
-    return nBytes <= file.size();
 }

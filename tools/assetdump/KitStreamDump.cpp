@@ -5,6 +5,7 @@
 
 #include "Kits/RenderWare/RwDebug.h"
 #include "Kits/RenderWare/RwStream.h"
+#include "Platform/Files/FileBytes.h"
 
 #include <string>
 
@@ -51,11 +52,6 @@ bool DumpChunks(RwStream* pStream, int nDepth, bool bPluginData, std::FILE* pOut
     return true;
 }
 
-uint32_t ReadU32(const uint8_t* p)
-{
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
 bool RunReader(const AssetReader& reader, uint8_t* pChunk, size_t nSize, std::FILE* pOut)
 {
     RwMemory memory{pChunk, static_cast<uint32_t>(nSize)};
@@ -76,8 +72,8 @@ bool RunReader(const AssetReader& reader, uint8_t* pChunk, size_t nSize, std::FI
 bool RunReaders(std::span<uint8_t> data, std::FILE* pOut)
 {
     for (size_t nOffset = 0; data.size() - nOffset >= rwCHUNKHEADERSIZE;) {
-        const uint32_t nType = ReadU32(&data[nOffset]);
-        const size_t nSize = rwCHUNKHEADERSIZE + ReadU32(&data[nOffset + 4]);
+        const uint32_t nType = Platform::LittleEndian32(data, nOffset);
+        const size_t nSize = rwCHUNKHEADERSIZE + Platform::LittleEndian32(data, nOffset + 4);
         for (const AssetReader& reader : AssetReaders())
             if (reader.nChunkType == nType && !RunReader(reader, &data[nOffset], nSize, pOut))
                 return false;

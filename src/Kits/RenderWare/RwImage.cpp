@@ -103,13 +103,22 @@ RwImage* RtBMPImageRead(const char* pImageName)
         RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "cannot read %s", pImageName);
         return nullptr;
     }
-    if (!Platform::IsWholeBmp(contents)) {
+    const Platform::ImageFileHeader header = Platform::ReadImageFileHeader(contents);
+    // A TGA carries no mark: only one whose header holds together is named.
+    const bool bOtherImage = header.eKind == Platform::EImageKind::Png || header.eKind == Platform::EImageKind::Jpeg ||
+                             (header.eKind == Platform::EImageKind::Tga && Platform::IsTgaFile(contents));
+    if (bOtherImage) {
+        RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "%s is a %s image, not a BMP", pImageName,
+                           Platform::ImageKindName(header.eKind));
+        return nullptr;
+    }
+    if (header.eKind != Platform::EImageKind::Bmp || !Platform::IsWholeBmp(header.bmp, contents.size())) {
         RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "%s is no BMP file, or a cut one", pImageName);
         return nullptr;
     }
     Platform::DecodedImage decoded;
     std::string sError;
-    if (!Platform::DecodeImageFile(contents, decoded, sError)) {
+    if (!Platform::DecodeImageFile(contents, header, decoded, sError)) {
         RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "%s: %s", pImageName, sError.c_str());
         return nullptr;
     }

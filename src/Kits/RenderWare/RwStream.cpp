@@ -3,6 +3,7 @@
 #include "Kits/RenderWare/RwDebug.h"
 #include "Kits/RenderWare/RwFile.h"
 #include "Kits/RenderWare/RwString.h"
+#include "Platform/Files/FileBytes.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -73,11 +74,6 @@ bool ReadFileWhole(RwStream* pStream)
     pStream->pData = bytes.data();
     pStream->nSize = bytes.size();
     return true;
-}
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
 } // namespace
@@ -216,10 +212,10 @@ bool _rwStreamReadChunkHeader(RwStream* pStream, uint32_t* pType, uint32_t* pLen
                            Innermost(pStream).c_str());
         return false;
     }
-    const uint8_t* pHeader = pStream->pData + nOffset;
-    const uint32_t nType = ReadU32(pHeader);
-    const uint32_t nLength = ReadU32(pHeader + 4);
-    const uint32_t nStamp = ReadU32(pHeader + 8);
+    const std::span<const uint8_t> header(pStream->pData + nOffset, rwCHUNKHEADERSIZE);
+    const uint32_t nType = Platform::LittleEndian32(header, 0);
+    const uint32_t nLength = Platform::LittleEndian32(header, 4);
+    const uint32_t nStamp = Platform::LittleEndian32(header, 8);
     if (nLength > nLeft - rwCHUNKHEADERSIZE) {
         RwDebugSendMessage(rwDEBUGERROR, "_rwStreamReadChunkHeader",
                            "chunk 0x%x at offset %zu claims %u bytes, but %s holds only %zu after its header", nType,

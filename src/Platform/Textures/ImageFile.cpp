@@ -1,8 +1,6 @@
 #include "Platform/Textures/ImageFile.h"
 
-#include "Platform/Files/FileBytes.h"
 #include "Platform/Textures/IndexedBmp.h"
-#include "Platform/Textures/JpegFrame.h"
 
 #include <stb_image.h>
 
@@ -14,89 +12,36 @@ namespace Platform {
 
 namespace {
 
-enum class EImageKind { Bmp, Tga, Jpeg, Png, Other };
-
 // A deflate stream codes at most 258 bytes in two bits.
 constexpr uint64_t DEFLATE_BEST_RATIO = 1032;
 // A Huffman-coded JPEG codes each 8 x 8 block of its image in at least one bit.
 constexpr uint64_t JPEG_PIXELS_PER_BIT = 64;
 // A run-length TGA packet is a count byte and one pixel value for at most 128 pixels.
 constexpr uint64_t TGA_PIXELS_PER_RUN = 128;
-constexpr size_t TGA_HEADER_SIZE = 18;
-constexpr uint32_t TGA_FIRST_RUN_LENGTH_TYPE = 9;
-constexpr uint32_t BMP_FILE_HEADER_SIZE = 14;
-constexpr size_t PNG_SIGNATURE_SIZE = 8;
-constexpr uint8_t PNG_SIGNATURE[PNG_SIGNATURE_SIZE] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-// The kind as stb_image tells its kinds apart, in its order: JPEG (fill bytes before the start
-// marker), PNG, BMP (one of its header sizes), and TGA last, whose colour-map type (0 or 1)
-// the marks of every other kind that stb_image reads rule out.
-EImageKind KindOf(std::span<const uint8_t> file)
-{
-    size_t i = 0;
-    while (ByteAt(file, i) == 0xFF)
-        ++i;
-    if (i > 0 && ByteAt(file, i) == 0xD8)
-        return EImageKind::Jpeg;
-    if (file.size() >= PNG_SIGNATURE_SIZE &&
-        std::equal(PNG_SIGNATURE, PNG_SIGNATURE + PNG_SIGNATURE_SIZE, file.begin()))
-        return EImageKind::Png;
-    const uint32_t nBmpHeaderSize =
-        LittleEndian16(file, BMP_FILE_HEADER_SIZE) | LittleEndian16(file, BMP_FILE_HEADER_SIZE + 2) << 16;
-    if (ByteAt(file, 0) == 'B' && ByteAt(file, 1) == 'M' &&
-        (nBmpHeaderSize == 12 || nBmpHeaderSize == 40 || nBmpHeaderSize == 56 || nBmpHeaderSize == 108 ||
-         nBmpHeaderSize == 124))
-        return EImageKind::Bmp;
-    if (ByteAt(file, 1) <= 1)
-        return EImageKind::Tga;
-    return EImageKind::Other;
-}
-
-uint32_t PngBitsPerPixel(std::span<const uint8_t> file)
-{
-    // The first chunk is the header: width, height, bit depth, colour type.
-    const uint32_t nDepth = ByteAt(file, 24);
-    switch (ByteAt(file, 25)) {
-    case 2: return 3 * nDepth;
-    case 4: return 2 * nDepth;
-    case 6: return 4 * nDepth;
-    default: return nDepth; // grey or palette indices
-    }
-}
 
 // A chunk's type as its four letters, or as a number when they are not letters.
-std::string PngChunkName(std::span<const uint8_t> type)
+std::string PngChunkName(uint32_t nType)
 {
-    if (std::all_of(type.begin(), type.end(), [](uint8_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }))
-        return std::string(type.begin(), type.end());
+    const char aLetters[4] = {static_cast<char>(nType >> 24), static_cast<char>(nType >> 16),
+                              static_cast<char>(nType >> 8), static_cast<char>(nType)};
+    if (std::all_of(aLetters, aLetters + 4, [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }))
+        return std::string(aLetters, 4);
     char sNumber[16];
-    std::snprintf(sNumber, sizeof(sNumber), "0x%08X", BigEndian32(type, 0));
+    std::snprintf(sNumber, sizeof(sNumber), "0x%08X", nType);
     return sNumber;
 }
 
-// Each chunk states its length, then its type, its data and a check. The decoder makes room for
-// a chunk's claimed length before it reads the data: a claim beyond the end of the file would
-// cost that memory for nothing.
-bool PngChunksFit(std::span<const uint8_t> file, std::string& sError)
+// The decoder makes room for a chunk's claimed length before it reads the data: a claim beyond
+// the end of the file would cost that memory for nothing.
+bool PngChunksFit(const PngHeader& header, std::string& sError)
 {
-    constexpr size_t CHUNK_HEAD_SIZE = 8;
-    constexpr size_t CHUNK_CHECK_SIZE = 4;
-    size_t nOffset = PNG_SIGNATURE_SIZE;
-    while (file.size() - nOffset >= CHUNK_HEAD_SIZE) {
-        const uint64_t nLength = BigEndian32(file, nOffset);
-        const std::span<const uint8_t> type = file.subspan(nOffset + 4, 4);
-        const uint64_t nLeft = file.size() - nOffset - CHUNK_HEAD_SIZE;
-        if (nLength > nLeft) {
-            sError = "the PNG chunk " + PngChunkName(type) + " at byte " + std::to_string(nOffset) + " claims " +
-                     std::to_string(nLength) + " bytes, more than the " + std::to_string(nLeft) +
-                     " left in the file";
-            return false;
-        }
-        if (std::equal(type.begin(), type.end(), "IEND") || nLeft - nLength < CHUNK_CHECK_SIZE)
-            return true;
-        nOffset += CHUNK_HEAD_SIZE + nLength + CHUNK_CHECK_SIZE;
-    }
-    return true;
+    if (!header.bOverrun)
+        return true;
+    const PngChunkOverrun& chunk = header.overrun;
+    sError = "the PNG chunk " + PngChunkName(chunk.nType) + " at byte " + std::to_string(chunk.nOffset) + " claims " +
+             std::to_string(chunk.nClaimed) + " bytes, more than the " + std::to_string(chunk.nLeft) +
+             " left in the file";
+    return false;
 }
 
 // What a JPEG frame marker codes that stb_image cannot read (it reads Huffman-coded baseline,
@@ -119,9 +64,9 @@ const char* UnreadJpegCoding(uint32_t nMarker)
 }
 
 // The frame header's marker names the coding; a file damaged before it is the decoder's to report.
-bool JpegCodingIsRead(std::span<const uint8_t> file, std::string& sError)
+bool JpegCodingIsRead(const JpegFrame& frame, std::string& sError)
 {
-    const uint32_t nMarker = FindJpegFrame(file).nMarker;
+    const uint32_t nMarker = frame.nMarker;
     const char* pCoding = UnreadJpegCoding(nMarker);
     if (pCoding == nullptr)
         return true;
@@ -132,73 +77,104 @@ bool JpegCodingIsRead(std::span<const uint8_t> file, std::string& sError)
     return false;
 }
 
+// What a BMP's compression stores that no reader of ours reads, or nullptr.
+const char* UnreadBmpCompression(const BmpHeader& header)
+{
+    if (IsOs2Version2(header))
+        return header.nCompression == 3 ? "Huffman-coded" : header.nCompression == 4 ? "RLE24-compressed" : nullptr;
+    return header.nCompression == 4 ? "a JPEG image" : header.nCompression == 5 ? "a PNG image" : nullptr;
+}
+
+// A BMP whose header is cut, whose pixels are compressed in a way that no reader of ours reads,
+// or whose pixels start inside its headers is refused by name: the decoders would report only
+// that it does not read.
+bool BmpIsRead(const BmpHeader& header, std::string& sError)
+{
+    if (header.bCutShort) {
+        sError = "the BMP header is cut short";
+        return false;
+    }
+    if (const char* pUnread = UnreadBmpCompression(header)) {
+        sError = std::string("the BMP's pixels are ") + pUnread + " (compression " +
+                 std::to_string(header.nCompression) + "), which the game does not read";
+        return false;
+    }
+    const uint64_t nHeadersEnd = BmpPaletteOffset(header);
+    if (header.nPixelOffset < nHeadersEnd) {
+        sError = "the BMP's pixels start at byte " + std::to_string(header.nPixelOffset) + ", inside its " +
+                 std::to_string(nHeadersEnd) + " bytes of headers";
+        return false;
+    }
+    return true;
+}
+
 // The most pixels that a file of its kind and size can hold: an uncompressed kind's bits per
 // pixel bound it, a compressed kind's best ratio.
-uint64_t MostPixels(std::span<const uint8_t> file, EImageKind eKind)
+uint64_t MostPixels(const ImageFileHeader& header, uint64_t nFileSize)
 {
-    const uint64_t nBits = 8 * uint64_t{file.size()};
-    switch (eKind) {
+    const uint64_t nBits = 8 * nFileSize;
+    switch (header.eKind) {
     case EImageKind::Bmp: {
-        // Bits per pixel after the width and height, 16-bit in the oldest header, 32-bit in the others.
-        const uint32_t nHeaderSize = BMP_FILE_HEADER_SIZE + ByteAt(file, BMP_FILE_HEADER_SIZE);
-        const uint32_t nBitsPerPixel = LittleEndian16(file, nHeaderSize == BMP_FILE_HEADER_SIZE + 12 ? 24 : 28);
-        return 8 * (file.size() - std::min<size_t>(file.size(), nHeaderSize)) / std::max<uint32_t>(nBitsPerPixel, 1);
+        const uint64_t nHeaderSize = BmpPaletteOffset(header.bmp);
+        return 8 * (nFileSize - std::min(nFileSize, nHeaderSize)) / std::max<uint32_t>(header.bmp.nBitsPerPixel, 1);
     }
     case EImageKind::Tga: {
-        const uint64_t nPixelBytes = file.size() - std::min<size_t>(file.size(), TGA_HEADER_SIZE);
-        const uint32_t nBitsPerPixel = std::max<uint32_t>(ByteAt(file, 16), 1);
-        if (ByteAt(file, 2) < TGA_FIRST_RUN_LENGTH_TYPE)
+        const uint64_t nPixelBytes = nFileSize - std::min(nFileSize, TGA_HEADER_SIZE);
+        const uint32_t nBitsPerPixel = std::max<uint32_t>(header.tga.nBitsPerPixel, 1);
+        if (!IsRunLengthTga(header.tga))
             return 8 * nPixelBytes / nBitsPerPixel;
         return nPixelBytes / (1 + (nBitsPerPixel + 7) / 8) * TGA_PIXELS_PER_RUN;
     }
-    case EImageKind::Png: return nBits * DEFLATE_BEST_RATIO / std::max<uint32_t>(PngBitsPerPixel(file), 1);
+    case EImageKind::Png: return nBits * DEFLATE_BEST_RATIO / std::max<uint32_t>(PngBitsPerPixel(header.png), 1);
     case EImageKind::Jpeg: return nBits * JPEG_PIXELS_PER_BIT;
     case EImageKind::Other: break;
     }
     return 0;
 }
 
+// Mirrors each row, for a TGA whose pixels are stored right to left.
+void MirrorRows(DecodedImage& image)
+{
+    for (uint32_t y = 0; y < image.nHeight; ++y) {
+        uint8_t* pRow = &image.rgba[size_t{y} * image.nWidth * 4];
+        for (uint32_t x = 0; x < image.nWidth / 2; ++x)
+            std::swap_ranges(pRow + size_t{x} * 4, pRow + size_t{x} * 4 + 4, pRow + size_t{image.nWidth - 1 - x} * 4);
+    }
+}
+
 } // namespace
 
-bool IsWholeBmp(std::span<const uint8_t> file)
+bool IsWholeBmp(const BmpHeader& header, uint64_t nFileSize)
 {
-    constexpr uint32_t OLDEST_HEADER_SIZE = 12;
-    constexpr uint32_t INFO_HEADER_SIZE = 40;
-    constexpr uint32_t NO_COMPRESSION = 0;
-    constexpr uint32_t BIT_MASKS = 3;
-    if (file.size() < BMP_FILE_HEADER_SIZE + OLDEST_HEADER_SIZE || file[0] != 'B' || file[1] != 'M')
+    if (header.bCutShort)
         return false;
-    const bool bOldest = LittleEndian32(file, BMP_FILE_HEADER_SIZE) == OLDEST_HEADER_SIZE;
-    if (!bOldest && file.size() < BMP_FILE_HEADER_SIZE + INFO_HEADER_SIZE)
-        return false;
-    const uint32_t nCompression = bOldest ? NO_COMPRESSION : LittleEndian32(file, 30);
-    if (nCompression != NO_COMPRESSION && nCompression != BIT_MASKS)
+    if (header.nCompression != BMP_UNCOMPRESSED && header.nCompression != BMP_BIT_MASKS)
         return true;
-    const uint64_t nPixelOffset = LittleEndian32(file, 10);
-    const uint64_t nWidth = bOldest ? LittleEndian16(file, 18) : LittleEndian32(file, 18);
-    const int32_t nHeight =
-        bOldest ? static_cast<int32_t>(LittleEndian16(file, 20)) : static_cast<int32_t>(LittleEndian32(file, 22));
-    const uint64_t nBitsPerPixel = LittleEndian16(file, bOldest ? 24 : 28);
-    const uint64_t nRowBytes = (nWidth * nBitsPerPixel + 31) / 32 * 4;
-    const uint64_t nRows = nHeight < 0 ? 0 - static_cast<int64_t>(nHeight) : nHeight;
-    if (nWidth > MAX_IMAGE_SIZE || nRows > MAX_IMAGE_SIZE)
+    if (header.nWidth > MAX_IMAGE_SIZE || header.nHeight > MAX_IMAGE_SIZE)
         return false;
-    return nPixelOffset + nRowBytes * nRows <= file.size();
+    return header.nPixelOffset + BmpRowBytes(header) * header.nHeight <= nFileSize;
 }
 
 bool DecodeImageFile(std::span<const uint8_t> file, DecodedImage& image, std::string& sError)
+{
+    return DecodeImageFile(file, ReadImageFileHeader(file), image, sError);
+}
+
+bool DecodeImageFile(std::span<const uint8_t> file, const ImageFileHeader& header, DecodedImage& image,
+                     std::string& sError)
 {
     image = DecodedImage{};
     if (file.size() > INT_MAX) {
         sError = "the image file is too large";
         return false;
     }
-    const EImageKind eKind = KindOf(file);
-    if ((eKind == EImageKind::Png && !PngChunksFit(file, sError)) ||
-        (eKind == EImageKind::Jpeg && !JpegCodingIsRead(file, sError)))
+    const EImageKind eKind = header.eKind;
+    if ((eKind == EImageKind::Png && !PngChunksFit(header.png, sError)) ||
+        (eKind == EImageKind::Jpeg && !JpegCodingIsRead(header.jpeg, sError)) ||
+        (eKind == EImageKind::Bmp && !BmpIsRead(header.bmp, sError)))
         return false;
-    if (eKind == EImageKind::Bmp && IsIndexedBmp(file))
-        return DecodeIndexedBmp(file, image, sError);
+    if (eKind == EImageKind::Bmp && IsReadAsIndexedBmp(header.bmp))
+        return DecodeIndexedBmp(file, header.bmp, image, sError);
     int nWidth = 0;
     int nHeight = 0;
     int nComponents = 0;
@@ -221,12 +197,12 @@ bool DecodeImageFile(std::span<const uint8_t> file, DecodedImage& image, std::st
     }
     // The decoder fills what a cut file lacks: a size the file cannot hold would cost its memory
     // and time for nothing.
-    if (uint64_t{static_cast<uint32_t>(nWidth)} * static_cast<uint32_t>(nHeight) > MostPixels(file, eKind)) {
+    if (uint64_t{static_cast<uint32_t>(nWidth)} * static_cast<uint32_t>(nHeight) > MostPixels(header, file.size())) {
         sError = "the image claims " + std::to_string(nWidth) + " x " + std::to_string(nHeight) +
                  " pixels, more than its " + std::to_string(file.size()) + " bytes can hold";
         return false;
     }
-    if (eKind == EImageKind::Bmp && !IsWholeBmp(file)) {
+    if (eKind == EImageKind::Bmp && !IsWholeBmp(header.bmp, file.size())) {
         sError = "the BMP file is cut short: its pixels need more bytes than it holds";
         return false;
     }
@@ -239,6 +215,9 @@ bool DecodeImageFile(std::span<const uint8_t> file, DecodedImage& image, std::st
     image.nHeight = static_cast<uint32_t>(nHeight);
     image.rgba.assign(pPixels, pPixels + static_cast<size_t>(nWidth) * nHeight * 4);
     stbi_image_free(pPixels);
+    // stb_image follows a TGA's order of rows, not its order of pixels within a row.
+    if (eKind == EImageKind::Tga && TgaRightToLeft(header.tga))
+        MirrorRows(image);
     return true;
 }
 

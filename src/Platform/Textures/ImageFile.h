@@ -1,6 +1,8 @@
 #pragma once
 // Decodes BMP, TGA, JPG and PNG image files into RGBA8 pixels: through stb_image, but for BMPs of
-// palette indices, which IndexedBmp reads.
+// palette indices and those under OS/2 2.x headers, which IndexedBmp reads.
+#include "Platform/Textures/ImageFileHeader.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -18,14 +20,17 @@ struct DecodedImage {
 constexpr uint32_t MAX_IMAGE_SIZE = 16384;
 
 // Refuses, before decoding, an image larger than its file can hold (a damaged or hostile header),
-// a BMP cut short, a PNG chunk that claims more bytes than its file holds, and a JPEG coding that
-// is not read (arithmetic, lossless, hierarchical), each with a message that says so.
+// a BMP cut short, whose pixels start inside its headers or that is compressed in a way not
+// read, a PNG chunk that claims more bytes than its file holds, and a JPEG coding that is not
+// read (arithmetic, lossless, hierarchical), each with a message that says so.
 bool DecodeImageFile(std::span<const uint8_t> file, DecodedImage& image, std::string& sError);
+// The same, for a caller that has read the file's header already.
+bool DecodeImageFile(std::span<const uint8_t> file, const ImageFileHeader& header, DecodedImage& image,
+                     std::string& sError);
 
-// A BMP file that starts as one, is no larger than an image may be and, when its pixels are
-// stored as they are (plainly or under bit masks), holds all of them: the decoder would read
-// missing pixels as black. The oldest header (12 bytes) has 16-bit sizes and no compression; the
-// later ones 32-bit sizes, a negative height for rows stored top first, and a compression.
-bool IsWholeBmp(std::span<const uint8_t> file);
+// A BMP whose headers are whole, whose size is no larger than an image may be and, when its
+// pixels are stored as they are (plainly or under bit masks), whose file holds all of them: the
+// decoder would read missing pixels as black.
+bool IsWholeBmp(const BmpHeader& header, uint64_t nFileSize);
 
 } // namespace Platform

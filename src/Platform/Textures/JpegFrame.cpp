@@ -14,7 +14,31 @@ bool IsFrameMarker(uint32_t nMarker)
     return nMarker >= 0xC0 && nMarker <= 0xCF && nMarker != 0xC4 && nMarker != 0xC8 && nMarker != 0xCC;
 }
 
+// An Adobe segment: its length, "Adobe", the version, two flag words, then the transform.
+constexpr uint32_t ADOBE_SEGMENT_LENGTH = 2 + 5 + 2 + 2 + 2 + 1;
+constexpr uint64_t ADOBE_TRANSFORM_OFFSET = ADOBE_SEGMENT_LENGTH - 1;
+
+void ReadFrameHeader(std::span<const uint8_t> file, JpegFrame& frame)
+{
+    const uint64_t n = frame.nSegment;
+    frame.nPrecision = ByteAt(file, n + 2);
+    frame.nHeight = BigEndian16(file, n + 3);
+    frame.nWidth = BigEndian16(file, n + 5);
+    frame.nComponents = ByteAt(file, n + 7);
+    // Each component: its id, its sampling factors, its table.
+    for (uint64_t i = 0; i < 3; ++i)
+        frame.aSampling[i] = static_cast<uint8_t>(ByteAt(file, n + 9 + 3 * i));
+}
+
 } // namespace
+
+bool StartsAsJpeg(std::span<const uint8_t> file)
+{
+    size_t i = 0;
+    while (ByteAt(file, i) == 0xFF)
+        ++i;
+    return i > 0 && ByteAt(file, i) == 0xD8;
+}
 
 JpegFrame FindJpegFrame(std::span<const uint8_t> file)
 {
@@ -39,6 +63,7 @@ JpegFrame FindJpegFrame(std::span<const uint8_t> file)
         if (IsFrameMarker(nMarker)) {
             frame.nMarker = nMarker;
             frame.nSegment = nSegment;
+            ReadFrameHeader(file, frame);
             return frame;
         }
         const uint32_t nLength = BigEndian16(file, nSegment);
@@ -46,9 +71,10 @@ JpegFrame FindJpegFrame(std::span<const uint8_t> file)
             frame.bDamaged = true;
             return frame;
         }
-        if (nMarker == 0xEE && nLength >= 12 && nSegment + 14 <= file.size() &&
+        // A shorter segment does not hold the transform: its place is the next segment's.
+        if (nMarker == 0xEE && nLength >= ADOBE_SEGMENT_LENGTH && nSegment + ADOBE_SEGMENT_LENGTH <= file.size() &&
             std::memcmp(&file[nSegment + 2], "Adobe", 5) == 0)
-            frame.nAdobeTransform = static_cast<int>(ByteAt(file, nSegment + 13));
+            frame.nAdobeTransform = static_cast<int>(ByteAt(file, nSegment + ADOBE_TRANSFORM_OFFSET));
         nOffset = nSegment + nLength;
     }
     return frame;

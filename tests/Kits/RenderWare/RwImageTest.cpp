@@ -236,6 +236,29 @@ TEST(RtBMPImageRead, APictureLargerThanTheDeviceIsScaledToFit)
     RwImageDestroy(pImage);
 }
 
+TEST(RtBMPImageRead, SaysWhatAnotherImageHandedToItIs)
+{
+    TempDrive drive;
+    struct FileCase {
+        const char* pName;
+        std::string contents;
+        const char* pKind;
+    };
+    const FileCase aCases[] = {
+        {"Backdrop.bmp", std::string("\x89PNG\r\n\x1a\n", 8) + TwoByTwoBmp(), "PNG"},
+        {"Photo.bmp", std::string("\xFF\xD8\xFF\xD9", 4), "JPEG"},
+        {"Targa.bmp", std::string("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\1\0\x18\0\1\2\3", 21), "TGA"},
+    };
+    for (const FileCase& test : aCases) {
+        SCOPED_TRACE(test.pName);
+        drive.WriteFile(std::string("Data/") + test.pName, test.contents);
+        KitMessages messages;
+        EXPECT_EQ(nullptr, RtBMPImageRead((std::string("D:\\Data\\") + test.pName).c_str()));
+        EXPECT_EQ(std::string("RtBMPImageRead: D:\\Data\\") + test.pName + " is a " + test.pKind + " image, not a BMP",
+                  messages.Text(0));
+    }
+}
+
 TEST(RwImage, CreateRefusesSizesAndDepthsItCannotHold)
 {
     KitMessages messages;

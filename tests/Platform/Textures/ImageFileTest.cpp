@@ -1,5 +1,7 @@
 #include "Platform/Textures/ImageFile.h"
 
+#include "Platform/Textures/JpegFrame.h"
+
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
@@ -195,12 +197,19 @@ TEST(ImageFile, RefusesACutBmpPngChunksLongerThanTheFileAndJpegCodingsItCannotRe
     const Bytes bmp = Bmp(2, 2);
     // Within what the size check allows, but its last row is half gone.
     const Bytes cutBmp(bmp.begin(), bmp.end() - 4);
+    Bytes pixelsInHeader = bmp;
+    pixelsInHeader[10] = 40;
+    Bytes jpegInBmp = bmp;
+    jpegInBmp[30] = 4;
     const Bytes png = Png(8, 4);
     const Bytes cutPng(png.begin(), png.end() - 20);
     Bytes strangeChunk = png;
     strangeChunk.insert(strangeChunk.begin() + 33, {0, 0, 1, 0, 1, 2, 3, 4});
     const RefusedFile cases[] = {
         {"24-bit BMP cut in its last row", cutBmp, "the BMP file is cut short"},
+        {"24-bit BMP whose pixels start inside its info header", pixelsInHeader,
+         "the BMP's pixels start at byte 40, inside its 54 bytes of headers"},
+        {"BMP holding a JPEG", jpegInBmp, "the BMP's pixels are a JPEG image (compression 4), which the game does not read"},
         {"8 x 4 PNG whose second data chunk claims 0x77405615 bytes", PngInTwoDataChunks(0x77405615),
          "the PNG chunk IDAT at byte "},
         {"PNG cut inside its data chunk", cutPng, "the PNG chunk IDAT at byte 33 claims "},
@@ -229,6 +238,72 @@ TEST(ImageFile, RefusesACutBmpPngChunksLongerThanTheFileAndJpegCodingsItCannotRe
     std::string sError;
     EXPECT_TRUE(Platform::DecodeImageFile(PngInTwoDataChunks(std::nullopt), image, sError)) << sError;
     EXPECT_TRUE(Platform::DecodeImageFile(JpegWithFrameMarker(0xC1), image, sError)) << sError;
+}
+
+// The pixels' colours, each 0xRRGGBBAA, rows top first.
+std::vector<uint32_t> Colours(const Platform::DecodedImage& image)
+{
+    std::vector<uint32_t> colours;
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+        colours.push_back(uint32_t{image.rgba[i]} << 24 | image.rgba[i + 1] << 16 | image.rgba[i + 2] << 8 |
+                          image.rgba[i + 3]);
+    return colours;
+}
+
+TEST(ImageFile, ReadsTgaPixelsInTheOrderTheyAreStored)
+{
+    // 2 x 2, 32-bit, stored blue, green, red, alpha: the first stored row red then green, the
+    // second blue then white.
+    const Bytes pixels = {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255};
+    constexpr uint32_t R = 0xFF0000FF, G = 0x00FF00FF, B = 0x0000FFFF, W = 0xFFFFFFFF;
+    const struct {
+        const char* pName;
+        uint8_t nOrder; // the descriptor's bits 4 (right to left) and 5 (top first)
+        std::vector<uint32_t> colours;
+    } cases[] = {
+        {"bottom first, left to right", 0x00, {B, W, R, G}},
+        {"bottom first, right to left", 0x10, {W, B, G, R}},
+        {"top first, left to right", 0x20, {R, G, B, W}},
+        {"top first, right to left", 0x30, {G, R, W, B}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        Bytes file = Tga(2, 2, 2, 32, pixels);
+        file[17] = static_cast<uint8_t>(8 | c.nOrder);
+        Platform::DecodedImage image;
+        std::string sError;
+        ASSERT_TRUE(Platform::DecodeImageFile(file, image, sError)) << sError;
+        EXPECT_EQ(c.colours, Colours(image));
+    }
+}
+
+// A JPEG whose Adobe segment, right after the start, has the length given; its colour transform
+// byte (1) is its fourteenth, and a DQT segment follows.
+Bytes JpegWithAdobeSegment(uint8_t nLength)
+{
+    Bytes file = {0xFF, 0xD8, 0xFF, 0xEE, 0, nLength, 'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 1};
+    file.resize(4 + nLength);
+    const Bytes jpeg = Jpeg(8, 8);
+    file.insert(file.end(), jpeg.begin() + 2, jpeg.end());
+    return file;
+}
+
+TEST(JpegFrame, TakesTheAdobeTransformOnlyFromASegmentThatHoldsIt)
+{
+    const struct {
+        uint8_t nLength;
+        int nTransform;
+    } cases[] = {{12, -1}, {13, -1}, {14, 1}, {15, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nLength);
+        const Bytes file = JpegWithAdobeSegment(c.nLength);
+        const Platform::JpegFrame frame = Platform::FindJpegFrame(file);
+        EXPECT_FALSE(frame.bDamaged);
+        EXPECT_EQ(0xC0u, frame.nMarker);
+        EXPECT_EQ(c.nTransform, frame.nAdobeTransform);
+        EXPECT_EQ(8u, frame.nWidth);
+        EXPECT_EQ(3u, frame.nComponents);
+    }
 }
 
 TEST(ImageFile, RefusesKindsOtherThanItsFour)

@@ -18,7 +18,9 @@ void Put(Bytes& bytes, uint32_t nValue, int nBytes)
 }
 
 constexpr uint32_t OLDEST_HEADER = 12;
+constexpr uint32_t OS2_SHORT_HEADER = 16; // OS/2 2.x, ending after the bits per pixel
 constexpr uint32_t INFO_HEADER = 40;
+constexpr uint32_t OS2_HEADER = 64;
 constexpr uint32_t RLE8 = 1;
 constexpr uint32_t RLE4 = 2;
 
@@ -38,8 +40,9 @@ struct BmpLayout {
     std::vector<uint32_t> palette; // 0xRRGGBB
 };
 
-// A BMP of the layout: file header, info header, palette (three bytes a colour under the
-// oldest header, four under the others), then the pixel bytes as given.
+// A BMP of the layout: file header, info header (the fields that its size holds, then zeros),
+// palette (three bytes a colour under the oldest header, four under the others), then the pixel
+// bytes as given.
 Bytes Bmp(const BmpLayout& layout, const Bytes& pixels)
 {
     const uint32_t nColourBytes = layout.nHeaderSize == OLDEST_HEADER ? 3 : 4;
@@ -59,6 +62,8 @@ Bytes Bmp(const BmpLayout& layout, const Bytes& pixels)
         Put(bytes, static_cast<uint32_t>(layout.nHeight), 4);
         Put(bytes, 1, 2);
         Put(bytes, layout.nBitsPerPixel, 2);
+    }
+    if (layout.nHeaderSize >= INFO_HEADER) {
         Put(bytes, layout.nCompression, 4);
         Put(bytes, static_cast<uint32_t>(pixels.size()), 4);
         Put(bytes, 2835, 4);
@@ -66,6 +71,7 @@ Bytes Bmp(const BmpLayout& layout, const Bytes& pixels)
         Put(bytes, static_cast<uint32_t>(layout.palette.size()), 4);
         Put(bytes, 0, 4);
     }
+    bytes.resize(14 + layout.nHeaderSize, 0);
     for (uint32_t nColour : layout.palette)
         Put(bytes, nColour, nColourBytes); // blue, green, red (and a zero byte)
     bytes.insert(bytes.end(), pixels.begin(), pixels.end());
@@ -102,11 +108,31 @@ std::vector<uint32_t> RedToWhite()
     return palette;
 }
 
+// The file with a 32-bit field of its headers set.
+Bytes WithField(Bytes file, size_t nOffset, uint32_t nValue)
+{
+    for (size_t i = 0; i < 4; ++i)
+        file[nOffset + i] = static_cast<uint8_t>(nValue >> (8 * i));
+    return file;
+}
+
+constexpr size_t PIXEL_OFFSET_FIELD = 10;
+constexpr size_t COLOURS_USED_FIELD = 46;
+
 struct ReadCase {
     const char* pName;
     Bytes file;
     std::vector<std::string> rows; // top first
 };
+
+void ExpectRead(const ReadCase& c)
+{
+    SCOPED_TRACE(c.pName);
+    Platform::DecodedImage image;
+    std::string sError;
+    EXPECT_TRUE(Platform::DecodeImageFile(c.file, image, sError)) << sError;
+    EXPECT_EQ(c.rows, Letters(image));
+}
 
 TEST(IndexedBmp, ReadsRunsAndThePaletteOfEitherHeader)
 {
@@ -137,13 +163,57 @@ TEST(IndexedBmp, ReadsRunsAndThePaletteOfEitherHeader)
         {"info header, 4 bits, rows top first", Bmp({INFO_HEADER, 3, -2, 4, 0, FOUR_COLOURS}, {0x12, 0x30, 0, 0, 0, 0x10, 0, 0}),
          {"GBW", "RRG"}},
     };
-    for (const ReadCase& c : cases) {
-        SCOPED_TRACE(c.pName);
-        Platform::DecodedImage image;
-        std::string sError;
-        EXPECT_TRUE(Platform::DecodeImageFile(c.file, image, sError)) << sError;
-        EXPECT_EQ(c.rows, Letters(image));
-    }
+    for (const ReadCase& c : cases)
+        ExpectRead(c);
+}
+
+// Image tools write runs over the padding of rows of odd widths, and some end the data without
+// the end mark or list fewer colours than their palette stores: common readers show these files,
+// and so does the game.
+TEST(IndexedBmp, ReadsRunsPastTheRowsEndAndDataWithoutItsEndMarkAsCommonReadersDo)
+{
+    const BmpLayout runs8 = {INFO_HEADER, 6, 4, 8, RLE8, FOUR_COLOURS};
+    const ReadCase cases[] = {
+        {"RLE8 of width 3 whose rows are runs of 4, over the padding",
+         Bmp({INFO_HEADER, 3, 2, 8, RLE8, FOUR_COLOURS}, {4, 0, 0, 0, 4, 1, 0, 0, 0, 1}), {"GGG", "RRR"}},
+        {"RLE8 of width 5: a run of 3 over the padding at column 5",
+         Bmp({INFO_HEADER, 5, 2, 8, RLE8, FOUR_COLOURS}, {5, 2, 3, 0, 0, 0, 5, 3, 3, 0, 0, 1}), {"WWWWW", "BBBBB"}},
+        {"RLE8 repeat past the row's end", Bmp(runs8, {4, 1, 3, 2, 0, 1}),
+         {"......", "......", "......", "GGGGBB"}},
+        {"RLE8 literal past the row's end", Bmp(runs8, {0, 7, 0, 1, 2, 3, 0, 1, 2, 0, 0, 0, 1, 1, 0, 1}),
+         {"......", "......", "G.....", "RGBWRG"}},
+        {"RLE4 literal past the row's end", Bmp({INFO_HEADER, 3, 1, 4, RLE4, FOUR_COLOURS}, {0, 4, 0x12, 0x33, 0, 1}),
+         {"GBW"}},
+        {"RLE8 ending after a row, without the end mark", Bmp(runs8, {6, 1, 0, 0}),
+         {"......", "......", "......", "GGGGGG"}},
+        {"RLE8 ending inside a literal", Bmp(runs8, {0, 5, 1, 2}), {"......", "......", "......", "GB...."}},
+        {"RLE8 ending inside a move", Bmp(runs8, {2, 3, 0, 2, 1}), {"......", "......", "......", "WW...."}},
+        {"8 bits, a palette of four colours, two of them listed",
+         WithField(Bmp({INFO_HEADER, 4, 1, 8, 0, FOUR_COLOURS}, {3, 2, 1, 0}), COLOURS_USED_FIELD, 2), {"WBGR"}},
+    };
+    for (const ReadCase& c : cases)
+        ExpectRead(c);
+}
+
+// Pixels stored blue, green, red, rows padded to four bytes.
+const Bytes RED_GREEN_UNDER_BLUE_WHITE = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
+
+// OS/2 2.x files: a 64-byte header, or its 16-byte short form without compression or colour
+// count, and palettes of four bytes a colour.
+TEST(IndexedBmp, ReadsTheHeadersOfOs2Version2)
+{
+    const ReadCase cases[] = {
+        {"64 bytes, 8 bits", Bmp({OS2_HEADER, 4, 1, 8, 0, FOUR_COLOURS}, {3, 2, 1, 0}), {"WBGR"}},
+        {"16 bytes, 4 bits, rows top first",
+         Bmp({OS2_SHORT_HEADER, 3, -2, 4, 0, FOUR_COLOURS}, {0x12, 0x30, 0, 0, 0, 0x10, 0, 0}), {"GBW", "RRG"}},
+        {"16 bytes, 1 bit", Bmp({OS2_SHORT_HEADER, 8, 1, 1, 0, {RED, GREEN}}, {0x0F, 0, 0, 0}), {"RRRRGGGG"}},
+        {"64 bytes, RLE8", Bmp({OS2_HEADER, 2, 2, 8, RLE8, FOUR_COLOURS}, {2, 0, 0, 0, 2, 3, 0, 1}), {"WW", "RR"}},
+        {"64 bytes, RLE4", Bmp({OS2_HEADER, 3, 1, 4, RLE4, FOUR_COLOURS}, {3, 0x23, 0, 1}), {"BWB"}},
+        {"64 bytes, 24 bits", Bmp({OS2_HEADER, 2, 2, 24, 0, {}}, RED_GREEN_UNDER_BLUE_WHITE), {"BW", "RG"}},
+        {"16 bytes, 24 bits", Bmp({OS2_SHORT_HEADER, 2, 2, 24, 0, {}}, RED_GREEN_UNDER_BLUE_WHITE), {"BW", "RG"}},
+    };
+    for (const ReadCase& c : cases)
+        ExpectRead(c);
 }
 
 struct RefusalCase {
@@ -152,20 +222,17 @@ struct RefusalCase {
     const char* pReason; // a part of the message
 };
 
-TEST(IndexedBmp, RefusesIndicesAndRunsThatLeaveThePaletteThePictureOrTheFile)
+TEST(IndexedBmp, RefusesIndicesAndRunsThatLeaveThePaletteOrThePictureAndHeadersThatDoNotRead)
 {
     const BmpLayout runs8 = {INFO_HEADER, 6, 4, 8, RLE8, FOUR_COLOURS};
     const BmpLayout runs4 = {INFO_HEADER, 6, 4, 4, RLE4, {RED, GREEN}};
+    Bytes cutHeader = Bmp({OS2_HEADER, 1, 1, 8, 0, {RED}}, {0, 0, 0, 0});
+    cutHeader.resize(14 + 30);
     const RefusalCase cases[] = {
-        {"RLE8 cut after a row", Bmp(runs8, {6, 1, 0, 0}), "RLE8 pixels end without their end mark"},
-        {"RLE8 cut inside a literal", Bmp(runs8, {0, 5, 1, 2}), "RLE8 pixels end without their end mark"},
-        {"RLE8 cut inside a move", Bmp(runs8, {0, 2, 1}), "RLE8 pixels end without their end mark"},
-        {"RLE8 repeat past the row's end", Bmp(runs8, {4, 1, 3, 1, 0, 1}),
-         "RLE8 run of 3 pixels at column 4 of row 0 leaves the 6 x 4 picture"},
-        {"RLE8 literal past the row's end", Bmp(runs8, {0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}),
-         "RLE8 run of 7 pixels at column 0 of row 0 leaves the 6 x 4 picture"},
         {"RLE8 pixels after the last row", Bmp(runs8, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1}),
-         "run of 1 pixels at column 0 of row 4 leaves"},
+         "the RLE8 run of 1 pixels at column 0 of row 4 leaves the 6 x 4 picture"},
+        {"RLE8 literal after the last row", Bmp(runs8, {0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 1, 1, 1, 0}),
+         "the RLE8 run of 3 pixels at column 0 of row 4 leaves the 6 x 4 picture"},
         {"RLE8 move above the picture", Bmp(runs8, {0, 2, 0, 5, 0, 1}), "move leads to column 0 of row 5, outside"},
         {"RLE4 index beyond a palette of two", Bmp(runs4, {2, 0x12, 0, 1}), "pixel index 2 lies outside the palette of 2"},
         {"RLE8 claiming 16384 x 16384 in a few bytes", Bmp({INFO_HEADER, 16384, 16384, 8, RLE8, FOUR_COLOURS}, {0, 1}),
@@ -175,6 +242,18 @@ TEST(IndexedBmp, RefusesIndicesAndRunsThatLeaveThePaletteThePictureOrTheFile)
         {"8-bit rows cut short", Bmp({INFO_HEADER, 4, 4, 8, 0, FOUR_COLOURS}, Bytes(12, 0)),
          "pixels need 16 bytes from byte 70, its file holds 12"},
         {"oldest header, no palette", Bmp({OLDEST_HEADER, 4, 1, 8, 0, {}}, {0, 0, 0, 0}), "has no palette"},
+        {"pixels starting inside the info header",
+         WithField(Bmp({INFO_HEADER, 4, 1, 8, 0, FOUR_COLOURS}, {0, 1, 2, 3}), PIXEL_OFFSET_FIELD, 40),
+         "the BMP's pixels start at byte 40, inside its 54 bytes of headers"},
+        {"pixels starting past the end", WithField(Bmp(runs8, {0, 1}), PIXEL_OFFSET_FIELD, 90),
+         "the BMP's pixels start at byte 90, outside its 72 bytes"},
+        {"OS/2 2.x, Huffman-coded", Bmp({OS2_HEADER, 8, 1, 1, 3, {RED, GREEN}}, {0, 0, 0, 0}),
+         "the BMP's pixels are Huffman-coded (compression 3), which the game does not read"},
+        {"OS/2 2.x, RLE24", Bmp({OS2_HEADER, 2, 2, 24, 4, {}}, {2, 0, 0, 255, 0, 1}),
+         "the BMP's pixels are RLE24-compressed (compression 4)"},
+        {"OS/2 2.x, 32 bits", Bmp({OS2_HEADER, 1, 1, 32, 0, {}}, {0, 0, 0, 0}),
+         "unsupported BMP of 32 bits a pixel with compression 0"},
+        {"OS/2 2.x header cut short", cutHeader, "the BMP header is cut short"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.pName);
