@@ -5,6 +5,7 @@
 #include "Platform/Files/Drive.h"
 #include "Platform/Textures/DdsFile.h"
 #include "Platform/Textures/ImageFile.h"
+#include "Platform/Textures/ImageFileHeader.h"
 #include "Platform/Textures/PixelFormats.h"
 #include "Platform/Textures/TextureFit.h"
 
@@ -35,9 +36,15 @@ uint32_t ReadTextureFile(const char* pPath, DdsImage& image, TextureFileInfo& in
         return RESULT_OK;
     }
     DecodedImage decoded;
-    if (!DecodeImageFile(contents, decoded, sError))
-        return DeviceRefuse(RESULT_INVALID_DATA, "%s: %s (texture files are read as DDS, BMP, TGA, JPEG or PNG by their contents)",
+    const ImageFileHeader header = ReadImageFileHeader(contents);
+    if (!DecodeImageFile(contents, header, decoded, sError)) {
+        // A TGA carries no mark of its own: one whose header does not hold together may be any file.
+        const bool bOfAKind = header.eKind != EImageKind::Other &&
+                              (header.eKind != EImageKind::Tga || IsTgaFile(contents));
+        return DeviceRefuse(RESULT_INVALID_DATA,
+                            bOfAKind ? "%s: %s" : "%s: %s (texture files are read as DDS, BMP, TGA, JPEG or PNG by their contents)",
                             pPath, sError.c_str());
+    }
     info = {decoded.nWidth, decoded.nHeight, 1, 1, TextureFormat::A8R8G8B8};
     FitPictureToDevice(pPath, decoded);
     image.nWidth = decoded.nWidth;

@@ -227,6 +227,15 @@ TEST_F(TextureFileLoad, ContentsDecideTheFormatAndAFileOfNoKindReadIsNamed)
     EXPECT_THAT(sText, testing::StartsWith("Device: D:\\Data\\Notes.png: "));
     EXPECT_THAT(sText, testing::EndsWith(" (texture files are read as DDS, BMP, TGA, JPEG or PNG by their contents)\n"));
     EXPECT_EQ(1, std::count(sText.begin(), sText.end(), '\n')) << sText;
+
+    // A picture of a kind read, but damaged, is refused for its fault alone.
+    m_Drive.WriteFile("Data/Cut.png", std::string("\x89PNG\r\n\x1A\n", 8));
+    TestSupport::DebugOutputCapture cutOutput;
+    EXPECT_EQ(RESULT_INVALID_DATA,
+              CreateTextureFromFile(m_pDevice->Textures(), "D:\\Data\\Cut.png", 0, TextureFormat::FROM_FILE, m_Info,
+                                    hTexture));
+    EXPECT_THAT(cutOutput.Text(), testing::StartsWith("Device: D:\\Data\\Cut.png: "));
+    EXPECT_THAT(cutOutput.Text(), testing::Not(testing::HasSubstr("texture files are read as")));
 }
 
 } // namespace
