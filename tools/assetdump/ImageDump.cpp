@@ -15,5 +15,9 @@ int DumpImage(const char* pPath, std::span<const uint8_t> file, EImageFormat eFo
         return 1;
     }
     std::fprintf(pOut, "  the game's image reader decodes %u x %u pixels\n", image.nWidth, image.nHeight);
+    if (!image.sDamage.empty()) {
+        std::fprintf(pErrors, "%s: the game's image reader reads past damaged data: %s\n", pPath, image.sDamage.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -2,9 +2,10 @@
 
 #include "Platform/Files/FileBytes.h"
 #include "Platform/Textures/IndexedBmp.h"
+#include "Platform/Textures/JpegDecoder.h"
 #include "Platform/Textures/JpegFrame.h"
-
-#include <stb_image.h>
+#include "Platform/Textures/PngDecoder.h"
+#include "Platform/Textures/StbImage.h"
 
 #include <algorithm>
 #include <climits>
@@ -99,8 +100,8 @@ bool PngChunksFit(std::span<const uint8_t> file, std::string& sError)
     return true;
 }
 
-// What a JPEG frame marker codes that stb_image cannot read (it reads Huffman-coded baseline,
-// extended and progressive frames), or NULL.
+// What a JPEG frame marker codes that libjpeg-turbo cannot read (it reads baseline, extended and
+// progressive frames, Huffman- or arithmetic-coded), or NULL.
 const char* UnreadJpegCoding(uint32_t nMarker)
 {
     switch (nMarker) {
@@ -108,12 +109,10 @@ const char* UnreadJpegCoding(uint32_t nMarker)
     case 0xC5:
     case 0xC6:
     case 0xC7: return "hierarchical";
-    case 0xC9:
-    case 0xCA:
-    case 0xCB:
+    case 0xCB: return "arithmetic-coded lossless";
     case 0xCD:
     case 0xCE:
-    case 0xCF: return "arithmetic-coded";
+    case 0xCF: return "arithmetic-coded hierarchical";
     default: return nullptr;
     }
 }
@@ -128,7 +127,7 @@ bool JpegCodingIsRead(std::span<const uint8_t> file, std::string& sError)
     char sMarker[8];
     std::snprintf(sMarker, sizeof(sMarker), "FF%02X", nMarker);
     sError = std::string("the JPEG image is ") + pCoding + " (frame marker " + sMarker +
-             "); only Huffman-coded baseline, extended and progressive JPEG images are read";
+             "); only baseline, extended and progressive JPEG images are read";
     return false;
 }
 
@@ -156,6 +155,23 @@ uint64_t MostPixels(std::span<const uint8_t> file, EImageKind eKind)
     case EImageKind::Other: break;
     }
     return 0;
+}
+
+// Refuses a size beyond what the game takes or what the file can hold: the decoder would fill
+// what a cut file lacks, at the cost of that memory and time for nothing.
+bool ImageSizeFits(std::span<const uint8_t> file, EImageKind eKind, int64_t nWidth, int64_t nHeight,
+                   std::string& sError)
+{
+    if (nWidth <= 0 || nHeight <= 0 || nWidth > MAX_IMAGE_SIZE || nHeight > MAX_IMAGE_SIZE) {
+        sError = "unsupported image size " + std::to_string(nWidth) + " x " + std::to_string(nHeight);
+        return false;
+    }
+    if (static_cast<uint64_t>(nWidth * nHeight) > MostPixels(file, eKind)) {
+        sError = "the image claims " + std::to_string(nWidth) + " x " + std::to_string(nHeight) +
+                 " pixels, more than its " + std::to_string(file.size()) + " bytes can hold";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -194,52 +210,36 @@ bool DecodeImageFile(std::span<const uint8_t> file, DecodedImage& image, std::st
         return false;
     }
     const EImageKind eKind = KindOf(file);
-    if ((eKind == EImageKind::Png && !PngChunksFit(file, sError)) ||
-        (eKind == EImageKind::Jpeg && !JpegCodingIsRead(file, sError)))
-        return false;
-    if (eKind == EImageKind::Bmp && IsIndexedBmp(file))
-        return DecodeIndexedBmp(file, image, sError);
-    int nWidth = 0;
-    int nHeight = 0;
-    int nComponents = 0;
-    int nFileSize = static_cast<int>(file.size());
-    if (stbi_info_from_memory(file.data(), nFileSize, &nWidth, &nHeight, &nComponents) == 0) {
-        sError = std::string("not an image: ") + stbi_failure_reason();
-        return false;
-    }
     if (eKind == EImageKind::Other) {
         sError = "not a BMP, TGA, JPG or PNG image";
         return false;
     }
+    if ((eKind == EImageKind::Png && !PngChunksFit(file, sError)) ||
+        (eKind == EImageKind::Jpeg && !JpegCodingIsRead(file, sError)))
+        return false;
+    const ImageSizeCheck sizeFits = [&](uint32_t nWidth, uint32_t nHeight, std::string& sSizeError) {
+        return ImageSizeFits(file, eKind, nWidth, nHeight, sSizeError);
+    };
+    if (eKind == EImageKind::Jpeg)
+        return DecodeJpeg(file, sizeFits, image, sError);
+    if (eKind == EImageKind::Png)
+        return DecodePng(file, sizeFits, image, sError);
+    if (eKind == EImageKind::Bmp && IsIndexedBmp(file))
+        return DecodeIndexedBmp(file, image, sError);
+    int nWidth = 0;
+    int nHeight = 0;
+    if (!StbImageSize(file, nWidth, nHeight, sError))
+        return false;
     // A BMP's negative height stands for rows top first; stb_image reports it as it stands.
     if (eKind == EImageKind::Bmp && nHeight < 0 && nHeight > INT_MIN)
         nHeight = -nHeight;
-    if (nWidth <= 0 || nHeight <= 0 || static_cast<uint32_t>(nWidth) > MAX_IMAGE_SIZE ||
-        static_cast<uint32_t>(nHeight) > MAX_IMAGE_SIZE) {
-        sError = "unsupported image size " + std::to_string(nWidth) + " x " + std::to_string(nHeight);
+    if (!ImageSizeFits(file, eKind, nWidth, nHeight, sError))
         return false;
-    }
-    // The decoder fills what a cut file lacks: a size the file cannot hold would cost its memory
-    // and time for nothing.
-    if (uint64_t{static_cast<uint32_t>(nWidth)} * static_cast<uint32_t>(nHeight) > MostPixels(file, eKind)) {
-        sError = "the image claims " + std::to_string(nWidth) + " x " + std::to_string(nHeight) +
-                 " pixels, more than its " + std::to_string(file.size()) + " bytes can hold";
-        return false;
-    }
     if (eKind == EImageKind::Bmp && !IsWholeBmp(file)) {
         sError = "the BMP file is cut short: its pixels need more bytes than it holds";
         return false;
     }
-    stbi_uc* pPixels = stbi_load_from_memory(file.data(), nFileSize, &nWidth, &nHeight, &nComponents, 4);
-    if (pPixels == nullptr) {
-        sError = std::string("cannot decode the image: ") + stbi_failure_reason();
-        return false;
-    }
-    image.nWidth = static_cast<uint32_t>(nWidth);
-    image.nHeight = static_cast<uint32_t>(nHeight);
-    image.rgba.assign(pPixels, pPixels + static_cast<size_t>(nWidth) * nHeight * 4);
-    stbi_image_free(pPixels);
-    return true;
+    return DecodeStbImage(file, image, sError);
 }
 
 } // namespace Platform
