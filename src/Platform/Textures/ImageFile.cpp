@@ -21,6 +21,10 @@ enum class EImageKind { Bmp, Tga, Jpeg, Png, Other };
 constexpr uint64_t DEFLATE_BEST_RATIO = 1032;
 // A Huffman-coded JPEG codes each 8 x 8 block of its image in at least one bit.
 constexpr uint64_t JPEG_PIXELS_PER_BIT = 64;
+// An arithmetic coder adapts to what it codes: a block of one flat colour costs it a small
+// fraction of a bit. This refuses only pictures of a few flat colours some thousand times larger
+// than their files.
+constexpr uint64_t ARITHMETIC_JPEG_PIXELS_PER_BIT = 4096;
 // A run-length TGA packet is a count byte and one pixel value for at most 128 pixels.
 constexpr uint64_t TGA_PIXELS_PER_RUN = 128;
 constexpr size_t TGA_HEADER_SIZE = 18;
@@ -151,7 +155,11 @@ uint64_t MostPixels(std::span<const uint8_t> file, EImageKind eKind)
         return nPixelBytes / (1 + (nBitsPerPixel + 7) / 8) * TGA_PIXELS_PER_RUN;
     }
     case EImageKind::Png: return nBits * DEFLATE_BEST_RATIO / std::max<uint32_t>(PngBitsPerPixel(file), 1);
-    case EImageKind::Jpeg: return nBits * JPEG_PIXELS_PER_BIT;
+    case EImageKind::Jpeg: {
+        const uint32_t nMarker = FindJpegFrame(file).nMarker;
+        const bool bArithmetic = nMarker == 0xC9 || nMarker == 0xCA;
+        return nBits * (bArithmetic ? ARITHMETIC_JPEG_PIXELS_PER_BIT : JPEG_PIXELS_PER_BIT);
+    }
     case EImageKind::Other: break;
     }
     return 0;

@@ -42,17 +42,20 @@ JpegReport& ReportOf(j_common_ptr pInfo)
     std::longjmp(report.leave, 1);
 }
 
-// Warnings (level -1) are corrupt data that libjpeg reads past; the first is kept. Trace messages
+// Warnings (level -1) are corrupt data that libjpeg reads past; the first is kept. A file that
+// ends early is refused: the decode stops there rather than fill the rest. Trace messages
 // (levels 0 and up) are dropped.
 void NoteWarning(j_common_ptr pInfo, int nLevel)
 {
     if (nLevel >= 0)
         return;
     JpegReport& report = ReportOf(pInfo);
+    if (pInfo->err->msg_code == JWRN_JPEG_EOF) {
+        pInfo->err->format_message(pInfo, report.sCutShort);
+        std::longjmp(report.leave, 1);
+    }
     if (pInfo->err->num_warnings++ == 0)
         pInfo->err->format_message(pInfo, report.sDamage);
-    if (pInfo->err->msg_code == JWRN_JPEG_EOF)
-        pInfo->err->format_message(pInfo, report.sCutShort);
 }
 
 void LimitScans(j_common_ptr pInfo)
@@ -140,7 +143,7 @@ bool DecodeJpeg(std::span<const uint8_t> file, const ImageSizeCheck& sizeFits, D
     jpeg_destroy_decompress(&info);
     if (report.sError[0] != '\0') {
         sError = std::string("the JPEG file cannot be read: ") + report.sError;
-    } else if (bDecoded && report.sCutShort[0] != '\0') {
+    } else if (report.sCutShort[0] != '\0') {
         sError = std::string("the JPEG file is cut short: ") + report.sCutShort;
     } else if (bDecoded) {
         if (report.manager.num_warnings > 0)

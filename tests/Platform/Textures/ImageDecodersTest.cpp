@@ -29,19 +29,19 @@ struct Rgb {
 constexpr int SIDE = 32;
 constexpr Rgb QUARTERS[4] = {{220, 40, 30}, {40, 190, 70}, {30, 60, 210}, {120, 120, 120}};
 
-const Rgb& QuarterAt(int x, int y)
+const Rgb& QuarterAt(int x, int y, int nSide = SIDE)
 {
-    return QUARTERS[(y >= SIDE / 2 ? 2 : 0) + (x >= SIDE / 2 ? 1 : 0)];
+    return QUARTERS[(y >= nSide / 2 ? 2 : 0) + (x >= nSide / 2 ? 1 : 0)];
 }
 
 // The quarters as the samples of a file's colour space: grey takes the red; CMYK is inverted as
 // Photoshop writes it (255 for no ink), the key the brightest channel.
-Bytes QuarterSamples(J_COLOR_SPACE eInput)
+Bytes QuarterSamples(J_COLOR_SPACE eInput, int nSide)
 {
     Bytes samples;
-    for (int y = 0; y < SIDE; ++y)
-        for (int x = 0; x < SIDE; ++x) {
-            const Rgb& c = QuarterAt(x, y);
+    for (int y = 0; y < nSide; ++y)
+        for (int x = 0; x < nSide; ++x) {
+            const Rgb& c = QuarterAt(x, y, nSide);
             if (eInput == JCS_GRAYSCALE) {
                 samples.push_back(c.r);
             } else if (eInput == JCS_CMYK) {
@@ -63,12 +63,12 @@ struct JpegRecipe {
     bool bArithmetic;
 };
 
-Bytes WriteJpeg(const JpegRecipe& recipe)
+Bytes WriteJpeg(const JpegRecipe& recipe, int nSide = SIDE)
 {
     const J_COLOR_SPACE eInput = recipe.eFileSpace == JCS_YCCK ? JCS_CMYK
                                  : recipe.eFileSpace == JCS_YCbCr ? JCS_RGB
                                                                   : recipe.eFileSpace;
-    const Bytes samples = QuarterSamples(eInput);
+    const Bytes samples = QuarterSamples(eInput, nSide);
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -76,8 +76,8 @@ Bytes WriteJpeg(const JpegRecipe& recipe)
     unsigned char* pOut = nullptr;
     unsigned long nOut = 0;
     jpeg_mem_dest(&info, &pOut, &nOut);
-    info.image_width = SIDE;
-    info.image_height = SIDE;
+    info.image_width = nSide;
+    info.image_height = nSide;
     info.input_components = eInput == JCS_GRAYSCALE ? 1 : eInput == JCS_CMYK ? 4 : 3;
     info.in_color_space = eInput;
     jpeg_set_defaults(&info);
@@ -87,7 +87,7 @@ Bytes WriteJpeg(const JpegRecipe& recipe)
         jpeg_simple_progression(&info);
     info.arith_code = recipe.bArithmetic ? TRUE : FALSE;
     jpeg_start_compress(&info, TRUE);
-    const size_t nRowBytes = SIDE * static_cast<size_t>(info.input_components);
+    const size_t nRowBytes = nSide * static_cast<size_t>(info.input_components);
     while (info.next_scanline < info.image_height) {
         JSAMPROW pRow = const_cast<uint8_t*>(samples.data()) + nRowBytes * info.next_scanline;
         jpeg_write_scanlines(&info, &pRow, 1);
@@ -134,6 +134,30 @@ TEST(ImageDecoders, JpegCodingsAndColourSpacesDecodeToTheirPictures)
                 EXPECT_EQ(255, pPixel[3]);
             }
     }
+}
+
+TEST(ImageDecoders, ArithmeticCodingsSmallFilesHoldLargePictures)
+{
+    // Four flat quarters of 512 x 512: a few hundred bytes, where Huffman coding needs at least
+    // a bit for each 8 x 8 block.
+    const Bytes file = WriteJpeg({"", JCS_YCbCr, false, true}, 1024);
+    ASSERT_LT(file.size(), size_t{1024} * 1024 / 64 / 8);
+    Platform::DecodedImage image;
+    std::string sError;
+    ASSERT_TRUE(Platform::DecodeImageFile(file, image, sError)) << sError;
+    EXPECT_EQ(1024u, image.nWidth);
+    // The same file claiming 16384 x 16384 is still refused.
+    Bytes claiming = file;
+    size_t nFrame = 0;
+    while (!(claiming[nFrame] == 0xFF && claiming[nFrame + 1] == 0xC9))
+        ++nFrame;
+    // The height and width follow the marker, the length and the sample precision.
+    for (const size_t nField : {nFrame + 5, nFrame + 7}) {
+        claiming[nField] = 0x40;
+        claiming[nField + 1] = 0x00;
+    }
+    EXPECT_FALSE(Platform::DecodeImageFile(claiming, image, sError));
+    EXPECT_NE(std::string::npos, sError.find("bytes can hold")) << sError;
 }
 
 // A Huffman table whose sixteen code counts (0x11 each) add up to 272 codes, more than the 256
@@ -211,7 +235,7 @@ TEST(ImageDecoders, DamagedJpegsAreRefusedWithLibjpegsMessage)
         {"progressive scan of a Huffman table never defined", ProgressiveScanOfAnUndefinedTable(),
          "the JPEG file cannot be read: Huffman table 0x03 was not defined"},
         {"cut before its frame", Bytes(baseline.begin(), baseline.begin() + 40),
-         "the JPEG file cannot be read: "},
+         "the JPEG file is cut short: Premature end of JPEG file"},
         {"two components", JpegOfTwoComponents(),
          "the JPEG image's 2 colour components are in no colour space that is read"},
     };
