@@ -14,8 +14,7 @@ namespace Platform {
 namespace {
 
 // A progressive file may hold any number of scans, each a pass over the whole picture: a few
-// hundred bytes of empty scans would cost seconds. Real files hold a dozen or so; libjpeg-turbo's
-// own fuzzing stops at this many.
+// hundred bytes of empty scans would cost seconds. Real files hold a dozen or so.
 constexpr int MAX_SCANS = 500;
 
 // libjpeg reports through the manager that it is given; the rest lies behind it.

@@ -225,6 +225,11 @@ TEST(ImageDecoders, DamagedJpegsAreRefusedWithLibjpegsMessage)
 {
     const Bytes baseline = WriteJpeg({"", JCS_YCbCr, false, false});
     const Bytes progressive = WriteJpeg({"", JCS_YCbCr, true, false});
+    // The last scan said again and again, each time one more pass over the picture.
+    Bytes manyScans(progressive.begin(), progressive.end() - 2);
+    for (int i = 0; i < 600; ++i)
+        manyScans.insert(manyScans.end(), progressive.begin() + LastScan(progressive), progressive.end() - 2);
+    manyScans.insert(manyScans.end(), {0xFF, 0xD9});
     const RefusedFile cases[] = {
         {"baseline, cut in its scan", Bytes(baseline.begin(), baseline.end() - 8),
          "the JPEG file is cut short: Premature end of JPEG file"},
@@ -236,6 +241,7 @@ TEST(ImageDecoders, DamagedJpegsAreRefusedWithLibjpegsMessage)
          "the JPEG file cannot be read: Huffman table 0x03 was not defined"},
         {"cut before its frame", Bytes(baseline.begin(), baseline.begin() + 40),
          "the JPEG file is cut short: Premature end of JPEG file"},
+        {"601 scans", manyScans, "the JPEG file cannot be read: the image has more than 500 scans"},
         {"two components", JpegOfTwoComponents(),
          "the JPEG image's 2 colour components are in no colour space that is read"},
     };
