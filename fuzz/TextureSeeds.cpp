@@ -3,15 +3,20 @@
 // runs, runs over the rows' padding and runs without their end mark, under the oldest header and
 // under both OS/2 2.x headers among them; a TGA stored right to left; a JPEG with an Adobe
 // segment too short for its transform), pictures whose headers claim far more pixels than their
-// files hold, a PNG chunk that claims more than its file, and an arithmetic-coded JPEG frame.
+// files hold, a PNG chunk that claims more than its file, JPEGs as libjpeg-turbo writes them
+// (progressive, arithmetic-coded, grey, inverted CMYK), an arithmetic-coded frame over
+// Huffman-coded data, and two damaged JPEGs that once drove a decoder into memory it never set.
 #include "DdsWriter.h"
 #include "Platform/Display/PngFile.h"
 #include "Platform/Textures/PixelFormats.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
 #include <stb_image_write.h>
+#include <zlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -196,6 +201,45 @@ std::vector<uint8_t> JpegWithShortAdobeSegment(const std::vector<uint8_t>& jpeg)
     return bytes;
 }
 
+// The picture as libjpeg-turbo writes it in the colour space given: grey takes the red, CMYK is
+// inverted as Photoshop writes it (255 for no ink) under an Adobe segment.
+std::vector<uint8_t> LibjpegJpeg(const DdsWriter::RgbaImage& picture, J_COLOR_SPACE eSpace, bool bProgressive,
+                                 bool bArithmetic)
+{
+    const int nComponents = eSpace == JCS_GRAYSCALE ? 1 : eSpace == JCS_CMYK ? 4 : 3;
+    std::vector<uint8_t> samples;
+    for (size_t i = 0; i < picture.rgba.size(); i += 4) {
+        samples.insert(samples.end(), picture.rgba.begin() + i, picture.rgba.begin() + i + std::min(nComponents, 3));
+        if (nComponents == 4)
+            samples.push_back(255);
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* pOut = nullptr;
+    unsigned long nOut = 0;
+    jpeg_mem_dest(&info, &pOut, &nOut);
+    info.image_width = picture.nWidth;
+    info.image_height = picture.nHeight;
+    info.input_components = nComponents;
+    info.in_color_space = eSpace == JCS_GRAYSCALE ? JCS_GRAYSCALE : eSpace == JCS_CMYK ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    if (bProgressive)
+        jpeg_simple_progression(&info);
+    info.arith_code = bArithmetic ? TRUE : FALSE;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW pRow = samples.data() + size_t{info.next_scanline} * picture.nWidth * nComponents;
+        jpeg_write_scanlines(&info, &pRow, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<uint8_t> bytes(pOut, pOut + nOut);
+    std::free(pOut);
+    return bytes;
+}
+
 // The file with its width and height fields, each nFieldBytes wide from the offset on, set to
 // 16384; empty when the file is too short.
 std::vector<uint8_t> Claiming16384(std::vector<uint8_t> bytes, size_t nOffset, size_t nFieldBytes, bool bBigEndian)
@@ -208,6 +252,37 @@ std::vector<uint8_t> Claiming16384(std::vector<uint8_t> bytes, size_t nOffset, s
             bytes[nOffset + nField * nFieldBytes + i] = static_cast<uint8_t>(16384u >> nShift);
         }
     return bytes;
+}
+
+// A Huffman table whose sixteen code counts (0x11 each) add up to 272 codes, more than a table
+// holds; the file ends where the code values would start.
+const std::vector<uint8_t> HUFFMAN_COUNTS_OVER_256 = {0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0x23, 0x00, 0x11,
+                                                      0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+                                                      0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11};
+
+// An 8 x 8 grey progressive frame whose first scan codes its DC values with Huffman table 1,
+// which the file never defines.
+std::vector<uint8_t> ProgressiveScanOfAnUndefinedTable()
+{
+    std::vector<uint8_t> bytes = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
+    bytes.insert(bytes.end(), 64, 1);
+    bytes.insert(bytes.end(), {0xFF, 0xC2, 0x00, 0x0B, 0x08, 0x00, 0x08, 0x00, 0x08, 0x01, 0x01, 0x11, 0x00});
+    bytes.insert(bytes.end(), {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x10, 0x00, 0x00, 0x00});
+    bytes.insert(bytes.end(), {0x12, 0x34, 0x56, 0xFF, 0xD9});
+    return bytes;
+}
+
+// The PNG with the check of its header chunk (after the signature) made right again.
+std::vector<uint8_t> WithHeaderCheck(std::vector<uint8_t> png)
+{
+    constexpr size_t HEADER_TYPE = 12;
+    constexpr size_t HEADER_CHECK = HEADER_TYPE + 4 + 13;
+    if (png.size() < HEADER_CHECK + 4)
+        return {};
+    const uint32_t nCheck = static_cast<uint32_t>(crc32(0, png.data() + HEADER_TYPE, HEADER_CHECK - HEADER_TYPE));
+    for (size_t i = 0; i < 4; ++i)
+        png[HEADER_CHECK + i] = static_cast<uint8_t>(nCheck >> (24 - 8 * i));
+    return png;
 }
 
 // The offset of a JPEG's frame height, after the frame marker, its length and its precision.
@@ -288,6 +363,12 @@ int main(int argc, char** argv)
         {"os2_16_24bit.bmp", BmpUnderHeader(16, 2, 2, 24, 0, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0})},
         {"os2_16_1bit.bmp", BmpUnderHeader(16, 8, 1, 1, 0, {0x0F, 0, 0, 0})},
         {"arithmetic.jpg", arithmeticJpeg},
+        {"progressive.jpg", LibjpegJpeg(picture, JCS_YCbCr, true, false)},
+        {"arithmetic_coded.jpg", LibjpegJpeg(picture, JCS_YCbCr, false, true)},
+        {"arithmetic_coded_progressive_grey.jpg", LibjpegJpeg(picture, JCS_GRAYSCALE, true, true)},
+        {"inverted_cmyk.jpg", LibjpegJpeg(picture, JCS_CMYK, false, false)},
+        {"huffman_counts_over_256.jpg", HUFFMAN_COUNTS_OVER_256},
+        {"undefined_huffman_table.jpg", ProgressiveScanOfAnUndefinedTable()},
         {"claims_2_gib.png", PngSecondDataChunkClaiming(png, 0x77405615)},
         {"picture.bmp", Bmp()},
         {"picture.tga", Tga()},
@@ -300,7 +381,7 @@ int main(int argc, char** argv)
         {"claims_16384_by_16384.tga", Claiming16384(tgaClaiming, 12, 2, false)},
         {"claims_11010_by_8192.tga", runsClaiming},
         // Sizes after the signature and the header chunk's length and type.
-        {"claims_16384_by_16384.png", Claiming16384(png, 16, 4, true)},
+        {"claims_16384_by_16384.png", WithHeaderCheck(Claiming16384(png, 16, 4, true))},
         {"claims_16384_by_16384.jpg", Claiming16384(jpeg, JpegFrameSize(jpeg), 2, true)},
     };
     for (const auto& image : images) {

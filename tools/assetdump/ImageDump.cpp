@@ -21,5 +21,9 @@ int DumpImage(const char* pPath, std::span<const uint8_t> file, EImageFormat eFo
     if (fitted.nWidth != image.nWidth || fitted.nHeight != image.nHeight)
         std::fprintf(pOut, "  the game scales it to %u x %u for the device, which takes at most %u a side\n",
                      fitted.nWidth, fitted.nHeight, Platform::MAX_TEXTURE_SIZE);
+    if (!image.sDamage.empty()) {
+        std::fprintf(pErrors, "%s: the game's image reader reads past damaged data: %s\n", pPath, image.sDamage.c_str());
+        return 1;
+    }
     return 0;
 }

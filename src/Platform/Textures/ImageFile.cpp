@@ -1,8 +1,9 @@
 #include "Platform/Textures/ImageFile.h"
 
 #include "Platform/Textures/IndexedBmp.h"
-
-#include <stb_image.h>
+#include "Platform/Textures/JpegDecoder.h"
+#include "Platform/Textures/PngDecoder.h"
+#include "Platform/Textures/StbImage.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,6 +17,10 @@ namespace {
 constexpr uint64_t DEFLATE_BEST_RATIO = 1032;
 // A Huffman-coded JPEG codes each 8 x 8 block of its image in at least one bit.
 constexpr uint64_t JPEG_PIXELS_PER_BIT = 64;
+// An arithmetic coder adapts to what it codes: a block of one flat colour costs it a small
+// fraction of a bit. This refuses only pictures of a few flat colours some thousand times larger
+// than their files.
+constexpr uint64_t ARITHMETIC_JPEG_PIXELS_PER_BIT = 4096;
 // A run-length TGA packet is a count byte and one pixel value for at most 128 pixels.
 constexpr uint64_t TGA_PIXELS_PER_RUN = 128;
 
@@ -44,8 +49,8 @@ bool PngChunksFit(const PngHeader& header, std::string& sError)
     return false;
 }
 
-// What a JPEG frame marker codes that stb_image cannot read (it reads Huffman-coded baseline,
-// extended and progressive frames), or NULL.
+// What a JPEG frame marker codes that libjpeg-turbo cannot read (it reads baseline, extended and
+// progressive frames, Huffman- or arithmetic-coded), or NULL.
 const char* UnreadJpegCoding(uint32_t nMarker)
 {
     switch (nMarker) {
@@ -53,12 +58,10 @@ const char* UnreadJpegCoding(uint32_t nMarker)
     case 0xC5:
     case 0xC6:
     case 0xC7: return "hierarchical";
-    case 0xC9:
-    case 0xCA:
-    case 0xCB:
+    case 0xCB: return "arithmetic-coded lossless";
     case 0xCD:
     case 0xCE:
-    case 0xCF: return "arithmetic-coded";
+    case 0xCF: return "arithmetic-coded hierarchical";
     default: return nullptr;
     }
 }
@@ -73,7 +76,7 @@ bool JpegCodingIsRead(const JpegFrame& frame, std::string& sError)
     char sMarker[8];
     std::snprintf(sMarker, sizeof(sMarker), "FF%02X", nMarker);
     sError = std::string("the JPEG image is ") + pCoding + " (frame marker " + sMarker +
-             "); only Huffman-coded baseline, extended and progressive JPEG images are read";
+             "); only baseline, extended and progressive JPEG images are read";
     return false;
 }
 
@@ -126,7 +129,10 @@ uint64_t MostPixels(const ImageFileHeader& header, uint64_t nFileSize)
         return nPixelBytes / (1 + (nBitsPerPixel + 7) / 8) * TGA_PIXELS_PER_RUN;
     }
     case EImageKind::Png: return nBits * DEFLATE_BEST_RATIO / std::max<uint32_t>(PngBitsPerPixel(header.png), 1);
-    case EImageKind::Jpeg: return nBits * JPEG_PIXELS_PER_BIT;
+    case EImageKind::Jpeg: {
+        const bool bArithmetic = header.jpeg.nMarker == 0xC9 || header.jpeg.nMarker == 0xCA;
+        return nBits * (bArithmetic ? ARITHMETIC_JPEG_PIXELS_PER_BIT : JPEG_PIXELS_PER_BIT);
+    }
     case EImageKind::Other: break;
     }
     return 0;
@@ -140,6 +146,23 @@ void MirrorRows(DecodedImage& image)
         for (uint32_t x = 0; x < image.nWidth / 2; ++x)
             std::swap_ranges(pRow + size_t{x} * 4, pRow + size_t{x} * 4 + 4, pRow + size_t{image.nWidth - 1 - x} * 4);
     }
+}
+
+// Refuses a size beyond what the game takes or what the file can hold: the decoder would fill
+// what a cut file lacks, at the cost of that memory and time for nothing.
+bool ImageSizeFits(const ImageFileHeader& header, uint64_t nFileSize, int64_t nWidth, int64_t nHeight,
+                   std::string& sError)
+{
+    if (nWidth <= 0 || nHeight <= 0 || nWidth > MAX_IMAGE_SIZE || nHeight > MAX_IMAGE_SIZE) {
+        sError = "unsupported image size " + std::to_string(nWidth) + " x " + std::to_string(nHeight);
+        return false;
+    }
+    if (static_cast<uint64_t>(nWidth * nHeight) > MostPixels(header, nFileSize)) {
+        sError = "the image claims " + std::to_string(nWidth) + " x " + std::to_string(nHeight) +
+                 " pixels, more than its " + std::to_string(nFileSize) + " bytes can hold";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -169,52 +192,38 @@ bool DecodeImageFile(std::span<const uint8_t> file, const ImageFileHeader& heade
         return false;
     }
     const EImageKind eKind = header.eKind;
-    if ((eKind == EImageKind::Png && !PngChunksFit(header.png, sError)) ||
-        (eKind == EImageKind::Jpeg && !JpegCodingIsRead(header.jpeg, sError)) ||
-        (eKind == EImageKind::Bmp && !BmpIsRead(header.bmp, sError)))
-        return false;
-    if (eKind == EImageKind::Bmp && IsReadAsIndexedBmp(header.bmp))
-        return DecodeIndexedBmp(file, header.bmp, image, sError);
-    int nWidth = 0;
-    int nHeight = 0;
-    int nComponents = 0;
-    int nFileSize = static_cast<int>(file.size());
-    if (stbi_info_from_memory(file.data(), nFileSize, &nWidth, &nHeight, &nComponents) == 0) {
-        sError = std::string("not an image: ") + stbi_failure_reason();
-        return false;
-    }
     if (eKind == EImageKind::Other) {
         sError = "not a BMP, TGA, JPG or PNG image";
         return false;
     }
+    if ((eKind == EImageKind::Png && !PngChunksFit(header.png, sError)) ||
+        (eKind == EImageKind::Jpeg && !JpegCodingIsRead(header.jpeg, sError)) ||
+        (eKind == EImageKind::Bmp && !BmpIsRead(header.bmp, sError)))
+        return false;
+    const ImageSizeCheck sizeFits = [&](uint32_t nWidth, uint32_t nHeight, std::string& sSizeError) {
+        return ImageSizeFits(header, file.size(), nWidth, nHeight, sSizeError);
+    };
+    if (eKind == EImageKind::Jpeg)
+        return DecodeJpeg(file, sizeFits, image, sError);
+    if (eKind == EImageKind::Png)
+        return DecodePng(file, sizeFits, image, sError);
+    if (eKind == EImageKind::Bmp && IsReadAsIndexedBmp(header.bmp))
+        return DecodeIndexedBmp(file, header.bmp, image, sError);
+    int nWidth = 0;
+    int nHeight = 0;
+    if (!StbImageSize(file, nWidth, nHeight, sError))
+        return false;
     // A BMP's negative height stands for rows top first; stb_image reports it as it stands.
     if (eKind == EImageKind::Bmp && nHeight < 0 && nHeight > INT_MIN)
         nHeight = -nHeight;
-    if (nWidth <= 0 || nHeight <= 0 || static_cast<uint32_t>(nWidth) > MAX_IMAGE_SIZE ||
-        static_cast<uint32_t>(nHeight) > MAX_IMAGE_SIZE) {
-        sError = "unsupported image size " + std::to_string(nWidth) + " x " + std::to_string(nHeight);
+    if (!ImageSizeFits(header, file.size(), nWidth, nHeight, sError))
         return false;
-    }
-    // The decoder fills what a cut file lacks: a size the file cannot hold would cost its memory
-    // and time for nothing.
-    if (uint64_t{static_cast<uint32_t>(nWidth)} * static_cast<uint32_t>(nHeight) > MostPixels(header, file.size())) {
-        sError = "the image claims " + std::to_string(nWidth) + " x " + std::to_string(nHeight) +
-                 " pixels, more than its " + std::to_string(file.size()) + " bytes can hold";
-        return false;
-    }
     if (eKind == EImageKind::Bmp && !IsWholeBmp(header.bmp, file.size())) {
         sError = "the BMP file is cut short: its pixels need more bytes than it holds";
         return false;
     }
-    stbi_uc* pPixels = stbi_load_from_memory(file.data(), nFileSize, &nWidth, &nHeight, &nComponents, 4);
-    if (pPixels == nullptr) {
-        sError = std::string("cannot decode the image: ") + stbi_failure_reason();
+    if (!DecodeStbImage(file, image, sError))
         return false;
-    }
-    image.nWidth = static_cast<uint32_t>(nWidth);
-    image.nHeight = static_cast<uint32_t>(nHeight);
-    image.rgba.assign(pPixels, pPixels + static_cast<size_t>(nWidth) * nHeight * 4);
-    stbi_image_free(pPixels);
     // stb_image follows a TGA's order of rows, not its order of pixels within a row.
     if (eKind == EImageKind::Tga && TgaRightToLeft(header.tga))
         MirrorRows(image);

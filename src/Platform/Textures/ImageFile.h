@@ -1,9 +1,11 @@
 #pragma once
-// Decodes BMP, TGA, JPG and PNG image files into RGBA8 pixels: through stb_image, but for BMPs of
-// palette indices and those under OS/2 2.x headers, which IndexedBmp reads.
+// Decodes BMP, TGA, JPG and PNG image files into RGBA8 pixels: JPG through libjpeg-turbo
+// (JpegDecoder), PNG through libpng (PngDecoder), BMPs of palette indices by IndexedBmp, and TGA
+// and the other BMPs through stb_image compiled into the game (StbImage).
 #include "Platform/Textures/ImageFileHeader.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,15 +16,21 @@ struct DecodedImage {
     uint32_t nWidth = 0;
     uint32_t nHeight = 0;
     std::vector<uint8_t> rgba; // rows top first
+    // What the decoder found damaged and read past (a JPEG's corrupt data), or empty.
+    std::string sDamage;
 };
 
 // The largest width or height accepted.
 constexpr uint32_t MAX_IMAGE_SIZE = 16384;
 
+// Asked by a decoder with the size a file's header states, before any pixel is decoded: false,
+// with a message, refuses the file.
+using ImageSizeCheck = std::function<bool(uint32_t nWidth, uint32_t nHeight, std::string& sError)>;
+
 // Refuses, before decoding, an image larger than its file can hold (a damaged or hostile header),
 // a BMP cut short, whose pixels start inside its headers or that is compressed in a way not
 // read, a PNG chunk that claims more bytes than its file holds, and a JPEG coding that is not
-// read (arithmetic, lossless, hierarchical), each with a message that says so.
+// read (lossless, hierarchical), each with a message that says so.
 bool DecodeImageFile(std::span<const uint8_t> file, DecodedImage& image, std::string& sError);
 // The same, for a caller that has read the file's header already.
 bool DecodeImageFile(std::span<const uint8_t> file, const ImageFileHeader& header, DecodedImage& image,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <optional>
@@ -98,6 +99,18 @@ size_t JpegFrameSize(const Bytes& file)
     return 0;
 }
 
+// The PNG's header chunk states the size given, under a right check.
+Bytes PngResized(uint32_t nWidth, uint32_t nHeight)
+{
+    constexpr size_t HEADER_TYPE = 12;
+    constexpr size_t HEADER_CHECK = HEADER_TYPE + 4 + 13;
+    Bytes file = Resized(Png(8, 8), 16, 4, nWidth, nHeight);
+    const uint32_t nCheck = static_cast<uint32_t>(crc32(0, file.data() + HEADER_TYPE, HEADER_CHECK - HEADER_TYPE));
+    for (int i = 0; i < 4; ++i)
+        file[HEADER_CHECK + i] = static_cast<uint8_t>(nCheck >> (24 - 8 * i));
+    return file;
+}
+
 Bytes JpegResized(uint32_t nWidth, uint32_t nHeight)
 {
     const Bytes file = Jpeg(16, 16);
@@ -126,7 +139,7 @@ TEST(ImageFile, RefusesASizeThatItsFileCannotHoldAndDecodesWhatItCan)
         {"BMP, 2 x 2, rows top first", Bmp(2, static_cast<uint32_t>(-2)), 2, 2},
         {"BMP, 2 x 2 claiming 2048 x 2048", Bmp(2048, 2048), 0, 0},
         {"PNG, 1024 x 1024 of one colour", Png(1024, 1024), 1024, 1024},
-        {"PNG, 8 x 8 claiming 4096 x 4096", Resized(Png(8, 8), 16, 4, 4096, 4096), 0, 0},
+        {"PNG, 8 x 8 claiming 4096 x 4096", PngResized(4096, 4096), 0, 0},
         {"JPG, 256 x 256 of one colour", Jpeg(256, 256), 256, 256},
         {"JPG, 16 x 16 claiming 4096 x 4096", JpegResized(4096, 4096), 0, 0},
     };
@@ -153,6 +166,16 @@ void PutBigEndian32(Bytes& bytes, uint32_t nValue)
         bytes.push_back(static_cast<uint8_t>(nValue >> nShift));
 }
 
+// A chunk of the type and data given, under its length and check; the length claimed when given.
+void PutChunk(Bytes& bytes, const char* pType, const uint8_t* pData, uint32_t nData, std::optional<uint32_t> claimed)
+{
+    PutBigEndian32(bytes, claimed.value_or(nData));
+    const size_t nType = bytes.size();
+    bytes.insert(bytes.end(), pType, pType + 4);
+    bytes.insert(bytes.end(), pData, pData + nData);
+    PutBigEndian32(bytes, static_cast<uint32_t>(crc32(0, bytes.data() + nType, static_cast<uInt>(bytes.size() - nType))));
+}
+
 // An 8 x 4 PNG whose image data is split over two chunks; when a claim is given, the second
 // chunk claims that length and the file ends after the data that follows.
 Bytes PngInTwoDataChunks(std::optional<uint32_t> claimed)
@@ -161,20 +184,15 @@ Bytes PngInTwoDataChunks(std::optional<uint32_t> claimed)
     // The signature and the header chunk, then the one data chunk that the writer makes.
     const size_t nDataChunk = 8 + 25;
     const uint32_t nData = png[nDataChunk] << 24 | png[nDataChunk + 1] << 16 | png[nDataChunk + 2] << 8 | png[nDataChunk + 3];
-    const auto data = png.begin() + nDataChunk + 8;
+    const uint8_t* pData = png.data() + nDataChunk + 8;
     const uint32_t nFirst = nData / 2;
     Bytes file(png.begin(), png.begin() + nDataChunk);
-    PutBigEndian32(file, nFirst);
-    file.insert(file.end(), {'I', 'D', 'A', 'T'});
-    file.insert(file.end(), data, data + nFirst);
-    PutBigEndian32(file, 0); // the check, which the decoder does not test
-    PutBigEndian32(file, claimed.value_or(nData - nFirst));
-    file.insert(file.end(), {'I', 'D', 'A', 'T'});
-    file.insert(file.end(), data + nFirst, data + nData);
-    if (!claimed) {
-        PutBigEndian32(file, 0);
+    PutChunk(file, "IDAT", pData, nFirst, std::nullopt);
+    PutChunk(file, "IDAT", pData + nFirst, nData - nFirst, claimed);
+    if (claimed)
+        file.resize(file.size() - 4);
+    else
         file.insert(file.end(), png.end() - 12, png.end());
-    }
     return file;
 }
 
@@ -215,12 +233,11 @@ TEST(ImageFile, RefusesACutBmpPngChunksLongerThanTheFileAndJpegCodingsItCannotRe
         {"PNG cut inside its data chunk", cutPng, "the PNG chunk IDAT at byte 33 claims "},
         {"PNG with a chunk whose type is no letters", strangeChunk,
          "the PNG chunk 0x01020304 at byte 33 claims 256 bytes, more than the "},
-        {"JPEG, arithmetic-coded sequential", JpegWithFrameMarker(0xC9),
-         "the JPEG image is arithmetic-coded (frame marker FFC9); only Huffman-coded baseline, extended and progressive "
+        {"JPEG, arithmetic-coded lossless", JpegWithFrameMarker(0xCB),
+         "the JPEG image is arithmetic-coded lossless (frame marker FFCB); only baseline, extended and progressive "
          "JPEG images are read"},
-        {"JPEG, arithmetic-coded progressive", JpegWithFrameMarker(0xCA), "arithmetic-coded (frame marker FFCA)"},
-        {"JPEG, arithmetic-coded lossless", JpegWithFrameMarker(0xCB), "arithmetic-coded (frame marker FFCB)"},
-        {"JPEG, arithmetic-coded hierarchical", JpegWithFrameMarker(0xCD), "arithmetic-coded (frame marker FFCD)"},
+        {"JPEG, arithmetic-coded hierarchical", JpegWithFrameMarker(0xCD),
+         "arithmetic-coded hierarchical (frame marker FFCD)"},
         {"JPEG, lossless", JpegWithFrameMarker(0xC3), "the JPEG image is lossless (frame marker FFC3)"},
         {"JPEG, hierarchical", JpegWithFrameMarker(0xC5), "the JPEG image is hierarchical (frame marker FFC5)"},
     };

@@ -67,7 +67,7 @@ TEST(TextureFit, AFineCheckerboardBlendsInsteadOfAliasing)
 TEST(TextureFit, APictureLargerThanTheDeviceIsScaledWithALineNamingIt)
 {
     TestSupport::DebugOutputCapture output;
-    DecodedImage picture{5000, 2, std::vector<uint8_t>(5000u * 2u * 4u, 77)};
+    DecodedImage picture{5000, 2, std::vector<uint8_t>(5000u * 2u * 4u, 77), {}};
     FitPictureToDevice("D:\\Data\\Wide.png", picture);
     EXPECT_EQ(4096u, picture.nWidth);
     EXPECT_EQ(2u, picture.nHeight);
@@ -75,7 +75,7 @@ TEST(TextureFit, APictureLargerThanTheDeviceIsScaledWithALineNamingIt)
     EXPECT_EQ("Texture D:\\Data\\Wide.png: its 5000 x 2 pixels are scaled to 4096 x 2, the largest the device takes\n",
               output.Text());
 
-    DecodedImage fitting{4096, 1, std::vector<uint8_t>(4096u * 4u, 5)};
+    DecodedImage fitting{4096, 1, std::vector<uint8_t>(4096u * 4u, 5), {}};
     FitPictureToDevice("D:\\Data\\Fits.png", fitting);
     EXPECT_EQ(4096u, fitting.nWidth);
     EXPECT_EQ(std::vector<uint8_t>(4096u * 4u, 5), fitting.rgba);
