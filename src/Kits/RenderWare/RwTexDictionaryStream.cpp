@@ -175,7 +175,8 @@ RwTexture* ReadNativeStruct(RwStream* pStream)
                                block.nHeight, pixels.size());
         return nullptr;
     }
-    const std::string sTexture = "\"" + std::string(header.name, strnlen(header.name, 32)) + "\" in " + pStream->name;
+    std::string sTexture = "\"";
+    sTexture.append(header.name, strnlen(header.name, 32)).append("\" in ").append(pStream->name);
     Platform::FitPictureToDevice(sTexture.c_str(), level0);
     RwImage* pImage = RwImageCreate(static_cast<int32_t>(level0.nWidth), static_cast<int32_t>(level0.nHeight), 32);
     if (pImage == nullptr)
