@@ -7,11 +7,11 @@
 // (progressive, arithmetic-coded, grey, inverted CMYK), an arithmetic-coded frame over
 // Huffman-coded data, and two damaged JPEGs that once drove a decoder into memory it never set.
 #include "DdsWriter.h"
+#include "JpegWriter.h"
 #include "Platform/Display/PngFile.h"
 #include "Platform/Textures/PixelFormats.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <jpeglib.h>
 #include <stb_image_write.h>
 #include <zlib.h>
@@ -213,31 +213,12 @@ std::vector<uint8_t> LibjpegJpeg(const DdsWriter::RgbaImage& picture, J_COLOR_SP
         if (nComponents == 4)
             samples.push_back(255);
     }
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* pOut = nullptr;
-    unsigned long nOut = 0;
-    jpeg_mem_dest(&info, &pOut, &nOut);
-    info.image_width = picture.nWidth;
-    info.image_height = picture.nHeight;
-    info.input_components = nComponents;
-    info.in_color_space = eSpace == JCS_GRAYSCALE ? JCS_GRAYSCALE : eSpace == JCS_CMYK ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&info);
-    if (bProgressive)
-        jpeg_simple_progression(&info);
-    info.arith_code = bArithmetic ? TRUE : FALSE;
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW pRow = samples.data() + size_t{info.next_scanline} * picture.nWidth * nComponents;
-        jpeg_write_scanlines(&info, &pRow, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<uint8_t> bytes(pOut, pOut + nOut);
-    std::free(pOut);
-    return bytes;
+    // libjpeg-turbo's default quality; the file's colour space is the one its defaults choose for
+    // these samples.
+    constexpr int DEFAULT_QUALITY = 75;
+    const J_COLOR_SPACE eSamples = eSpace == JCS_GRAYSCALE ? JCS_GRAYSCALE : eSpace == JCS_CMYK ? JCS_CMYK : JCS_RGB;
+    return JpegWriter::EncodeJpeg(samples, picture.nWidth, picture.nHeight, eSamples, eSpace, bProgressive,
+                                  bArithmetic, DEFAULT_QUALITY);
 }
 
 // The file with its width and height fields, each nFieldBytes wide from the offset on, set to

@@ -1,9 +1,9 @@
 #include "Support/TextureFiles.h"
 
+#include "JpegWriter.h"
 #include "Platform/Display/PngFile.h"
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <filesystem>
 
@@ -28,13 +28,10 @@ std::string WritePngFile(const TempDrive& drive, std::string_view sRelativePath,
 
 std::string WriteJpegFile(const TempDrive& drive, std::string_view sRelativePath, const DdsWriter::RgbaImage& image)
 {
-    std::string file;
-    const auto Append = [](void* pContext, void* pData, int nSize) {
-        static_cast<std::string*>(pContext)->append(static_cast<const char*>(pData), static_cast<size_t>(nSize));
-    };
-    EXPECT_NE(0, stbi_write_jpg_to_func(Append, &file, static_cast<int>(image.nWidth), static_cast<int>(image.nHeight),
-                                        4, image.rgba.data(), 95));
-    return drive.WriteFile(sRelativePath, file);
+    const std::vector<uint8_t> file =
+        JpegWriter::EncodeJpeg(image.rgba, image.nWidth, image.nHeight, JCS_EXT_RGBA, JCS_YCbCr, false, false, 95);
+    return drive.WriteFile(sRelativePath,
+                           std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
 }
 
 } // namespace TestSupport

@@ -1,6 +1,6 @@
 #pragma once
-// Texture files for tests, written into a test's drive by the DDS writer, the PNG writer and
-// stb's JPEG writer.
+// Texture files for tests, written into a test's drive by the DDS writer, the PNG writer and the
+// JPEG writer.
 #include "DdsWriter.h"
 #include "Support/TempDrive.h"
 

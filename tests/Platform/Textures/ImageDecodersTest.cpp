@@ -1,6 +1,7 @@
 // The JPEG and PNG decoders behind the image reader: each coding and colour layout that the
 // libraries' own writers make decodes to the pixels written, and damaged files are refused with
 // the library's message.
+#include "JpegWriter.h"
 #include "Platform/Textures/ImageFile.h"
 
 #include <gtest/gtest.h>
@@ -68,35 +69,8 @@ Bytes WriteJpeg(const JpegRecipe& recipe, int nSide = SIDE)
     const J_COLOR_SPACE eInput = recipe.eFileSpace == JCS_YCCK ? JCS_CMYK
                                  : recipe.eFileSpace == JCS_YCbCr ? JCS_RGB
                                                                   : recipe.eFileSpace;
-    const Bytes samples = QuarterSamples(eInput, nSide);
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* pOut = nullptr;
-    unsigned long nOut = 0;
-    jpeg_mem_dest(&info, &pOut, &nOut);
-    info.image_width = nSide;
-    info.image_height = nSide;
-    info.input_components = eInput == JCS_GRAYSCALE ? 1 : eInput == JCS_CMYK ? 4 : 3;
-    info.in_color_space = eInput;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, recipe.eFileSpace);
-    jpeg_set_quality(&info, 95, TRUE);
-    if (recipe.bProgressive)
-        jpeg_simple_progression(&info);
-    info.arith_code = recipe.bArithmetic ? TRUE : FALSE;
-    jpeg_start_compress(&info, TRUE);
-    const size_t nRowBytes = nSide * static_cast<size_t>(info.input_components);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW pRow = const_cast<uint8_t*>(samples.data()) + nRowBytes * info.next_scanline;
-        jpeg_write_scanlines(&info, &pRow, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes file(pOut, pOut + nOut);
-    std::free(pOut);
-    return file;
+    return JpegWriter::EncodeJpeg(QuarterSamples(eInput, nSide), nSide, nSide, eInput, recipe.eFileSpace,
+                                  recipe.bProgressive, recipe.bArithmetic, 95);
 }
 
 TEST(ImageDecoders, JpegCodingsAndColourSpacesDecodeToTheirPictures)

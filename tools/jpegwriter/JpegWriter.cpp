@@ -1,0 +1,67 @@
+#include "JpegWriter.h"
+
+#include <cstdlib>
+
+namespace JpegWriter {
+
+namespace {
+
+int ComponentsOf(J_COLOR_SPACE eSamples)
+{
+    switch (eSamples) {
+    case JCS_GRAYSCALE:
+        return 1;
+    case JCS_CMYK:
+    case JCS_YCCK:
+    case JCS_EXT_RGBX:
+    case JCS_EXT_BGRX:
+    case JCS_EXT_XBGR:
+    case JCS_EXT_XRGB:
+    case JCS_EXT_RGBA:
+    case JCS_EXT_BGRA:
+    case JCS_EXT_ABGR:
+    case JCS_EXT_ARGB:
+        return 4;
+    default:
+        return 3;
+    }
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodeJpeg(std::span<const uint8_t> samples, uint32_t nWidth, uint32_t nHeight,
+                                J_COLOR_SPACE eSamples, J_COLOR_SPACE eFile, bool bProgressive, bool bArithmetic,
+                                int nQuality)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* pOut = nullptr;
+    unsigned long nOut = 0;
+    jpeg_mem_dest(&info, &pOut, &nOut);
+    info.image_width = nWidth;
+    info.image_height = nHeight;
+    info.input_components = ComponentsOf(eSamples);
+    info.in_color_space = eSamples;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, eFile);
+    jpeg_set_quality(&info, nQuality, TRUE);
+    if (bProgressive)
+        jpeg_simple_progression(&info);
+    info.arith_code = bArithmetic ? TRUE : FALSE;
+    jpeg_start_compress(&info, TRUE);
+    const size_t nRowBytes = size_t{nWidth} * static_cast<size_t>(info.input_components);
+    while (info.next_scanline < info.image_height) {
+        // libjpeg takes rows as writable pointers but only reads them.
+        JSAMPROW pRow = const_cast<uint8_t*>(samples.data()) + nRowBytes * info.next_scanline;
+        jpeg_write_scanlines(&info, &pRow, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<uint8_t> file(pOut, pOut + nOut);
+    std::free(pOut);
+    return file;
+}
+
+} // namespace JpegWriter
