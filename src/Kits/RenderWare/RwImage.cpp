@@ -104,12 +104,10 @@ RwImage* RtBMPImageRead(const char* pImageName)
         return nullptr;
     }
     const Platform::ImageFileHeader header = Platform::ReadImageFileHeader(contents);
-    // A TGA carries no mark: only one whose header holds together is named.
-    const bool bOtherImage = header.eKind == Platform::EImageKind::Png || header.eKind == Platform::EImageKind::Jpeg ||
-                             (header.eKind == Platform::EImageKind::Tga && Platform::IsTgaFile(contents));
-    if (bOtherImage) {
+    const Platform::EImageKind eEvident = Platform::EvidentImageKind(header, contents);
+    if (eEvident != Platform::EImageKind::Bmp && eEvident != Platform::EImageKind::Other) {
         RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "%s is a %s image, not a BMP", pImageName,
-                           Platform::ImageKindName(header.eKind));
+                           Platform::ImageKindName(eEvident));
         return nullptr;
     }
     if (header.eKind != Platform::EImageKind::Bmp || !Platform::IsWholeBmp(header.bmp, contents.size())) {

@@ -31,6 +31,11 @@ ImageFileHeader ReadImageFileHeader(std::span<const uint8_t> file)
     return header;
 }
 
+EImageKind EvidentImageKind(const ImageFileHeader& header, std::span<const uint8_t> file)
+{
+    return header.eKind == EImageKind::Tga && !IsTgaFile(file) ? EImageKind::Other : header.eKind;
+}
+
 const char* ImageKindName(EImageKind eKind)
 {
     switch (eKind) {

@@ -26,6 +26,9 @@ struct ImageFileHeader {
 
 EImageKind ImageKindOf(std::span<const uint8_t> file);
 ImageFileHeader ReadImageFileHeader(std::span<const uint8_t> file);
+// The kind a file shows itself to be, for a message that names it: a TGA carries no mark of its
+// own, so only one whose header holds together counts; Other for any other file.
+EImageKind EvidentImageKind(const ImageFileHeader& header, std::span<const uint8_t> file);
 // "BMP", "TGA", "JPEG", "PNG"; nullptr for Other.
 const char* ImageKindName(EImageKind eKind);
 

@@ -38,9 +38,7 @@ uint32_t ReadTextureFile(const char* pPath, DdsImage& image, TextureFileInfo& in
     DecodedImage decoded;
     const ImageFileHeader header = ReadImageFileHeader(contents);
     if (!DecodeImageFile(contents, header, decoded, sError)) {
-        // A TGA carries no mark of its own: one whose header does not hold together may be any file.
-        const bool bOfAKind = header.eKind != EImageKind::Other &&
-                              (header.eKind != EImageKind::Tga || IsTgaFile(contents));
+        const bool bOfAKind = EvidentImageKind(header, contents) != EImageKind::Other;
         return DeviceRefuse(RESULT_INVALID_DATA,
                             bOfAKind ? "%s: %s" : "%s: %s (texture files are read as DDS, BMP, TGA, JPEG or PNG by their contents)",
                             pPath, sError.c_str());
