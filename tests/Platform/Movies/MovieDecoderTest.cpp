@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,6 +121,19 @@ protected:
 
     TestSupport::TempDrive m_Drive;
 };
+
+// The centre of each picture in the overlay's colours: studio-range BT.601 of the colour drawn.
+void ExpectCentres(const Decoded& decoded, std::span<const Colour> colours)
+{
+    ASSERT_EQ(colours.size(), decoded.centres.size());
+    for (size_t i = 0; i < colours.size(); ++i) {
+        SCOPED_TRACE(i);
+        TestMovies::Yuv expected = TestMovies::YuvOf(colours[i]);
+        EXPECT_NEAR(expected.y, decoded.centres[i].y, 2);
+        EXPECT_NEAR(expected.u, decoded.centres[i].u, 2);
+        EXPECT_NEAR(expected.v, decoded.centres[i].v, 2);
+    }
+}
 
 TEST_F(MovieDecoderTest, PicturesComeInTimeOrderWithTheirColoursAndTheSoundBesideThem)
 {
@@ -367,14 +381,7 @@ TEST_F(MovieDecoderTest, PicturesAreConvertedFromTheColoursTheStreamNames)
         ASSERT_EQ(MOVIE_OK, MovieDecoderCreate((std::string("D:\\Data\\") + test.pFile).c_str(), &pDecoder));
         Decoded decoded = DecodeAll(pDecoder);
         MovieDecoderRelease(pDecoder);
-        ASSERT_EQ(3u, decoded.centres.size());
-        for (size_t i = 0; i < 3; ++i) {
-            SCOPED_TRACE(i);
-            TestMovies::Yuv expected = TestMovies::YuvOf(colours[i]);
-            EXPECT_NEAR(expected.y, decoded.centres[i].y, 2);
-            EXPECT_NEAR(expected.u, decoded.centres[i].u, 2);
-            EXPECT_NEAR(expected.v, decoded.centres[i].v, 2);
-        }
+        ExpectCentres(decoded, colours);
     }
 }
 
@@ -510,12 +517,5 @@ TEST_F(MovieDecoderTest, AnUnknownColourMatrixIsTheSizesDefault)
     Decoded decoded = DecodeAll(pDecoder);
     EXPECT_EQ("", MovieDecoderGetFault(pDecoder));
     MovieDecoderRelease(pDecoder);
-    ASSERT_EQ(3u, decoded.centres.size());
-    for (size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        TestMovies::Yuv expected = TestMovies::YuvOf(colours[i]);
-        EXPECT_NEAR(expected.y, decoded.centres[i].y, 2);
-        EXPECT_NEAR(expected.u, decoded.centres[i].u, 2);
-        EXPECT_NEAR(expected.v, decoded.centres[i].v, 2);
-    }
+    ExpectCentres(decoded, colours);
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,19 @@ struct RefusedFile {
     const char* pMessage;
 };
 
+// Each file is refused with a message that starts as given, and no pixels.
+void ExpectRefused(std::span<const RefusedFile> cases)
+{
+    for (const RefusedFile& c : cases) {
+        SCOPED_TRACE(c.pName);
+        Platform::DecodedImage image;
+        std::string sError;
+        EXPECT_FALSE(Platform::DecodeImageFile(c.file, image, sError));
+        EXPECT_EQ(0u, sError.find(c.pMessage)) << sError;
+        EXPECT_TRUE(image.rgba.empty());
+    }
+}
+
 // Where the last scan's marker stands.
 size_t LastScan(const Bytes& file)
 {
@@ -219,14 +233,7 @@ TEST(ImageDecoders, DamagedJpegsAreRefusedWithLibjpegsMessage)
         {"two components", JpegOfTwoComponents(),
          "the JPEG image's 2 colour components are in no colour space that is read"},
     };
-    for (const RefusedFile& c : cases) {
-        SCOPED_TRACE(c.pName);
-        Platform::DecodedImage image;
-        std::string sError;
-        EXPECT_FALSE(Platform::DecodeImageFile(c.file, image, sError));
-        EXPECT_EQ(0u, sError.find(c.pMessage)) << sError;
-        EXPECT_TRUE(image.rgba.empty());
-    }
+    ExpectRefused(cases);
 }
 
 TEST(ImageDecoders, CorruptJpegDataIsReadPastAndNoted)
@@ -382,14 +389,7 @@ TEST(ImageDecoders, DamagedPngsAreRefusedWithLibpngsMessage)
         {"cut after its header", Bytes(png.begin(), png.begin() + nData),
          "the PNG file cannot be read: the file ends before the picture does"},
     };
-    for (const RefusedFile& c : cases) {
-        SCOPED_TRACE(c.pName);
-        Platform::DecodedImage image;
-        std::string sError;
-        EXPECT_FALSE(Platform::DecodeImageFile(c.file, image, sError));
-        EXPECT_EQ(0u, sError.find(c.pMessage)) << sError;
-        EXPECT_TRUE(image.rgba.empty());
-    }
+    ExpectRefused(cases);
 }
 
 } // namespace
