@@ -32,6 +32,20 @@ function(dravelin_precompile_headers target)
     endif()
 endfunction()
 
+# The sanitizer tree, which CI builds from scratch, compiles a target's source files in batches,
+# each batch as one file (a unity build): the headers, the templates they instantiate and the
+# inline functions they define are compiled once per batch rather than once per file. The files
+# of a batch share one scope, so the names local to a file (anonymous namespace, static) must
+# differ across the target's files. Static initialisers still run, each once, in file order.
+function(dravelin_unity_build target)
+    if(CMAKE_BUILD_TYPE STREQUAL "Asan")
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        # A source file included in a batch counts as a header to GCC, which then warns about a
+        # class of its own that uses the file's anonymous namespace: no other file can see either.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+endfunction()
+
 # Test code in the sanitizer tree: the code under test keeps -O1, while the tests themselves
 # compile unoptimised (twice as fast under the sanitizers' instrumentation, and they run in
 # milliseconds either way), with the test framework's headers precompiled with the standard ones.
@@ -42,6 +56,7 @@ endfunction()
 
 function(dravelin_target_conventions target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    dravelin_unity_build(${target})
     if(DRAVELIN_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

@@ -83,7 +83,7 @@ protected:
     std::string m_sFolder;
 };
 
-void ExpectNear(const RwV3d& expected, const RwV3d& actual)
+void ExpectModelVectorNear(const RwV3d& expected, const RwV3d& actual)
 {
     EXPECT_NEAR(expected.x, actual.x, 1e-5f);
     EXPECT_NEAR(expected.y, actual.y, 1e-5f);
@@ -133,8 +133,8 @@ TEST_F(ModelWriter, AWrittenModelReadsBackAsItsSources)
     const RwTexCoords uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0.75f}};
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        ExpectNear(positions[i], quad.verts[i]);
-        ExpectNear({0, 0, 1}, quad.normals[i]);
+        ExpectModelVectorNear(positions[i], quad.verts[i]);
+        ExpectModelVectorNear({0, 0, 1}, quad.normals[i]);
         EXPECT_FLOAT_EQ(uvs[i].u, pQuad->texCoords[0][i].u);
         EXPECT_FLOAT_EQ(uvs[i].v, pQuad->texCoords[0][i].v);
     }
@@ -146,7 +146,7 @@ TEST_F(ModelWriter, AWrittenModelReadsBackAsItsSources)
         EXPECT_EQ(corners[t][2], triangle.vertIndex[2]);
         EXPECT_EQ(corners[t][3], triangle.matIndex);
     }
-    ExpectNear({1, 0.5f, 0}, quad.boundingSphere.center);
+    ExpectModelVectorNear({1, 0.5f, 0}, quad.boundingSphere.center);
     EXPECT_NEAR(std::sqrt(1.25f), quad.boundingSphere.radius, 1e-5f);
     ASSERT_EQ(1, RpGeometryGetNumMaterials(pQuad));
     const RpMaterial* pPainted = RpGeometryGetMaterial(pQuad, 0);
@@ -167,9 +167,9 @@ TEST_F(ModelWriter, AWrittenModelReadsBackAsItsSources)
     const RpMorphTarget& fold = pFold->morphTargets[0];
     const RwV3d first = FaceNormal(fold.verts[0], fold.verts[1], fold.verts[2]);
     const RwV3d second = FaceNormal(fold.verts[1], fold.verts[3], fold.verts[2]);
-    ExpectNear(first, fold.normals[0]);
-    ExpectNear(second, fold.normals[3]);
-    ExpectNear(fold.normals[1], fold.normals[2]);
+    ExpectModelVectorNear(first, fold.normals[0]);
+    ExpectModelVectorNear(second, fold.normals[3]);
+    ExpectModelVectorNear(fold.normals[1], fold.normals[2]);
     EXPECT_LT(fold.normals[1].z, first.z);
     EXPECT_GT(fold.normals[1].z, second.z);
     ASSERT_EQ(1, RpGeometryGetNumMaterials(pFold));
@@ -202,7 +202,7 @@ TEST_F(ModelWriter, FacesOfManyCornersAreCutIntoTrianglesWithFlatNormalsOutsideS
         const RwV3d face = FaceNormal(target.verts[triangle.vertIndex[0]], target.verts[triangle.vertIndex[1]],
                                       target.verts[triangle.vertIndex[2]]);
         for (uint16_t nVertex : triangle.vertIndex)
-            ExpectNear(face, target.normals[nVertex]);
+            ExpectModelVectorNear(face, target.normals[nVertex]);
     }
     ASSERT_EQ(1, RpGeometryGetNumMaterials(pGeometry));
     const RpMaterial* pDefault = RpGeometryGetMaterial(pGeometry, 0);

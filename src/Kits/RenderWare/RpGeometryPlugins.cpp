@@ -7,7 +7,7 @@
 namespace {
 
 constexpr uint32_t COMPONENT_PACKED = 4;
-constexpr uint32_t COMPONENT_FLOAT = 5;
+constexpr uint32_t PLUGIN_COMPONENT_FLOAT = 5;
 
 struct MeshHeader {
     uint32_t nFlags;
@@ -103,7 +103,7 @@ uint32_t ComponentBytes(uint32_t nType, uint32_t nComponents)
 {
     if (nType == COMPONENT_PACKED)
         return 4;
-    const uint32_t nSize = nType == COMPONENT_FLOAT ? 4 : nType == 1 ? 1 : nType == 0 ? 0 : 2;
+    const uint32_t nSize = nType == PLUGIN_COMPONENT_FLOAT ? 4 : nType == 1 ? 1 : nType == 0 ? 0 : 2;
     return nSize * nComponents;
 }
 

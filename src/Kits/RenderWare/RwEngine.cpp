@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class EngineState { TERMINATED, INITIALISED, OPENED, STARTED };
+enum class EngineState { TERMINATED, INITIALISED, OPEN, STARTED };
 
 struct Engine {
     EngineState eState = EngineState::TERMINATED;
@@ -60,13 +60,13 @@ bool RwEngineOpen(const RwEngineOpenParams* pParams)
     if (!_rwXboxDeviceOpen(*static_cast<const RwXboxDeviceConfig*>(pParams->displayID)))
         return false;
     _rwPluginRegistrySetOpen(false);
-    g_Engine.eState = EngineState::OPENED;
+    g_Engine.eState = EngineState::OPEN;
     return true;
 }
 
 bool RwEngineStart()
 {
-    if (!InState(EngineState::OPENED, "RwEngineStart"))
+    if (!InState(EngineState::OPEN, "RwEngineStart"))
         return false;
     // Never empty: plug-ins without data still get the engine's address, which they answer.
     g_Engine.pluginData.assign(std::max<size_t>(static_cast<size_t>(g_Engine.plugins.nSizeOfStruct), 1), std::byte{0});
@@ -94,13 +94,13 @@ bool RwEngineStop()
     _rpAtomicPipelineClose();
     _rwPluginRegistryDeInitObject(g_Engine.plugins, g_Engine.pluginData.data());
     g_Engine.pluginData.clear();
-    g_Engine.eState = EngineState::OPENED;
+    g_Engine.eState = EngineState::OPEN;
     return true;
 }
 
 bool RwEngineClose()
 {
-    if (!InState(EngineState::OPENED, "RwEngineClose"))
+    if (!InState(EngineState::OPEN, "RwEngineClose"))
         return false;
     _rwXboxDeviceClose();
     g_Engine.eState = EngineState::INITIALISED;

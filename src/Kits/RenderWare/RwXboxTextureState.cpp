@@ -10,7 +10,7 @@ namespace {
 
 namespace Stage = Platform::TextureStageState;
 
-Platform::Device* Device(const char* pFunction)
+Platform::Device* TextureStateDevice(const char* pFunction)
 {
     Platform::Device* pDevice = RwXboxGetCurrentD3DDevice();
     if (pDevice == nullptr)
@@ -76,7 +76,7 @@ bool MakeDeviceTexture(Platform::Device& device, RwTexture& texture)
 
 void RwXboxSetCachedTexture(uint32_t nStage, uint32_t hTexture)
 {
-    Platform::Device* pDevice = Device("RwXboxSetCachedTexture");
+    Platform::Device* pDevice = TextureStateDevice("RwXboxSetCachedTexture");
     uint32_t hCurrent = 0;
     if (pDevice == nullptr || !Platform::Succeeded(pDevice->GetTexture(nStage, hCurrent)) || hCurrent == hTexture)
         return;
@@ -85,7 +85,7 @@ void RwXboxSetCachedTexture(uint32_t nStage, uint32_t hTexture)
 
 void RwXboxSetCachedTextureStageState(uint32_t nStage, uint32_t nState, uint32_t nValue)
 {
-    Platform::Device* pDevice = Device("RwXboxSetCachedTextureStageState");
+    Platform::Device* pDevice = TextureStateDevice("RwXboxSetCachedTextureStageState");
     uint32_t nCurrent = 0;
     if (pDevice == nullptr || !Platform::Succeeded(pDevice->GetTextureStageState(nStage, nState, nCurrent)) ||
         nCurrent == nValue)
@@ -114,7 +114,7 @@ uint32_t _rwTextureGetDeviceTexture(RwTexture* pTexture)
     if (pTexture->deviceTexture != 0 && pTexture->deviceGeneration == _rwXboxDeviceGeneration())
         return pTexture->deviceTexture;
     pTexture->deviceTexture = 0;
-    Platform::Device* pDevice = Device("RwXboxRenderStateSetTexture");
+    Platform::Device* pDevice = TextureStateDevice("RwXboxRenderStateSetTexture");
     if (pDevice == nullptr || pTexture->image == nullptr)
         return 0;
     if (!MakeDeviceTexture(*pDevice, *pTexture))

@@ -28,7 +28,7 @@ struct Source {
 // The one device and the outputs that play on it. The device's thread holds the lock while it
 // mixes, so an output that has left under the lock is never called again. SDL's own device lock
 // is held around that thread's work too: never ask SDL for anything while holding this one.
-struct Device {
+struct OutputDevice {
     std::mutex lock;
     std::vector<Source> sources;
     SDL_AudioDeviceID nId = 0;
@@ -38,9 +38,9 @@ struct Device {
 };
 
 // Never destroyed: outputs that live in other files' statics may leave it at the program's end.
-Device& TheDevice()
+OutputDevice& TheDevice()
 {
-    static Device* s_pDevice = new Device;
+    static OutputDevice* s_pDevice = new OutputDevice;
     return *s_pDevice;
 }
 
@@ -63,7 +63,7 @@ void SoundIsOff(const std::string& sReason)
     DebugOutput(("Audio output: " + sReason + "; sound is off\n").c_str());
 }
 
-void MixSources(Device& device, std::span<float> stereo)
+void MixSources(OutputDevice& device, std::span<float> stereo)
 {
     std::fill(stereo.begin(), stereo.end(), 0.0f);
     for (Source& source : device.sources)
@@ -73,7 +73,7 @@ void MixSources(Device& device, std::span<float> stereo)
 
 void DeviceCallback(void* pUser, uint8_t* pStream, int nLength)
 {
-    auto& device = *static_cast<Device*>(pUser);
+    auto& device = *static_cast<OutputDevice*>(pUser);
     if (nLength <= 0)
         return;
     std::lock_guard guard(device.lock);
@@ -94,7 +94,7 @@ void DeviceCallback(void* pUser, uint8_t* pStream, int nLength)
 }
 
 // Opens the device paused; false, with the reason told, when there is none.
-bool OpenDevice(Device& device, int nPreferredRate)
+bool OpenDevice(OutputDevice& device, int nPreferredRate)
 {
     // Left to choose, the library tries each of its drivers, and with nothing to play on each one
     // prints its own failure. A driver chosen in SDL_AUDIODRIVER is always tried.
@@ -136,7 +136,7 @@ bool OpenDevice(Device& device, int nPreferredRate)
     return true;
 }
 
-void CloseDevice(Device& device)
+void CloseDevice(OutputDevice& device)
 {
     SDL_CloseAudioDevice(device.nId); // waits for a running callback
     device.nId = 0;
@@ -154,7 +154,7 @@ bool AudioOutput::Open(int nPreferredRate, MixCallback fnMix)
     Close();
     if (nPreferredRate <= 0 || !fnMix)
         return false;
-    Device& device = TheDevice();
+    OutputDevice& device = TheDevice();
     if (device.nId == 0 && !OpenDevice(device, nPreferredRate))
         return false;
     {
@@ -170,7 +170,7 @@ void AudioOutput::Start()
 {
     if (!m_bOpen)
         return;
-    Device& device = TheDevice();
+    OutputDevice& device = TheDevice();
     {
         std::lock_guard guard(device.lock);
         for (Source& source : device.sources)
@@ -184,7 +184,7 @@ void AudioOutput::Close()
 {
     if (!m_bOpen)
         return;
-    Device& device = TheDevice();
+    OutputDevice& device = TheDevice();
     bool bLast = false;
     {
         std::lock_guard guard(device.lock);

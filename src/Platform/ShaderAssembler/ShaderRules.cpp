@@ -88,7 +88,7 @@ bool IsReplicate(const ShaderSource& source, uint8_t nComponent)
 bool InRange(int32_t nIndex, int32_t nFirst, int32_t nCount) { return nIndex >= nFirst && nIndex < nFirst + nCount; }
 
 // Rows a matrix macro reads and the components it writes.
-uint32_t MatrixRows(ShaderOpcode eOpcode)
+uint32_t RuleMatrixRows(ShaderOpcode eOpcode)
 {
     switch (eOpcode) {
     case ShaderOpcode::M4X4: case ShaderOpcode::M3X4: return 4;
@@ -103,7 +103,7 @@ uint32_t Slots(const ShaderProgram& program)
     uint32_t nSlots = 0;
     for (const ShaderInstruction& instruction : program.instructions)
         if (instruction.eOpcode != ShaderOpcode::DEF)
-            nSlots += MatrixRows(instruction.eOpcode);
+            nSlots += RuleMatrixRows(instruction.eOpcode);
     return nSlots;
 }
 
@@ -121,7 +121,7 @@ bool CheckVertexSource(const ShaderInstruction& instruction, uint32_t i, std::st
         return Fail(sError, "a vertex shader cannot read this register");
     if (IsScalarOp(instruction.eOpcode) && !IsIdentity(source) && !IsReplicate(source, source.aSwizzle[0]))
         return Fail(sError, "this instruction reads one component: replicate it or leave the swizzle out");
-    uint32_t nRows = MatrixRows(instruction.eOpcode);
+    uint32_t nRows = RuleMatrixRows(instruction.eOpcode);
     if (i == 1 && nRows > 1) {
         if (reg.eKind != ShaderRegisterKind::CONSTANT || source.bNegate || !IsIdentity(source))
             return Fail(sError, "a matrix is read from plain constant registers");
@@ -157,7 +157,7 @@ bool CheckVertexInstruction(const ShaderProgram& program, const ShaderInstructio
             return Fail(sError, "a0 is written by mov a0.x only");
         if (dest.eKind == ShaderRegisterKind::FOG_OUT && instruction.nWriteMask != 0x1)
             return Fail(sError, "oFog is written as oFog.x");
-        uint32_t nRows = MatrixRows(instruction.eOpcode);
+        uint32_t nRows = RuleMatrixRows(instruction.eOpcode);
         uint8_t nRowMask = static_cast<uint8_t>((1u << nRows) - 1);
         if (nRows > 1 && instruction.nWriteMask != WRITE_ALL && instruction.nWriteMask != nRowMask)
             return Fail(sError, "a matrix macro writes all components or its rows");
@@ -167,7 +167,7 @@ bool CheckVertexInstruction(const ShaderProgram& program, const ShaderInstructio
     for (uint32_t i = 0; i < instruction.nSourceCount; ++i)
         if (!CheckVertexSource(instruction, i, sError))
             return false;
-    if (Slots(program) + MatrixRows(instruction.eOpcode) > MAX_VERTEX_SLOTS)
+    if (Slots(program) + RuleMatrixRows(instruction.eOpcode) > MAX_VERTEX_SLOTS)
         return Fail(sError, "more than 128 instruction slots");
     return true;
 }

@@ -54,13 +54,13 @@ struct MaskLayout {
     uint32_t masks[4] = {}; // R, G, B, A; a luminance file has its mask in R, G and B
 };
 
-bool Refuse(std::string& sError, const std::string& sReason)
+bool RefuseDds(std::string& sError, const std::string& sReason)
 {
     sError = sReason;
     return false;
 }
 
-std::string Hex(uint32_t nValue)
+std::string DdsHex(uint32_t nValue)
 {
     char text[16];
     std::snprintf(text, sizeof(text), "0x%08X", static_cast<unsigned>(nValue));
@@ -116,15 +116,15 @@ bool ReadPixelFormat(const Header& header, uint32_t& nFormat, MaskLayout& layout
         else if (nCode == FourCC("DXT5"))
             nFormat = TextureFormat::DXT5;
         else
-            return Refuse(sError, "unsupported compression " + Hex(nCode) + " (DXT1, DXT3 and DXT5 are read)");
+            return RefuseDds(sError, "unsupported compression " + DdsHex(nCode) + " (DXT1, DXT3 and DXT5 are read)");
         return true;
     }
     const bool bLuminance = (nFlags & PF_LUMINANCE) != 0;
     if (!bLuminance && (nFlags & PF_RGB) == 0)
-        return Refuse(sError, "the pixel format is neither compressed, RGB nor luminance");
+        return RefuseDds(sError, "the pixel format is neither compressed, RGB nor luminance");
     const uint32_t nBits = header.PfBits();
     if (bLuminance ? nBits != 8 : (nBits != 16 && nBits != 24 && nBits != 32))
-        return Refuse(sError, "unsupported " + std::to_string(nBits) + "-bit pixel format");
+        return RefuseDds(sError, "unsupported " + std::to_string(nBits) + "-bit pixel format");
     layout.nBytes = nBits / 8;
     for (int i = 0; i < 3; ++i)
         layout.masks[i] = bLuminance ? header.Mask(0) : header.Mask(i);
@@ -132,9 +132,9 @@ bool ReadPixelFormat(const Header& header, uint32_t& nFormat, MaskLayout& layout
     const uint64_t nLimit = (uint64_t{1} << nBits) - 1;
     for (uint32_t nMask : layout.masks)
         if (!IsChannelMask(nMask) || nMask > nLimit)
-            return Refuse(sError, "unsupported channel mask " + Hex(nMask));
+            return RefuseDds(sError, "unsupported channel mask " + DdsHex(nMask));
     if (layout.masks[0] == 0 && layout.masks[1] == 0 && layout.masks[2] == 0)
-        return Refuse(sError, "the pixel format has no colour channel");
+        return RefuseDds(sError, "the pixel format has no colour channel");
     nFormat = DeviceFormatOf(layout, bLuminance);
     return true;
 }
@@ -177,26 +177,26 @@ bool ReadDdsFile(std::span<const uint8_t> file, DdsImage& image, std::string& sE
 {
     image = DdsImage{};
     if (!IsDdsFile(file))
-        return Refuse(sError, "not a DDS file");
+        return RefuseDds(sError, "not a DDS file");
     if (file.size() < DATA_OFFSET)
-        return Refuse(sError, "the DDS header is cut");
+        return RefuseDds(sError, "the DDS header is cut");
     Header header;
     std::memcpy(header.words, file.data() + 4, HEADER_SIZE);
     if (header.Size() != HEADER_SIZE || header.PfSize() != PIXEL_FORMAT_SIZE)
-        return Refuse(sError, "the DDS header sizes " + std::to_string(header.Size()) + " and " +
+        return RefuseDds(sError, "the DDS header sizes " + std::to_string(header.Size()) + " and " +
                                   std::to_string(header.PfSize()) + " are not 124 and 32");
     const uint32_t nWidth = header.Width();
     const uint32_t nHeight = header.Height();
     if (nWidth == 0 || nHeight == 0 || nWidth > MAX_DDS_SIZE || nHeight > MAX_DDS_SIZE)
-        return Refuse(sError, "unsupported size " + std::to_string(nWidth) + " x " + std::to_string(nHeight));
+        return RefuseDds(sError, "unsupported size " + std::to_string(nWidth) + " x " + std::to_string(nHeight));
     if (header.Caps2() & CAPS2_VOLUME)
-        return Refuse(sError, "volume textures are not read");
+        return RefuseDds(sError, "volume textures are not read");
     uint32_t nFaces = 1;
     if (header.Caps2() & CAPS2_CUBEMAP) {
         if ((header.Caps2() & CAPS2_ALL_FACES) != CAPS2_ALL_FACES)
-            return Refuse(sError, "a cube map without all six faces");
+            return RefuseDds(sError, "a cube map without all six faces");
         if (nWidth != nHeight)
-            return Refuse(sError, "a cube map of " + std::to_string(nWidth) + " x " + std::to_string(nHeight) +
+            return RefuseDds(sError, "a cube map of " + std::to_string(nWidth) + " x " + std::to_string(nHeight) +
                                       " faces, which are not square");
         nFaces = 6;
     }
@@ -204,7 +204,7 @@ bool ReadDdsFile(std::span<const uint8_t> file, DdsImage& image, std::string& sE
     if ((header.Flags() & HEADER_MIPMAP_COUNT) || (header.Caps() & CAPS_MIPMAP))
         nLevels = header.MipMapCount() == 0 ? 1 : header.MipMapCount();
     if (nLevels > FullChainLength(nWidth, nHeight))
-        return Refuse(sError, std::to_string(nLevels) + " mip levels for " + std::to_string(nWidth) + " x " +
+        return RefuseDds(sError, std::to_string(nLevels) + " mip levels for " + std::to_string(nWidth) + " x " +
                                   std::to_string(nHeight));
     uint32_t nFormat = 0;
     MaskLayout layout;
@@ -217,7 +217,7 @@ bool ReadDdsFile(std::span<const uint8_t> file, DdsImage& image, std::string& sE
     nNeeded *= nFaces;
     const uint64_t nHeld = file.size() - DATA_OFFSET;
     if (nHeld != nNeeded)
-        return Refuse(sError, "the DDS file holds " + std::to_string(nHeld) + " bytes of pixels where " +
+        return RefuseDds(sError, "the DDS file holds " + std::to_string(nHeld) + " bytes of pixels where " +
                                   std::to_string(nFaces) + " x " + std::to_string(nLevels) + " levels of " +
                                   std::to_string(nWidth) + " x " + std::to_string(nHeight) + " need " +
                                   std::to_string(nNeeded));

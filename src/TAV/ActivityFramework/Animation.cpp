@@ -24,7 +24,8 @@ constexpr float TIME_MARGIN = 1e-6f;
 constexpr int32_t STANDALONE_NODE_FLAGS[] = {0, rpHANIMPOPPARENTMATRIX};
 constexpr int32_t STANDALONE_NODE_IDS[] = {0, 1};
 constexpr int32_t HANIM_KEYFRAME_SIZE = 36;
-constexpr int32_t UPDATE_MATRICES_FLAGS = rpHANIMHIERARCHYUPDATEMODELLINGMATRICES | rpHANIMHIERARCHYUPDATELTMS;
+constexpr int32_t ANIMATION_UPDATE_MATRICES_FLAGS =
+    rpHANIMHIERARCHYUPDATEMODELLINGMATRICES | rpHANIMHIERARCHYUPDATELTMS;
 
 } // namespace
 
@@ -191,7 +192,7 @@ void TAnimation::HandTimeToHierarchy()
     if (m_Hierarchy == nullptr || m_pAnim == nullptr)
         return;
     if (m_bClumpHierarchy)
-        m_Hierarchy->flags |= UPDATE_MATRICES_FLAGS;
+        m_Hierarchy->flags |= ANIMATION_UPDATE_MATRICES_FLAGS;
     float fTime = m_fPosition;
     if (fTime < TIME_MARGIN)
         fTime = TIME_MARGIN;

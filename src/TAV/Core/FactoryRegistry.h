@@ -26,7 +26,7 @@ void TerminateAllFactories();
 TFactory* FindFactory(const char* pName);
 
 #define TAV_REGISTER_FACTORY_ACCESSOR(fnAccessor)                                                  \
-    [[maybe_unused]] static TFactoryAccessorNode* const TAV_CONCAT(s_pFactoryAccessorNode_, __LINE__) = [] { \
+    [[maybe_unused]] static TFactoryAccessorNode* const TAV_CONCAT(s_pFactoryAccessorNode_, __COUNTER__) = [] { \
         static TFactoryAccessorNode s_Node;                                                        \
         return RegisterFactoryAccessor(&s_Node, fnAccessor);                                       \
     }()

@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr int GLOBAL_LIST = 0;
-constexpr int CREATED_LIST = 1;
+constexpr int SNAPSHOT_GLOBAL_LIST = 0;
+constexpr int SNAPSHOT_CREATED_LIST = 1;
 
 // Calls fn for every instance of the factory, global ones first, each list in order.
 template <class F>
 void ForEachOf(TFactory* pFactory, F fn)
 {
-    for (int iList : {GLOBAL_LIST, CREATED_LIST})
+    for (int iList : {SNAPSHOT_GLOBAL_LIST, SNAPSHOT_CREATED_LIST})
         for (TInstance::TListIterator it(pFactory->GetInstanceList(iList)); it.Next();)
             fn(it.Get());
 }
@@ -27,7 +27,7 @@ bool TSnapshotWriter::Save(TContextMask nContextMask, TInstanceMap* pSelection)
     m_pSelection = pSelection;
     if (m_bPartial)
         for (TFactory::TListIterator it(GetFactoryList()); it.Next();)
-            for (TInstance::TListIterator itGlobal(it.Get()->GetInstanceList(GLOBAL_LIST)); itGlobal.Next();)
+            for (TInstance::TListIterator itGlobal(it.Get()->GetInstanceList(SNAPSHOT_GLOBAL_LIST)); itGlobal.Next();)
                 pSelection->Set(itGlobal.Get()->GetId(), itGlobal.Get());
 
     Write(m_nContextMask);

@@ -22,13 +22,15 @@ TStaticIdNode* RegisterStaticId(TStaticIdNode* pNode, const char* pName, uint32_
 // The head of the static-id list: the registrations in reverse order of the static initialisers.
 const TStaticIdNode* GetStaticIds();
 
+// The registrations' variables are numbered by __COUNTER__, not __LINE__: a unity build compiles
+// several source files as one, where two registrations may stand on the same line of their files.
 #define TAV_CONCAT_INNER(a, b) a##b
 #define TAV_CONCAT(a, b) TAV_CONCAT_INNER(a, b)
 
 #define TAV_STATIC_ID(Name) inline constexpr uint32_t ID_##Name = StaticNameId(#Name)
 
 #define TAV_REGISTER_NAMED_ID(nId, pName)                                                          \
-    [[maybe_unused]] static TStaticIdNode* const TAV_CONCAT(s_pStaticIdNode_, __LINE__) = [] {    \
+    [[maybe_unused]] static TStaticIdNode* const TAV_CONCAT(s_pStaticIdNode_, __COUNTER__) = [] {    \
         static TStaticIdNode s_Node;                                                               \
         return RegisterStaticId(&s_Node, pName, nId);                                              \
     }()

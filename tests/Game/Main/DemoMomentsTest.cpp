@@ -24,7 +24,7 @@
 namespace {
 
 // Far more than a whole run of the level takes to reach any of the moments.
-constexpr int MAX_FRAMES = 30 * 240;
+constexpr int DEMO_MOMENTS_MAX_FRAMES = 30 * 240;
 constexpr uint32_t WIDTH = 720;
 constexpr uint32_t HEIGHT = 480;
 // The moments: the second wave over the approach, well into the canyon, and the mid-boss a while
@@ -83,7 +83,7 @@ protected:
 TEST_F(DemoMomentsTest, AWaveUnderFire)
 {
     m_pDemo->SetPiloted(true);
-    ASSERT_TRUE(m_pDemo->RunToSection(APPROACH_SECTION, WAVE_SECONDS, MAX_FRAMES));
+    ASSERT_TRUE(m_pDemo->RunToSection(APPROACH_SECTION, WAVE_SECONDS, DEMO_MOMENTS_MAX_FRAMES));
 
     const int nEnemies = CountActors<TWaveEnemyActor>(
         [this](TWaveEnemyActor* pEnemy) { return InPicture(pEnemy->GetWorldTransform()->pos, 0.0f); });
@@ -98,7 +98,8 @@ TEST_F(DemoMomentsTest, AWaveUnderFire)
 TEST_F(DemoMomentsTest, TheFreeCanyon)
 {
     m_pDemo->SetPiloted(true);
-    ASSERT_TRUE(m_pDemo->RunToSection(FREE_SECTION, FREE_SECONDS, MAX_FRAMES)) << "the flow reaches the canyon";
+    ASSERT_TRUE(m_pDemo->RunToSection(FREE_SECTION, FREE_SECONDS, DEMO_MOMENTS_MAX_FRAMES))
+        << "the flow reaches the canyon";
 
     EXPECT_EQ(FLOW_STATE_FREE, m_pDemo->Plane()->GetFlowMarker()->GetFlowState());
     EXPECT_TRUE(MatchesGolden("Game/Main/golden/demo_free_canyon.png"));
@@ -109,7 +110,8 @@ TEST_F(DemoMomentsTest, TheMidbossFramesItsCannons)
     auto* pMidboss = Cast<TMidbossActor>(FindInstanceByName("Midboss.Level01"));
     ASSERT_NE(nullptr, pMidboss);
     m_pDemo->SetPiloted(true);
-    ASSERT_TRUE(m_pDemo->RunUntil([pMidboss] { return pMidboss->GetParentActivity() != nullptr; }, MAX_FRAMES))
+    ASSERT_TRUE(m_pDemo->RunUntil([pMidboss] { return pMidboss->GetParentActivity() != nullptr; },
+                                  DEMO_MOMENTS_MAX_FRAMES))
         << "the mid-boss comes; at frame " << m_pDemo->Frames() << " in " << m_pDemo->ActiveSection();
     m_pDemo->RunFor(MIDBOSS_SECONDS);
 

@@ -22,9 +22,9 @@
 namespace {
 
 // A coarse step keeps the run short; the game stays playable at it.
-constexpr float STEP = 1.0f / 20.0f;
+constexpr float PLAYTHROUGH_STEP = 1.0f / 20.0f;
 // Far longer than one run of the level takes.
-constexpr int MAX_FRAMES = static_cast<int>(6.0f * 60.0f / STEP);
+constexpr int PLAYTHROUGH_MAX_FRAMES = static_cast<int>(6.0f * 60.0f / PLAYTHROUGH_STEP);
 
 class PlaythroughTest : public DemoDataTest {
 protected:
@@ -55,12 +55,12 @@ protected:
     // One frame of the main loop at the fixed step: the pads are read, then the level runs.
     void Frame()
     {
-        TApplication::GetSingleton()->GetInputMgr()->Update(STEP);
-        m_pLevel->BeginFrame(STEP);
-        m_pLevel->Update(STEP);
-        m_pLevel->EndFrame(STEP);
+        TApplication::GetSingleton()->GetInputMgr()->Update(PLAYTHROUGH_STEP);
+        m_pLevel->BeginFrame(PLAYTHROUGH_STEP);
+        m_pLevel->Update(PLAYTHROUGH_STEP);
+        m_pLevel->EndFrame(PLAYTHROUGH_STEP);
         TerminateGarbage();
-        m_Counter.AdvanceSeconds(STEP);
+        m_Counter.AdvanceSeconds(PLAYTHROUGH_STEP);
     }
 
     TGameLevel* m_pLevel = nullptr;
@@ -73,12 +73,12 @@ protected:
 TEST_F(PlaythroughTest, TheAutopilotFliesAWholeRunAndTheEventsOfPlayHappen)
 {
     int nFrames = 0;
-    while (nFrames < MAX_FRAMES && m_SectionsEntered["S1.Section"] < 2) {
+    while (nFrames < PLAYTHROUGH_MAX_FRAMES && m_SectionsEntered["S1.Section"] < 2) {
         Frame();
         ++nFrames;
     }
     PrintGameEventSummary();
-    std::printf("The run took %.1f s of game time.\n", nFrames * STEP);
+    std::printf("The run took %.1f s of game time.\n", nFrames * PLAYTHROUGH_STEP);
 
     for (const char* pSection : {"S1.Section", "S2.Section", "S3.Section"})
         EXPECT_GE(m_SectionsEntered[pSection], 1) << pSection << " was entered";

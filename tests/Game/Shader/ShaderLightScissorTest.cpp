@@ -18,7 +18,7 @@ namespace {
 
 using TestSupport::TShaderScene;
 
-constexpr RwRGBA WHITE{255, 255, 255, 255};
+constexpr RwRGBA SCISSOR_WHITE{255, 255, 255, 255};
 constexpr RwRGBAReal SPECULAR{1.0f, 1.0f, 1.0f, 1.0f};
 
 class ShaderLightScissor : public OpenGraphics {
@@ -27,7 +27,7 @@ protected:
     {
         OpenGraphics::SetUp();
         m_pScene = std::make_unique<TShaderScene>();
-        m_pTexture = TShaderScene::CreateCheckerTexture("checker", WHITE, {200, 160, 120, 255});
+        m_pTexture = TShaderScene::CreateCheckerTexture("checker", SCISSOR_WHITE, {200, 160, 120, 255});
         m_pNormalMap = TShaderScene::CreateRidgedNormalMap("ridges");
         RpMaterial* pBumpy = m_pScene->AddMaterial(m_pTexture, m_pNormalMap, 8.0f, SPECULAR);
         RpMaterial* pPlain = m_pScene->AddMaterial(m_pTexture, nullptr, 0.0f, SPECULAR);

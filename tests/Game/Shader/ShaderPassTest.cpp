@@ -27,7 +27,7 @@ namespace TSS = Platform::TextureStageState;
 using Vec4 = std::array<float, 4>;
 using TestSupport::TShaderScene;
 
-constexpr RwRGBA WHITE{255, 255, 255, 255};
+constexpr RwRGBA PASS_WHITE{255, 255, 255, 255};
 constexpr RwRGBAReal MATERIAL_SPECULAR{0.5f, 0.5f, 0.5f, 1.0f};
 
 Vec4 VertexConstant(int nRegister)
@@ -41,7 +41,7 @@ protected:
     {
         OpenGraphics::SetUp();
         m_pScene = std::make_unique<TShaderScene>();
-        m_pTexture = TShaderScene::CreateCheckerTexture("checker", WHITE, {200, 160, 120, 255});
+        m_pTexture = TShaderScene::CreateCheckerTexture("checker", PASS_WHITE, {200, 160, 120, 255});
         m_pNormalMap = TShaderScene::CreateRidgedNormalMap("ridges");
     }
 

@@ -18,7 +18,7 @@ using TestSupport::DebugOutputCapture;
 using AudioTest::OwnedPool;
 using TestSupport::TempDrive;
 
-constexpr int RATE = 22050;
+constexpr int STREAM_RATE = 22050;
 constexpr size_t BLOCK = 1000;
 
 // A mixer at the files' rate, so that one stream frame is one mixed frame.
@@ -26,7 +26,7 @@ struct StreamFixture : testing::Test {
     TempDrive drive;
     OwnedPool owned{1 << 20};
     std::vector<Channel> channels = std::vector<Channel>(4);
-    Mixer mixer{channels, RATE};
+    Mixer mixer{channels, STREAM_RATE};
 
     Stream* Open(const char* pPath, uint32_t nMode)
     {
@@ -60,21 +60,21 @@ struct StreamFixture : testing::Test {
 
 TEST_F(StreamFixture, AStreamPlaysToItsEndAndStartsAgainFromTheTop)
 {
-    const int nFrames = 2 * RATE; // longer than the ring
-    AudioTest::WriteTone(drive, "Music.ogg", 2, RATE, nFrames);
+    const int nFrames = 2 * STREAM_RATE; // longer than the ring
+    AudioTest::WriteTone(drive, "Music.ogg", 2, STREAM_RATE, nFrames);
     Stream* pStream = Open("D:\\Data\\Sound\\Music.ogg", AudioKit::AUDIO_MODE_LOOP_OFF | AudioKit::AUDIO_MODE_2D);
     ASSERT_NE(nullptr, pStream);
     AudioKit::Sample& sample = pStream->GetSample();
     EXPECT_EQ(pStream, sample.pStream);
     EXPECT_EQ(2, sample.nChannels);
-    EXPECT_EQ(RATE, sample.nRate);
+    EXPECT_EQ(STREAM_RATE, sample.nRate);
     EXPECT_FALSE(sample.bLoop);
     // A stream's sample does not play on its own.
     EXPECT_EQ(-1, mixer.PlaySample(-1, &sample, false));
 
     int hVoice = mixer.PlayStream(-1, pStream, false);
     ASSERT_NE(-1, hVoice);
-    EXPECT_EQ(RATE, mixer.GetFrequency(hVoice));
+    EXPECT_EQ(STREAM_RATE, mixer.GetFrequency(hVoice));
     std::vector<float> first;
     size_t nPlayed = PlayOut(hVoice, 100, &first);
     EXPECT_FALSE(mixer.IsPlaying(hVoice));
@@ -93,7 +93,7 @@ TEST_F(StreamFixture, AStreamPlaysToItsEndAndStartsAgainFromTheTop)
 TEST_F(StreamFixture, ALoopingStreamGoesRoundWithoutEnd)
 {
     const int nFrames = 3000;
-    AudioTest::WriteTone(drive, "Loop.ogg", 1, RATE, nFrames);
+    AudioTest::WriteTone(drive, "Loop.ogg", 1, STREAM_RATE, nFrames);
     Stream* pStream = Open("D:\\Data\\Sound\\Loop.ogg", AudioKit::AUDIO_MODE_LOOP_ON | AudioKit::AUDIO_MODE_2D);
     ASSERT_NE(nullptr, pStream);
     int hVoice = mixer.PlayStream(-1, pStream, false);
@@ -106,14 +106,14 @@ TEST_F(StreamFixture, ALoopingStreamGoesRoundWithoutEnd)
 
 TEST_F(StreamFixture, PlayingAStreamAgainEndsItsEarlierVoice)
 {
-    AudioTest::WriteTone(drive, "Music.ogg", 1, RATE, RATE);
+    AudioTest::WriteTone(drive, "Music.ogg", 1, STREAM_RATE, STREAM_RATE);
     Stream* pStream = Open("D:\\Data\\Sound\\Music.ogg", AudioKit::AUDIO_MODE_LOOP_OFF);
     int hFirst = mixer.PlayStream(-1, pStream, false);
     PlayOut(hFirst, 3);
     int hSecond = mixer.PlayStream(-1, pStream, false);
     EXPECT_FALSE(mixer.IsPlaying(hFirst));
     EXPECT_TRUE(mixer.IsPlaying(hSecond));
-    EXPECT_GE(PlayOut(hSecond, 100), static_cast<size_t>(RATE)); // from the top again
+    EXPECT_GE(PlayOut(hSecond, 100), static_cast<size_t>(STREAM_RATE)); // from the top again
 
     int hThird = mixer.PlayStream(-1, pStream, true);
     EXPECT_TRUE(mixer.RemoveStream(pStream));
@@ -125,8 +125,8 @@ TEST_F(StreamFixture, PlayingAStreamAgainEndsItsEarlierVoice)
 
 TEST_F(StreamFixture, DamagedDataEndsTheStreamWhereItLies)
 {
-    std::vector<int16_t> noise = SoundTools::NoiseFrames(1, 2 * RATE);
-    std::string sFile = SoundTools::EncodeOggVorbis(noise, 1, RATE);
+    std::vector<int16_t> noise = SoundTools::NoiseFrames(1, 2 * STREAM_RATE);
+    std::string sFile = SoundTools::EncodeOggVorbis(noise, 1, STREAM_RATE);
     for (size_t i = sFile.size() / 2; i < sFile.size() / 2 + 64; ++i)
         sFile[i] = static_cast<char>(sFile[i] ^ 0x5A);
     drive.WriteFile("Data/Sound/Damaged.ogg", sFile);
@@ -137,7 +137,7 @@ TEST_F(StreamFixture, DamagedDataEndsTheStreamWhereItLies)
     int hVoice = mixer.PlayStream(-1, pStream, false);
     size_t nPlayed = PlayOut(hVoice, 100);
     EXPECT_FALSE(mixer.IsPlaying(hVoice)); // even though it loops
-    EXPECT_LT(nPlayed, static_cast<size_t>(2 * RATE));
+    EXPECT_LT(nPlayed, static_cast<size_t>(2 * STREAM_RATE));
     EXPECT_NE(std::string::npos,
               output.Text().find("Audio kit: stream 'D:\\Data\\Sound\\Damaged.ogg' has damaged sound data; it ends here"))
         << output.Text();
@@ -145,10 +145,10 @@ TEST_F(StreamFixture, DamagedDataEndsTheStreamWhereItLies)
 
 TEST_F(StreamFixture, StreamsThatCannotOpenAreRefused)
 {
-    std::string sGood = SoundTools::EncodeOggVorbis(SoundTools::NoiseFrames(1, RATE), 1, RATE);
+    std::string sGood = SoundTools::EncodeOggVorbis(SoundTools::NoiseFrames(1, STREAM_RATE), 1, STREAM_RATE);
     drive.WriteFile("Data/Sound/Cut.ogg", sGood.substr(0, sGood.size() * 3 / 4));
     drive.WriteFile("Data/Sound/Junk.ogg", std::string(5000, 'x'));
-    AudioTest::WriteTone(drive, "Fine.ogg", 1, RATE, 100);
+    AudioTest::WriteTone(drive, "Fine.ogg", 1, STREAM_RATE, 100);
 
     DebugOutputCapture output;
     EXPECT_EQ(nullptr, Open("D:\\Data\\Sound\\Cut.ogg", 1));

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr RwBBox WORLD_BOX{{100, 100, 100}, {-100, -100, -100}};
-constexpr RwRGBA BACKGROUND{16, 24, 48, 255};
+constexpr RwBBox SKIN_WORLD_BOX{{100, 100, 100}, {-100, -100, -100}};
+constexpr RwRGBA SKIN_BACKGROUND{16, 24, 48, 255};
 
 class SkinRender : public StartedEngine {
 protected:
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         StartedEngine::SetUp();
-        m_pWorld = RpWorldCreate(&WORLD_BOX);
+        m_pWorld = RpWorldCreate(&SKIN_WORLD_BOX);
         m_pRaster = RwRasterCreate(720, 480, 0, rwRASTERTYPECAMERA);
         m_pZRaster = RwRasterCreate(720, 480, 0, rwRASTERTYPEZBUFFER);
         m_pCamera = RwCameraCreate();
@@ -63,7 +63,7 @@ protected:
     std::vector<uint8_t> RenderWorld()
     {
         EXPECT_EQ(m_pCamera, RwCameraBeginUpdate(m_pCamera));
-        RwCameraClear(m_pCamera, &BACKGROUND, rwCAMERACLEARIMAGE | rwCAMERACLEARZ);
+        RwCameraClear(m_pCamera, &SKIN_BACKGROUND, rwCAMERACLEARIMAGE | rwCAMERACLEARZ);
         RpWorldRender(m_pWorld);
         RwCameraEndUpdate(m_pCamera);
         return Platform::DisplayReadBackBuffer();

@@ -14,15 +14,15 @@ namespace {
 using TestSupport::Pixel;
 using TestSupport::PixelNear;
 
-constexpr uint32_t BLUE = 0xFF0000C8;
-constexpr Pixel BLUE_PIXEL{0, 0, 200, 255};
+constexpr uint32_t IM3D_BLUE = 0xFF0000C8;
+constexpr Pixel IM3D_BLUE_PIXEL{0, 0, 200, 255};
 
 class Im3D : public StartedEngine {
 protected:
     void SetUp() override
     {
         StartedEngine::SetUp();
-        m_pDevice->Clear(Platform::CLEAR_TARGET | Platform::CLEAR_ZBUFFER, BLUE, 1.0f, 0);
+        m_pDevice->Clear(Platform::CLEAR_TARGET | Platform::CLEAR_ZBUFFER, IM3D_BLUE, 1.0f, 0);
     }
 
     Pixel At(uint32_t nX, uint32_t nY)
@@ -48,7 +48,7 @@ TEST_F(Im3D, PolyLineDrawsThroughTheVerticesInTheirColours)
     // The second segment goes up along x = 540, which the rasteriser may put in either column.
     EXPECT_TRUE(PixelNear(At(540, 180), {255, 0, 0, 255}) || PixelNear(At(539, 180), {255, 0, 0, 255}))
         << "the second segment, going up";
-    EXPECT_TRUE(PixelNear(At(360, 200), BLUE_PIXEL));
+    EXPECT_TRUE(PixelNear(At(360, 200), IM3D_BLUE_PIXEL));
 }
 
 TEST_F(Im3D, MatrixMovesTheBatchAndWithoutColoursItIsWhite)
@@ -63,7 +63,7 @@ TEST_F(Im3D, MatrixMovesTheBatchAndWithoutColoursItIsWhite)
     EXPECT_TRUE(RwIm3DRenderPrimitive(rwPRIMTYPELINELIST));
     RwIm3DEnd();
     EXPECT_TRUE(PixelNear(At(360, 120), {255, 255, 255, 255})) << At(360, 120);
-    EXPECT_TRUE(PixelNear(At(360, 240), BLUE_PIXEL));
+    EXPECT_TRUE(PixelNear(At(360, 240), IM3D_BLUE_PIXEL));
     Platform::DeviceMatrix after{};
     m_pDevice->GetTransform(Platform::Transform::WORLD, after);
     EXPECT_EQ(0, std::memcmp(&world, &after, sizeof(world))) << "the device's world transform comes back";
@@ -88,7 +88,7 @@ TEST_F(Im3D, MisuseIsRefusedWithTheKitsReason)
     EXPECT_EQ("RwIm3DTransform: the previous batch has not ended", messages.Text(3));
     EXPECT_EQ("RwIm3DRenderPrimitive: 1 vertices draw no primitive", messages.Text(4));
     EXPECT_EQ("RwIm3DRenderPrimitive: unknown primitive type 9", messages.Text(5));
-    EXPECT_TRUE(PixelNear(At(360, 240), BLUE_PIXEL));
+    EXPECT_TRUE(PixelNear(At(360, 240), IM3D_BLUE_PIXEL));
 }
 
 void* Value(uintptr_t nValue) { return reinterpret_cast<void*>(nValue); }

@@ -15,7 +15,7 @@ using TestSupport::KitMessages;
 using TestSupport::TempDrive;
 
 void PutU16(std::string& s, uint16_t n) { s += static_cast<char>(n & 0xFF), s += static_cast<char>(n >> 8); }
-void PutU32(std::string& s, uint32_t n)
+void PutStringU32(std::string& s, uint32_t n)
 {
     PutU16(s, static_cast<uint16_t>(n));
     PutU16(s, static_cast<uint16_t>(n >> 16));
@@ -25,16 +25,16 @@ void PutU32(std::string& s, uint32_t n)
 std::string TwoByTwoBmp()
 {
     std::string s = "BM";
-    PutU32(s, 14 + 40 + 16);
-    PutU32(s, 0);
-    PutU32(s, 14 + 40);
-    PutU32(s, 40);
-    PutU32(s, 2);
-    PutU32(s, 2);
+    PutStringU32(s, 14 + 40 + 16);
+    PutStringU32(s, 0);
+    PutStringU32(s, 14 + 40);
+    PutStringU32(s, 40);
+    PutStringU32(s, 2);
+    PutStringU32(s, 2);
     PutU16(s, 1);
     PutU16(s, 24);
     for (int i = 0; i < 6; ++i)
-        PutU32(s, 0);
+        PutStringU32(s, 0);
     const unsigned char aRows[16] = {255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0};
     s.append(reinterpret_cast<const char*>(aRows), sizeof(aRows));
     return s;
@@ -64,10 +64,10 @@ constexpr int OLDEST_HEIGHT = 4;
 std::string OldestHeaderBmp(uint8_t nFirst)
 {
     std::string s = "BM";
-    PutU32(s, 14 + 12 + 48);
-    PutU32(s, 0);
-    PutU32(s, 14 + 12);
-    PutU32(s, 12);
+    PutStringU32(s, 14 + 12 + 48);
+    PutStringU32(s, 0);
+    PutStringU32(s, 14 + 12);
+    PutStringU32(s, 12);
     PutU16(s, OLDEST_WIDTH);
     PutU16(s, OLDEST_HEIGHT);
     PutU16(s, 1);
@@ -103,23 +103,23 @@ std::string RunLengthBmp()
     std::string s = "BM";
     const uint32_t nPixelOffset = 14 + 40 + 3 * 4;
     const unsigned char aRuns[] = {2, 2, 0, 0, 1, 0, 1, 1, 0, 1};
-    PutU32(s, nPixelOffset + sizeof(aRuns));
-    PutU32(s, 0);
-    PutU32(s, nPixelOffset);
-    PutU32(s, 40);
-    PutU32(s, 2);
-    PutU32(s, 2);
+    PutStringU32(s, nPixelOffset + sizeof(aRuns));
+    PutStringU32(s, 0);
+    PutStringU32(s, nPixelOffset);
+    PutStringU32(s, 40);
+    PutStringU32(s, 2);
+    PutStringU32(s, 2);
     PutU16(s, 1);
     PutU16(s, 8);
-    PutU32(s, 1); // 8-bit runs
-    PutU32(s, sizeof(aRuns));
-    PutU32(s, 0);
-    PutU32(s, 0);
-    PutU32(s, 3);
-    PutU32(s, 0);
-    PutU32(s, 0xFF0000); // red, green, blue: 0x00RRGGBB stores blue first
-    PutU32(s, 0x00FF00);
-    PutU32(s, 0x0000FF);
+    PutStringU32(s, 1); // 8-bit runs
+    PutStringU32(s, sizeof(aRuns));
+    PutStringU32(s, 0);
+    PutStringU32(s, 0);
+    PutStringU32(s, 3);
+    PutStringU32(s, 0);
+    PutStringU32(s, 0xFF0000); // red, green, blue: 0x00RRGGBB stores blue first
+    PutStringU32(s, 0x00FF00);
+    PutStringU32(s, 0x0000FF);
     s.append(reinterpret_cast<const char*>(aRuns), sizeof(aRuns));
     return s;
 }
@@ -167,7 +167,7 @@ TEST(RtBMPImageRead, MalformedFilesGiveNoImage)
     masks[30] = 3;
     masks[10] = 14 + 40 + 12;
     for (uint32_t nMask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu})
-        PutU32(masks, nMask);
+        PutStringU32(masks, nMask);
     masks.append(16, '\x40');
     struct FileCase {
         const char* pName;
@@ -200,16 +200,16 @@ TEST(RtBMPImageRead, MalformedFilesGiveNoImage)
 std::string WideBmp()
 {
     std::string s = "BM";
-    PutU32(s, 14 + 40 + 5000 * 3 * 2);
-    PutU32(s, 0);
-    PutU32(s, 14 + 40);
-    PutU32(s, 40);
-    PutU32(s, 5000);
-    PutU32(s, 2);
+    PutStringU32(s, 14 + 40 + 5000 * 3 * 2);
+    PutStringU32(s, 0);
+    PutStringU32(s, 14 + 40);
+    PutStringU32(s, 40);
+    PutStringU32(s, 5000);
+    PutStringU32(s, 2);
     PutU16(s, 1);
     PutU16(s, 24);
     for (int i = 0; i < 6; ++i)
-        PutU32(s, 0);
+        PutStringU32(s, 0);
     for (int nRow = 0; nRow < 2; ++nRow)
         for (int x = 0; x < 5000; ++x)
             s += x < 2500 ? std::string("\x00\x00\xFF", 3) : std::string("\xFF\x00\x00", 3);

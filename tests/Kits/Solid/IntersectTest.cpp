@@ -10,7 +10,7 @@ namespace {
 
 using namespace SolidTest;
 
-struct SphereCase {
+struct IntersectSphereCase {
     const char* pName;
     DT_Vector3 offset; // of the second unit sphere from the first
     bool bTouch;
@@ -19,7 +19,7 @@ struct SphereCase {
 TEST(DT_Intersect, UnitSpheresTouchWithinTwiceTheRadiusAndTheMargins)
 {
     const DT_ShapePtr pSphere = DT_NewSphere(1.0f);
-    const SphereCase cases[] = {
+    const IntersectSphereCase cases[] = {
         {"1.9 apart", {1.9f, 0.0f, 0.0f}, true},
         {"2.1 apart", {2.1f, 0.0f, 0.0f}, false},
         {"2.1 apart on a diagonal", {1.21244f, 1.21244f, 1.21244f}, false},
@@ -28,7 +28,7 @@ TEST(DT_Intersect, UnitSpheresTouchWithinTwiceTheRadiusAndTheMargins)
         {"just within the margins", {0.0f, 2.0f + NEAR_IN, 0.0f}, true},
         {"just beyond the margins", {0.0f, 0.0f, -(2.0f + NEAR_OUT)}, false},
     };
-    for (const SphereCase& c : cases) {
+    for (const IntersectSphereCase& c : cases) {
         SCOPED_TRACE(c.pName);
         EXPECT_EQ(c.bTouch, Touch(*pSphere, At({}), *pSphere, At(c.offset)));
         EXPECT_EQ(c.bTouch, Touch(*pSphere, At(c.offset), *pSphere, At({})));

@@ -40,7 +40,7 @@ TEST(DT_Shapes, PolytopeKeepsItsOwnCopyOfTheIndices)
 
 // A target area as the player's target finders keep it: three corners they rewrite each frame,
 // in world coordinates.
-struct ProbeCase {
+struct ShapeProbeCase {
     DT_Point3 point;
     bool bTouch;
 };
@@ -52,13 +52,13 @@ TEST(DT_Shapes, TriangleSeesItsVerticesMove)
     const DT_ShapePtr pTriangle = DT_NewPolytope({&corners[0].x}, 3, indices);
     const DT_ShapePtr pPoint = DT_NewSphere(0.0f);
 
-    const ProbeCase before[] = {
+    const ShapeProbeCase before[] = {
         {{0.5f, 0.5f, NEAR_IN}, true},
         {{0.5f, 0.5f, -NEAR_OUT}, false},
         {{1.1f, 1.1f, 0.0f}, false},
         {{10.5f, 0.5f, 0.0f}, false},
     };
-    for (const ProbeCase& c : before) {
+    for (const ShapeProbeCase& c : before) {
         SCOPED_TRACE(testing::Message() << "before (" << c.point.x << ", " << c.point.y << ", " << c.point.z << ")");
         EXPECT_EQ(c.bTouch, Touch(*pTriangle, At({}), *pPoint, At(c.point)));
     }
@@ -66,12 +66,12 @@ TEST(DT_Shapes, TriangleSeesItsVerticesMove)
     corners[0] = {10.0f, 0.0f, 0.0f};
     corners[1] = {12.0f, 0.0f, 0.0f};
     corners[2] = {10.0f, 2.0f, 0.0f};
-    const ProbeCase after[] = {
+    const ShapeProbeCase after[] = {
         {{0.5f, 0.5f, 0.0f}, false},
         {{10.5f, 0.5f, 0.0f}, true},
         {{11.1f, 1.1f, 0.0f}, false},
     };
-    for (const ProbeCase& c : after) {
+    for (const ShapeProbeCase& c : after) {
         SCOPED_TRACE(testing::Message() << "after (" << c.point.x << ", " << c.point.y << ", " << c.point.z << ")");
         EXPECT_EQ(c.bTouch, Touch(*pTriangle, At({}), *pPoint, At(c.point)));
     }

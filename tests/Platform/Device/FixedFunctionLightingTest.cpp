@@ -26,7 +26,7 @@ constexpr uint32_t LIT_VERTEX_FORMAT = FORMAT_XYZ | FORMAT_NORMAL | FORMAT_DIFFU
 constexpr float HALF = 0.1f; // the square's half width in clip space, round the screen's centre
 constexpr float DEPTH = 0.5f;
 
-uint8_t Byte(float f) { return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(f, 0.0f), 1.0f) * 255.0f)); }
+uint8_t LitByte(float f) { return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(f, 0.0f), 1.0f) * 255.0f)); }
 
 class FixedFunctionLighting : public DeviceFixture {
 protected:
@@ -79,7 +79,7 @@ TEST_F(FixedFunctionLighting, ColourSumsEmissionAmbientAndLitDiffuse)
          MATERIAL_SOURCE_MATERIAL, MATERIAL_SOURCE_MATERIAL, 0xFFFFFFFF, {0, 128, 0, 255}},
         {"a point light fading with distance", 0xFF000000, {{1, 1, 1, 1}, {0, 0, 0, 1}}, false, true,
          MATERIAL_SOURCE_MATERIAL, MATERIAL_SOURCE_MATERIAL, 0xFFFFFFFF,
-         {Byte(fPointLit), Byte(fPointLit), Byte(fPointLit), 255}},
+         {LitByte(fPointLit), LitByte(fPointLit), LitByte(fPointLit), 255}},
         {"the vertex colour emitted", 0xFF000000, {{1, 1, 1, 0.5f}, {0, 0, 0, 1}}, false, false,
          MATERIAL_SOURCE_COLOR1, MATERIAL_SOURCE_MATERIAL, 0xFF2040C0, {0x20, 0x40, 0xC0, 128}},
         {"the vertex colour as ambient material", 0xFF808080, {{1, 1, 1, 1}, {1, 1, 1, 1}}, false, false,

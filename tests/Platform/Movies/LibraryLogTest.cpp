@@ -18,14 +18,14 @@ namespace {
 
 using namespace Platform;
 
-std::string s_sHooked;
+std::string s_sLibraryHooked;
 
-void Collect(const char* pText) { s_sHooked += pText; }
+void CollectLibraryLog(const char* pText) { s_sLibraryHooked += pText; }
 
 std::vector<std::string> HookedLines()
 {
     std::vector<std::string> lines;
-    std::istringstream in(s_sHooked);
+    std::istringstream in(s_sLibraryHooked);
     for (std::string sLine; std::getline(in, sLine);)
         lines.push_back(sLine);
     return lines;
@@ -48,10 +48,10 @@ void WriteLines(const std::string& sWho, int nLines)
 // own thread only, and only while that thread works on it.
 TEST(LibraryLog, LinesComeOutWholeNamedAfterTheMovieOfTheirThread)
 {
-    s_sHooked.clear();
+    s_sLibraryHooked.clear();
     DebugOutputFlush(); // what an earlier test held back goes out before the capture
     testing::internal::CaptureStderr();
-    DebugOutputHook pPrevious = SetDebugOutputHook(&Collect);
+    DebugOutputHook pPrevious = SetDebugOutputHook(&CollectLibraryLog);
     {
         LibraryLogSubject first;
         first.sName = "D:\\Data\\first.wmv";
@@ -100,8 +100,8 @@ TEST(LibraryLog, LinesComeOutWholeNamedAfterTheMovieOfTheirThread)
 // says the rest are left out. The first error is the movie's damage.
 TEST(LibraryLog, AMovieShowsAFewLinesAndKeepsItsFirstError)
 {
-    s_sHooked.clear();
-    DebugOutputHook pPrevious = SetDebugOutputHook(&Collect);
+    s_sLibraryHooked.clear();
+    DebugOutputHook pPrevious = SetDebugOutputHook(&CollectLibraryLog);
     LibraryLogSubject movie;
     movie.sName = "D:\\Data\\damaged.wmv";
     {
@@ -123,8 +123,8 @@ TEST(LibraryLog, AMovieShowsAFewLinesAndKeepsItsFirstError)
 // for the next movie's message on the thread nor takes its name. One below a warning is dropped.
 TEST(LibraryLog, APartLeftOpenEndsWithItsMoviesScope)
 {
-    s_sHooked.clear();
-    DebugOutputHook pPrevious = SetDebugOutputHook(&Collect);
+    s_sLibraryHooked.clear();
+    DebugOutputHook pPrevious = SetDebugOutputHook(&CollectLibraryLog);
     LibraryLogSubject first;
     first.sName = "first.webm";
     LibraryLogSubject second;
@@ -155,8 +155,8 @@ TEST(LibraryLog, APartLeftOpenEndsWithItsMoviesScope)
 // A line longer than the output takes is cut and ended: what follows is a line of its own.
 TEST(LibraryLog, ALineTooLongIsCutAndEnded)
 {
-    s_sHooked.clear();
-    DebugOutputHook pPrevious = SetDebugOutputHook(&Collect);
+    s_sLibraryHooked.clear();
+    DebugOutputHook pPrevious = SetDebugOutputHook(&CollectLibraryLog);
     LibraryLogSubject movie;
     movie.sName = "long.mkv";
     {

@@ -20,9 +20,9 @@ namespace {
 using namespace Platform;
 using TestMovies::Colour;
 
-constexpr Colour RED{200, 40, 40};
-constexpr Colour GREEN{40, 200, 40};
-constexpr Colour BLUE{40, 40, 200};
+constexpr Colour MOVIE_RED{200, 40, 40};
+constexpr Colour MOVIE_GREEN{40, 200, 40};
+constexpr Colour MOVIE_BLUE{40, 40, 200};
 
 // What a run of decode steps handed out.
 struct Decoded {
@@ -137,7 +137,7 @@ void ExpectCentres(const Decoded& decoded, std::span<const Colour> colours)
 
 TEST_F(MovieDecoderTest, PicturesComeInTimeOrderWithTheirColoursAndTheSoundBesideThem)
 {
-    MovieDecoder* pDecoder = Open(TestMovies::SolidColours({RED, GREEN, BLUE}, 3, 10, 44100));
+    MovieDecoder* pDecoder = Open(TestMovies::SolidColours({MOVIE_RED, MOVIE_GREEN, MOVIE_BLUE}, 3, 10, 44100));
     ASSERT_NE(nullptr, pDecoder);
     MovieVideoInfo info;
     MovieDecoderGetVideoInfo(pDecoder, info);
@@ -154,7 +154,7 @@ TEST_F(MovieDecoderTest, PicturesComeInTimeOrderWithTheirColoursAndTheSoundBesid
     MovieDecoderRelease(pDecoder);
     EXPECT_EQ(MOVIE_END, decoded.nLastAnswer);
     ASSERT_EQ(9u, decoded.centreLumas.size());
-    const Colour colours[3] = {RED, GREEN, BLUE};
+    const Colour colours[3] = {MOVIE_RED, MOVIE_GREEN, MOVIE_BLUE};
     for (size_t i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(TestMovies::LumaOf(colours[i / 3]), decoded.centreLumas[i], 6);
@@ -168,7 +168,7 @@ TEST_F(MovieDecoderTest, PicturesComeInTimeOrderWithTheirColoursAndTheSoundBesid
 // waits; the end is answered only once a picture packet is offered, after the last picture.
 TEST_F(MovieDecoderTest, APictureWaitsForItsPacketAndTheEndComesAfterTheLastPicture)
 {
-    MovieDecoder* pDecoder = Open(TestMovies::SolidColours({RED}, 2, 10, 22050));
+    MovieDecoder* pDecoder = Open(TestMovies::SolidColours({MOVIE_RED}, 2, 10, 22050));
     ASSERT_NE(nullptr, pDecoder);
     std::vector<uint8_t> picture(64 * 48 * 2);
     std::vector<uint8_t> sound(8192);
@@ -203,7 +203,7 @@ TEST_F(MovieDecoderTest, APictureWaitsForItsPacketAndTheEndComesAfterTheLastPict
 // follow it; the next step that offers one ends the movie, however much sound is left.
 TEST_F(MovieDecoderTest, ThePicturesEndTheMovieAndSoundAfterThemGoesOnlyToStepsWithoutAPicturePacket)
 {
-    MovieWriter::Movie movie = TestMovies::SolidColours({RED, GREEN}, 2, 10, 22050);
+    MovieWriter::Movie movie = TestMovies::SolidColours({MOVIE_RED, MOVIE_GREEN}, 2, 10, 22050);
     movie.fTailSeconds = 2;
     constexpr double BYTES_PER_SECOND = 22050 * 4;
     struct Case {
@@ -227,7 +227,7 @@ TEST_F(MovieDecoderTest, ThePicturesEndTheMovieAndSoundAfterThemGoesOnlyToStepsW
 // a picture packet still learns that the pictures have ended.
 TEST_F(MovieDecoderTest, WithoutASoundPacketSoundWaitsAndTheEndStillComes)
 {
-    MovieWriter::Movie movie = TestMovies::SolidColours({RED}, 1, 10, 22050);
+    MovieWriter::Movie movie = TestMovies::SolidColours({MOVIE_RED}, 1, 10, 22050);
     movie.fTailSeconds = 2;
     MovieDecoder* pDecoder = Open(movie);
     ASSERT_NE(nullptr, pDecoder);
@@ -249,7 +249,7 @@ TEST_F(MovieDecoderTest, APicturePacketIsWrittenNoFurtherThanItsSize)
     constexpr uint8_t MARK = 0x5C;
     for (uint32_t nWidth : {16u, 18u, 22u, 30u, 34u, 66u}) {
         SCOPED_TRACE(nWidth);
-        MovieWriter::Movie movie = TestMovies::SolidColours({GREEN}, 1, 10, 0);
+        MovieWriter::Movie movie = TestMovies::SolidColours({MOVIE_GREEN}, 1, 10, 0);
         movie.nWidth = nWidth;
         movie.nHeight = 16;
         MovieDecoder* pDecoder = Open(movie);
@@ -261,14 +261,14 @@ TEST_F(MovieDecoderTest, APicturePacketIsWrittenNoFurtherThanItsSize)
         EXPECT_EQ(MOVIE_OK, MovieDecoderDecode(pDecoder, &video, nullptr));
         MovieDecoderRelease(pDecoder);
         EXPECT_EQ(nSize, nPictureSize);
-        EXPECT_NEAR(TestMovies::LumaOf(GREEN), buffer[(8 * nWidth + nWidth / 2) * 2], 6);
+        EXPECT_NEAR(TestMovies::LumaOf(MOVIE_GREEN), buffer[(8 * nWidth + nWidth / 2) * 2], 6);
         EXPECT_EQ(std::vector<uint8_t>(GUARD, MARK), std::vector<uint8_t>(buffer.begin() + nSize, buffer.end()));
     }
 }
 
 TEST_F(MovieDecoderTest, ASilentMovieHandsOutPicturesOnly)
 {
-    MovieDecoder* pDecoder = Open(TestMovies::SolidColours({GREEN, BLUE}, 2, 25, 0));
+    MovieDecoder* pDecoder = Open(TestMovies::SolidColours({MOVIE_GREEN, MOVIE_BLUE}, 2, 25, 0));
     ASSERT_NE(nullptr, pDecoder);
     Decoded decoded = DecodeAll(pDecoder);
     MovieDecoderRelease(pDecoder);
@@ -294,7 +294,7 @@ TEST_F(MovieDecoderTest, MissingFilesAndPathsOutsideTheDriveAreRefusedWithAMessa
 TEST_F(MovieDecoderTest, DamagedFilesAreRefusedOrEndEarly)
 {
     std::string sPath = m_Drive.HostFolder() + "/Data/good.wmv";
-    TestMovies::Write(TestMovies::SolidColours({RED, BLUE}, 3, 10, 22050), sPath);
+    TestMovies::Write(TestMovies::SolidColours({MOVIE_RED, MOVIE_BLUE}, 3, 10, 22050), sPath);
     const std::vector<uint8_t> good = TestMovies::ReadBytes(sPath);
     ASSERT_GT(good.size(), 1000u);
 
@@ -367,7 +367,7 @@ TEST_F(MovieDecoderTest, PicturesAreConvertedFromTheColoursTheStreamNames)
         {"unnamed-sd.wmv", 64, 48, false, MovieWriter::ColourMatrix::BT601, false},
         {"unnamed-hd.wmv", 1280, 720, false, MovieWriter::ColourMatrix::BT709, false},
     };
-    const Colour colours[] = {RED, {40, 200, 120}, {230, 220, 30}};
+    const Colour colours[] = {MOVIE_RED, {40, 200, 120}, {230, 220, 30}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.pFile);
         MovieWriter::Movie movie = TestMovies::SolidColours({colours[0], colours[1], colours[2]}, 1, 10, 0);
@@ -463,10 +463,10 @@ TEST_F(MovieDecoderTest, AMovieHeldUprightIsHandedOutTurned)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.nTurn);
-        MovieWriter::Movie movie = TestMovies::SolidColours({GREEN}, 2, 10, 22050);
-        movie.scenes[0].aBar[0] = RED.r;
-        movie.scenes[0].aBar[1] = RED.g;
-        movie.scenes[0].aBar[2] = RED.b;
+        MovieWriter::Movie movie = TestMovies::SolidColours({MOVIE_GREEN}, 2, 10, 22050);
+        movie.scenes[0].aBar[0] = MOVIE_RED.r;
+        movie.scenes[0].aBar[1] = MOVIE_RED.g;
+        movie.scenes[0].aBar[2] = MOVIE_RED.b;
         movie.nTurn = test.nTurn;
         const std::string sFile = "turned" + std::to_string(test.nTurn) + ".mp4";
         TestMovies::Write(movie, m_Drive.HostFolder() + "/Data/" + sFile);
@@ -495,7 +495,7 @@ TEST_F(MovieDecoderTest, AMovieHeldUprightIsHandedOutTurned)
         };
         for (const auto& [pEdge, nLuma] : edges) {
             SCOPED_TRACE(pEdge);
-            EXPECT_NEAR(TestMovies::LumaOf(std::string(pEdge) == test.pBarEdge ? RED : GREEN), nLuma, 8);
+            EXPECT_NEAR(TestMovies::LumaOf(std::string(pEdge) == test.pBarEdge ? MOVIE_RED : MOVIE_GREEN), nLuma, 8);
         }
     }
 }
@@ -504,7 +504,7 @@ TEST_F(MovieDecoderTest, AMovieHeldUprightIsHandedOutTurned)
 // or one of a later standard): it is read as the size's default, as players read it.
 TEST_F(MovieDecoderTest, AnUnknownColourMatrixIsTheSizesDefault)
 {
-    const Colour colours[] = {RED, {40, 200, 120}, {230, 220, 30}};
+    const Colour colours[] = {MOVIE_RED, {40, 200, 120}, {230, 220, 30}};
     MovieWriter::Movie movie = TestMovies::SolidColours({colours[0], colours[1], colours[2]}, 1, 10, 0);
     movie.bColourGiven = true;
     movie.matrix = MovieWriter::ColourMatrix::BT601;

@@ -66,17 +66,17 @@ constexpr size_t PF_BITS = 88;
 constexpr size_t PF_MASKS = 92;
 constexpr size_t CAPS2 = 112;
 
-struct FormatCase {
+struct DdsFormatCase {
     uint32_t nFormat;
     int nTolerance; // per channel, against the 8-bit source
     bool bAlpha;    // whether the format keeps alpha
 };
 
-class DdsFormats : public testing::TestWithParam<FormatCase> {};
+class DdsFormats : public testing::TestWithParam<DdsFormatCase> {};
 
 TEST_P(DdsFormats, WrittenFileReadsBackInItsFormat)
 {
-    const FormatCase& format = GetParam();
+    const DdsFormatCase& format = GetParam();
     const RgbaImage source = Gradient(8, 8);
     const std::vector<uint8_t> file = Write({format.nFormat, 1, {source}});
     DdsImage image;
@@ -91,16 +91,18 @@ TEST_P(DdsFormats, WrittenFileReadsBackInItsFormat)
 }
 
 INSTANTIATE_TEST_SUITE_P(, DdsFormats,
-                         testing::Values(FormatCase{TextureFormat::A8R8G8B8, 0, true},
-                                         FormatCase{TextureFormat::X8R8G8B8, 0, false},
-                                         FormatCase{TextureFormat::R5G6B5, 5, false},
-                                         FormatCase{TextureFormat::A1R5G5B5, 5, false},
-                                         FormatCase{TextureFormat::X1R5G5B5, 5, false},
-                                         FormatCase{TextureFormat::A4R4G4B4, 9, true},
-                                         FormatCase{TextureFormat::DXT1, 24, false},
-                                         FormatCase{TextureFormat::DXT3, 24, true},
-                                         FormatCase{TextureFormat::DXT5, 24, true}),
-                         [](const testing::TestParamInfo<FormatCase>& info) { return "Format" + std::to_string(info.param.nFormat); });
+                         testing::Values(DdsFormatCase{TextureFormat::A8R8G8B8, 0, true},
+                                         DdsFormatCase{TextureFormat::X8R8G8B8, 0, false},
+                                         DdsFormatCase{TextureFormat::R5G6B5, 5, false},
+                                         DdsFormatCase{TextureFormat::A1R5G5B5, 5, false},
+                                         DdsFormatCase{TextureFormat::X1R5G5B5, 5, false},
+                                         DdsFormatCase{TextureFormat::A4R4G4B4, 9, true},
+                                         DdsFormatCase{TextureFormat::DXT1, 24, false},
+                                         DdsFormatCase{TextureFormat::DXT3, 24, true},
+                                         DdsFormatCase{TextureFormat::DXT5, 24, true}),
+                         [](const testing::TestParamInfo<DdsFormatCase>& info) {
+                             return "Format" + std::to_string(info.param.nFormat);
+                         });
 
 TEST(DdsFile, LuminanceReadsAsL8)
 {

@@ -29,11 +29,11 @@ struct Rgb {
 // A 32 x 32 picture of four 16 x 16 quarters: a size that each subsampled colour block lies
 // within, so that a quarter's middle keeps its colour through JPEG's loss.
 constexpr int SIDE = 32;
-constexpr Rgb QUARTERS[4] = {{220, 40, 30}, {40, 190, 70}, {30, 60, 210}, {120, 120, 120}};
+constexpr Rgb DECODED_QUARTERS[4] = {{220, 40, 30}, {40, 190, 70}, {30, 60, 210}, {120, 120, 120}};
 
 const Rgb& QuarterAt(int x, int y, int nSide = SIDE)
 {
-    return QUARTERS[(y >= nSide / 2 ? 2 : 0) + (x >= nSide / 2 ? 1 : 0)];
+    return DECODED_QUARTERS[(y >= nSide / 2 ? 2 : 0) + (x >= nSide / 2 ? 1 : 0)];
 }
 
 // The quarters as the samples of a file's colour space: grey takes the red; CMYK is inverted as

@@ -160,7 +160,7 @@ TEST(ImageFile, RefusesASizeThatItsFileCannotHoldAndDecodesWhatItCan)
     }
 }
 
-void PutBigEndian32(Bytes& bytes, uint32_t nValue)
+void PutFileBigEndian32(Bytes& bytes, uint32_t nValue)
 {
     for (int nShift = 24; nShift >= 0; nShift -= 8)
         bytes.push_back(static_cast<uint8_t>(nValue >> nShift));
@@ -169,11 +169,12 @@ void PutBigEndian32(Bytes& bytes, uint32_t nValue)
 // A chunk of the type and data given, under its length and check; the length claimed when given.
 void PutChunk(Bytes& bytes, const char* pType, const uint8_t* pData, uint32_t nData, std::optional<uint32_t> claimed)
 {
-    PutBigEndian32(bytes, claimed.value_or(nData));
+    PutFileBigEndian32(bytes, claimed.value_or(nData));
     const size_t nType = bytes.size();
     bytes.insert(bytes.end(), pType, pType + 4);
     bytes.insert(bytes.end(), pData, pData + nData);
-    PutBigEndian32(bytes, static_cast<uint32_t>(crc32(0, bytes.data() + nType, static_cast<uInt>(bytes.size() - nType))));
+    PutFileBigEndian32(bytes,
+                       static_cast<uint32_t>(crc32(0, bytes.data() + nType, static_cast<uInt>(bytes.size() - nType))));
 }
 
 // An 8 x 4 PNG whose image data is split over two chunks; when a claim is given, the second
@@ -204,7 +205,7 @@ Bytes JpegWithFrameMarker(uint8_t nMarker)
     return file;
 }
 
-struct RefusedFile {
+struct RefusedImageFile {
     const char* pName;
     Bytes file;
     const char* pReason;
@@ -223,7 +224,7 @@ TEST(ImageFile, RefusesACutBmpPngChunksLongerThanTheFileAndJpegCodingsItCannotRe
     const Bytes cutPng(png.begin(), png.end() - 20);
     Bytes strangeChunk = png;
     strangeChunk.insert(strangeChunk.begin() + 33, {0, 0, 1, 0, 1, 2, 3, 4});
-    const RefusedFile cases[] = {
+    const RefusedImageFile cases[] = {
         {"24-bit BMP cut in its last row", cutBmp, "the BMP file is cut short"},
         {"24-bit BMP whose pixels start inside its info header", pixelsInHeader,
          "the BMP's pixels start at byte 40, inside its 54 bytes of headers"},
@@ -241,7 +242,7 @@ TEST(ImageFile, RefusesACutBmpPngChunksLongerThanTheFileAndJpegCodingsItCannotRe
         {"JPEG, lossless", JpegWithFrameMarker(0xC3), "the JPEG image is lossless (frame marker FFC3)"},
         {"JPEG, hierarchical", JpegWithFrameMarker(0xC5), "the JPEG image is hierarchical (frame marker FFC5)"},
     };
-    for (const RefusedFile& c : cases) {
+    for (const RefusedImageFile& c : cases) {
         SCOPED_TRACE(c.pName);
         Platform::DecodedImage image;
         std::string sError;

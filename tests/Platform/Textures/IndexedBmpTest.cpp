@@ -11,7 +11,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put(Bytes& bytes, uint32_t nValue, int nBytes)
+void PutBmp(Bytes& bytes, uint32_t nValue, int nBytes)
 {
     for (int i = 0; i < nBytes; ++i)
         bytes.push_back(static_cast<uint8_t>(nValue >> (8 * i)));
@@ -25,11 +25,11 @@ constexpr uint32_t RLE8 = 1;
 constexpr uint32_t RLE4 = 2;
 
 // The colours of the pictures below by their letters; '.' is a pixel no run wrote.
-constexpr uint32_t RED = 0xFF0000;
-constexpr uint32_t GREEN = 0x00FF00;
-constexpr uint32_t BLUE = 0x0000FF;
-constexpr uint32_t WHITE = 0xFFFFFF;
-const std::vector<uint32_t> FOUR_COLOURS = {RED, GREEN, BLUE, WHITE};
+constexpr uint32_t BMP_RED = 0xFF0000;
+constexpr uint32_t BMP_GREEN = 0x00FF00;
+constexpr uint32_t BMP_BLUE = 0x0000FF;
+constexpr uint32_t BMP_WHITE = 0xFFFFFF;
+const std::vector<uint32_t> FOUR_COLOURS = {BMP_RED, BMP_GREEN, BMP_BLUE, BMP_WHITE};
 
 struct BmpLayout {
     uint32_t nHeaderSize;
@@ -48,32 +48,32 @@ Bytes Bmp(const BmpLayout& layout, const Bytes& pixels)
     const uint32_t nColourBytes = layout.nHeaderSize == OLDEST_HEADER ? 3 : 4;
     const uint32_t nPixelOffset = 14 + layout.nHeaderSize + nColourBytes * static_cast<uint32_t>(layout.palette.size());
     Bytes bytes = {'B', 'M'};
-    Put(bytes, nPixelOffset + static_cast<uint32_t>(pixels.size()), 4);
-    Put(bytes, 0, 4);
-    Put(bytes, nPixelOffset, 4);
-    Put(bytes, layout.nHeaderSize, 4);
+    PutBmp(bytes, nPixelOffset + static_cast<uint32_t>(pixels.size()), 4);
+    PutBmp(bytes, 0, 4);
+    PutBmp(bytes, nPixelOffset, 4);
+    PutBmp(bytes, layout.nHeaderSize, 4);
     if (layout.nHeaderSize == OLDEST_HEADER) {
-        Put(bytes, static_cast<uint32_t>(layout.nWidth), 2);
-        Put(bytes, static_cast<uint32_t>(layout.nHeight), 2);
-        Put(bytes, 1, 2);
-        Put(bytes, layout.nBitsPerPixel, 2);
+        PutBmp(bytes, static_cast<uint32_t>(layout.nWidth), 2);
+        PutBmp(bytes, static_cast<uint32_t>(layout.nHeight), 2);
+        PutBmp(bytes, 1, 2);
+        PutBmp(bytes, layout.nBitsPerPixel, 2);
     } else {
-        Put(bytes, static_cast<uint32_t>(layout.nWidth), 4);
-        Put(bytes, static_cast<uint32_t>(layout.nHeight), 4);
-        Put(bytes, 1, 2);
-        Put(bytes, layout.nBitsPerPixel, 2);
+        PutBmp(bytes, static_cast<uint32_t>(layout.nWidth), 4);
+        PutBmp(bytes, static_cast<uint32_t>(layout.nHeight), 4);
+        PutBmp(bytes, 1, 2);
+        PutBmp(bytes, layout.nBitsPerPixel, 2);
     }
     if (layout.nHeaderSize >= INFO_HEADER) {
-        Put(bytes, layout.nCompression, 4);
-        Put(bytes, static_cast<uint32_t>(pixels.size()), 4);
-        Put(bytes, 2835, 4);
-        Put(bytes, 2835, 4);
-        Put(bytes, static_cast<uint32_t>(layout.palette.size()), 4);
-        Put(bytes, 0, 4);
+        PutBmp(bytes, layout.nCompression, 4);
+        PutBmp(bytes, static_cast<uint32_t>(pixels.size()), 4);
+        PutBmp(bytes, 2835, 4);
+        PutBmp(bytes, 2835, 4);
+        PutBmp(bytes, static_cast<uint32_t>(layout.palette.size()), 4);
+        PutBmp(bytes, 0, 4);
     }
     bytes.resize(14 + layout.nHeaderSize, 0);
     for (uint32_t nColour : layout.palette)
-        Put(bytes, nColour, nColourBytes); // blue, green, red (and a zero byte)
+        PutBmp(bytes, nColour, nColourBytes); // blue, green, red (and a zero byte)
     bytes.insert(bytes.end(), pixels.begin(), pixels.end());
     return bytes;
 }
@@ -92,7 +92,11 @@ std::vector<std::string> Letters(const Platform::DecodedImage& image)
             else if (pPixel[3] != 255)
                 row += '?';
             else
-                row += nColour == RED ? 'R' : nColour == GREEN ? 'G' : nColour == BLUE ? 'B' : nColour == WHITE ? 'W' : 'K';
+                row += nColour == BMP_RED     ? 'R'
+                       : nColour == BMP_GREEN ? 'G'
+                       : nColour == BMP_BLUE  ? 'B'
+                       : nColour == BMP_WHITE ? 'W'
+                                              : 'K';
         }
         rows.push_back(row);
     }
@@ -103,8 +107,8 @@ std::vector<std::string> Letters(const Platform::DecodedImage& image)
 std::vector<uint32_t> RedToWhite()
 {
     std::vector<uint32_t> palette(256, 0);
-    palette.front() = RED;
-    palette.back() = WHITE;
+    palette.front() = BMP_RED;
+    palette.back() = BMP_WHITE;
     return palette;
 }
 
@@ -156,7 +160,7 @@ TEST(IndexedBmp, ReadsRunsAndThePaletteOfEitherHeader)
         {"RLE8 stored top row first", Bmp({INFO_HEADER, 2, -2, 8, RLE8, FOUR_COLOURS}, {2, 0, 0, 0, 2, 1, 0, 1}),
          {"RR", "GG"}},
         {"oldest header, 1 bit, palette of two three-byte colours",
-         Bmp({OLDEST_HEADER, 8, 2, 1, 0, {RED, GREEN}}, {0xF0, 0, 0, 0, 0x0F, 0, 0, 0}),
+         Bmp({OLDEST_HEADER, 8, 2, 1, 0, {BMP_RED, BMP_GREEN}}, {0xF0, 0, 0, 0, 0x0F, 0, 0, 0}),
          {"RRRRGGGG", "GGGGRRRR"}},
         {"oldest header, 8 bits, the palette's last colour",
          Bmp({OLDEST_HEADER, 4, 1, 8, 0, RedToWhite()}, {255, 0, 255, 0}), {"WRWR"}},
@@ -206,7 +210,7 @@ TEST(IndexedBmp, ReadsTheHeadersOfOs2Version2)
         {"64 bytes, 8 bits", Bmp({OS2_HEADER, 4, 1, 8, 0, FOUR_COLOURS}, {3, 2, 1, 0}), {"WBGR"}},
         {"16 bytes, 4 bits, rows top first",
          Bmp({OS2_SHORT_HEADER, 3, -2, 4, 0, FOUR_COLOURS}, {0x12, 0x30, 0, 0, 0, 0x10, 0, 0}), {"GBW", "RRG"}},
-        {"16 bytes, 1 bit", Bmp({OS2_SHORT_HEADER, 8, 1, 1, 0, {RED, GREEN}}, {0x0F, 0, 0, 0}), {"RRRRGGGG"}},
+        {"16 bytes, 1 bit", Bmp({OS2_SHORT_HEADER, 8, 1, 1, 0, {BMP_RED, BMP_GREEN}}, {0x0F, 0, 0, 0}), {"RRRRGGGG"}},
         {"64 bytes, RLE8", Bmp({OS2_HEADER, 2, 2, 8, RLE8, FOUR_COLOURS}, {2, 0, 0, 0, 2, 3, 0, 1}), {"WW", "RR"}},
         {"64 bytes, RLE4", Bmp({OS2_HEADER, 3, 1, 4, RLE4, FOUR_COLOURS}, {3, 0x23, 0, 1}), {"BWB"}},
         {"64 bytes, 24 bits", Bmp({OS2_HEADER, 2, 2, 24, 0, {}}, RED_GREEN_UNDER_BLUE_WHITE), {"BW", "RG"}},
@@ -225,8 +229,8 @@ struct RefusalCase {
 TEST(IndexedBmp, RefusesIndicesAndRunsThatLeaveThePaletteOrThePictureAndHeadersThatDoNotRead)
 {
     const BmpLayout runs8 = {INFO_HEADER, 6, 4, 8, RLE8, FOUR_COLOURS};
-    const BmpLayout runs4 = {INFO_HEADER, 6, 4, 4, RLE4, {RED, GREEN}};
-    Bytes cutHeader = Bmp({OS2_HEADER, 1, 1, 8, 0, {RED}}, {0, 0, 0, 0});
+    const BmpLayout runs4 = {INFO_HEADER, 6, 4, 4, RLE4, {BMP_RED, BMP_GREEN}};
+    Bytes cutHeader = Bmp({OS2_HEADER, 1, 1, 8, 0, {BMP_RED}}, {0, 0, 0, 0});
     cutHeader.resize(14 + 30);
     const RefusalCase cases[] = {
         {"RLE8 pixels after the last row", Bmp(runs8, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1}),
@@ -247,7 +251,7 @@ TEST(IndexedBmp, RefusesIndicesAndRunsThatLeaveThePaletteOrThePictureAndHeadersT
          "the BMP's pixels start at byte 40, inside its 54 bytes of headers"},
         {"pixels starting past the end", WithField(Bmp(runs8, {0, 1}), PIXEL_OFFSET_FIELD, 90),
          "the BMP's pixels start at byte 90, outside its 72 bytes"},
-        {"OS/2 2.x, Huffman-coded", Bmp({OS2_HEADER, 8, 1, 1, 3, {RED, GREEN}}, {0, 0, 0, 0}),
+        {"OS/2 2.x, Huffman-coded", Bmp({OS2_HEADER, 8, 1, 1, 3, {BMP_RED, BMP_GREEN}}, {0, 0, 0, 0}),
          "the BMP's pixels are Huffman-coded (compression 3), which the game does not read"},
         {"OS/2 2.x, RLE24", Bmp({OS2_HEADER, 2, 2, 24, 4, {}}, {2, 0, 0, 255, 0, 1}),
          "the BMP's pixels are RLE24-compressed (compression 4)"},

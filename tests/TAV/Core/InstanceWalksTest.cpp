@@ -169,7 +169,7 @@ TEST_F(InstanceWalksTest, FindFirstInstanceOfIncludesDerivedClasses)
     EXPECT_EQ(FindFirstInstanceOf(TTestActor::GetFactory()), nullptr);
 }
 
-class TRecordingReporter final : public IErrorReporter {
+class TWalkRecordingReporter final : public IErrorReporter {
 public:
     void Error(TInstance* pInstance, const char*, va_list) override { m_aFailed.push_back(pInstance); }
     void Warning(TInstance*, const char*, va_list) override {}
@@ -192,7 +192,7 @@ TEST_F(InstanceWalksTest, NotifyAndCheckReachEveryInstanceInTheMask)
     EXPECT_EQ(pGood->m_nChanges, 1);
     EXPECT_EQ(pBadElsewhere->m_nChanges, 0);
 
-    TRecordingReporter reporter;
+    TWalkRecordingReporter reporter;
     CheckAllInstances(&reporter, 1);
     EXPECT_EQ(reporter.m_aFailed, std::vector<TInstance*>{pBad});
     CheckAllInstances(&reporter, ALL_CONTEXTS);

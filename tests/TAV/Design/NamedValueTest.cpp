@@ -24,7 +24,7 @@ ArchiveNode Group(const char* pName, std::vector<ArchiveNode> children)
     return ArchiveNode::Group(pName, std::move(children));
 }
 
-std::string PointerText(const TInstance* pInstance)
+std::string NamedValuePointerText(const TInstance* pInstance)
 {
     char sText[32];
     std::snprintf(sText, sizeof(sText), "REF:$%08X", pInstance->GetId());
@@ -64,7 +64,7 @@ protected:
 
 TEST_F(NamedValueTest, EveryValueTypeReadsFromItsTextAndIsWrittenInItsOwnForm)
 {
-    const std::string sWing = PointerText(m_pWing);
+    const std::string sWing = NamedValuePointerText(m_pWing);
     EXPECT_TRUE(Read(m_pValues, {
         Value("Integer", "0x10 and more"), Value("unsigned", "7"), Value("OtherId", "ID:$2a"),
         Value("Enabled", "Yes"), Value("Real", "1.50"), Value("Label", " two words"), Value("Duration", "0.25"),

@@ -15,7 +15,7 @@ namespace {
 
 using TestSupport::ExpectAssertions;
 
-std::string PointerText(const TInstance* pInstance)
+std::string PropertyPointerText(const TInstance* pInstance)
 {
     char sText[32];
     std::snprintf(sText, sizeof(sText), "REF:$%08X", pInstance->GetId());
@@ -110,15 +110,15 @@ TEST_F(PropertyTest, APointerTakesInstancesOfItsClassAndNullForOthers)
                                  static_cast<TInstance*>(pActor)})
         pInstance->Initialize(false);
 
-    EXPECT_TRUE(FromText("Target", PointerText(pThing).c_str()));
+    EXPECT_TRUE(FromText("Target", PropertyPointerText(pThing).c_str()));
     EXPECT_EQ(pThing, m_pValues->GetTarget());
-    EXPECT_EQ(PointerText(pThing), Text("Target"));
+    EXPECT_EQ(PropertyPointerText(pThing), Text("Target"));
 
-    EXPECT_TRUE(FromText("Target", PointerText(pDerived).c_str()));
+    EXPECT_TRUE(FromText("Target", PropertyPointerText(pDerived).c_str()));
     EXPECT_EQ(pDerived, m_pValues->GetTarget());
 
     // Another class reads, and sets NULL.
-    EXPECT_TRUE(FromText("Target", PointerText(pActor).c_str()));
+    EXPECT_TRUE(FromText("Target", PropertyPointerText(pActor).c_str()));
     EXPECT_EQ(nullptr, m_pValues->GetTarget());
 
     TVariant actor(PROPERTY_POINTER, static_cast<TInstance*>(pActor));

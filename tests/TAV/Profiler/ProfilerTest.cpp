@@ -10,32 +10,32 @@
 
 namespace {
 
-constexpr char A[] = "A";
-constexpr char B[] = "B";
-constexpr char C[] = "C";
+constexpr char SCOPE_A[] = "A";
+constexpr char SCOPE_B[] = "B";
+constexpr char SCOPE_C[] = "C";
 const char* const ROOT = TProfiler::s_sRootName;
 
 // One step of a frame: open a scope, close the innermost, or let ticks pass.
-struct Step {
+struct ProfileStep {
     enum class EKind { BEGIN, END, WAIT } eKind;
     const char* pName = nullptr;
     uint64_t nTicks = 0;
 };
-Step Begin(const char* pName) { return {Step::EKind::BEGIN, pName}; }
-Step End() { return {Step::EKind::END}; }
-Step Wait(uint64_t nTicks) { return {Step::EKind::WAIT, nullptr, nTicks}; }
+ProfileStep Begin(const char* pName) { return {ProfileStep::EKind::BEGIN, pName}; }
+ProfileStep End() { return {ProfileStep::EKind::END}; }
+ProfileStep Wait(uint64_t nTicks) { return {ProfileStep::EKind::WAIT, nullptr, nTicks}; }
 
 class Profiler : public testing::Test {
 protected:
     // A whole frame: the root opens at the counter's present value and closes after the steps.
-    void RunFrame(TProfiler& profiler, const std::vector<Step>& steps)
+    void RunFrame(TProfiler& profiler, const std::vector<ProfileStep>& steps)
     {
         profiler.BeginFrame();
-        for (const Step& step : steps) {
+        for (const ProfileStep& step : steps) {
             switch (step.eKind) {
-            case Step::EKind::BEGIN: profiler.BeginScope(step.pName); break;
-            case Step::EKind::END: profiler.EndScope(); break;
-            case Step::EKind::WAIT: m_Counter->Advance(step.nTicks); break;
+            case ProfileStep::EKind::BEGIN: profiler.BeginScope(step.pName); break;
+            case ProfileStep::EKind::END: profiler.EndScope(); break;
+            case ProfileStep::EKind::WAIT: m_Counter->Advance(step.nTicks); break;
             }
         }
         profiler.EndFrame();
@@ -45,9 +45,9 @@ protected:
 };
 
 // Root 0..100: A 10..70 holding B 30..60, which holds another A 40..50; then C 75..90.
-const std::vector<Step> NESTED_FRAME = {
-    Wait(10), Begin(A), Wait(20), Begin(B), Wait(10), Begin(A), Wait(10), End(), Wait(10), End(), Wait(10), End(),
-    Wait(5),  Begin(C), Wait(15), End(),    Wait(10),
+const std::vector<ProfileStep> NESTED_FRAME = {
+    Wait(10), Begin(SCOPE_A), Wait(20), Begin(SCOPE_B), Wait(10), Begin(SCOPE_A), Wait(10), End(), Wait(10), End(),
+    Wait(10), End(),          Wait(5),  Begin(SCOPE_C), Wait(15), End(),          Wait(10),
 };
 
 TEST_F(Profiler, NestedScopesSplitTheirTicksBetweenThemselvesAndTheirChildren)
@@ -61,10 +61,10 @@ TEST_F(Profiler, NestedScopesSplitTheirTicksBetweenThemselvesAndTheirChildren)
     };
     const ScopeCase aCases[] = {
         {{ROOT}, 0, 100, 25, 0, 100, 25},
-        {{ROOT, A}, 10, 60, 30, 1, 60, 50},
-        {{ROOT, A, B}, 30, 30, 20, 2, 50, 66},
-        {{ROOT, A, B, A}, 40, 10, 10, 3, 33, 100},
-        {{ROOT, C}, 75, 15, 15, 1, 15, 100},
+        {{ROOT, SCOPE_A}, 10, 60, 30, 1, 60, 50},
+        {{ROOT, SCOPE_A, SCOPE_B}, 30, 30, 20, 2, 50, 66},
+        {{ROOT, SCOPE_A, SCOPE_B, SCOPE_A}, 40, 10, 10, 3, 33, 100},
+        {{ROOT, SCOPE_C}, 75, 15, 15, 1, 15, 100},
     };
     for (const ScopeCase& test : aCases) {
         SCOPED_TRACE(testing::Message() << "depth " << test.nDepth << " start " << test.nStart);
@@ -102,7 +102,7 @@ TEST_F(Profiler, SharesByNameCountOnlyTheOutermostScopeOfEachBranch)
         SCOPED_TRACE(test.sName);
         EXPECT_EQ(test.nPercent, profiler.GetPercentByName(test.sName.c_str()));
     }
-    const char* const aBranch[] = {ROOT, A, B, nullptr};
+    const char* const aBranch[] = {ROOT, SCOPE_A, SCOPE_B, nullptr};
     EXPECT_EQ(33, profiler.FindScope(aBranch)->GetPercentByName("A")) << "below B the inner A is the outermost";
 }
 
@@ -117,11 +117,11 @@ TEST_F(Profiler, AFrameOfTheRootAloneSpendsAllItsTicksInTheRoot)
     EXPECT_EQ(0, pRoot->GetDepth());
 
     // A frame without ticks: every share is 0, none is a division by zero.
-    RunFrame(profiler, {Begin(A), End()});
+    RunFrame(profiler, {Begin(SCOPE_A), End()});
     pRoot = profiler.GetRoot();
     EXPECT_EQ(0, pRoot->GetSelfPercent());
     EXPECT_EQ(0, profiler.GetPercentByName("A"));
-    const char* const aPath[] = {ROOT, A, nullptr};
+    const char* const aPath[] = {ROOT, SCOPE_A, nullptr};
     EXPECT_EQ(0, profiler.FindScope(aPath)->GetPercentOfParent());
 }
 
@@ -129,9 +129,9 @@ TEST_F(Profiler, ANewFrameForgetsTheTreeOfThePreviousOne)
 {
     TProfiler profiler(1024);
     RunFrame(profiler, NESTED_FRAME);
-    RunFrame(profiler, {Begin(C), Wait(10), Begin(B), Wait(10), End(), End()});
-    const char* const aOldPath[] = {ROOT, A, nullptr};
-    const char* const aNewPath[] = {ROOT, C, B, nullptr};
+    RunFrame(profiler, {Begin(SCOPE_C), Wait(10), Begin(SCOPE_B), Wait(10), End(), End()});
+    const char* const aOldPath[] = {ROOT, SCOPE_A, nullptr};
+    const char* const aNewPath[] = {ROOT, SCOPE_C, SCOPE_B, nullptr};
     EXPECT_EQ(nullptr, profiler.FindScope(aOldPath));
     TProfilerScope* pB = profiler.FindScope(aNewPath);
     ASSERT_NE(nullptr, pB);
@@ -152,8 +152,8 @@ TEST_F(Profiler, FindScopeComparesNamesAsPointers)
         bool bFound;
     };
     const PathCase aCases[] = {
-        {{ROOT, A}, true},         {{ROOT, sA.c_str()}, false}, {{sRoot.c_str(), A}, false},
-        {{ROOT, B}, false},        {{ROOT, C, A}, false},       {{ROOT}, true},
+        {{ROOT, SCOPE_A}, true},         {{ROOT, sA.c_str()}, false}, {{sRoot.c_str(), SCOPE_A}, false},
+        {{ROOT, SCOPE_B}, false},        {{ROOT, SCOPE_C, SCOPE_A}, false},       {{ROOT}, true},
         {{}, false},
     };
     for (const PathCase& test : aCases) {
@@ -169,7 +169,7 @@ TEST_F(Profiler, GetPathWritesTheNamesFromTheRootAndAlwaysItsNull)
 {
     TProfiler profiler(1024);
     RunFrame(profiler, NESTED_FRAME);
-    const char* const aInner[] = {ROOT, A, B, A, nullptr};
+    const char* const aInner[] = {ROOT, SCOPE_A, SCOPE_B, SCOPE_A, nullptr};
     const TProfilerScope* pInner = profiler.FindScope(aInner);
     const char* aPath[6];
     const char* const pGuard = "guard";
@@ -189,7 +189,7 @@ TEST_F(Profiler, GetPathWritesTheNamesFromTheRootAndAlwaysItsNull)
         ASSERT_EQ(1u, assertions.Count());
         EXPECT_EQ("pPathBuffer < pPathBufferEnd", assertions.Captured()[0].sExpression);
         EXPECT_EQ(ROOT, aPath[0]);
-        EXPECT_EQ(B, aPath[2]);
+        EXPECT_EQ(SCOPE_B, aPath[2]);
         EXPECT_EQ(nullptr, aPath[3]);
         EXPECT_EQ(pGuard, aPath[4]);
     }
@@ -204,10 +204,11 @@ TEST_F(Profiler, ScopesBeyondTheCapacityAssertAndAreLeftOut)
 {
     TProfiler profiler(3);
     TestSupport::ExpectAssertions assertions;
-    RunFrame(profiler, {Begin(A), Begin(B), Wait(10), Begin(C), Begin(C), Wait(10), End(), End(), End(), End()});
+    RunFrame(profiler,
+             {Begin(SCOPE_A), Begin(SCOPE_B), Wait(10), Begin(SCOPE_C), Begin(SCOPE_C), Wait(10), End(), End(), End(), End()});
     EXPECT_EQ("heap.Count < heap.Capacity; heap.Count < heap.Capacity", assertions.Expressions())
         << "and no scope is left open at the end";
-    const char* const aPath[] = {ROOT, A, B, nullptr};
+    const char* const aPath[] = {ROOT, SCOPE_A, SCOPE_B, nullptr};
     TProfilerScope* pB = profiler.FindScope(aPath);
     ASSERT_NE(nullptr, pB);
     EXPECT_EQ(20u, pB->GetSelfTicks()) << "the lost scopes' time counts as B's own";
@@ -222,7 +223,7 @@ TEST_F(Profiler, MisuseAssertsWithItsConditionAndHarmsNothing)
     profiler.EndScope();
     EXPECT_EQ("nIndex>=0 && nIndex<m_Heap.Count; m_pScope != NULL", assertions.Expressions());
 
-    RunFrame(profiler, {Begin(A)});
+    RunFrame(profiler, {Begin(SCOPE_A)});
     EXPECT_TRUE(assertions.Saw("m_pScope == NULL")) << "A is still open at the end of the frame";
     EXPECT_EQ(nullptr, profiler.GetScope(2));
     EXPECT_TRUE(assertions.Saw("nIndex>=0 && nIndex<m_Heap.Count"));

@@ -12,8 +12,8 @@ using TestSupport::DebugOutputCapture;
 using TestSupport::ExpectAssertions;
 
 constexpr uint32_t ID_SAMPLE = 0x120;
-constexpr uint32_t ID_TEMPLATE = 0x130;
-constexpr uint32_t ID_LISTENER = 0x140;
+constexpr uint32_t ID_SAMPLE_TEMPLATE = 0x130;
+constexpr uint32_t ID_SAMPLE_LISTENER = 0x140;
 constexpr uint32_t ID_SOURCE = 0x150;
 
 using SoundSampleTest = SoundObjectsTest;
@@ -92,8 +92,9 @@ TEST_F(SoundSampleTest, AMissingFileLeavesTheSampleSilentWithOneReport)
     for (bool bStreamed : {false, true}) {
         SCOPED_TRACE(bStreamed ? "streamed" : "whole");
         DebugOutputCapture output;
-        Load(Sample(ID_SAMPLE, "data\\sound\\Missing.ogg", false, false, bStreamed) + Template(ID_TEMPLATE, ID_SAMPLE, "1") +
-             Listener(ID_LISTENER) + Source(ID_SOURCE, ID_TEMPLATE, ID_LISTENER));
+        Load(Sample(ID_SAMPLE, "data\\sound\\Missing.ogg", false, false, bStreamed) +
+             Template(ID_SAMPLE_TEMPLATE, ID_SAMPLE, "1") + Listener(ID_SAMPLE_LISTENER) +
+             Source(ID_SOURCE, ID_SAMPLE_TEMPLATE, ID_SAMPLE_LISTENER));
         TSoundSample* pSample = Find<TSoundSample>(ID_SAMPLE);
         ASSERT_NE(pSample, nullptr);
         EXPECT_EQ(pSample->GetSample(), nullptr);

@@ -11,8 +11,8 @@ using TestSupport::ArchiveNode;
 using TestSupport::DebugOutputCapture;
 using TestSupport::ExpectAssertions;
 
-constexpr uint32_t ID_GROUP_A = 0x110;
-constexpr uint32_t ID_GROUP_B = 0x111;
+constexpr uint32_t ID_TEMPLATE_GROUP_A = 0x110;
+constexpr uint32_t ID_TEMPLATE_GROUP_B = 0x111;
 constexpr uint32_t ID_GROUP_SILENT = 0x112;
 constexpr uint32_t ID_TEMPLATE = 0x130;
 
@@ -34,14 +34,14 @@ TEST_F(SoundSourceTemplateTest, TheGroupVolumeIsTheProductOfTheListedGroups)
     };
     const Case aCases[] = {
         {{}, 1.0f},
-        {{ID_GROUP_A}, 0.5f},
-        {{ID_GROUP_A, ID_GROUP_B}, 0.25f},
-        {{ID_GROUP_A, ID_GROUP_A}, 0.25f}, // a group listed twice counts twice
-        {{ID_GROUP_A, ID_GROUP_SILENT, ID_GROUP_B}, 0.0f},
+        {{ID_TEMPLATE_GROUP_A}, 0.5f},
+        {{ID_TEMPLATE_GROUP_A, ID_TEMPLATE_GROUP_B}, 0.25f},
+        {{ID_TEMPLATE_GROUP_A, ID_TEMPLATE_GROUP_A}, 0.25f}, // a group listed twice counts twice
+        {{ID_TEMPLATE_GROUP_A, ID_GROUP_SILENT, ID_TEMPLATE_GROUP_B}, 0.0f},
     };
     for (const Case& test : aCases) {
         SCOPED_TRACE(test.groups.size());
-        Load(Group(ID_GROUP_A, "0.5") + Group(ID_GROUP_B, "0.5") + Group(ID_GROUP_SILENT, "") +
+        Load(Group(ID_TEMPLATE_GROUP_A, "0.5") + Group(ID_TEMPLATE_GROUP_B, "0.5") + Group(ID_GROUP_SILENT, "") +
              Template(ID_TEMPLATE, 0, "1", test.groups));
         TSoundSourceTemplate* pTemplate = Find<TSoundSourceTemplate>(ID_TEMPLATE);
         ASSERT_NE(pTemplate, nullptr);
@@ -54,12 +54,13 @@ TEST_F(SoundSourceTemplateTest, TheGroupVolumeIsTheProductOfTheListedGroups)
 // per template, though every play and volume change computes the product again.
 TEST_F(SoundSourceTemplateTest, AGroupThatIsGoneIsSkippedWithOneWarning)
 {
-    Load(Group(ID_GROUP_A, "0.5") + Group(ID_GROUP_B, "0.25") + Template(ID_TEMPLATE, 0, "1", {ID_GROUP_A, ID_GROUP_B}));
+    Load(Group(ID_TEMPLATE_GROUP_A, "0.5") + Group(ID_TEMPLATE_GROUP_B, "0.25") +
+         Template(ID_TEMPLATE, 0, "1", {ID_TEMPLATE_GROUP_A, ID_TEMPLATE_GROUP_B}));
     TSoundSourceTemplate* pTemplate = Find<TSoundSourceTemplate>(ID_TEMPLATE);
-    Find<TSoundGroup>(ID_GROUP_A)->SetVolume(0.75f);
+    Find<TSoundGroup>(ID_TEMPLATE_GROUP_A)->SetVolume(0.75f);
     EXPECT_EQ(pTemplate->GetGroupVolume(), 0.1875f);
 
-    DestroyNow(Find<TSoundGroup>(ID_GROUP_B));
+    DestroyNow(Find<TSoundGroup>(ID_TEMPLATE_GROUP_B));
     DebugOutputCapture output;
     EXPECT_EQ(pTemplate->GetGroupVolume(), 0.75f);
     EXPECT_EQ(pTemplate->GetGroupVolume(), 0.75f);
@@ -95,7 +96,8 @@ TEST_F(SoundSourceTemplateTest, ATemplateWithoutManagerAssertsAndRegistersNowher
 // order and with duplicates, and one without it leaves the list as it was.
 TEST_F(SoundSourceTemplateTest, PackagesReplaceTheGroupListOnlyWhenTheyHoldIt)
 {
-    Load(Group(ID_GROUP_A, "0.5") + Group(ID_GROUP_B, "0.5") + Template(ID_TEMPLATE, 0, "0.8", {ID_GROUP_B}, 7));
+    Load(Group(ID_TEMPLATE_GROUP_A, "0.5") + Group(ID_TEMPLATE_GROUP_B, "0.5") +
+         Template(ID_TEMPLATE, 0, "0.8", {ID_TEMPLATE_GROUP_B}, 7));
     TSoundSourceTemplate* pTemplate = Find<TSoundSourceTemplate>(ID_TEMPLATE);
     EXPECT_EQ(Written(pTemplate), "Volume=0.8\nReverbEnabled=false\nPriority=7\nSoundMgr=REF:$00000100\nSample=NULL\n"
                                   "SoundGroupList\n  Group=REF:$00000111\n");

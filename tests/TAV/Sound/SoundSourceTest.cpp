@@ -11,14 +11,14 @@ namespace {
 
 using TestSupport::ExpectAssertions;
 
-constexpr uint32_t ID_GROUP_A = 0x110;
-constexpr uint32_t ID_GROUP_B = 0x111;
+constexpr uint32_t ID_SOURCE_GROUP_A = 0x110;
+constexpr uint32_t ID_SOURCE_GROUP_B = 0x111;
 constexpr uint32_t ID_SAMPLE_2D = 0x120;
 constexpr uint32_t ID_SAMPLE_3D = 0x121;
 constexpr uint32_t ID_TEMPLATE_2D = 0x130;
 constexpr uint32_t ID_TEMPLATE_3D = 0x131;
 constexpr uint32_t ID_TEMPLATE_EMPTY = 0x132;
-constexpr uint32_t ID_LISTENER = 0x140;
+constexpr uint32_t ID_SOURCE_LISTENER = 0x140;
 constexpr uint32_t ID_SOURCE_2D = 0x150;
 constexpr uint32_t ID_SOURCE_3D = 0x151;
 
@@ -34,12 +34,13 @@ protected:
     void LoadSources(const std::string& sTemplateVolume = "1", const std::vector<uint32_t>& groups = {},
                      const std::string& sManagerProperties = "")
     {
-        Load(Group(ID_GROUP_A, "0.5") + Group(ID_GROUP_B, "0.5") +
+        Load(Group(ID_SOURCE_GROUP_A, "0.5") + Group(ID_SOURCE_GROUP_B, "0.5") +
                  Sample(ID_SAMPLE_2D, "data\\sound\\loop.ogg", true, false, false) +
                  Sample(ID_SAMPLE_3D, "data\\sound\\loop.ogg", true, true, false) +
                  Template(ID_TEMPLATE_2D, ID_SAMPLE_2D, sTemplateVolume, groups, 5) +
-                 Template(ID_TEMPLATE_3D, ID_SAMPLE_3D, sTemplateVolume, groups, 9) + Listener(ID_LISTENER) +
-                 Source(ID_SOURCE_2D, ID_TEMPLATE_2D, ID_LISTENER) + Source(ID_SOURCE_3D, ID_TEMPLATE_3D, ID_LISTENER),
+                 Template(ID_TEMPLATE_3D, ID_SAMPLE_3D, sTemplateVolume, groups, 9) + Listener(ID_SOURCE_LISTENER) +
+                 Source(ID_SOURCE_2D, ID_TEMPLATE_2D, ID_SOURCE_LISTENER) +
+                 Source(ID_SOURCE_3D, ID_TEMPLATE_3D, ID_SOURCE_LISTENER),
              sManagerProperties);
         ASSERT_TRUE(AudioKit::IsRunning());
         m_pSource2D = Find<TSoundSource>(ID_SOURCE_2D);
@@ -118,10 +119,10 @@ TEST_F(SoundSourceTest, TheVolumeSentIsTheProductOfTheFactorsTruncated)
     };
     const Case aCases[] = {
         {"1", "1", {}, 0.5f, 127},
-        {"1", "0.8", {ID_GROUP_A}, 1.0f, 102},
+        {"1", "0.8", {ID_SOURCE_GROUP_A}, 1.0f, 102},
         {"1", "0.7", {}, 1.0f, 178},
-        {"1", "1", {ID_GROUP_A, ID_GROUP_A}, 1.0f, 63},
-        {"1", "1", {ID_GROUP_A, ID_GROUP_B}, 0.5f, 31},
+        {"1", "1", {ID_SOURCE_GROUP_A, ID_SOURCE_GROUP_A}, 1.0f, 63},
+        {"1", "1", {ID_SOURCE_GROUP_A, ID_SOURCE_GROUP_B}, 0.5f, 31},
         {"0", "1", {}, 1.0f, 0},
         {"2.5", "1", {}, 1.0f, 255},
         {"1", "1", {}, -1.0f, 0},
@@ -153,11 +154,11 @@ TEST_F(SoundSourceTest, AVolumeSetWhilePlayingIsSentAtOnce)
 // only when its volume is applied again, as a change of the master volume does for every source.
 TEST_F(SoundSourceTest, GroupAndTemplateChangesWaitForTheNextApply)
 {
-    LoadSources("1", {ID_GROUP_A});
+    LoadSources("1", {ID_SOURCE_GROUP_A});
     m_pSource2D->Play();
     m_pSource3D->Play();
     EXPECT_EQ(KitVolume(m_pSource2D), 127);
-    Find<TSoundGroup>(ID_GROUP_A)->SetVolume(1.0f);
+    Find<TSoundGroup>(ID_SOURCE_GROUP_A)->SetVolume(1.0f);
     Find<TSoundSourceTemplate>(ID_TEMPLATE_3D)->SetVolume(0.5f);
     EXPECT_EQ(KitVolume(m_pSource2D), 127);
     EXPECT_EQ(KitVolume(m_pSource3D), 127);
@@ -258,7 +259,7 @@ TEST_F(SoundSourceTest, AVoiceThatEndedIsNoLongerPlaying)
 {
     WriteTone("Blip.ogg", 1, 22050, 441);
     Load(Sample(ID_SAMPLE_2D, "data\\sound\\blip.ogg", false, false, false) + Template(ID_TEMPLATE_2D, ID_SAMPLE_2D, "1") +
-         Listener(ID_LISTENER) + Source(ID_SOURCE_2D, ID_TEMPLATE_2D, ID_LISTENER));
+         Listener(ID_SOURCE_LISTENER) + Source(ID_SOURCE_2D, ID_TEMPLATE_2D, ID_SOURCE_LISTENER));
     TSoundSource* pSource = Find<TSoundSource>(ID_SOURCE_2D);
     pSource->Play();
     ASSERT_NE(pSource->GetChannelHandle(), -1);
@@ -313,8 +314,8 @@ TEST_F(SoundSourceTest, PlayingWithoutAListenerAsserts)
 TEST_F(SoundSourceTest, ATemplateWithoutSampleIsRefused)
 {
     ExpectAssertions expected;
-    Load(Template(ID_TEMPLATE_EMPTY, 0, "1") + Listener(ID_LISTENER) +
-         Source(ID_SOURCE_2D, ID_TEMPLATE_EMPTY, ID_LISTENER));
+    Load(Template(ID_TEMPLATE_EMPTY, 0, "1") + Listener(ID_SOURCE_LISTENER) +
+         Source(ID_SOURCE_2D, ID_TEMPLATE_EMPTY, ID_SOURCE_LISTENER));
     ASSERT_EQ(expected.Count(), 1u) << expected.Expressions();
     EXPECT_EQ(expected.Captured()[0].sExpression, "pSample != NULL");
     EXPECT_TRUE(Mgr()->GetSources2D().empty());

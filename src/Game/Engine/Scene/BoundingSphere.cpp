@@ -4,7 +4,7 @@ static_assert(sizeof(TBoundingSphere) == sizeof(RwSphere));
 
 namespace {
 
-float Distance(const RwV3d& a, const RwV3d& b)
+float CentreDistance(const RwV3d& a, const RwV3d& b)
 {
     RwV3d vDifference;
     RwV3dSub(&vDifference, &a, &b);
@@ -15,17 +15,17 @@ float Distance(const RwV3d& a, const RwV3d& b)
 
 bool TBoundingSphere::Contains(const RwV3d& vPoint) const
 {
-    return Distance(m_vCenter, vPoint) < m_fRadius + CONTAINS_TOLERANCE;
+    return CentreDistance(m_vCenter, vPoint) < m_fRadius + CONTAINS_TOLERANCE;
 }
 
 bool TBoundingSphere::Intersects(const TBoundingSphere& other) const
 {
-    return Distance(m_vCenter, other.m_vCenter) < m_fRadius + other.m_fRadius;
+    return CentreDistance(m_vCenter, other.m_vCenter) < m_fRadius + other.m_fRadius;
 }
 
 void TBoundingSphere::Include(const RwV3d& vPoint)
 {
-    const float fDistance = Distance(m_vCenter, vPoint);
+    const float fDistance = CentreDistance(m_vCenter, vPoint);
     if (fDistance >= m_fRadius + CONTAINS_TOLERANCE)
         m_fRadius = fDistance;
 }

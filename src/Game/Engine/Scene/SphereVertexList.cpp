@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr uint32_t VERTEX_SIZE = 3 * sizeof(float);
+constexpr uint32_t SPHERE_VERTEX_SIZE = 3 * sizeof(float);
 
 } // namespace
 
@@ -13,7 +13,7 @@ bool TSphereVertexList::Read(RwStream* pStream)
     int32_t nCount = 0;
     // The kit reports a short read; the count check refuses negative counts too.
     const bool bCounted = RwStreamReadInt32(pStream, &nCount, sizeof(nCount)) != nullptr;
-    if (!bCounted || !_rwStreamCountFits(pStream, nCount, VERTEX_SIZE, "vertex count")) {
+    if (!bCounted || !_rwStreamCountFits(pStream, nCount, SPHERE_VERTEX_SIZE, "vertex count")) {
         m_Vertices.clear();
         m_Sphere = TBoundingSphere();
         return false;
@@ -21,7 +21,7 @@ bool TSphereVertexList::Read(RwStream* pStream)
     m_Vertices.resize(static_cast<size_t>(nCount));
     if (nCount == 0)
         return true;
-    RwStreamReadReal(pStream, &m_Vertices.front().x, static_cast<uint32_t>(nCount) * VERTEX_SIZE);
+    RwStreamReadReal(pStream, &m_Vertices.front().x, static_cast<uint32_t>(nCount) * SPHERE_VERTEX_SIZE);
 
     RwV3d vSum{0.0f, 0.0f, 0.0f};
     for (const RwV3d& vVertex : m_Vertices)

@@ -19,9 +19,9 @@ TAV_PROPERTIES(TCameraFreeActor) {
 namespace {
 
 // 2 pi as a float: the yaw and pitch wrap at it.
-constexpr float FULL_TURN = 6.2831855f;
-constexpr float RADIANS_TO_DEGREES = 57.295776f;
-const RwV3d WORLD_UP{0.0f, 1.0f, 0.0f};
+constexpr float FREE_CAMERA_FULL_TURN = 6.2831855f;
+constexpr float FREE_CAMERA_RADIANS_TO_DEGREES = 57.295776f;
+const RwV3d FREE_CAMERA_WORLD_UP{0.0f, 1.0f, 0.0f};
 const RwV3d X_AXIS{1.0f, 0.0f, 0.0f};
 
 } // namespace
@@ -80,10 +80,10 @@ void TCameraFreeActor::RebuildTransform()
         const TVector3 vPosition = transform.GetPos();
         // A point is first pitched about the camera's sideways axis, then turned about the
         // world's vertical.
-        RwMatrixRotate(&transform, &WORLD_UP, m_fYaw * RADIANS_TO_DEGREES, rwCOMBINEREPLACE);
-        RwMatrixRotate(&transform, &X_AXIS, m_fPitch * RADIANS_TO_DEGREES, rwCOMBINEPRECONCAT);
-        transform.GetPos() = vPosition + transform.GetRight() * m_Movement.x + TVector3(WORLD_UP) * m_Movement.y +
-                             transform.GetAt() * m_Movement.z;
+        RwMatrixRotate(&transform, &FREE_CAMERA_WORLD_UP, m_fYaw * FREE_CAMERA_RADIANS_TO_DEGREES, rwCOMBINEREPLACE);
+        RwMatrixRotate(&transform, &X_AXIS, m_fPitch * FREE_CAMERA_RADIANS_TO_DEGREES, rwCOMBINEPRECONCAT);
+        transform.GetPos() = vPosition + transform.GetRight() * m_Movement.x +
+                             TVector3(FREE_CAMERA_WORLD_UP) * m_Movement.y + transform.GetAt() * m_Movement.z;
         RwMatrixUpdate(&transform);
         SetLocalTransform(&transform);
     }
@@ -119,7 +119,7 @@ void TCameraFreeActor::AddYaw(float fAngle) { SetYaw(m_fYaw + fAngle); }
 
 void TCameraFreeActor::SetYaw(float fAngle)
 {
-    m_fYaw = std::fmod(fAngle, FULL_TURN);
+    m_fYaw = std::fmod(fAngle, FREE_CAMERA_FULL_TURN);
     m_bChanged = true;
 }
 
@@ -127,7 +127,7 @@ void TCameraFreeActor::AddPitch(float fAngle) { SetPitch(m_fPitch + fAngle); }
 
 void TCameraFreeActor::SetPitch(float fAngle)
 {
-    m_fPitch = std::fmod(fAngle, FULL_TURN);
+    m_fPitch = std::fmod(fAngle, FREE_CAMERA_FULL_TURN);
     m_bChanged = true;
 }
 

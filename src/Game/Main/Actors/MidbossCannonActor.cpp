@@ -17,7 +17,7 @@ TAV_IMPLEMENT_FIELDS(TMidbossCannonActor, TWorldEnemyActor);
 
 namespace {
 
-const TCannonNames s_Names("MidbossCannon");
+const TCannonNames s_MidbossCannonNames("MidbossCannon");
 
 } // namespace
 

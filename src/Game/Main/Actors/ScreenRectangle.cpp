@@ -30,7 +30,7 @@ constexpr uint32_t VERTEX_FORMAT = Platform::FORMAT_XYZRHW | Platform::FORMAT_DI
 
 // A channel as a byte: kept within 0..1 (so that one channel never spills into the next), times
 // 255, cut towards zero.
-uint32_t ChannelByte(float fChannel)
+uint32_t RectangleChannelByte(float fChannel)
 {
     const float fKept = fChannel > 1.0f ? 1.0f : fChannel > 0.0f ? fChannel : 0.0f;
     return static_cast<uint32_t>(fKept * 255.0f);
@@ -126,8 +126,8 @@ TScreenRectangle::TSpan TScreenRectangle::Place(float fPos, float fSize, float f
 
 void TScreenRectangle::SetColor(const RwRGBAReal& color)
 {
-    const uint32_t nColor = ChannelByte(color.alpha) << 24 | ChannelByte(color.red) << 16 |
-                            ChannelByte(color.green) << 8 | ChannelByte(color.blue);
+    const uint32_t nColor = RectangleChannelByte(color.alpha) << 24 | RectangleChannelByte(color.red) << 16 |
+                            RectangleChannelByte(color.green) << 8 | RectangleChannelByte(color.blue);
     for (TVertex& vertex : m_aVertices)
         vertex.nColor = nColor;
     m_Color.AsRwRGBAReal() = color;

@@ -37,7 +37,7 @@ namespace {
 
 // Below this squared length a direction has none, and below this sine two directions are one.
 constexpr float TURN_EPSILON = 1.0e-6f;
-constexpr float RADIANS_TO_DEGREES = 57.29578f;
+constexpr float WAVE_RADIANS_TO_DEGREES = 57.29578f;
 
 TVector3 ScaledBy(const TVector3& v, const TVector3& vScale)
 {
@@ -58,7 +58,7 @@ void TurnTowards(TMatrix& rPose, TVector3 vFrom, TVector3 vTo)
         return;
     const float fCosine = std::clamp(RwV3dDotProduct(&vFrom, &vTo), -1.0f, 1.0f);
     vAxis.Normalize();
-    RwMatrixRotate(&rPose, &vAxis, std::atan2(fSine, fCosine) * RADIANS_TO_DEGREES, rwCOMBINEPOSTCONCAT);
+    RwMatrixRotate(&rPose, &vAxis, std::atan2(fSine, fCosine) * WAVE_RADIANS_TO_DEGREES, rwCOMBINEPOSTCONCAT);
 }
 
 // The position curve's evaluator, or, when the spline has a pace curve, the two joined so that

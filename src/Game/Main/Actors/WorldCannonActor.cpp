@@ -16,7 +16,7 @@ TAV_IMPLEMENT_FIELDS(TWorldCannonActor, TWorldEnemyActor);
 
 namespace {
 
-const TCannonNames s_Names("WorldCannon");
+const TCannonNames s_WorldCannonNames("WorldCannon");
 
 // The cannon holds its fire at this distance to the fighter and beyond.
 constexpr float FIRING_RANGE = 50.0f;

@@ -29,8 +29,8 @@ namespace {
 // The program's one path resolver, installed first thing.
 TPathResolver s_PathResolver;
 
-constexpr uint32_t CLEAR_ALL = 0xF3;
-constexpr uint32_t BLACK = 0xFF000000;
+constexpr uint32_t GAME_MAIN_CLEAR_ALL = 0xF3;
+constexpr uint32_t GAME_MAIN_BLACK = 0xFF000000;
 
 } // namespace
 
@@ -64,7 +64,7 @@ int GameMain()
     CreateGlobalInstances(ALL_CONTEXTS, 0);
     InitializeGlobalInstances(ALL_CONTEXTS, false);
     // The screen stays black while the application package loads.
-    GraphicsClear(CLEAR_ALL, BLACK, 1.0f, 0);
+    GraphicsClear(GAME_MAIN_CLEAR_ALL, GAME_MAIN_BLACK, 1.0f, 0);
     GraphicsPresent();
     {
         TXmlArchive archive;

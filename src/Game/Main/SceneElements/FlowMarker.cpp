@@ -21,7 +21,7 @@ namespace {
 
 // The single-precision machine epsilon: below it a length or a seek distance counts as none.
 constexpr float MARKER_EPSILON = 1.1920929e-07f;
-constexpr float PI = 3.1415927f;
+constexpr float FLOW_MARKER_PI = 3.1415927f;
 
 const TMethodEntry s_aFlowMarkerMethods[] = {
     MethodEntry("OnBeginOfSection", "MBeginOfSectionHandler", &TFlowMarker::OnBeginOfSection),
@@ -354,7 +354,7 @@ void TFlowMarker::BlendSeekFlowMatrix()
     float t = 0.0f;
     if (std::fabs(fSeekLength) > MARKER_EPSILON)
         t = std::min(std::fabs(m_fElapsedTrack / fSeekLength), 1.0f);
-    m_fBlendFactor = (std::cos(PI * t) + 1.0f) / -2.0f;
+    m_fBlendFactor = (std::cos(FLOW_MARKER_PI * t) + 1.0f) / -2.0f;
 
     RtQuat q;
     RtQuatSlerp(&q, &m_SeekFrom, &m_SeekTo, 1.0f + m_fBlendFactor);

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int SAMPLE_STEP = 5;
-constexpr uint32_t WHITE = 0xFFFFFFFF;
+constexpr uint32_t SPLINE_WHITE = 0xFFFFFFFF;
 constexpr uint32_t ELLIPSE_COLOR = 0x64B4B4DC;
 constexpr int ELLIPSE_POINTS = 16;
 constexpr float ELLIPSE_ANGLE_STEP = 0.3926875f;
@@ -82,7 +82,7 @@ void DrawFlowPath(TBezier& path, const TFlowPathDrawing& drawing)
         if (drawing.pInfluenceOf != NULL)
             DrawInfluence(*drawing.pInfluenceOf, fTime, i == 0, mFrame);
 
-        const uint32_t nColor = k % 2 == 0 ? drawing.nColor : WHITE;
+        const uint32_t nColor = k % 2 == 0 ? drawing.nColor : SPLINE_WHITE;
         line.push_back(Vertex(mFrame.GetPos(), nColor));
         TVector3 vUpEnd = mFrame.GetPos(), vRightEnd = mFrame.GetPos();
         vUpEnd.AddScaled(mFrame.GetUp(), CROSS_ARM);

@@ -8,7 +8,7 @@ bool s_bGlowEnabled = false;
 int32_t s_nGlowIntensity = 0;
 
 // An intensity outside 0..255 counts as its nearest end, so that no channel spills into another.
-uint32_t Channel(float fFactor)
+uint32_t GlowChannel(float fFactor)
 {
     return static_cast<uint32_t>(static_cast<float>(std::clamp(s_nGlowIntensity, 0, 255)) * fFactor);
 }
@@ -22,5 +22,5 @@ bool ShaderIsGlowEnabled() { return s_bGlowEnabled; }
 
 uint32_t ShaderGetGlowColor()
 {
-    return 0x80000000u | Channel(0.5f) << 16 | Channel(0.3f) << 8 | Channel(0.8f);
+    return 0x80000000u | GlowChannel(0.5f) << 16 | GlowChannel(0.3f) << 8 | GlowChannel(0.8f);
 }

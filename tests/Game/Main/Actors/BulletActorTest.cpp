@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr float FRAME = 0.125f;
+constexpr float BULLET_FRAME = 0.125f;
 
 using BulletActorTest = BulletWorld;
 
@@ -48,22 +48,22 @@ TEST_F(BulletActorTest, AHomingBulletFollowsItsMovingTargetAndMeetsItAtItsFlight
     EXPECT_FLOAT_EQ(0.5f, pBullet->GetBulletTimeToTarget());
     ExpectNear(vStart, WorldPosition(pBullet), "spawned at the start");
 
-    Frame(FRAME);
+    Frame(BULLET_FRAME);
     EXPECT_EQ(0.0f, pBullet->GetCurTime()) << "the frame of the spawn passes the bullet over";
     for (int i = 0; i < 4; ++i) {
         const float fWay = pBullet->GetCurTime() / 0.5f;
         MoveTo(pEnemy, WorldPosition(pEnemy) + TVector3(0.0f, 0.05f, -0.1f));
-        Frame(FRAME);
+        Frame(BULLET_FRAME);
         const TVector3 vEnemy = WorldPosition(pEnemy);
         ExpectNear(vStart + (vEnemy - vStart) * fWay, WorldPosition(pBullet), "on the way to where the target is");
     }
     MoveTo(pEnemy, WorldPosition(pEnemy) + TVector3(0.0f, 0.05f, -0.1f));
-    Frame(FRAME);
+    Frame(BULLET_FRAME);
     EXPECT_FLOAT_EQ(0.625f, pBullet->GetCurTime());
     // CurTime was 0.5 when this frame placed it.
     ExpectNear(WorldPosition(pEnemy), WorldPosition(pBullet), "met the target");
     MoveTo(pEnemy, WorldPosition(pEnemy) + TVector3(0.0f, 0.05f, -0.1f));
-    Frame(FRAME);
+    Frame(BULLET_FRAME);
     const TVector3 vEnemy = WorldPosition(pEnemy);
     ExpectNear(vStart + (vEnemy - vStart) * 1.25f, WorldPosition(pBullet), "flies on past the target");
 }
@@ -79,11 +79,11 @@ TEST_F(BulletActorTest, AHomingBulletWithoutTargetFliesBetweenTwoPointsOfTheMovi
     auto* pBullet = Cast<THomingBulletActor>(SpawnHoming(pCategory, vSource, vTarget));
     ASSERT_NE(nullptr, pBullet);
     EXPECT_FLOAT_EQ(0.5f, pBullet->GetBulletTimeToTarget());
-    Frame(FRAME);
+    Frame(BULLET_FRAME);
     for (int i = 1; i <= 6; ++i) {
         const float fWay = pBullet->GetCurTime() / 0.5f;
         PlacePlane(10.0f * i, {0.5f * i, 0.0f, 2.0f * i});
-        Frame(FRAME);
+        Frame(BULLET_FRAME);
         ExpectNear(PlaneMatrix(m_pPlane).TransformPoint(vSource + (vTarget - vSource) * fWay), WorldPosition(pBullet),
                    "the share of the way, in the plane's frame of the frame");
     }
@@ -146,7 +146,7 @@ TEST_F(BulletActorTest, AFlightOfNoLengthKeepsTheBulletAtItsEndPoint)
     EXPECT_EQ(0.0f, pOnTarget->GetBulletTimeToTarget());
     for (int i = 0; i < 3; ++i) {
         MoveTo(pEnemy, WorldPosition(pEnemy) + TVector3(0.1f, 0.0f, 0.0f));
-        Frame(FRAME);
+        Frame(BULLET_FRAME);
     }
     ExpectNear({0.3f, 0.3f, 1.0f}, WorldPosition(pOnPoint), "at the point");
     ExpectNear(WorldPosition(pEnemy), WorldPosition(pOnTarget), "with the target");
@@ -170,9 +170,9 @@ TEST_F(BulletActorTest, AHomingBulletWhoseTargetDiesFliesOnToItsTargetPoint)
     ASSERT_EQ(2u, dependencies.size());
     EXPECT_EQ(pEnemy, dependencies[0].GetPtr()) << "the target first";
     EXPECT_EQ(m_pPlane, dependencies[1].GetPtr()) << "then the plane";
-    Frame(FRAME);
-    Frame(FRAME);
-    Frame(FRAME);
+    Frame(BULLET_FRAME);
+    Frame(BULLET_FRAME);
+    Frame(BULLET_FRAME);
     ExpectNear({0.0f, 0.125f, 0.0f}, WorldPosition(pBullet), "towards the target");
 
     MarkAsGarbage(pEnemy);
@@ -181,7 +181,7 @@ TEST_F(BulletActorTest, AHomingBulletWhoseTargetDiesFliesOnToItsTargetPoint)
     ASSERT_EQ(1u, dependencies.size());
     EXPECT_EQ(m_pPlane, dependencies[0].GetPtr());
     EXPECT_FLOAT_EQ(1.0f, pBullet->GetBulletTimeToTarget()) << "not worked out again";
-    Frame(FRAME);
+    Frame(BULLET_FRAME);
     ExpectNear(vTargetPos * 0.25f, WorldPosition(pBullet), "towards the target point");
 }
 
@@ -215,10 +215,10 @@ TEST_F(BulletActorTest, AStraightBulletMovesByBaseVelocityAndScaledDirectionInIt
         mTurned.GetUp() = {-1.0f, 0.0f, 0.0f};
         mTurned.GetPos() = {0.1f, 0.1f, 0.0f};
         pBullet->ResetLocalTransform(&mTurned);
-        Frame(FRAME);
-        Frame(FRAME);
-        Frame(FRAME);
-        const TVector3 vExpected = TVector3(0.1f, 0.1f, 0.0f) + TVector3(c.vVelocity) * (2.0f * FRAME);
+        Frame(BULLET_FRAME);
+        Frame(BULLET_FRAME);
+        Frame(BULLET_FRAME);
+        const TVector3 vExpected = TVector3(0.1f, 0.1f, 0.0f) + TVector3(c.vVelocity) * (2.0f * BULLET_FRAME);
         ExpectNear(vExpected, pBullet->GetLocalTransform()->pos, "two steps in the plane's frame");
         ExpectNear(PlaneMatrix(m_pPlane).TransformPoint(vExpected), WorldPosition(pBullet), "carried by the plane");
         MarkAsGarbage(pBullet);
@@ -239,21 +239,21 @@ TEST_F(BulletActorTest, ABulletEndsOnTheUpdateThatReachesItsCategorysLifeTime)
     const Case aCases[] = {
         {"homing", true, 0.0f, 4},
         {"straight", false, 0.0f, 4},
-        {"life time shortened in flight", true, 2.0f * FRAME, 2},
+        {"life time shortened in flight", true, 2.0f * BULLET_FRAME, 2},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pWhat);
-        TBulletCategory* pCategory = c.bHoming ? static_cast<TBulletCategory*>(MakeCategory<THomingBulletCategory>(true, 1.0f, 4.0f * FRAME))
-                                               : MakeCategory<TStraightBulletCategory>(true, 1.0f, 4.0f * FRAME);
+        TBulletCategory* pCategory = c.bHoming ? static_cast<TBulletCategory*>(MakeCategory<THomingBulletCategory>(true, 1.0f, 4.0f * BULLET_FRAME))
+                                               : MakeCategory<TStraightBulletCategory>(true, 1.0f, 4.0f * BULLET_FRAME);
         TRawPtr<TBulletActor> pBullet(c.bHoming ? SpawnHoming(pCategory, {0, 0, 0}, {1, 0, 0})
                                                 : SpawnStraight(pCategory, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}));
         ASSERT_NE(nullptr, pBullet.GetLivePtr());
-        Frame(FRAME);
+        Frame(BULLET_FRAME);
         for (int i = 1; i <= c.nUpdates; ++i) {
             if (i == 2 && c.fLaterLifeTime > 0.0f)
                 pCategory->SetLifeTime(c.fLaterLifeTime);
             ASSERT_NE(nullptr, pBullet.GetLivePtr()) << "before update " << i;
-            Frame(FRAME);
+            Frame(BULLET_FRAME);
         }
         EXPECT_EQ(nullptr, pBullet.GetLivePtr()) << "gone with the garbage of the last update";
         EXPECT_EQ(0, m_pPool->GetParticleCount()) << "its particle given back";
@@ -273,13 +273,13 @@ TEST_F(BulletActorTest, ABulletSpawnedDuringTheUpdateWaitsForTheNextFrame)
         if (pBullet == nullptr)
             pBullet = SpawnStraight(pCategory, {0, 0, 0}, {1, 0, 0}, {0, 0, 0});
     };
-    Frame(FRAME);
+    Frame(BULLET_FRAME);
     ASSERT_NE(nullptr, pBullet);
     EXPECT_EQ(0.0f, pBullet->GetCurTime());
     ExpectNear({0, 0, 0}, pBullet->GetLocalTransform()->pos, "not moved");
-    Frame(FRAME);
-    EXPECT_EQ(FRAME, pBullet->GetCurTime());
-    ExpectNear({FRAME, 0, 0}, pBullet->GetLocalTransform()->pos, "moved once");
+    Frame(BULLET_FRAME);
+    EXPECT_EQ(BULLET_FRAME, pBullet->GetCurTime());
+    ExpectNear({BULLET_FRAME, 0, 0}, pBullet->GetLocalTransform()->pos, "moved once");
 }
 
 // Each bullet holds one particle of the level's pool while it lives. Once the pool is full a
@@ -329,9 +329,9 @@ TEST_F(BulletActorTest, TheParticleShowsTheCategorysColourWhereTheBulletIs)
     EXPECT_EQ(0.75f, pParticle->m_fBlue);
     EXPECT_EQ(0.5f, pParticle->m_fAlpha);
     ExpectNear({0.1f, 0.2f, 2.0f}, pParticle->m_Position, "spawned");
-    Frame(FRAME);
-    Frame(FRAME);
-    ExpectNear({0.1f + FRAME, 0.2f, 2.0f}, pParticle->m_Position, "moved");
+    Frame(BULLET_FRAME);
+    Frame(BULLET_FRAME);
+    ExpectNear({0.1f + BULLET_FRAME, 0.2f, 2.0f}, pParticle->m_Position, "moved");
 
     MarkAsGarbage(m_pPool);
     TerminateGarbage();
@@ -451,7 +451,7 @@ TEST_F(BulletActorTest, AFighterBulletEndsInTheEnemyItFliesInto)
     TRawPtr<TBulletActor> pBullet(SpawnStraight(pCategory, {0.0f, 0.0f, 0.0f}, {0, 0, 0}, {1, 0, 0}));
     int nFrames = 0;
     while (pBullet.GetLivePtr() != nullptr && nFrames < 10) {
-        Frame(FRAME);
+        Frame(BULLET_FRAME);
         ++nFrames;
     }
     EXPECT_EQ(nullptr, pBullet.GetLivePtr());

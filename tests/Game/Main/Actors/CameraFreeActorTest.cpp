@@ -27,7 +27,7 @@ namespace {
 using TestSupport::ExpectVectorNear;
 using TestSupport::VirtualPad;
 
-constexpr float FRAME = 0.5f;
+constexpr float FREE_CAMERA_FRAME = 0.5f;
 constexpr Sint16 FULL_UP = -32768; // SDL's stick y points down
 constexpr Sint16 FULL_RIGHT = 32767;
 constexpr Sint16 TRIGGER_RELEASED = -32768;
@@ -77,7 +77,7 @@ protected:
     }
 
     // One frame as the level runs it: the pads are read, then the camera's frame.
-    static void RunFrame(TCameraFreeActor* pCamera, float fFrameTime = FRAME)
+    static void RunFrame(TCameraFreeActor* pCamera, float fFrameTime = FREE_CAMERA_FRAME)
     {
         TApplication::GetSingleton()->GetInputMgr()->Update(fFrameTime);
         pCamera->BeginFrame(fFrameTime);
@@ -116,7 +116,7 @@ TEST_F(CameraFreeTest, Pad3MovesAndTurnsTheCameraByItsFixedBindings)
     struct Case {
         const char* pName;
         std::vector<Control> aControls;
-        RwV3d vPosition; // after one frame of FRAME seconds from the origin
+        RwV3d vPosition; // after one frame of FREE_CAMERA_FRAME seconds from the origin
         float fYaw;
         float fPitch;
     };
@@ -270,12 +270,12 @@ TEST_F(CameraFreeTest, AControllerAlsoInTheActivityTreeCountsItsInputOncePerFram
     EXPECT_NEAR(-1.0f, pCamera->GetYaw(), 1e-6f);
 
     // Updates from elsewhere in the tree, before the camera's own step, add nothing either.
-    TApplication::GetSingleton()->GetInputMgr()->Update(FRAME);
-    pCamera->BeginFrame(FRAME);
-    pController->Update(FRAME);
-    pController->Update(FRAME);
-    pCamera->Update(FRAME);
-    pCamera->EndFrame(FRAME);
+    TApplication::GetSingleton()->GetInputMgr()->Update(FREE_CAMERA_FRAME);
+    pCamera->BeginFrame(FREE_CAMERA_FRAME);
+    pController->Update(FREE_CAMERA_FRAME);
+    pController->Update(FREE_CAMERA_FRAME);
+    pCamera->Update(FREE_CAMERA_FRAME);
+    pCamera->EndFrame(FREE_CAMERA_FRAME);
     EXPECT_NEAR(-2.0f, pCamera->GetYaw(), 1e-6f);
 }
 
@@ -305,7 +305,7 @@ TEST_F(CameraFreeTest, ACameraWithoutControllerAssertsAndStandsStill)
         pController->Initialize(false);
         EXPECT_EQ("m_pCameraFreeActor != NULL", assertions.Expressions());
     }
-    pController->Update(FRAME);
+    pController->Update(FREE_CAMERA_FRAME);
 }
 
 TEST_F(CameraFreeTest, APackageWiresTheCameraActorsAndTheirController)
@@ -349,9 +349,9 @@ TEST_F(CameraFreeTest, APackageWiresTheCameraActorsAndTheirController)
     RunFrame(pCamera);
     ExpectVectorNear({0.0f, 0.0f, 0.0f}, pCamera->GetLocalVelocity(), 0.0f);
     // The fixed camera actor is a plain actor: it stays where the package put it.
-    pFixed->BeginFrame(FRAME);
-    pFixed->Update(FRAME);
-    pFixed->EndFrame(FRAME);
+    pFixed->BeginFrame(FREE_CAMERA_FRAME);
+    pFixed->Update(FREE_CAMERA_FRAME);
+    pFixed->EndFrame(FREE_CAMERA_FRAME);
     ExpectVectorNear({0.0f, 0.0f, -9.0f}, pFixed->GetLocalTransform()->pos, 0.0f);
 }
 

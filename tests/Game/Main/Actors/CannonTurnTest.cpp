@@ -20,7 +20,7 @@ namespace {
 using TestSupport::ExpectAssertions;
 using TestSupport::ExpectVectorNear;
 
-constexpr float FRAME = 1.0f / 30.0f;
+constexpr float CANNON_TURN_FRAME = 1.0f / 30.0f;
 const float HALF_SQRT2 = std::sqrt(0.5f);
 
 template <class TTurnAnimation>
@@ -49,7 +49,7 @@ protected:
     void Frames(int nFrames)
     {
         for (int i = 0; i < nFrames; ++i)
-            m_pMixer->Update(FRAME);
+            m_pMixer->Update(CANNON_TURN_FRAME);
     }
     const RwMatrix& Barrel() const { return *RwFrameGetLTM(BarrelFrame(m_pBody)); }
 
@@ -61,7 +61,7 @@ protected:
 TEST_P(CannonTurnTest, AnglesStayZeroUntilTheFirstApplyBindsTheJoints)
 {
     PlacePlane({10.0f, -10.0f, 0.0f});
-    m_pTurnAnimation->Update(FRAME);
+    m_pTurnAnimation->Update(CANNON_TURN_FRAME);
     EXPECT_FALSE(Turn().IsBound());
     // The first frame measures before the mixer's Apply binds: the barrel keeps its posture.
     Frames(1);
@@ -269,7 +269,7 @@ TEST_P(DemoCannonTurnTest, TheBarrelPointsAtThePlane)
         PlaceCannon(c.vCannon, c.fCannonTurn);
         PlacePlane(c.vPlane);
         for (int i = 0; i < 2; ++i)
-            m_pMixer->Update(FRAME);
+            m_pMixer->Update(CANNON_TURN_FRAME);
         const RwV3d vPivot = JointPosition(2);
         ExpectVectorNear(Direction(vPivot, c.vPlane), Direction(vPivot, JointPosition(3)), 1e-3f);
     }

@@ -35,7 +35,7 @@ namespace {
 using ExplosionFixture::LevelFrame;
 
 // A power of two, so that the emitters' clocks reach their end markers exactly.
-constexpr float FRAME = 0.125f;
+constexpr float EXPLOSION_FRAME = 0.125f;
 
 class ExplosionTest : public ActivityTest {
 protected:
@@ -196,10 +196,10 @@ TEST_F(ExplosionTest, AnExplosionRunsItsLongestEmitterThenLeavesTheLevel)
         EXPECT_EQ(set.nEmitters + 2, NodesBelowThePlane()) << "explosion, system and emitter nodes";
 
         TRawPtr<TExplosion> pWatched(pExplosion);
-        LevelFrame(m_Stage.pLevel, FRAME);
+        LevelFrame(m_Stage.pLevel, EXPLOSION_FRAME);
         EXPECT_EQ(0.0f, pExplosion->GetTotalElapsedTime()) << "not updated in the frame of its making";
         EXPECT_EQ(0u, ParticleCount(pExplosion));
-        LevelFrame(m_Stage.pLevel, FRAME);
+        LevelFrame(m_Stage.pLevel, EXPLOSION_FRAME);
         const TVector3& vBlast = pExplosion->GetInitialPosition();
         EXPECT_EQ(vBlast.x, pExplosion->GetLocalTransform()->pos.x) << "at the blast in its first update";
         EXPECT_EQ(vBlast.y, pExplosion->GetLocalTransform()->pos.y);
@@ -211,7 +211,7 @@ TEST_F(ExplosionTest, AnExplosionRunsItsLongestEmitterThenLeavesTheLevel)
             SCOPED_TRACE(nUpdate);
             ASSERT_NE(nullptr, pWatched.GetLivePtr());
             ASSERT_TRUE(pExplosion->GetParticleSystem()->GetWorking());
-            LevelFrame(m_Stage.pLevel, FRAME);
+            LevelFrame(m_Stage.pLevel, EXPLOSION_FRAME);
             for (TParticleEmitter* pEmitter : EmittersOf(pExplosion))
                 bSomeEmitterStopped = bSomeEmitterStopped || !pEmitter->GetWorking();
         }
@@ -219,7 +219,7 @@ TEST_F(ExplosionTest, AnExplosionRunsItsLongestEmitterThenLeavesTheLevel)
         ASSERT_NE(nullptr, pWatched.GetLivePtr()) << "still there in the update its last emitter stopped";
         EXPECT_FALSE(pExplosion->GetParticleSystem()->GetWorking());
 
-        LevelFrame(m_Stage.pLevel, FRAME);
+        LevelFrame(m_Stage.pLevel, EXPLOSION_FRAME);
         EXPECT_EQ(nullptr, pWatched.GetLivePtr()) << "gone after the next update";
         EXPECT_EQ(nullptr, pSystem.GetLivePtr());
         for (const TRawPtr<TInstance>& pPart : built)
@@ -242,14 +242,14 @@ TEST_F(ExplosionTest, TheBlastDriftsBackAlongTheFlowInThePlanesFrame)
     m_Stage.pMarker->SetSpeed(3.0f);
     TExplosion* pExplosion = Spawn(true, {0.2f, 0.1f, 1.0f});
     ASSERT_NE(nullptr, pExplosion);
-    LevelFrame(m_Stage.pLevel, FRAME);
+    LevelFrame(m_Stage.pLevel, EXPLOSION_FRAME);
     ASSERT_NEAR(1.0f, m_Stage.pPlane->GetWorldTransform()->at.x, 1e-5f) << "the plane faces the flow";
 
     for (int nUpdate = 0; nUpdate < 12; ++nUpdate) {
         SCOPED_TRACE(nUpdate);
         const float fTime = pExplosion->GetTotalElapsedTime();
-        EXPECT_EQ(static_cast<float>(nUpdate) * FRAME, fTime);
-        LevelFrame(m_Stage.pLevel, FRAME);
+        EXPECT_EQ(static_cast<float>(nUpdate) * EXPLOSION_FRAME, fTime);
+        LevelFrame(m_Stage.pLevel, EXPLOSION_FRAME);
         const RwV3d& vLocal = pExplosion->GetLocalTransform()->pos;
         EXPECT_NEAR(0.2f, vLocal.x, 1e-5f);
         EXPECT_NEAR(0.1f, vLocal.y, 1e-5f);
@@ -304,9 +304,9 @@ TEST_F(ExplosionTest, TheCurvesReadAsTheEffectRunsThroughThem)
 TEST_F(ExplosionTest, TheEnemyRippleHalfWayThroughItsCycle)
 {
     TExplosion* pExplosion = Spawn(true);
-    LevelFrame(m_Stage.pLevel, FRAME);
+    LevelFrame(m_Stage.pLevel, EXPLOSION_FRAME);
     for (int i = 0; i < 5; ++i)
-        LevelFrame(m_Stage.pLevel, FRAME);
+        LevelFrame(m_Stage.pLevel, EXPLOSION_FRAME);
     TParticleEmitter* pRipple = EmittersOf(pExplosion).at(0);
     const TParticlePool* pPool = pRipple->GetPool();
     EXPECT_NEAR(0.145f, pPool->GetSize() * pPool->GetSizeMultiplier(), 1e-6f);
@@ -378,7 +378,7 @@ TEST_F(ExplosionTest, TheLevelTakesItsExplosionsWithIt)
         built.emplace_back(pEmitter);
         built.emplace_back(pEmitter->GetPool());
     }
-    LevelFrame(m_Stage.pLevel, FRAME);
+    LevelFrame(m_Stage.pLevel, EXPLOSION_FRAME);
     MarkAsGarbage(m_Stage.pLevel);
     TerminateGarbage();
     EXPECT_EQ(nullptr, pWatched.GetLivePtr());
@@ -444,7 +444,7 @@ TEST_F(ExplosionTest, AnExplosionThatCannotBuildReportsItAndLeaves)
         }
         EXPECT_EQ(nullptr, pExplosion->GetParticleSystem());
         TRawPtr<TExplosion> pWatched(pExplosion);
-        pExplosion->Update(FRAME);
+        pExplosion->Update(EXPLOSION_FRAME);
         TerminateGarbage();
         EXPECT_EQ(nullptr, pWatched.GetLivePtr());
     }

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr float FRAME = 1.0f / 30.0f;
+constexpr float FIGHTER_PLAY_FRAME = 1.0f / 30.0f;
 
 class FighterPlayTest : public OpenGraphicsWithFactories {
 protected:
@@ -65,10 +65,10 @@ protected:
     // One frame of the main loop: the pads are read, then the level runs its frame.
     void Frame()
     {
-        TApplication::GetSingleton()->GetInputMgr()->Update(FRAME);
-        m_pLevel->BeginFrame(FRAME);
-        m_pLevel->Update(FRAME);
-        m_pLevel->EndFrame(FRAME);
+        TApplication::GetSingleton()->GetInputMgr()->Update(FIGHTER_PLAY_FRAME);
+        m_pLevel->BeginFrame(FIGHTER_PLAY_FRAME);
+        m_pLevel->Update(FIGHTER_PLAY_FRAME);
+        m_pLevel->EndFrame(FIGHTER_PLAY_FRAME);
         TerminateGarbage();
     }
 

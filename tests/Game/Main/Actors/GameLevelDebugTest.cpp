@@ -44,22 +44,23 @@ public:
 
 namespace {
 
-const TMethodEntry s_aListenerMethods[] = {
+const TMethodEntry s_aScriptListenerMethods[] = {
     MethodEntry("OnScriptEvent", "MEndOfSectionScriptHandler", &TScriptEventListener::OnScriptEvent),
     {nullptr, nullptr, nullptr, nullptr},
 };
 
 } // namespace
 
-TAV_IMPLEMENT_CLASS_WITH_TABLES(TScriptEventListener, TInstance, FACTORY_PRIORITY_DATA, 1, s_aListenerMethods, nullptr);
+TAV_IMPLEMENT_CLASS_WITH_TABLES(TScriptEventListener, TInstance, FACTORY_PRIORITY_DATA, 1, s_aScriptListenerMethods,
+                                nullptr);
 
-TScriptEventListener::TScriptEventListener() : m_OnScriptEvent(this, s_aListenerMethods[0].m_pMethod) {}
+TScriptEventListener::TScriptEventListener() : m_OnScriptEvent(this, s_aScriptListenerMethods[0].m_pMethod) {}
 
 namespace {
 
 using TestSupport::VirtualPad;
 
-constexpr float FRAME = 0.1f;
+constexpr float LEVEL_DEBUG_FRAME = 0.1f;
 
 class GameLevelDebug : public OpenGraphicsWithFactories {
 protected:
@@ -126,8 +127,8 @@ protected:
                 bHeld = bHeld || eHeld == eButton;
             pad.SetButton(eButton, bHeld);
         }
-        m_pApplication->GetInputMgr()->Update(FRAME);
-        m_pLevel->HandleDebugInput(FRAME);
+        m_pApplication->GetInputMgr()->Update(LEVEL_DEBUG_FRAME);
+        m_pLevel->HandleDebugInput(LEVEL_DEBUG_FRAME);
     }
 
     // The debug menu with the pages "First" and "Second", the first selected.

@@ -45,7 +45,7 @@ TAV_IMPLEMENT_CLASS(TRecordingGameLevel, TGameLevel, FACTORY_PRIORITY_LEVEL, 1);
 
 namespace {
 
-constexpr float FRAME = 0.25f;
+constexpr float GAME_LEVEL_FRAME = 0.25f;
 
 class GameLevelTest : public ActivityTest {
 protected:
@@ -114,9 +114,9 @@ protected:
 
     static void Frame(TGameLevel* pLevel)
     {
-        pLevel->BeginFrame(FRAME);
-        pLevel->Update(FRAME);
-        pLevel->EndFrame(FRAME);
+        pLevel->BeginFrame(GAME_LEVEL_FRAME);
+        pLevel->Update(GAME_LEVEL_FRAME);
+        pLevel->EndFrame(GAME_LEVEL_FRAME);
     }
 
     TApplication* m_pApplication = nullptr;
@@ -185,20 +185,20 @@ TEST_F(GameLevelTest, AFrameRunsTheActivitiesThenTheDebugControlsThenTheLevelHit
     TakeLog();
 
     // Through the level's ground within one frame.
-    pLevel->BeginFrame(FRAME);
+    pLevel->BeginFrame(GAME_LEVEL_FRAME);
     placed.GetPos() = {0.0f, 0.0f, 1.0f};
     pMover->SetLocalTransform(&placed);
-    pLevel->Update(FRAME);
+    pLevel->Update(GAME_LEVEL_FRAME);
     EXPECT_EQ("Actor begin, Actor self, Level debug input, Mover hit the level", TakeLog());
     EXPECT_TRUE(pLevel->GetGameOverRectangle()->GetIsVisible()) << "no fighter: the fade has begun";
-    pLevel->EndFrame(FRAME);
+    pLevel->EndFrame(GAME_LEVEL_FRAME);
 
     // Without a soup the hit is found and kept in the object, not delivered.
     pLevel->SetCollisionSoup(nullptr);
-    pLevel->BeginFrame(FRAME);
+    pLevel->BeginFrame(GAME_LEVEL_FRAME);
     placed.GetPos() = {0.0f, 0.0f, -1.0f};
     pMover->SetLocalTransform(&placed);
-    pLevel->Update(FRAME);
+    pLevel->Update(GAME_LEVEL_FRAME);
     EXPECT_EQ("Actor end, Actor begin, Actor self, Level debug input", TakeLog());
 }
 
@@ -240,7 +240,7 @@ TEST_F(GameLevelTest, TheGameOverFadeRunsQuitLengthSecondsThenTheLevelQuits)
     const Step aSteps[] = {{0.0f, false}, {0.25f, false}, {0.5f, false}, {0.75f, false}, {1.0f, true}, {1.0f, true}};
     for (const Step& step : aSteps) {
         SCOPED_TRACE(pLevel->GetGameOverTime());
-        pLevel->UpdateGameOver(FRAME);
+        pLevel->UpdateGameOver(GAME_LEVEL_FRAME);
         EXPECT_TRUE(pRectangle->GetIsVisible());
         EXPECT_FLOAT_EQ(step.fAlpha, pRectangle->GetColor().alpha);
         EXPECT_EQ(step.bQuit, pLevel->GetQuitGame());
@@ -259,24 +259,24 @@ TEST_F(GameLevelTest, TheGameIsOverOnlyWhileNoFighterIsEnabled)
     TScreenRectangle* pRectangle = pLevel->GetGameOverRectangle();
     std::vector<TFighterActor*> fighters = AddFighters(pLevel, {true, true});
 
-    pLevel->UpdateGameOver(FRAME);
+    pLevel->UpdateGameOver(GAME_LEVEL_FRAME);
     EXPECT_FALSE(pRectangle->GetIsVisible());
     Enable(fighters[0], false);
-    pLevel->UpdateGameOver(FRAME);
+    pLevel->UpdateGameOver(GAME_LEVEL_FRAME);
     EXPECT_FALSE(pRectangle->GetIsVisible()) << "one of two still plays";
     EXPECT_EQ(0.0f, pLevel->GetGameOverTime());
 
     Enable(fighters[1], false);
-    pLevel->UpdateGameOver(FRAME);
-    pLevel->UpdateGameOver(FRAME);
+    pLevel->UpdateGameOver(GAME_LEVEL_FRAME);
+    pLevel->UpdateGameOver(GAME_LEVEL_FRAME);
     EXPECT_TRUE(pRectangle->GetIsVisible());
     EXPECT_FLOAT_EQ(0.25f, pRectangle->GetColor().alpha);
 
     Enable(fighters[1], true);
-    pLevel->UpdateGameOver(FRAME);
+    pLevel->UpdateGameOver(GAME_LEVEL_FRAME);
     EXPECT_FALSE(pRectangle->GetIsVisible()) << "back in the game";
     Enable(fighters[1], false);
-    pLevel->UpdateGameOver(FRAME);
+    pLevel->UpdateGameOver(GAME_LEVEL_FRAME);
     EXPECT_FLOAT_EQ(0.5f, pRectangle->GetColor().alpha) << "the time reached is kept";
     EXPECT_FALSE(pLevel->GetQuitGame());
 }

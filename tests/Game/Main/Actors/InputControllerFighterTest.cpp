@@ -29,11 +29,11 @@ using TestSupport::ArchiveNode;
 using TestSupport::ExpectVectorNear;
 using TestSupport::VirtualPad;
 
-constexpr Sint16 FULL_UP = -32768; // SDL's stick y points down
-constexpr Sint16 FULL_RIGHT = 32767;
+constexpr Sint16 FIGHTER_FULL_UP = -32768; // SDL's stick y points down
+constexpr Sint16 FIGHTER_FULL_RIGHT = 32767;
 constexpr Sint16 HALF_RIGHT = 16384;
-constexpr Sint16 TRIGGER_RELEASED = -32768;
-constexpr Sint16 TRIGGER_FULL = 32767;
+constexpr Sint16 FIGHTER_TRIGGER_RELEASED = -32768;
+constexpr Sint16 FIGHTER_TRIGGER_FULL = 32767;
 
 class InputControllerFighterTest : public FighterTest {
 protected:
@@ -50,7 +50,7 @@ protected:
         m_pPlane = Create<TGamePlaneActor>();
         m_pPlane->SetFlowMarker(m_pMarker);
         for (SDL_GameControllerAxis eTrigger : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
-            m_Pad.SetAxis(eTrigger, TRIGGER_RELEASED);
+            m_Pad.SetAxis(eTrigger, FIGHTER_TRIGGER_RELEASED);
         // The pad's released triggers read once, so that a press in a test is a fresh one.
         TApplication::GetSingleton()->GetInputMgr()->Update(0.0f);
     }
@@ -132,7 +132,7 @@ protected:
 TEST_F(InputControllerFighterTest, StartBindsThePadAndControlsOfThePlayersProfile)
 {
     MakeController();
-    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, FULL_RIGHT);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, FIGHTER_FULL_RIGHT);
     RunFrame(0.5f);
     EXPECT_NEAR(-5.0f, Local().pos.x, 1e-5f) << "the left stick of pad 1 moved the fighter";
 
@@ -187,7 +187,7 @@ TEST_F(InputControllerFighterTest, APlayerWithoutCurrentProfileIsToldAndReadsNoP
     MakeController();
     EXPECT_EQ("No current player profile for player index 1: the controls of \"Fighter2.Game\" stay unbound.\n",
               output.Text());
-    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, FULL_RIGHT);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, FIGHTER_FULL_RIGHT);
     RunFrame(0.5f);
     EXPECT_EQ(0.0f, Local().pos.x);
 }
@@ -206,8 +206,8 @@ TEST_F(InputControllerFighterTest, TheStickMovesTheFighterInThePlaneAlongTheFlow
     };
     const Case aCases[] = {
         {"at rest", 0, 0, {0.1f, 0.2f, 0.3f}},
-        {"right: towards the plane's negative x at 10 per second", FULL_RIGHT, 0, {-4.9f, 0.2f, 0.3f}},
-        {"up: along the plane's y", 0, FULL_UP, {0.1f, 5.2f, 0.3f}},
+        {"right: towards the plane's negative x at 10 per second", FIGHTER_FULL_RIGHT, 0, {-4.9f, 0.2f, 0.3f}},
+        {"up: along the plane's y", 0, FIGHTER_FULL_UP, {0.1f, 5.2f, 0.3f}},
         {"inside the dead zone: nothing", 20, -20, {0.1f, 0.2f, 0.3f}},
     };
     TInputControllerFighter* pController = MakeController();
@@ -226,7 +226,7 @@ TEST_F(InputControllerFighterTest, TheStickMovesTheFighterInThePlaneAlongTheFlow
 
     m_pFighter->SetIsInputControlled(false);
     FighterFixture::MoveTo(m_pFighter, {0.1f, 0.2f, 0.3f});
-    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, FULL_RIGHT);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, FIGHTER_FULL_RIGHT);
     RunFrame(0.5f);
     ExpectVectorNear({0.1f, 0.2f, 0.3f}, Local().pos);
 }
@@ -238,7 +238,7 @@ TEST_F(InputControllerFighterTest, BankingFollowsTheTurnAsIfNoFrameLastedLongerT
     pController->SetFighterScale(1.0f);
     // Full right gives a sideways speed of 0.4, so a bank target of 0.5: 30 degrees.
     pController->SetMaxTurnAngle(1.25f);
-    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, FULL_RIGHT);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, FIGHTER_FULL_RIGHT);
     struct Step {
         float fFrameTime;
         float fBankingY;  // after the step
@@ -260,7 +260,7 @@ TEST_F(InputControllerFighterTest, BankingFollowsTheTurnAsIfNoFrameLastedLongerT
 
     // Up tilts the nose about x: target -(3 x 0.4) x 1.25 / 4.
     m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
-    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, FULL_UP);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, FIGHTER_FULL_UP);
     pController->SetBankingAccelerationScale(10.0f);
     RunFrame(0.1f);
     EXPECT_NEAR(-0.375f, pController->GetBankingX(), 1e-5f);
@@ -305,9 +305,9 @@ TEST_F(InputControllerFighterTest, TheAimAsksForFireOncePerDelayAndKeepsTheRemai
         float fFireTimeAfter;
     };
     const Case aCases[] = {
-        {"whole delays go, the remainder stays", FULL_RIGHT, 0, 0.25f, true, 0.05f + FRAME},
-        {"a fire time equal to the delay fires", 0, FULL_UP, 0.1f, true, FRAME},
-        {"too early", FULL_RIGHT, 0, 0.09f, false, 0.09f + FRAME},
+        {"whole delays go, the remainder stays", FIGHTER_FULL_RIGHT, 0, 0.25f, true, 0.05f + FRAME},
+        {"a fire time equal to the delay fires", 0, FIGHTER_FULL_UP, 0.1f, true, FRAME},
+        {"too early", FIGHTER_FULL_RIGHT, 0, 0.09f, false, 0.09f + FRAME},
         {"a stick at the threshold does not fire", HALF_RIGHT, 0, 0.25f, false, 0.25f + FRAME},
         {"at rest", 0, 0, 0.25f, false, 0.25f + FRAME},
     };
@@ -333,7 +333,7 @@ TEST_F(InputControllerFighterTest, WithoutAFireDelayTheStickFiresOncePerUpdate)
 {
     TInputControllerFighter* pController = MakeArmedController();
     pController->SetStandardBulletFireDelay(0.0f);
-    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, FULL_RIGHT);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, FIGHTER_FULL_RIGHT);
     for (int i = 0; i < 3; ++i) {
         m_pBehavior->SetBulletFireRequest(false);
         RunUpdate(pController, 0.1f);
@@ -346,13 +346,13 @@ TEST_F(InputControllerFighterTest, TheLeftTriggerHoldsTheRocketWeaponAndTheAimMo
 {
     TInputControllerFighter* pController = MakeArmedController();
     m_pTargeting->SetTargetPos(0.5f, 0.5f);
-    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, TRIGGER_FULL);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, FIGHTER_TRIGGER_FULL);
     RunUpdate(pController, 0.1f);
     EXPECT_TRUE(m_pBehavior->GetSecondaryWeaponActive()) << "on at the press";
 
     pController->SetBulletFireTime(1.0f);
-    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, FULL_RIGHT);
-    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, FULL_UP);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, FIGHTER_FULL_RIGHT);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, FIGHTER_FULL_UP);
     RunUpdate(pController, 0.1f);
     EXPECT_TRUE(m_pBehavior->GetSecondaryWeaponActive()) << "held, it stays on";
     EXPECT_FALSE(m_pBehavior->GetBulletFireRequest()) << "the aim moves the marker instead";
@@ -360,7 +360,7 @@ TEST_F(InputControllerFighterTest, TheLeftTriggerHoldsTheRocketWeaponAndTheAimMo
     EXPECT_NEAR(0.6f, m_pTargeting->GetTargetPosX(), 1e-5f);
     EXPECT_NEAR(0.4f, m_pTargeting->GetTargetPosY(), 1e-5f) << "up is up the screen";
 
-    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, TRIGGER_RELEASED);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, FIGHTER_TRIGGER_RELEASED);
     m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
     m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, 0);
     RunUpdate(pController, 0.1f);
@@ -390,7 +390,7 @@ TEST_F(InputControllerFighterTest, TheMarkerReturnsToTheCentreOnceAWhileAfterThe
     };
     for (const Step& step : aSteps) {
         SCOPED_TRACE(step.pName);
-        m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, step.bTrigger ? TRIGGER_FULL : TRIGGER_RELEASED);
+        m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, step.bTrigger ? FIGHTER_TRIGGER_FULL : FIGHTER_TRIGGER_RELEASED);
         if (step.fMovedTo >= 0.0f)
             m_pTargeting->SetTargetPos(step.fMovedTo, step.fMovedTo);
         RunUpdate(pController, step.fFrameTime);
@@ -402,12 +402,12 @@ TEST_F(InputControllerFighterTest, TheMarkerReturnsToTheCentreOnceAWhileAfterThe
 TEST_F(InputControllerFighterTest, RocketsWaitForTheirIntervalAFreshPressAndATarget)
 {
     TInputControllerFighter* pController = MakeArmedController();
-    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, TRIGGER_FULL);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, FIGHTER_TRIGGER_FULL);
     RunUpdate(pController, 0.4f);
     RunUpdate(pController, 0.4f);
-    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, TRIGGER_RELEASED);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, FIGHTER_TRIGGER_RELEASED);
     RunUpdate(pController, 0.4f);
-    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, TRIGGER_FULL);
+    m_Pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, FIGHTER_TRIGGER_FULL);
     RunUpdate(pController, 0.4f);
     EXPECT_NEAR(1.6f, pController->GetRocketIntervalTimer(), 1e-5f)
         << "a press without a target fires nothing and the interval runs on";

@@ -33,7 +33,7 @@ namespace {
 
 using TestSupport::ExpectAssertions;
 
-constexpr float FRAME = 1.0f / 30.0f;
+constexpr float MIDBOSS_FRAME = 1.0f / 30.0f;
 
 // The path: ahead of the turtle, from the left at time 0 to the right at time 100.
 constexpr const char* PATH = "animation 0 100\n"
@@ -155,11 +155,11 @@ protected:
     {
         m_pMarker->SetRelativeAnimationTime(fFlowTime);
         for (int i = 0; i < nFrames; ++i) {
-            m_pMarker->BeginFrame(FRAME);
+            m_pMarker->BeginFrame(MIDBOSS_FRAME);
             for (TActivity* pChild : ChildrenOf(m_pMarker))
                 if (auto* pContainer = Cast<TActivityContainer>(pChild))
-                    pContainer->Update(FRAME);
-            m_pMarker->EndFrame(FRAME);
+                    pContainer->Update(MIDBOSS_FRAME);
+            m_pMarker->EndFrame(MIDBOSS_FRAME);
         }
     }
 
@@ -288,7 +288,7 @@ TEST_F(MidbossTest, SwitchedOffAndOnAgainItResumesTheSameRings)
     EXPECT_EQ(pRings, m_pMidboss->GetIdleAnimation());
     EXPECT_EQ(pRings, Mixer()->GetCurrentAnimation());
     EXPECT_EQ(nullptr, Mixer()->GetOutgoingAnimation());
-    EXPECT_NEAR(fTime + FRAME, pRings->GetTime(), 1e-5f);
+    EXPECT_NEAR(fTime + MIDBOSS_FRAME, pRings->GetTime(), 1e-5f);
     EXPECT_GT(Mixer()->GetCrossFadeWeight(), fWeight);
 }
 

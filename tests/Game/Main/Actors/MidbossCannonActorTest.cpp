@@ -14,7 +14,7 @@ namespace {
 
 using TestSupport::ExpectAssertions;
 
-constexpr float FRAME = 0.1f;
+constexpr float MIDBOSS_CANNON_FRAME = 0.1f;
 
 class MidbossCannonActorTest : public CannonTest {
 protected:
@@ -61,7 +61,7 @@ TEST_F(MidbossCannonActorTest, HiddenItRunsAsAWorldEnemyAndItsBarrelFollowsThePl
     TMidbossCannonActor* pCannon = MakeMidbossCannon();
     PlacePlane({10.0f, 0.0f, 10.0f});
     for (int i = 0; i < 5; ++i)
-        Frame(pCannon, FRAME);
+        Frame(pCannon, MIDBOSS_CANNON_FRAME);
     EXPECT_TRUE(pCannon->GetCollisionObject()->GetIsSetupForSimulation());
     const TCannonTurn& turn = static_cast<TMidbossCannonTurnPA*>(pCannon->GetTurnAnimation())->GetTurn();
     EXPECT_NEAR(90.0f, turn.GetHeading(), 1e-3f);

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr float FRAME = 1.0f / 30.0f;
+constexpr float MIDBOSS_DEMO_FRAME = 1.0f / 30.0f;
 
 class MidbossDemoTest : public DemoDataTest {
 protected:
@@ -39,9 +39,9 @@ protected:
 
     void Frame()
     {
-        m_pLevel->BeginFrame(FRAME);
-        m_pLevel->Update(FRAME);
-        m_pLevel->EndFrame(FRAME);
+        m_pLevel->BeginFrame(MIDBOSS_DEMO_FRAME);
+        m_pLevel->Update(MIDBOSS_DEMO_FRAME);
+        m_pLevel->EndFrame(MIDBOSS_DEMO_FRAME);
         TerminateGarbage();
     }
 

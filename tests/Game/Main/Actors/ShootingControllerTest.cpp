@@ -19,7 +19,7 @@ namespace {
 
 using TestSupport::ExpectVectorNear;
 
-constexpr float FRAME = 0.5f;
+constexpr float SHOOTING_FRAME = 0.5f;
 
 using ShootingControllerTest = ShootingTest;
 
@@ -150,7 +150,7 @@ TEST_F(ShootingControllerTest, AStraightControllerAimsAndNeverFires)
          {ShootingTest::EPlace::ON_PLANE, ShootingTest::EPlace::TOO_CLOSE, ShootingTest::EPlace::OFF_PLANE}) {
         Place(ePlace);
         for (int i = 0; i < 10; ++i)
-            Frame(FRAME);
+            Frame(SHOOTING_FRAME);
     }
     EXPECT_EQ(ID_StraightShootingController_Aiming, State());
     EXPECT_TRUE(m_pBullets->m_aShots.empty());
@@ -169,7 +169,7 @@ TEST_F(ShootingControllerTest, AStraightControllerAimsAndNeverFires)
         {ID_StraightShootingController_Aiming, MSG_Exit, false},
         {ID_StraightShootingController_Shooting, MSG_Update, false},
     };
-    float fFrameTime = FRAME;
+    float fFrameTime = SHOOTING_FRAME;
     for (const Case& c : aCases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.nState << " message " << c.nMessage);
         TStateMachineInfo info;
@@ -189,7 +189,7 @@ TEST_F(ShootingControllerTest, AStateMachineNamedByDataRunsTheControllersHandler
     // As a package initialises them: the machine first, still without a handler.
     pMachine->Initialize(true);
     pController->Initialize(true);
-    pController->Update(FRAME);
+    pController->Update(SHOOTING_FRAME);
     EXPECT_EQ(ID_StraightShootingController_Aiming, pMachine->GetStateMachineInfo().nCurrentState);
 }
 

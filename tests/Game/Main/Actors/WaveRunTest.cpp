@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr float FRAME = 1.0f / 30.0f;
+constexpr float WAVE_RUN_FRAME = 1.0f / 30.0f;
 // Long enough for the flow to reach the first wave's trigger and the wave to fly its course.
 constexpr int MAX_FRAMES = 60 * 30;
 
@@ -114,12 +114,12 @@ protected:
     void Frame()
     {
         ++m_nFrame;
-        TApplication::GetSingleton()->GetInputMgr()->Update(FRAME);
-        m_pLevel->BeginFrame(FRAME);
-        m_pLevel->Update(FRAME);
-        m_pLevel->EndFrame(FRAME);
+        TApplication::GetSingleton()->GetInputMgr()->Update(WAVE_RUN_FRAME);
+        m_pLevel->BeginFrame(WAVE_RUN_FRAME);
+        m_pLevel->Update(WAVE_RUN_FRAME);
+        m_pLevel->EndFrame(WAVE_RUN_FRAME);
         TerminateGarbage();
-        m_Counter.AdvanceSeconds(FRAME);
+        m_Counter.AdvanceSeconds(WAVE_RUN_FRAME);
     }
 
     // The events of the first wave's enemies, in order.

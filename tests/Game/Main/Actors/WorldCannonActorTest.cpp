@@ -24,14 +24,14 @@ namespace {
 
 using TestSupport::ExpectAssertions;
 
-constexpr float FRAME = 0.1f;
+constexpr float WORLD_CANNON_FRAME = 0.1f;
 
 class WorldCannonActorTest : public CannonTest {
 protected:
     void Frames(TEnemyActor* pCannon, int nFrames)
     {
         for (int i = 0; i < nFrames; ++i)
-            Frame(pCannon, FRAME);
+            Frame(pCannon, WORLD_CANNON_FRAME);
     }
     static TSceneBody* BodyOf(TActor* pCannon) { return Cast<TSceneBody>(pCannon->GetSceneElement()); }
     static const TCannonTurn& TurnOf(TWorldCannonActor* pCannon)

@@ -17,7 +17,7 @@ namespace {
 
 using TestSupport::VirtualPad;
 
-constexpr float FRAME = 0.1f;
+constexpr float PLAY_MOVIE_FRAME = 0.1f;
 
 class PlayMovieState : public MovieFixture {
 protected:
@@ -41,15 +41,15 @@ protected:
         return Cast<TAppStatePlayMovie>(TInstance::FindInstance(3));
     }
 
-    // One frame of the main loop as the state sees it, then FRAME seconds pass.
+    // One frame of the main loop as the state sees it, then PLAY_MOVIE_FRAME seconds pass.
     void RunFrame(TAppStatePlayMovie* pState)
     {
-        TApplication::GetSingleton()->GetInputMgr()->Update(FRAME);
-        pState->BeginFrame(FRAME);
-        pState->Update(FRAME);
-        pState->EndFrame(FRAME);
+        TApplication::GetSingleton()->GetInputMgr()->Update(PLAY_MOVIE_FRAME);
+        pState->BeginFrame(PLAY_MOVIE_FRAME);
+        pState->Update(PLAY_MOVIE_FRAME);
+        pState->EndFrame(PLAY_MOVIE_FRAME);
         pState->RenderActive();
-        Advance(FRAME);
+        Advance(PLAY_MOVIE_FRAME);
     }
 
     // True when the movie was given to the garbage: the next collection destroys it.

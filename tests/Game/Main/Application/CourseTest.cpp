@@ -19,7 +19,7 @@
 namespace {
 
 // Seconds a frame; the movies show at most one picture a frame.
-constexpr double FRAME = 0.1;
+constexpr double COURSE_FRAME = 0.1;
 // Far more frames than the course takes: a cap that ends the run means the course did not end.
 constexpr uint32_t FRAME_CAP = 2000;
 
@@ -43,7 +43,7 @@ protected:
             return nullptr;
         Platform::SessionSettings settings;
         settings.nFrameCap = FRAME_CAP;
-        settings.fFixedStep = FRAME;
+        settings.fFixedStep = COURSE_FRAME;
         Platform::SessionStart(settings);
         pApplication->Run();
         return pApplication;

@@ -19,7 +19,7 @@
 namespace {
 
 // Seconds a frame.
-constexpr double FRAME = 0.1;
+constexpr double DAMAGED_DATA_FRAME = 0.1;
 
 struct Damage {
     const char* sName;
@@ -95,7 +95,7 @@ protected:
         ASSERT_NE(nullptr, pApplication);
         Platform::SessionSettings settings;
         settings.nFrameCap = nFrames;
-        settings.fFixedStep = FRAME;
+        settings.fFixedStep = DAMAGED_DATA_FRAME;
         Platform::SessionStart(settings);
         pApplication->Run();
     }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr float FRAME = 1.0f / 30.0f;
+constexpr float TWO_PLAYER_FRAME = 1.0f / 30.0f;
 constexpr int FRAMES_PUSHED = 10;
 
 class TwoPlayerTest : public DemoDataTest {
@@ -57,10 +57,10 @@ protected:
     void RunFrames(int nFrames)
     {
         for (int i = 0; i < nFrames; ++i) {
-            TApplication::GetSingleton()->GetInputMgr()->Update(FRAME);
-            m_pLevel->BeginFrame(FRAME);
-            m_pLevel->Update(FRAME);
-            m_pLevel->EndFrame(FRAME);
+            TApplication::GetSingleton()->GetInputMgr()->Update(TWO_PLAYER_FRAME);
+            m_pLevel->BeginFrame(TWO_PLAYER_FRAME);
+            m_pLevel->Update(TWO_PLAYER_FRAME);
+            m_pLevel->EndFrame(TWO_PLAYER_FRAME);
             TerminateGarbage();
         }
     }

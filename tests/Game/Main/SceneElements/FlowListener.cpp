@@ -9,7 +9,7 @@
 
 namespace {
 
-const TMethodEntry s_aListenerMethods[] = {
+const TMethodEntry s_aFlowListenerMethods[] = {
     MethodEntry("OnTrigger", MSplineTriggerHandler, &TFlowListener::OnTrigger),
     MethodEntry("OnBeginOfSpline", "MBeginOfSplineHandler", &TFlowListener::OnBeginOfSpline),
     MethodEntry("OnEndOfSpline", "MEndOfSplineHandler", &TFlowListener::OnEndOfSpline),
@@ -18,7 +18,7 @@ const TMethodEntry s_aListenerMethods[] = {
 
 } // namespace
 
-TAV_IMPLEMENT_CLASS_WITH_TABLES(TFlowListener, TInstance, FACTORY_PRIORITY_SPAWNER, 1, s_aListenerMethods, nullptr);
+TAV_IMPLEMENT_CLASS_WITH_TABLES(TFlowListener, TInstance, FACTORY_PRIORITY_SPAWNER, 1, s_aFlowListenerMethods, nullptr);
 
 TFlowListener::TFlowListener()
     : m_OnTrigger(this, ToMethod(&TFlowListener::OnTrigger)),

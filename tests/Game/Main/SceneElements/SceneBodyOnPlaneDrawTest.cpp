@@ -20,7 +20,7 @@ namespace {
 
 // The camera looks along +z from 90 units before the crates; the near crate stands left, the far
 // one right, both turned the same way.
-const std::string SCENE_PACKAGE =
+const std::string ON_PLANE_SCENE_PACKAGE =
     TestSupport::ScenePackage("pos 0m 0m -90m", 30)
         .DirectionalLight(0x104, "rot 35 20 0")
         .Crate("TSceneBodyOnPlane", 0x106, "pos -1.5m 0m 0m  rot 25 -40 10",
@@ -37,7 +37,7 @@ TEST_F(SceneBodyOnPlaneDrawTest, ANearBodyLooksTheSameAsAFarOne)
 {
     RwTexDictionary* pDictionary = InstallDemoCrate(m_Drive);
     ASSERT_NE(nullptr, pDictionary);
-    m_Drive.WriteFile("Data/Scene.xmp", SCENE_PACKAGE);
+    m_Drive.WriteFile("Data/Scene.xmp", ON_PLANE_SCENE_PACKAGE);
     TXmlArchive archive;
     archive.LoadFromFile("Data\\Scene.xmp", ELoadMode::LOAD_AUTO);
     auto* pRoot = Cast<TSceneRoot>(TInstance::FindInstance(0x101));

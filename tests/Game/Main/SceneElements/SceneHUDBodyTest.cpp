@@ -38,9 +38,9 @@ const uint32_t STATES_AT_DRAW[] = {RS::ALPHA_BLEND_ENABLE, RS::BLEND_OP, RS::SRC
 const std::vector<uint32_t> HUD_STATES = {1, Platform::BLEND_OP_ADD, Platform::BLEND_SRC_ALPHA, Platform::BLEND_ONE,
                                           0, Platform::CULL_NONE,    0};
 
-std::vector<TDraw> s_aDraws;
+std::vector<TDraw> s_aHudDraws;
 
-RpAtomic* RecordDraw(RpAtomic* pAtomic)
+RpAtomic* RecordHudDraw(RpAtomic* pAtomic)
 {
     TDraw draw{pAtomic, {}, RpShaderGetRenderingMode(), {}, 0, {}};
     for (uint32_t nState : STATES_AT_DRAW)
@@ -50,7 +50,7 @@ RpAtomic* RecordDraw(RpAtomic* pAtomic)
     draw.nGeometryFlags = RpGeometryGetFlags(pGeometry);
     for (const RwTexCoords& uv : pGeometry->texCoords[0])
         draw.aU.push_back(uv.u);
-    s_aDraws.push_back(draw);
+    s_aHudDraws.push_back(draw);
     return pAtomic;
 }
 
@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         OpenGraphicsWithFactories::SetUp();
-        s_aDraws.clear();
+        s_aHudDraws.clear();
         m_pRoot = Create<TSceneRoot>();
         m_pRoot->Initialize(false);
     }
@@ -108,7 +108,7 @@ protected:
         pAsset->ReadFromStream(pStream);
         RwStreamClose(pStream, nullptr);
         for (RpAtomic* pAtomic : pAsset->GetRpClump()->atomics)
-            RpAtomicSetRenderCallBack(pAtomic, RecordDraw);
+            RpAtomicSetRenderCallBack(pAtomic, RecordHudDraw);
         return pAsset;
     }
 
@@ -124,10 +124,10 @@ protected:
     // Draws every atomic of the body's clone once, as the display's world render does.
     static std::vector<TDraw> Draw(TSceneHUDBody* pBody)
     {
-        s_aDraws.clear();
+        s_aHudDraws.clear();
         for (RpAtomic* pAtomic : pBody->GetRpClump()->atomics)
             EXPECT_EQ(pAtomic, RpAtomicRender(pAtomic));
-        return s_aDraws;
+        return s_aHudDraws;
     }
 
     TSceneRoot* m_pRoot = nullptr;
