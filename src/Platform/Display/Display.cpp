@@ -47,7 +47,7 @@ bool HasDisplayServer()
     return (pX11 != nullptr && *pX11 != 0) || (pWayland != nullptr && *pWayland != 0);
 }
 
-bool Fail(std::string& sError, const std::string& sWhat)
+bool DisplayFailed(std::string& sError, const std::string& sWhat)
 {
     sError = sWhat;
     DisplayClose();
@@ -152,10 +152,10 @@ bool OpenWindow(std::string& sError)
     g_Display.pWindow = SDL_CreateWindow("Dravelin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH,
                                          WINDOW_HEIGHT, nFlags);
     if (g_Display.pWindow == nullptr)
-        return Fail(sError, std::string("cannot open the window: ") + SDL_GetError());
+        return DisplayFailed(sError, std::string("cannot open the window: ") + SDL_GetError());
     g_Display.pContext = SDL_GL_CreateContext(g_Display.pWindow);
     if (g_Display.pContext == nullptr)
-        return Fail(sError, std::string("cannot create an OpenGL 4.5 core context: ") + SDL_GetError());
+        return DisplayFailed(sError, std::string("cannot create an OpenGL 4.5 core context: ") + SDL_GetError());
     SDL_GL_SetSwapInterval(0);
     GLint nWindowAlphaBits = 0;
     glGetNamedFramebufferAttachmentParameteriv(0, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &nWindowAlphaBits);
@@ -187,7 +187,7 @@ bool DisplayOpen(uint32_t nWidth, uint32_t nHeight, uint32_t nRefreshRate, std::
     g_Display.nHeight = nHeight;
     std::string sBackBufferError;
     if (!CreateBackBuffer(sBackBufferError))
-        return Fail(sError, sBackBufferError);
+        return DisplayFailed(sError, sBackBufferError);
     g_Display.limiter.SetRate(g_Settings.bPaceFrames ? nRefreshRate : 0);
     g_Display.bCloseRequested = false;
     return true;

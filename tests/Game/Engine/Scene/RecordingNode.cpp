@@ -6,16 +6,16 @@ std::vector<std::string> TRecordingNode::s_Log;
 
 namespace {
 
-std::string NameOf(TInstance* pInstance) { return pInstance->GetName() != nullptr ? pInstance->GetName() : "?"; }
+std::string NodeName(TInstance* pInstance) { return pInstance->GetName() != nullptr ? pInstance->GetName() : "?"; }
 
 } // namespace
 
 TRecordingNode::~TRecordingNode() = default;
 
-void TRecordingNode::OnAttached(TSceneNode* pParent) { s_Log.push_back(NameOf(this) + " attached to " + NameOf(pParent)); }
+void TRecordingNode::OnAttached(TSceneNode* pParent) { s_Log.push_back(NodeName(this) + " attached to " + NodeName(pParent)); }
 
-void TRecordingNode::OnDetached(TSceneNode* pParent) { s_Log.push_back(NameOf(this) + " detached from " + NameOf(pParent)); }
+void TRecordingNode::OnDetached(TSceneNode* pParent) { s_Log.push_back(NodeName(this) + " detached from " + NodeName(pParent)); }
 
-void TRecordingNode::OnChildAdded(TSceneElement* pChild) { s_Log.push_back(NameOf(this) + " added " + NameOf(pChild)); }
+void TRecordingNode::OnChildAdded(TSceneElement* pChild) { s_Log.push_back(NodeName(this) + " added " + NodeName(pChild)); }
 
-void TRecordingNode::OnChildRemoved(TSceneElement* pChild) { s_Log.push_back(NameOf(this) + " removed " + NameOf(pChild)); }
+void TRecordingNode::OnChildRemoved(TSceneElement* pChild) { s_Log.push_back(NodeName(this) + " removed " + NodeName(pChild)); }
