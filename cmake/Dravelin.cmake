@@ -36,9 +36,12 @@ endfunction()
 # each batch as one file (a unity build): the headers, the templates they instantiate and the
 # inline functions they define are compiled once per batch rather than once per file. The files
 # of a batch share one scope, so the names local to a file (anonymous namespace, static) must
-# differ across the target's files. Static initialisers still run, each once, in file order.
+# differ across the target's files. Static initialisers still run, each once, in file order. A
+# static library keeps its files apart: a program takes from it only the objects it needs, and one
+# object for a batch would bring the needs of the batch's other files along.
 function(dravelin_unity_build target)
-    if(CMAKE_BUILD_TYPE STREQUAL "Asan")
+    get_target_property(type ${target} TYPE)
+    if(CMAKE_BUILD_TYPE STREQUAL "Asan" AND NOT type STREQUAL "STATIC_LIBRARY")
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
         # A source file included in a batch counts as a header to GCC, which then warns about a
         # class of its own that uses the file's anonymous namespace: no other file can see either.
