@@ -18,7 +18,7 @@ constexpr int OPACITY_STEPS = 256;
 
 // Result codes: the sign bit marks a failure. Named as the console's test, so that a failed
 // check reads as it always did.
-bool MOVIE_SUCCEEDED(uint32_t hr) { return (hr & 0x80000000u) == 0; }
+bool SUCCEEDED(uint32_t hr) { return (hr & 0x80000000u) == 0; }
 constexpr uint32_t DS_OK = 0;
 
 } // namespace
@@ -87,7 +87,7 @@ void TMovieXbox::Play()
 bool TMovieXbox::OpenDecoder(const char* pPath)
 {
     uint32_t hr = Platform::MovieDecoderCreate(pPath, &m_pWMVDecoder);
-    if (!TAV_ASSERT(MOVIE_SUCCEEDED(hr)))
+    if (!TAV_ASSERT(SUCCEEDED(hr)))
         return false;
     Platform::MovieDecoderGetVideoInfo(m_pWMVDecoder, m_VideoInfo);
     Platform::MovieDecoderGetAudioFormat(m_pWMVDecoder, m_AudioFormat);
