@@ -110,7 +110,7 @@ RwImage* RtBMPImageRead(const char* pImageName)
                            Platform::ImageKindName(eEvident));
         return nullptr;
     }
-    if (header.eKind != Platform::EImageKind::Bmp || !Platform::IsWholeBmp(header.bmp, contents.size())) {
+    if (header.eKind != Platform::EImageKind::Bmp) {
         RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "%s is no BMP file, or a cut one", pImageName);
         return nullptr;
     }
