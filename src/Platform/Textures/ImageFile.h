@@ -3,6 +3,7 @@
 // (JpegDecoder), PNG through libpng (PngDecoder), BMP by our own reader (BmpDecoder), and TGA
 // through stb_image compiled into the game (StbImage).
 #include "Platform/Textures/ImageFileHeader.h"
+#include "Platform/Textures/PixelFormats.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,9 +20,6 @@ struct DecodedImage {
     // What the decoder found damaged and read past (a JPEG's corrupt data), or empty.
     std::string sDamage;
 };
-
-// The largest width or height accepted.
-constexpr uint32_t MAX_IMAGE_SIZE = 16384;
 
 // Asked by a decoder with the size a file's header states, before any pixel is decoded: false,
 // with a message, refuses the file.
