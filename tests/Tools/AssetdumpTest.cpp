@@ -6,6 +6,7 @@
 #include "MovieWriter.h"
 #include "OggWriter.h"
 #include "Platform/Display/PngFile.h"
+#include "Platform/Textures/PixelFormats.h"
 #include "Support/HostFile.h"
 #include "Support/TempDrive.h"
 #include "Support/ToolRun.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <map>
@@ -424,6 +426,18 @@ TEST_F(Assetdump, RefusesFilesTheGameDoesNotReadPlainly)
         }
         EXPECT_THAT(run.sOutput, Not(HasSubstr("chunk")));
     }
+}
+
+// A texture file over the game's limit is refused as the game refuses it, whatever it holds.
+TEST_F(Assetdump, RefusesATextureFileLargerThanTheGameReads)
+{
+    const std::string sPath = Write("huge.bmp", Bmp(40, 24, 0, "", BMP_24_BIT_PIXELS));
+    std::filesystem::resize_file(sPath, Platform::MAX_TEXTURE_FILE_SIZE + 1);
+    const ToolRun run = Dump("'" + sPath + "'");
+    EXPECT_EQ(1, run.nExitStatus);
+    EXPECT_EQ(sPath + ": the file holds 67108865 bytes, more than the 67108864 (64 MiB) that the game reads of a "
+                      "texture file\n",
+              run.sErrors);
 }
 
 // The verdict on a movie is the game's decoder's: the decoding library's warnings alone fail no

@@ -108,27 +108,12 @@ std::string DescribeJpeg(std::span<const uint8_t> file)
            std::to_string(frame.nPrecision) + "-bit " + sColours;
 }
 
-const char* BmpHeaderName(uint32_t nHeaderSize)
-{
-    switch (nHeaderSize) {
-    case 12: return "OS/2 1 header";
-    case 16:
-    case 64: return "OS/2 2 header";
-    case 40: return "Windows header";
-    case 52:
-    case 56: return "Windows header with bit masks";
-    case 108: return "Windows 4 header";
-    case 124: return "Windows 5 header";
-    default: return nullptr;
-    }
-}
-
 // BMP: the info header after the 14-byte file header; the oldest (OS/2) one has 16-bit sizes and
 // no compression field.
 std::string DescribeBmp(std::span<const uint8_t> file)
 {
     const Platform::BmpHeader header = Platform::ReadBmpHeader(file);
-    const char* pHeader = BmpHeaderName(header.nHeaderSize);
+    const char* pHeader = header.pHeaderName;
     if (pHeader == nullptr)
         return "BMP image, with an info header of " + std::to_string(header.nHeaderSize) +
                " bytes, which is none of BMP's";
@@ -138,7 +123,7 @@ std::string DescribeBmp(std::span<const uint8_t> file)
                         std::to_string(nBits) + " bits per pixel";
     if (nBits <= 8)
         sText += ", palette of " + Colours(Platform::BmpStoredColours(header));
-    const char* pCompression = Platform::BmpCompressionName(header);
+    const char* pCompression = header.pCompressionName;
     sText += ", " + (pCompression != nullptr ? std::string(pCompression)
                                               : "compression " + std::to_string(header.nCompression));
     if (header.bTopRowFirst)

@@ -5,6 +5,7 @@
 #include "Platform/Files/Drive.h"
 #include "Platform/Textures/ImageFile.h"
 #include "Platform/Textures/PixelFormats.h"
+#include "Platform/Textures/TextureFileRead.h"
 #include "Platform/Textures/TextureFit.h"
 
 #include <algorithm>
@@ -20,9 +21,6 @@ struct ImageFormat {
 
 std::vector<ImageFormat> g_ImageFormats;
 std::string g_sImagePath;
-
-// Image files larger than this are not read.
-constexpr size_t MAX_IMAGE_FILE_SIZE = 64 << 20;
 
 } // namespace
 
@@ -96,13 +94,26 @@ RwImage* _rwImageReadAlongPath(const char* pName)
     return nullptr;
 }
 
+bool _rwImageReadFile(const char* pCaller, const char* pPath, std::vector<uint8_t>& contents)
+{
+    std::string sError;
+    switch (Platform::ReadTextureFileBytes(pPath, contents, sError)) {
+    case Platform::ETextureFileRead::Read: return true;
+    case Platform::ETextureFileRead::Unreadable:
+        RwDebugSendMessage(rwDEBUGERROR, pCaller, "cannot read %s", pPath);
+        return false;
+    case Platform::ETextureFileRead::TooLarge:
+        RwDebugSendMessage(rwDEBUGERROR, pCaller, "%s: %s", pPath, sError.c_str());
+        return false;
+    }
+    return false;
+}
+
 RwImage* RtBMPImageRead(const char* pImageName)
 {
     std::vector<uint8_t> contents;
-    if (!Platform::ReadDriveFile(pImageName, contents, MAX_IMAGE_FILE_SIZE)) {
-        RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "cannot read %s", pImageName);
+    if (!_rwImageReadFile("RtBMPImageRead", pImageName, contents))
         return nullptr;
-    }
     const Platform::ImageFileHeader header = Platform::ReadImageFileHeader(contents);
     const Platform::EImageKind eEvident = Platform::EvidentImageKind(header, contents);
     if (eEvident != Platform::EImageKind::Bmp && eEvident != Platform::EImageKind::Other) {
@@ -110,7 +121,7 @@ RwImage* RtBMPImageRead(const char* pImageName)
                            Platform::ImageKindName(eEvident));
         return nullptr;
     }
-    if (header.eKind != Platform::EImageKind::Bmp || !Platform::IsWholeBmp(header.bmp, contents.size())) {
+    if (header.eKind != Platform::EImageKind::Bmp) {
         RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "%s is no BMP file, or a cut one", pImageName);
         return nullptr;
     }

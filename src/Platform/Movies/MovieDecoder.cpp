@@ -248,7 +248,7 @@ bool MovieDecoder::Open()
     if (pVideo->width <= 0 || pVideo->height <= 0 || static_cast<uint32_t>(pVideo->width) > MOVIE_MAX_SIZE ||
         static_cast<uint32_t>(pVideo->height) > MOVIE_MAX_SIZE) {
         Report("its picture size " + std::to_string(pVideo->width) + " x " + std::to_string(pVideo->height) +
-               " is not between 1 x 1 and 4096 x 4096");
+               " is not between 1 x 1 and " + std::to_string(MOVIE_MAX_SIZE) + " x " + std::to_string(MOVIE_MAX_SIZE));
         return false;
     }
     AVStream* pVideoStream = pFormat->streams[nVideoStream];

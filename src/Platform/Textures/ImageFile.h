@@ -1,8 +1,9 @@
 #pragma once
 // Decodes BMP, TGA, JPG and PNG image files into RGBA8 pixels: JPG through libjpeg-turbo
-// (JpegDecoder), PNG through libpng (PngDecoder), BMPs of palette indices by IndexedBmp, and TGA
-// and the other BMPs through stb_image compiled into the game (StbImage).
+// (JpegDecoder), PNG through libpng (PngDecoder), BMP by our own reader (BmpDecoder), and TGA
+// through stb_image compiled into the game (StbImage).
 #include "Platform/Textures/ImageFileHeader.h"
+#include "Platform/Textures/PixelFormats.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,9 +21,6 @@ struct DecodedImage {
     std::string sDamage;
 };
 
-// The largest width or height accepted.
-constexpr uint32_t MAX_IMAGE_SIZE = 16384;
-
 // Asked by a decoder with the size a file's header states, before any pixel is decoded: false,
 // with a message, refuses the file.
 using ImageSizeCheck = std::function<bool(uint32_t nWidth, uint32_t nHeight, std::string& sError)>;
@@ -35,10 +33,5 @@ bool DecodeImageFile(std::span<const uint8_t> file, DecodedImage& image, std::st
 // The same, for a caller that has read the file's header already.
 bool DecodeImageFile(std::span<const uint8_t> file, const ImageFileHeader& header, DecodedImage& image,
                      std::string& sError);
-
-// A BMP whose headers are whole, whose size is no larger than an image may be and, when its
-// pixels are stored as they are (plainly or under bit masks), whose file holds all of them: the
-// decoder would read missing pixels as black.
-bool IsWholeBmp(const BmpHeader& header, uint64_t nFileSize);
 
 } // namespace Platform

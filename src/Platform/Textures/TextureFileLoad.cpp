@@ -2,11 +2,11 @@
 
 #include "Platform/Device/DeviceReport.h"
 #include "Platform/Device/TextureStore.h"
-#include "Platform/Files/Drive.h"
 #include "Platform/Textures/DdsFile.h"
 #include "Platform/Textures/ImageFile.h"
 #include "Platform/Textures/ImageFileHeader.h"
 #include "Platform/Textures/PixelFormats.h"
+#include "Platform/Textures/TextureFileRead.h"
 #include "Platform/Textures/TextureFit.h"
 
 #include <cstring>
@@ -17,17 +17,18 @@ namespace Platform {
 
 namespace {
 
-// Texture files larger than this are not read.
-constexpr size_t MAX_FILE_SIZE = 64 << 20;
-
 // The file as a DDS image, an image file turned into a one-level A8R8G8B8 one, fitted to the
 // device; info tells what the file itself holds.
 uint32_t ReadTextureFile(const char* pPath, DdsImage& image, TextureFileInfo& info)
 {
     std::vector<uint8_t> contents;
-    if (!ReadDriveFile(pPath, contents, MAX_FILE_SIZE))
-        return DeviceRefuse(RESULT_FILE_NOT_FOUND, "cannot read the texture file %s", pPath);
     std::string sError;
+    switch (ReadTextureFileBytes(pPath, contents, sError)) {
+    case ETextureFileRead::Read: break;
+    case ETextureFileRead::Unreadable:
+        return DeviceRefuse(RESULT_FILE_NOT_FOUND, "cannot read the texture file %s", pPath);
+    case ETextureFileRead::TooLarge: return DeviceRefuse(RESULT_INVALID_DATA, "%s: %s", pPath, sError.c_str());
+    }
     if (IsDdsFile(contents)) {
         if (!ReadDdsFile(contents, image, sError))
             return DeviceRefuse(RESULT_INVALID_DATA, "%s: %s", pPath, sError.c_str());

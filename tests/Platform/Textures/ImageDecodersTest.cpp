@@ -392,4 +392,28 @@ TEST(ImageDecoders, DamagedPngsAreRefusedWithLibpngsMessage)
     ExpectRefused(cases);
 }
 
+// libpng would show indices past the palette black: the file is refused, naming such an index.
+TEST(ImageDecoders, PngPixelsIndexingPastThePaletteAreRefused)
+{
+    const std::vector<png_color> four = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    Bytes indices8(64);
+    for (size_t i = 0; i < indices8.size(); ++i)
+        indices8[i] = static_cast<uint8_t>(i % 4);
+    const Bytes png4 = WritePng({"", 4, 1, PNG_COLOR_TYPE_PALETTE, 4, false, {0x01, 0x23}, four, {}, {}});
+    const Bytes png8 = WritePng({"", 8, 8, PNG_COLOR_TYPE_PALETTE, 8, true, indices8, four, {}, {}});
+    const Bytes twoColours = {255, 0, 0, 0, 255, 0};
+    const RefusedFile cases[] = {
+        {"4-bit indices up to 3, a palette of 2", WithChunkData(png4, "PLTE", twoColours),
+         "pixel index 3 lies outside the palette of 2 colours"},
+        {"8-bit interlaced indices up to 3, a palette of 3", WithChunkData(png8, "PLTE", {255, 0, 0, 0, 255, 0, 0, 0, 255}),
+         "pixel index 3 lies outside the palette of 3 colours"},
+    };
+    ExpectRefused(cases);
+    // The same files with their whole palette decode.
+    Platform::DecodedImage image;
+    std::string sError;
+    EXPECT_TRUE(Platform::DecodeImageFile(png4, image, sError)) << sError;
+    EXPECT_TRUE(Platform::DecodeImageFile(png8, image, sError)) << sError;
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -144,6 +145,22 @@ TEST_F(TextureFileLoad, FailuresAnswerTheirResultAndMakeNoTexture)
         EXPECT_EQ(INVALID_HANDLE, hTexture);
     }
     EXPECT_EQ(nTextures, m_pDevice->Textures().Count());
+}
+
+// A file one byte over the limit is refused before it is read, saying so; one of the limit's size
+// (a picture followed by zeros) loads.
+TEST_F(TextureFileLoad, AFileLargerThanTheLimitIsRefusedAsTooLarge)
+{
+    const std::string sAtLimit = TestSupport::WritePngFile(m_Drive, "Data/AtLimit.png", SolidImage(2, 2, 0xFFFF0000));
+    std::filesystem::resize_file(sAtLimit, MAX_TEXTURE_FILE_SIZE);
+    const std::string sOver = TestSupport::WritePngFile(m_Drive, "Data/Over.png", SolidImage(2, 2, 0xFFFF0000));
+    std::filesystem::resize_file(sOver, MAX_TEXTURE_FILE_SIZE + 1);
+    TestSupport::DebugOutputCapture output;
+    EXPECT_EQ(RESULT_INVALID_DATA, Load("D:\\Data\\Over.png", 1, TextureFormat::FROM_FILE));
+    EXPECT_THAT(output.Text(), testing::HasSubstr("D:\\Data\\Over.png: the file holds 67108865 bytes, more than the "
+                                                  "67108864 (64 MiB) that the game reads of a texture file"));
+    EXPECT_EQ(INVALID_HANDLE, m_hTexture);
+    EXPECT_EQ(RESULT_OK, Load("D:\\Data\\AtLimit.png", 1, TextureFormat::FROM_FILE));
 }
 
 // 5000 x 100: the left half red, the right half blue.
