@@ -367,8 +367,8 @@ int main(int argc, char** argv)
         {"claims_16384_by_16384.jpg", Claiming16384(jpeg, JpegFrameSize(jpeg), 2, true)},
         // Arithmetic-coded frames stretched over pictures larger than the device takes, whose
         // scans the decoder fills out with zeros: progressive, whose coefficients would take 768
-        // MiB (10 KB of file, an 8 KB comment among them, as the arithmetic coder's best ratio
-        // allows), and sequential, decoded at a quarter of its size.
+        // MiB (an 8 KB comment makes the file as large as the arithmetic coder's best ratio
+        // needs), and sequential, decoded at a quarter of its size.
         {"progressive_16384_by_16384.jpg",
          JpegWriter::WithComment(JpegWriter::WithFrameSize(LibjpegJpeg(picture, JCS_YCbCr, true, true), 16384, 16384),
                                  8192)},
