@@ -7,7 +7,8 @@
 // segment too short for its transform), pictures whose headers claim far more pixels than their
 // files hold, a PNG chunk that claims more than its file, JPEGs as libjpeg-turbo writes them
 // (progressive, arithmetic-coded, grey, inverted CMYK), an arithmetic-coded frame over
-// Huffman-coded data, and two damaged JPEGs that once drove a decoder into memory it never set.
+// Huffman-coded data, two damaged JPEGs that once drove a decoder into memory it never set, and
+// small arithmetic-coded JPEGs that stand for pictures far larger than the device takes.
 #include "DdsWriter.h"
 #include "JpegWriter.h"
 #include "Platform/Display/PngFile.h"
@@ -438,6 +439,15 @@ int main(int argc, char** argv)
         // Sizes after the signature and the header chunk's length and type.
         {"claims_16384_by_16384.png", WithHeaderCheck(Claiming16384(png, 16, 4, true))},
         {"claims_16384_by_16384.jpg", Claiming16384(jpeg, JpegFrameSize(jpeg), 2, true)},
+        // Arithmetic-coded frames stretched over pictures larger than the device takes, whose
+        // scans the decoder fills out with zeros: progressive, whose coefficients would take 768
+        // MiB (an 8 KB comment makes the file as large as the arithmetic coder's best ratio
+        // needs), and sequential, decoded at a quarter of its size.
+        {"progressive_16384_by_16384.jpg",
+         JpegWriter::WithComment(JpegWriter::WithFrameSize(LibjpegJpeg(picture, JCS_YCbCr, true, true), 16384, 16384),
+                                 8192)},
+        {"sequential_16384_by_512.jpg",
+         JpegWriter::WithFrameSize(LibjpegJpeg(picture, JCS_GRAYSCALE, false, true), 16384, 512)},
     };
     for (const auto& image : images) {
         if (image.bytes.empty() || !WriteBytes(sImages + "/" + image.pName, image.bytes)) {

@@ -256,10 +256,16 @@ TEST_F(Assetdump, SaysHowTheGameFitsAPictureLargerThanTheDevice)
     ASSERT_TRUE(DdsWriter::EncodeDds({0x0C, 1, {strip}}, flat, sError)) << sError;
     const std::string sChain = Write("chain.dds", std::string(chain.begin(), chain.end()));
     const std::string sFlat = Write("flat.dds", std::string(flat.begin(), flat.end()));
-    const ToolRun run = Dump("'" + m_sFolder + "/wide.png' '" + sChain + "' '" + sFlat + "'");
+    // A JPEG is decoded at the smallest of libjpeg's reduced scales that still covers the fit.
+    const std::string sJpeg = Write("wide.jpg", Jpeg(8200, 16));
+    const ToolRun run = Dump("'" + m_sFolder + "/wide.png' '" + sChain + "' '" + sFlat + "' '" + sJpeg + "'");
     EXPECT_EQ(0, run.nExitStatus) << run.sErrors;
     EXPECT_THAT(run.sOutput, HasSubstr("  the game's image reader decodes 5000 x 100 pixels\n"
                                        "  the game scales it to 4096 x 82 for the device, which takes at most 4096 a "
+                                       "side\n"));
+    EXPECT_THAT(run.sOutput, HasSubstr("  the game's image reader decodes 8200 x 16 pixels, reduced to 4100 x 8 as it "
+                                       "decodes them\n"
+                                       "  the game scales it to 4096 x 8 for the device, which takes at most 4096 a "
                                        "side\n"));
     EXPECT_THAT(run.sOutput, HasSubstr("    level 13: 1 x 1, 8 bytes per face\n"
                                        "  the game takes its level 1 of 4096 x 2 for the device, which takes at most "
@@ -358,12 +364,21 @@ TEST_F(Assetdump, NamesTheHeaderAndCompressionOfEachImage)
          "BMP image (Windows header), 2 x 2, 8 bits per pixel, palette of 2 colours, RLE8-compressed"},
         {"rle4.bmp", Bmp(40, 4, 2, sTwoColours, Bytes({2, 0x00, 0, 0, 2, 0x11, 0, 1})),
          "BMP image (Windows header), 2 x 2, 4 bits per pixel, palette of 2 colours, RLE4-compressed"},
+        // Frame headers and the header of a first scan, where the decoder tells the colours.
         {"progressive.jpg",
-         Bytes({0xFF, 0xD8, 0xFF, 0xC2, 0, 11, 8, 0, 4, 0, 8, 1, 1, 0x11, 0, 0xFF, 0xD9}),
+         Bytes({0xFF, 0xD8, 0xFF, 0xC2, 0, 11, 8, 0, 4, 0, 8, 1, 1, 0x11, 0, 0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 0, 0,
+                0xFF, 0xD9}),
          "JPEG image, 8 x 4, progressive, 8-bit grey"},
         {"arithmetic.jpg",
-         Bytes({0xFF, 0xD8, 0xFF, 0xC9, 0, 17, 8, 0, 4, 0, 8, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1, 0xFF, 0xD9}),
+         Bytes({0xFF, 0xD8, 0xFF, 0xC9, 0, 17, 8, 0, 4, 0, 8, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1,
+                0xFF, 0xDA, 0, 12, 3, 1, 0, 2, 0x11, 3, 0x11, 0, 63, 0, 0xFF, 0xD9}),
          "JPEG image, 8 x 4, arithmetic-coded sequential, 8-bit YCbCr 4:2:0"},
+        // Components named 'R', 'G' and 'B', with neither a JFIF nor an Adobe segment: RGB, as the
+        // decoder reads it.
+        {"rgb_by_ids.jpg",
+         Bytes({0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0, 4, 0, 8, 3, 'R', 0x11, 0, 'G', 0x11, 0, 'B', 0x11, 0,
+                0xFF, 0xDA, 0, 12, 3, 'R', 0, 'G', 0, 'B', 0, 0, 63, 0, 0xFF, 0xD9}),
+         "JPEG image, 8 x 4, baseline, 8-bit RGB"},
         {"palette.tga",
          Bytes({0, 1, 1, 0, 0, 2, 0, 24, 0, 0, 0, 0, 2, 0, 1, 0, 8, 0, 255, 0, 0, 0, 255, 0, 0, 1}),
          "TGA image, 2 x 1, 8-bit colour-mapped, map of 2 colours of 24 bits"},

@@ -5,7 +5,9 @@
 #include "Kits/RenderWare/RpClumpStream.h"
 #include "Kits/RenderWare/RwTexDictionaryStream.h"
 #include "Platform/Display/PngFile.h"
+#include "Support/DebugOutputCapture.h"
 #include "Support/TempDrive.h"
+#include "Support/TextureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,21 @@ TEST_F(ModelWriter, AWrittenModelReadsBackAsItsSources)
 
     RpClumpDestroy(pClump);
     RwTexDictionaryDestroy(pDict);
+}
+
+// A picture that its decoder reads past damage in is written, with a line naming it and the damage.
+TEST_F(ModelWriter, ADamagedTexturePictureIsWrittenWithALineNamingIt)
+{
+    TestSupport::WriteDamagedJpegFile(m_Drive, "textures/Damaged.jpg");
+    std::string sMtl = MODEL_MTL;
+    sMtl.replace(sMtl.find("Stripes.png"), 11, "Damaged.jpg");
+    TestSupport::DebugOutputCapture output;
+    std::string sError;
+    ASSERT_TRUE(Write(MODEL_OBJ, sMtl, sError)) << sError;
+    EXPECT_EQ(0u, output.Text().find(std::string("Texture ") + Path("textures") +
+                                     "/Damaged.jpg: its picture is damaged and shown as the decoder reads it: Corrupt "
+                                     "JPEG data: "))
+        << output.Text();
 }
 
 TEST_F(ModelWriter, FacesOfManyCornersAreCutIntoTrianglesWithFlatNormalsOutsideSmoothingGroups)

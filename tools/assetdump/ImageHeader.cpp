@@ -1,6 +1,7 @@
 #include "ImageHeader.h"
 
 #include "Platform/Textures/BmpHeader.h"
+#include "Platform/Textures/JpegDecoder.h"
 #include "Platform/Textures/JpegFrame.h"
 #include "Platform/Textures/PngHeader.h"
 #include "Platform/Textures/TgaHeader.h"
@@ -82,8 +83,8 @@ std::string Subsampling(const Platform::JpegFrame& frame)
     return aText;
 }
 
-// JPEG: the frame header, whose kind names the coding; an Adobe marker before it tells RGB and
-// YCCK from YCbCr.
+// JPEG: the frame header, whose kind names the coding; the colour space as the game's decoder
+// reads it from the header.
 std::string DescribeJpeg(std::span<const uint8_t> file)
 {
     const Platform::JpegFrame frame = Platform::FindJpegFrame(file);
@@ -92,18 +93,15 @@ std::string DescribeJpeg(std::span<const uint8_t> file)
     const char* pProcess = JpegProcess(frame.nMarker);
     if (pProcess == nullptr)
         return "JPEG image, without a frame header";
-    const uint32_t nComponents = frame.nComponents;
     std::string sColours;
-    if (nComponents == 1)
-        sColours = "grey";
-    else if (nComponents == 3 && frame.nAdobeTransform == 0)
-        sColours = "RGB";
-    else if (nComponents == 3)
-        sColours = "YCbCr " + Subsampling(frame);
-    else if (nComponents == 4)
-        sColours = frame.nAdobeTransform == 2 ? "YCCK" : "CMYK";
-    else
-        sColours = std::to_string(nComponents) + " components";
+    switch (Platform::ReadJpegColours(file)) {
+    case Platform::EJpegColours::Grey: sColours = "grey"; break;
+    case Platform::EJpegColours::YCbCr: sColours = "YCbCr " + Subsampling(frame); break;
+    case Platform::EJpegColours::Rgb: sColours = "RGB"; break;
+    case Platform::EJpegColours::Cmyk: sColours = "CMYK"; break;
+    case Platform::EJpegColours::Ycck: sColours = "YCCK"; break;
+    case Platform::EJpegColours::Unknown: sColours = std::to_string(frame.nComponents) + " components"; break;
+    }
     return "JPEG image, " + Size(frame.nWidth, frame.nHeight) + ", " + pProcess + ", " +
            std::to_string(frame.nPrecision) + "-bit " + sColours;
 }

@@ -112,11 +112,11 @@ private:
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         Platform::DecodedImage decoded;
         std::string sDecodeError;
-        if (!Platform::DecodeImageFile(bytes, decoded, sDecodeError)) {
+        if (!Platform::DecodePictureForDevice(found->string().c_str(), bytes, Platform::ReadImageFileHeader(bytes),
+                                              decoded, sDecodeError)) {
             sError = sWhere + sDecodeError;
             return nullptr;
         }
-        Platform::FitPictureToDevice(found->string().c_str(), decoded);
         RwImage* pImage =
             RwImageCreate(static_cast<int32_t>(decoded.nWidth), static_cast<int32_t>(decoded.nHeight), 32);
         if (pImage == nullptr) {

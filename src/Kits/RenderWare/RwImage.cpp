@@ -127,11 +127,10 @@ RwImage* RtBMPImageRead(const char* pImageName)
     }
     Platform::DecodedImage decoded;
     std::string sError;
-    if (!Platform::DecodeImageFile(contents, header, decoded, sError)) {
+    if (!Platform::DecodePictureForDevice(pImageName, contents, header, decoded, sError)) {
         RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "%s: %s", pImageName, sError.c_str());
         return nullptr;
     }
-    Platform::FitPictureToDevice(pImageName, decoded);
     RwImage* pImage =
         RwImageCreate(static_cast<int32_t>(decoded.nWidth), static_cast<int32_t>(decoded.nHeight), 32);
     if (pImage != nullptr)

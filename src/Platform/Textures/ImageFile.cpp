@@ -140,7 +140,7 @@ bool DecodeImageFile(std::span<const uint8_t> file, DecodedImage& image, std::st
 }
 
 bool DecodeImageFile(std::span<const uint8_t> file, const ImageFileHeader& header, DecodedImage& image,
-                     std::string& sError)
+                     std::string& sError, uint32_t nLargestSide)
 {
     image = DecodedImage{};
     if (file.size() > INT_MAX) {
@@ -159,7 +159,7 @@ bool DecodeImageFile(std::span<const uint8_t> file, const ImageFileHeader& heade
         return ImageSizeFits(header, file.size(), nWidth, nHeight, sSizeError);
     };
     if (eKind == EImageKind::Jpeg)
-        return DecodeJpeg(file, sizeFits, image, sError);
+        return DecodeJpeg(file, sizeFits, nLargestSide, image, sError);
     if (eKind == EImageKind::Png)
         return DecodePng(file, sizeFits, image, sError);
     if (eKind == EImageKind::Bmp)

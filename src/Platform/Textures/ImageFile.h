@@ -19,6 +19,10 @@ struct DecodedImage {
     std::vector<uint8_t> rgba; // rows top first
     // What the decoder found damaged and read past (a JPEG's corrupt data), or empty.
     std::string sDamage;
+    // The picture's size in its file when it holds it reduced (a JPEG decoded at a reduced scale,
+    // a picture fitted to the device), else 0 x 0.
+    uint32_t nFileWidth = 0;
+    uint32_t nFileHeight = 0;
 };
 
 // Asked by a decoder with the size a file's header states, before any pixel is decoded: false,
@@ -30,8 +34,10 @@ using ImageSizeCheck = std::function<bool(uint32_t nWidth, uint32_t nHeight, std
 // read, a PNG chunk that claims more bytes than its file holds, and a JPEG coding that is not
 // read (lossless, hierarchical), each with a message that says so.
 bool DecodeImageFile(std::span<const uint8_t> file, DecodedImage& image, std::string& sError);
-// The same, for a caller that has read the file's header already.
+// The same, for a caller that has read the file's header already and that needs the picture no
+// larger than nLargestSide a side: a JPEG larger than that is decoded at a reduced scale that
+// still covers it (the caller scales the rest of the way); other kinds are decoded whole.
 bool DecodeImageFile(std::span<const uint8_t> file, const ImageFileHeader& header, DecodedImage& image,
-                     std::string& sError);
+                     std::string& sError, uint32_t nLargestSide = MAX_IMAGE_SIZE);
 
 } // namespace Platform

@@ -38,14 +38,14 @@ uint32_t ReadTextureFile(const char* pPath, DdsImage& image, TextureFileInfo& in
     }
     DecodedImage decoded;
     const ImageFileHeader header = ReadImageFileHeader(contents);
-    if (!DecodeImageFile(contents, header, decoded, sError)) {
+    if (!DecodePictureForDevice(pPath, contents, header, decoded, sError)) {
         const bool bOfAKind = EvidentImageKind(header, contents) != EImageKind::Other;
         return DeviceRefuse(RESULT_INVALID_DATA,
                             bOfAKind ? "%s: %s" : "%s: %s (texture files are read as DDS, BMP, TGA, JPEG or PNG by their contents)",
                             pPath, sError.c_str());
     }
-    info = {decoded.nWidth, decoded.nHeight, 1, 1, TextureFormat::A8R8G8B8};
-    FitPictureToDevice(pPath, decoded);
+    const TextureSize inFile = PictureSizeInFile(decoded);
+    info = {inFile.nWidth, inFile.nHeight, 1, 1, TextureFormat::A8R8G8B8};
     image.nWidth = decoded.nWidth;
     image.nHeight = decoded.nHeight;
     image.nLevels = 1;

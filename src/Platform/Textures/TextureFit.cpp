@@ -98,15 +98,41 @@ std::vector<uint8_t> ScaleDownRgba(std::span<const uint8_t> rgba, uint32_t nWidt
     return scaled;
 }
 
+TextureSize PictureSizeInFile(const DecodedImage& picture)
+{
+    if (picture.nFileWidth == 0)
+        return {picture.nWidth, picture.nHeight};
+    return {picture.nFileWidth, picture.nFileHeight};
+}
+
 void FitPictureToDevice(const char* pName, DecodedImage& picture)
 {
-    const TextureSize fitted = FittedTextureSize(picture.nWidth, picture.nHeight);
-    if (fitted.nWidth == picture.nWidth && fitted.nHeight == picture.nHeight)
+    const TextureSize inFile = PictureSizeInFile(picture);
+    const TextureSize fitted = FittedTextureSize(inFile.nWidth, inFile.nHeight);
+    if (fitted.nWidth == inFile.nWidth && fitted.nHeight == inFile.nHeight)
         return;
-    picture.rgba = ScaleDownRgba(picture.rgba, picture.nWidth, picture.nHeight, fitted.nWidth, fitted.nHeight);
-    SayFitted(pName, picture.nWidth, picture.nHeight, ScaledTo(fitted));
+    if (fitted.nWidth != picture.nWidth || fitted.nHeight != picture.nHeight)
+        picture.rgba = ScaleDownRgba(picture.rgba, picture.nWidth, picture.nHeight, fitted.nWidth, fitted.nHeight);
+    SayFitted(pName, inFile.nWidth, inFile.nHeight, ScaledTo(fitted));
     picture.nWidth = fitted.nWidth;
     picture.nHeight = fitted.nHeight;
+    picture.nFileWidth = inFile.nWidth;
+    picture.nFileHeight = inFile.nHeight;
+}
+
+bool DecodePictureForDevice(const char* pName, std::span<const uint8_t> file, const ImageFileHeader& header,
+                            DecodedImage& picture, std::string& sError)
+{
+    if (!DecodeImageFile(file, header, picture, sError, MAX_TEXTURE_SIZE))
+        return false;
+    if (!picture.sDamage.empty()) {
+        const std::string sLine =
+            std::string("Texture ") + pName + ": its picture is damaged and shown as the decoder reads it: " +
+            picture.sDamage + "\n";
+        DebugOutput(sLine.c_str());
+    }
+    FitPictureToDevice(pName, picture);
+    return true;
 }
 
 uint32_t FirstFittingLevel(uint32_t nWidth, uint32_t nHeight, uint32_t nLevels)

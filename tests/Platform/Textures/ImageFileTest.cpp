@@ -349,19 +349,14 @@ Bytes JpegWithAdobeSegment(uint8_t nLength)
     return file;
 }
 
-TEST(JpegFrame, TakesTheAdobeTransformOnlyFromASegmentThatHoldsIt)
+TEST(JpegFrame, FindsTheFrameAfterAnAdobeSegmentOfAnyLength)
 {
-    const struct {
-        uint8_t nLength;
-        int nTransform;
-    } cases[] = {{12, -1}, {13, -1}, {14, 1}, {15, 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.nLength);
-        const Bytes file = JpegWithAdobeSegment(c.nLength);
+    for (const int nLength : {12, 13, 14, 15}) {
+        SCOPED_TRACE(nLength);
+        const Bytes file = JpegWithAdobeSegment(static_cast<uint8_t>(nLength));
         const Platform::JpegFrame frame = Platform::FindJpegFrame(file);
         EXPECT_FALSE(frame.bDamaged);
         EXPECT_EQ(0xC0u, frame.nMarker);
-        EXPECT_EQ(c.nTransform, frame.nAdobeTransform);
         EXPECT_EQ(8u, frame.nWidth);
         EXPECT_EQ(3u, frame.nComponents);
     }
