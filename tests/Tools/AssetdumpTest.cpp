@@ -166,22 +166,24 @@ TEST_F(Assetdump, PrintsHierarchiesSkinsUserDataAndAnimations)
     EXPECT_THAT(run.sErrors, HasSubstr("which is not before it"));
 }
 
-TEST_F(Assetdump, PrintsTheTexturesOfAModelAndItsDictionary)
+TEST_F(Assetdump, PrintsTheTexturesOfAModelAndTheirImages)
 {
     m_Drive.WriteFile("Box.obj", "mtllib Box.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nusemtl Wood\nf 1/1 2/1 3/1\n");
     m_Drive.WriteFile("Box.mtl", "newmtl Wood\nKd 1 0.5 0\nmap_Kd Planks.png\n");
     std::string sError;
     const std::vector<uint8_t> rgba(3 * 2 * 4, 200);
     ASSERT_TRUE(Platform::WritePngFile((m_sFolder + "/Planks.png").c_str(), 3, 2, rgba, sError)) << sError;
-    ASSERT_TRUE(WriteModelFiles(m_sFolder + "/Box.obj", m_sFolder + "/Box.dff", m_sFolder + "/Box.txd", {}, sError))
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(WriteModelFiles({m_sFolder + "/Box.obj", m_sFolder + "/Box.dff", m_sFolder, {}}, warnings, sError))
         << sError;
-    ToolRun run = Dump("'" + m_sFolder + "/Box.dff' '" + m_sFolder + "/Box.txd'");
+    ToolRun run = Dump("'" + m_sFolder + "/Box.dff' '" + m_sFolder + "/Planks.bmp'");
     EXPECT_EQ(0, run.nExitStatus) << run.sErrors;
     EXPECT_THAT(run.sOutput, HasSubstr("\nclump: 1 frames, 1 atomics, 0 lights, 0 cameras; geometry 0: 3 vertices, "
                                        "1 triangles, 1 morph targets, 1 texture-coordinate sets, 1 materials; "
                                        "material 0 colour 255 128 0 255 texture \"Planks\" (image not loaded)\n"
                                        "  frame 0: root, at (0, 0, 0)\n  atomic 0: frame 0, geometry 0\n"));
-    EXPECT_THAT(run.sOutput, HasSubstr("\ntexture dictionary: 1 textures; \"Planks\" 3x2\n"));
+    EXPECT_THAT(run.sOutput, HasSubstr("/Planks.bmp\n  BMP image (Windows header), 3 x 2, 32 bits per pixel, "
+                                       "uncompressed\n  the game's image reader decodes 3 x 2 pixels\n"));
 }
 
 TEST_F(Assetdump, StopsAtTheFirstFaultWithTheFileAndTheReason)
