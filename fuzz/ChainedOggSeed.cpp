@@ -3,24 +3,9 @@
 // through its second page. Usage: fuzz_chained_ogg_seed OUT
 #include "OggWriter.h"
 
-#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <string>
-
-namespace {
-
-// An Ogg page is a 27-byte header, a table of segment sizes and the segments.
-size_t PageLength(const std::string& sBytes, size_t nOffset)
-{
-    const size_t nSegments = static_cast<uint8_t>(sBytes.at(nOffset + 26));
-    size_t nLength = 27 + nSegments;
-    for (size_t i = 0; i < nSegments; ++i)
-        nLength += static_cast<uint8_t>(sBytes.at(nOffset + 27 + i));
-    return nLength;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -33,8 +18,8 @@ int main(int argc, char** argv)
         SoundTools::EncodeOggVorbis(SoundTools::SineFrames(1, RATE, 400, 440.0, 0.5), 1, RATE, 1);
     const std::string sSecond =
         SoundTools::EncodeOggVorbis(SoundTools::SineFrames(2, RATE, 400, 660.0, 0.5), 2, RATE, 2);
-    const size_t nFirstPage = PageLength(sSecond, 0);
-    const size_t nCut = nFirstPage + PageLength(sSecond, nFirstPage) / 2;
+    const size_t nFirstPage = SoundTools::OggPageLength(sSecond, 0);
+    const size_t nCut = nFirstPage + SoundTools::OggPageLength(sSecond, nFirstPage) / 2;
     std::ofstream out(argv[1], std::ios::binary);
     out << sFirst << sSecond.substr(0, nCut);
     if (!out.flush()) {

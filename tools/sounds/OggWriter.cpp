@@ -81,6 +81,15 @@ std::string EncodeOggVorbis(std::span<const int16_t> frames, int nChannels, int 
     return sOut;
 }
 
+size_t OggPageLength(const std::string& sBytes, size_t nOffset)
+{
+    const size_t nSegments = static_cast<uint8_t>(sBytes.at(nOffset + 26));
+    size_t nLength = 27 + nSegments;
+    for (size_t i = 0; i < nSegments; ++i)
+        nLength += static_cast<uint8_t>(sBytes.at(nOffset + 27 + i));
+    return nLength;
+}
+
 std::vector<int16_t> SineFrames(int nChannels, int nRate, int nFrames, double dHz, double dAmplitude)
 {
     std::vector<int16_t> frames;

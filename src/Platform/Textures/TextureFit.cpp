@@ -61,14 +61,18 @@ TextureSize FittedTextureSize(uint32_t nWidth, uint32_t nHeight)
         return {nWidth, nHeight};
     const uint64_t nLonger = std::max(nWidth, nHeight);
     const uint64_t nShorter = std::min(nWidth, nHeight);
-    const auto nScaled =
-        static_cast<uint32_t>(std::max<uint64_t>(1, (nShorter * MAX_TEXTURE_SIZE * 2 + nLonger) / (nLonger * 2)));
+    // A side of 0 stays 0: scaling makes no pixels where there were none.
+    const auto nScaled = static_cast<uint32_t>(
+        nShorter == 0 ? 0 : std::max<uint64_t>(1, (nShorter * MAX_TEXTURE_SIZE * 2 + nLonger) / (nLonger * 2)));
     return nWidth >= nHeight ? TextureSize{MAX_TEXTURE_SIZE, nScaled} : TextureSize{nScaled, MAX_TEXTURE_SIZE};
 }
 
 std::vector<uint8_t> ScaleDownRgba(std::span<const uint8_t> rgba, uint32_t nWidth, uint32_t nHeight,
                                    uint32_t nToWidth, uint32_t nToHeight)
 {
+    // A picture without pixels has nothing to average: transparent black.
+    if (nWidth == 0 || nHeight == 0)
+        return std::vector<uint8_t>(size_t{nToWidth} * nToHeight * 4, 0);
     const AxisWeights across = WeighAxis(nWidth, nToWidth);
     const AxisWeights down = WeighAxis(nHeight, nToHeight);
     const uint64_t nTotal = uint64_t{nWidth} * nHeight;

@@ -23,10 +23,11 @@ struct TextureSize {
 };
 
 // The size a picture takes on the device: its own when it fits; else the longer side becomes
-// MAX_TEXTURE_SIZE and the shorter one is scaled alike, rounded, at least 1.
+// MAX_TEXTURE_SIZE and the shorter one is scaled alike, rounded, at least 1 (0 stays 0).
 TextureSize FittedTextureSize(uint32_t nWidth, uint32_t nHeight);
 
-// nWidth x nHeight R, G, B, A bytes scaled down to nToWidth x nToHeight, neither side larger.
+// nWidth x nHeight R, G, B, A bytes scaled down to nToWidth x nToHeight, neither side larger;
+// transparent black when the picture has a side of 0.
 std::vector<uint8_t> ScaleDownRgba(std::span<const uint8_t> rgba, uint32_t nWidth, uint32_t nHeight,
                                    uint32_t nToWidth, uint32_t nToHeight);
 
