@@ -154,8 +154,9 @@ TEST_F(MoviePlayback, AStillWithASoundtrackIsHeldUntilItsSoundHasPlayed)
         int nRenders = 0;
         for (; nRenders < 1000 && pMovie->GetIsPlaying(); ++nRenders) {
             pMovie->Render(NULL, 1.0f, 0, 1.0f);
-            if (nRenders == 100)
+            if (nRenders == 100) {
                 EXPECT_TRUE(Shows(Centre(), GREEN)) << "held at 2 s: " << Centre();
+            }
             Advance(STEP);
         }
         EXPECT_EQ(0u, expected.Count()) << expected.Expressions();
