@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <cstdio>
 #include <fstream>
 #include <initializer_list>
 #include <map>
@@ -508,6 +509,33 @@ TEST_F(Assetdump, AMovieTellsItsTurnAndCountsItsPicturesInWords)
     EXPECT_THAT(run.sOutput, HasSubstr(", 32 x 16, yuv420p, "));
     EXPECT_THAT(run.sOutput, HasSubstr(", shown turned 270 degrees anticlockwise, "));
     EXPECT_THAT(run.sOutput, HasSubstr("\n  the game's movie decoder: 1 picture of 16 x 32, 0.10 s; no sound\n"));
+}
+
+// A still with a soundtrack: one picture and two seconds of sound after it, which the game plays
+// with the picture held.
+TEST_F(Assetdump, AStillWithASoundtrackTellsItsSoundAndHowLongTheMoviePlays)
+{
+    std::string sError;
+    MovieWriter::Movie movie;
+    ASSERT_TRUE(MovieWriter::ParseMovie("size 32 16\nrate 25\nsound 22050\nscene 0.04 200 40 40 40 40 200 440\n"
+                                        "tail 2 330\n",
+                                        movie, sError))
+        << sError;
+    const std::string sPath = m_sFolder + "/still.mp4";
+    ASSERT_TRUE(MovieWriter::WriteMovie(movie, sPath, sError)) << sError;
+    ToolRun run = Dump("'" + sPath + "'");
+    EXPECT_EQ(0, run.nExitStatus) << run.sErrors;
+    EXPECT_EQ("", run.sErrors);
+    const std::string sLine = "\n  the game's movie decoder: 1 picture of 32 x 16, 0.04 s; sound at 22050 Hz, ";
+    const size_t nAt = run.sOutput.find(sLine);
+    ASSERT_NE(std::string::npos, nAt) << run.sOutput;
+    double fSound = 0;
+    double fMovie = 0;
+    ASSERT_EQ(2, std::sscanf(run.sOutput.c_str() + nAt + sLine.size(), "%lf s; the movie lasts %lf s\n", &fSound, &fMovie))
+        << run.sOutput;
+    // The decoded sound may run a few ms short or long.
+    EXPECT_NEAR(2.04, fSound, 0.05);
+    EXPECT_EQ(fSound, fMovie);
 }
 
 } // namespace
