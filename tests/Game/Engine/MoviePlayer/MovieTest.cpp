@@ -105,6 +105,7 @@ TEST_F(MoviePlayback, SnapshotsHoldTheResolvedPath)
 
 // Pictures show one per render once due, from the first render after play; after the last one
 // the movie plays on until its sound has played, then stops itself, and its last picture stays.
+// A game that renders too late for the sound finds it played and the movie stopped at once.
 TEST_F(MoviePlayback, ShowsEachPictureWhenItIsDueAndStopsItselfAfterTheLast)
 {
     TMovieXbox* pMovie = Spawn(LoadCategory(TestMovies::SolidColours({RED, GREEN, BLUE}, 1, 10, 22050)));
@@ -123,8 +124,7 @@ TEST_F(MoviePlayback, ShowsEachPictureWhenItIsDueAndStopsItselfAfterTheLast)
     EXPECT_TRUE(Shows(Centre(), GREEN)) << Centre();
     EXPECT_TRUE(pMovie->GetIsPlaying());
 
-    // A slow game: one picture per render however much time has passed.
-    Advance(1.0);
+    Advance(0.15);
     pMovie->Render(NULL, 1.0f, 0, 1.0f);
     EXPECT_TRUE(Shows(Centre(), BLUE)) << Centre();
     EXPECT_TRUE(pMovie->GetIsPlaying()) << "the sound beside the last picture plays on";
@@ -132,6 +132,15 @@ TEST_F(MoviePlayback, ShowsEachPictureWhenItIsDueAndStopsItselfAfterTheLast)
     pMovie->Render(NULL, 1.0f, 0, 1.0f);
     EXPECT_FALSE(pMovie->GetIsPlaying()) << "its sound has played";
     EXPECT_TRUE(Shows(Centre(), BLUE)) << "and the last picture stays on the screen: " << Centre();
+
+    pMovie->Play();
+    pMovie->Render(NULL, 1.0f, 0, 1.0f);
+    Advance(0.1);
+    pMovie->Render(NULL, 1.0f, 0, 1.0f);
+    Advance(1.0);
+    pMovie->Render(NULL, 1.0f, 0, 1.0f);
+    EXPECT_TRUE(Shows(Centre(), BLUE)) << Centre();
+    EXPECT_FALSE(pMovie->GetIsPlaying()) << "a second late, the sound has played";
 }
 
 // A still with a soundtrack: one picture and seconds of sound after it, far more than the
