@@ -17,6 +17,11 @@ std::string EncodeOggVorbis(std::span<const int16_t> frames, int nChannels, int 
 // segment sizes and its segments.
 size_t OggPageLength(const std::string& sBytes, size_t nOffset);
 
+// A second of mono tone whose last page stands twice, its header once more just before it, behind
+// a page of another stream: libvorbisfile reads it to its end, and seeking back to its start then
+// corrupts libogg (a loop must open such a file afresh instead).
+std::string ToneWithLastPageTwice(int nRate);
+
 // A sine tone on every channel (the right channel of stereo at half the amplitude).
 std::vector<int16_t> SineFrames(int nChannels, int nRate, int nFrames, double dHz, double dAmplitude);
 
