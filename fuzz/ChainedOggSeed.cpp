@@ -1,31 +1,18 @@
 // Writes the Ogg Vorbis fuzz target's seed of a chained file whose second link is cut inside its
-// headers: a whole mono link, then a stereo link of another serial number that ends halfway
-// through its second page. Usage: fuzz_chained_ogg_seed OUT
+// headers (a whole mono link, then a stereo link of another serial number that ends halfway
+// through its second page), and the seed of a tone whose last page stands twice, which corrupted
+// libogg when a loop sought back to its start. Usage: fuzz_chained_ogg_seed CHAINED_OUT TWICE_OUT
 #include "OggWriter.h"
 
-#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <string>
-
-namespace {
-
-// An Ogg page is a 27-byte header, a table of segment sizes and the segments.
-size_t PageLength(const std::string& sBytes, size_t nOffset)
-{
-    const size_t nSegments = static_cast<uint8_t>(sBytes.at(nOffset + 26));
-    size_t nLength = 27 + nSegments;
-    for (size_t i = 0; i < nSegments; ++i)
-        nLength += static_cast<uint8_t>(sBytes.at(nOffset + 27 + i));
-    return nLength;
-}
-
-} // namespace
+#include <utility>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: fuzz_chained_ogg_seed OUT\n";
+    if (argc != 3) {
+        std::cerr << "usage: fuzz_chained_ogg_seed CHAINED_OUT TWICE_OUT\n";
         return 2;
     }
     constexpr int RATE = 8000;
@@ -33,13 +20,16 @@ int main(int argc, char** argv)
         SoundTools::EncodeOggVorbis(SoundTools::SineFrames(1, RATE, 400, 440.0, 0.5), 1, RATE, 1);
     const std::string sSecond =
         SoundTools::EncodeOggVorbis(SoundTools::SineFrames(2, RATE, 400, 660.0, 0.5), 2, RATE, 2);
-    const size_t nFirstPage = PageLength(sSecond, 0);
-    const size_t nCut = nFirstPage + PageLength(sSecond, nFirstPage) / 2;
-    std::ofstream out(argv[1], std::ios::binary);
-    out << sFirst << sSecond.substr(0, nCut);
-    if (!out.flush()) {
-        std::cerr << argv[1] << ": cannot be written\n";
-        return 1;
-    }
+    const size_t nFirstPage = SoundTools::OggPageLength(sSecond, 0);
+    const size_t nCut = nFirstPage + SoundTools::OggPageLength(sSecond, nFirstPage) / 2;
+    std::ofstream chained(argv[1], std::ios::binary);
+    chained << sFirst << sSecond.substr(0, nCut);
+    std::ofstream twice(argv[2], std::ios::binary);
+    twice << SoundTools::ToneWithLastPageTwice(44100);
+    for (const auto& [pName, pFile] : {std::pair{argv[1], &chained}, std::pair{argv[2], &twice}})
+        if (!pFile->flush()) {
+            std::cerr << pName << ": cannot be written\n";
+            return 1;
+        }
     return 0;
 }

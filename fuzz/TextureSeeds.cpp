@@ -1,11 +1,14 @@
 // texture_seeds DDS_FOLDER IMAGE_FOLDER: writes the seeds of the DDS and image fuzz targets: DDS
 // files of each kind the DDS writer makes, small PNG, BMP, TGA and JPG pictures (BMPs of index
 // runs, runs over the rows' padding and runs without their end mark, under the oldest header and
-// under both OS/2 2.x headers among them; a TGA stored right to left; a JPEG with an Adobe
+// under both OS/2 2.x headers among them; BMPs of bit masks under each header that holds them
+// and after it, and of colours after a palette; a TGA stored right to left; 16-bit TGAs with an
+// alpha bit; a PNG whose indices run past its palette; a JPEG with an Adobe
 // segment too short for its transform), pictures whose headers claim far more pixels than their
 // files hold, a PNG chunk that claims more than its file, JPEGs as libjpeg-turbo writes them
 // (progressive, arithmetic-coded, grey, inverted CMYK), an arithmetic-coded frame over
-// Huffman-coded data, and two damaged JPEGs that once drove a decoder into memory it never set.
+// Huffman-coded data, two damaged JPEGs that once drove a decoder into memory it never set, and
+// small arithmetic-coded JPEGs that stand for pictures far larger than the device takes.
 #include "DdsWriter.h"
 #include "JpegWriter.h"
 #include "Platform/Display/PngFile.h"
@@ -131,6 +134,37 @@ std::vector<uint8_t> BmpUnderHeader(uint32_t nHeaderSize, uint32_t nWidth, uint3
     return bytes;
 }
 
+// A 2 x 1 BMP of 16-, 24- or 32-bit pixels: the bit masks given from the info header's 41st byte
+// on (inside a longer header, after a 40-byte one), a palette of the colours given stored before
+// the pixels, then the pixels.
+std::vector<uint8_t> ColourBmp(uint32_t nHeaderSize, uint16_t nBits, uint32_t nCompression,
+                               const std::vector<uint32_t>& masks, uint32_t nColoursBefore,
+                               const std::vector<uint8_t>& pixels)
+{
+    std::vector<uint8_t> bytes = BmpUnderHeader(nHeaderSize, 2, 1, nBits, nCompression, {});
+    bytes.resize(14 + 40);
+    for (uint32_t nMask : masks)
+        Put(bytes, nMask, 4);
+    bytes.resize(std::max<size_t>(bytes.size(), 14 + nHeaderSize), 0);
+    for (uint32_t i = 0; i < nColoursBefore; ++i)
+        Put(bytes, 0x808080, 4);
+    const size_t nPixelOffset = bytes.size();
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    for (size_t i = 0; i < 4; ++i) {
+        bytes[2 + i] = static_cast<uint8_t>(bytes.size() >> (8 * i));
+        bytes[10 + i] = static_cast<uint8_t>(nPixelOffset >> (8 * i));
+    }
+    return bytes;
+}
+
+// A 16-bit TGA whose descriptor gives its pixels one alpha bit, plain or run-length coded.
+std::vector<uint8_t> AlphaBitTga(uint8_t nImageType, uint8_t nWidth, const std::vector<uint8_t>& pixels)
+{
+    std::vector<uint8_t> bytes = {0, 0, nImageType, 0, 0, 0, 0, 0, 0, 0, 0, 0, nWidth, 0, 1, 0, 16, 1};
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    return bytes;
+}
+
 // A 1-bit BMP under the oldest header: 16-bit sizes, a palette of two three-byte colours.
 std::vector<uint8_t> OldestHeaderBmp()
 {
@@ -152,6 +186,32 @@ void PutBigEndian32(std::vector<uint8_t>& bytes, uint32_t nValue)
 {
     for (int nShift = 24; nShift >= 0; nShift -= 8)
         bytes.push_back(static_cast<uint8_t>(nValue >> nShift));
+}
+
+void PutPngChunk(std::vector<uint8_t>& bytes, const char* pType, const std::vector<uint8_t>& data)
+{
+    PutBigEndian32(bytes, static_cast<uint32_t>(data.size()));
+    const size_t nType = bytes.size();
+    bytes.insert(bytes.end(), pType, pType + 4);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    PutBigEndian32(bytes, static_cast<uint32_t>(crc32(0, bytes.data() + nType, static_cast<uInt>(bytes.size() - nType))));
+}
+
+// A 4 x 1 PNG of 4-bit indices 0 to 3 under a palette of two colours.
+std::vector<uint8_t> PngIndexingPastItsPalette()
+{
+    const std::vector<uint8_t> row = {0, 0x01, 0x23}; // no filter, then the indices
+    std::vector<uint8_t> deflated(compressBound(static_cast<uLong>(row.size())));
+    uLongf nDeflated = static_cast<uLongf>(deflated.size());
+    if (compress(deflated.data(), &nDeflated, row.data(), static_cast<uLong>(row.size())) != Z_OK)
+        return {};
+    deflated.resize(nDeflated);
+    std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    PutPngChunk(bytes, "IHDR", {0, 0, 0, 4, 0, 0, 0, 1, 4, 3, 0, 0, 0});
+    PutPngChunk(bytes, "PLTE", {255, 0, 0, 0, 255, 0});
+    PutPngChunk(bytes, "IDAT", deflated);
+    PutPngChunk(bytes, "IEND", {});
+    return bytes;
 }
 
 // The PNG (one data chunk, as the writer makes it) with its data split over two chunks, the
@@ -343,6 +403,18 @@ int main(int argc, char** argv)
         {"os2_64_runs4.bmp", BmpUnderHeader(64, 5, 2, 4, 2, {5, 0x12, 0, 0, 0, 3, 0x30, 0x10, 0, 1})},
         {"os2_16_24bit.bmp", BmpUnderHeader(16, 2, 2, 24, 0, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0})},
         {"os2_16_1bit.bmp", BmpUnderHeader(16, 8, 1, 1, 0, {0x0F, 0, 0, 0})},
+        // Bit masks inside Photoshop's 56-byte header, after a 40-byte one, for alpha (compression
+        // 6), 10 bits a colour; pixels after a palette.
+        {"bit_fields_56_a8r8g8b8.bmp",
+         ColourBmp(56, 32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0, {0x40, 0x80, 0xC0, 0x80, 0x30, 0x20, 0x10, 0xFF})},
+        {"bit_fields_40_r5g6b5.bmp", ColourBmp(40, 16, 3, {0xF800, 0x07E0, 0x001F}, 0, {0x00, 0xF8, 0xE0, 0x07})},
+        {"alpha_bit_fields_a1r5g5b5.bmp",
+         ColourBmp(40, 16, 6, {0x7C00, 0x03E0, 0x001F, 0x8000}, 0, {0xFF, 0x7F, 0x1F, 0x80})},
+        {"bit_fields_124_1010102.bmp", ColourBmp(124, 32, 3, {0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000}, 0,
+                                                 {0x00, 0x02, 0xF0, 0xFF, 0xFF, 0xFF, 0x0F, 0x00})},
+        {"rgb24_palette_before_pixels.bmp", ColourBmp(40, 24, 0, {}, 4, {0x30, 0x20, 0x10, 0xFF, 0xFF, 0xFF, 0, 0})},
+        {"r5g6b5_palette_before_pixels.bmp",
+         ColourBmp(40, 16, 3, {0xF800, 0x07E0, 0x001F}, 3, {0x00, 0xF8, 0xE0, 0x07})},
         {"arithmetic.jpg", arithmeticJpeg},
         {"progressive.jpg", LibjpegJpeg(picture, JCS_YCbCr, true, false)},
         {"arithmetic_coded.jpg", LibjpegJpeg(picture, JCS_YCbCr, false, true)},
@@ -355,6 +427,9 @@ int main(int argc, char** argv)
         {"picture.tga", Tga()},
         {"right_to_left.tga", RightToLeftTga()},
         {"runs.tga", RunLengthTga()},
+        {"alpha_bit_16.tga", AlphaBitTga(2, 2, {0x00, 0x7C, 0xE0, 0x83})},
+        {"alpha_bit_16_runs.tga", AlphaBitTga(10, 3, {0x81, 0x1F, 0x80, 0x00, 0x00, 0x7C})},
+        {"palette_index_past_its_palette.png", PngIndexingPastItsPalette()},
         {"picture.jpg", jpeg},
         {"short_adobe_segment.jpg", JpegWithShortAdobeSegment(jpeg)},
         // Sizes after the file header's 14 bytes and the info header's size.
@@ -364,6 +439,15 @@ int main(int argc, char** argv)
         // Sizes after the signature and the header chunk's length and type.
         {"claims_16384_by_16384.png", WithHeaderCheck(Claiming16384(png, 16, 4, true))},
         {"claims_16384_by_16384.jpg", Claiming16384(jpeg, JpegFrameSize(jpeg), 2, true)},
+        // Arithmetic-coded frames stretched over pictures larger than the device takes, whose
+        // scans the decoder fills out with zeros: progressive, whose coefficients would take 768
+        // MiB (an 8 KB comment makes the file as large as the arithmetic coder's best ratio
+        // needs), and sequential, decoded at a quarter of its size.
+        {"progressive_16384_by_16384.jpg",
+         JpegWriter::WithComment(JpegWriter::WithFrameSize(LibjpegJpeg(picture, JCS_YCbCr, true, true), 16384, 16384),
+                                 8192)},
+        {"sequential_16384_by_512.jpg",
+         JpegWriter::WithFrameSize(LibjpegJpeg(picture, JCS_GRAYSCALE, false, true), 16384, 512)},
     };
     for (const auto& image : images) {
         if (image.bytes.empty() || !WriteBytes(sImages + "/" + image.pName, image.bytes)) {

@@ -13,5 +13,8 @@ namespace TestSupport {
 std::string WriteDdsFile(const TempDrive& drive, std::string_view sRelativePath, const DdsWriter::DdsContent& content);
 std::string WritePngFile(const TempDrive& drive, std::string_view sRelativePath, const DdsWriter::RgbaImage& image);
 std::string WriteJpegFile(const TempDrive& drive, std::string_view sRelativePath, const DdsWriter::RgbaImage& image);
+// A 32 x 32 JPEG with a marker that has no place inside its scan halfway through the scan's coded
+// data: libjpeg reads past it and notes "Corrupt JPEG data: ...".
+std::string WriteDamagedJpegFile(const TempDrive& drive, std::string_view sRelativePath);
 
 } // namespace TestSupport

@@ -6,6 +6,7 @@
 #include "MovieWriter.h"
 #include "OggWriter.h"
 #include "Platform/Display/PngFile.h"
+#include "Platform/Textures/PixelFormats.h"
 #include "Support/HostFile.h"
 #include "Support/TempDrive.h"
 #include "Support/ToolRun.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <map>
@@ -164,22 +167,24 @@ TEST_F(Assetdump, PrintsHierarchiesSkinsUserDataAndAnimations)
     EXPECT_THAT(run.sErrors, HasSubstr("which is not before it"));
 }
 
-TEST_F(Assetdump, PrintsTheTexturesOfAModelAndItsDictionary)
+TEST_F(Assetdump, PrintsTheTexturesOfAModelAndTheirImages)
 {
     m_Drive.WriteFile("Box.obj", "mtllib Box.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nusemtl Wood\nf 1/1 2/1 3/1\n");
     m_Drive.WriteFile("Box.mtl", "newmtl Wood\nKd 1 0.5 0\nmap_Kd Planks.png\n");
     std::string sError;
     const std::vector<uint8_t> rgba(3 * 2 * 4, 200);
     ASSERT_TRUE(Platform::WritePngFile((m_sFolder + "/Planks.png").c_str(), 3, 2, rgba, sError)) << sError;
-    ASSERT_TRUE(WriteModelFiles(m_sFolder + "/Box.obj", m_sFolder + "/Box.dff", m_sFolder + "/Box.txd", {}, sError))
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(WriteModelFiles({m_sFolder + "/Box.obj", m_sFolder + "/Box.dff", m_sFolder, {}}, warnings, sError))
         << sError;
-    ToolRun run = Dump("'" + m_sFolder + "/Box.dff' '" + m_sFolder + "/Box.txd'");
+    ToolRun run = Dump("'" + m_sFolder + "/Box.dff' '" + m_sFolder + "/Planks.bmp'");
     EXPECT_EQ(0, run.nExitStatus) << run.sErrors;
     EXPECT_THAT(run.sOutput, HasSubstr("\nclump: 1 frames, 1 atomics, 0 lights, 0 cameras; geometry 0: 3 vertices, "
                                        "1 triangles, 1 morph targets, 1 texture-coordinate sets, 1 materials; "
                                        "material 0 colour 255 128 0 255 texture \"Planks\" (image not loaded)\n"
                                        "  frame 0: root, at (0, 0, 0)\n  atomic 0: frame 0, geometry 0\n"));
-    EXPECT_THAT(run.sOutput, HasSubstr("\ntexture dictionary: 1 textures; \"Planks\" 3x2\n"));
+    EXPECT_THAT(run.sOutput, HasSubstr("/Planks.bmp\n  BMP image (Windows header), 3 x 2, 32 bits per pixel, "
+                                       "uncompressed\n  the game's image reader decodes 3 x 2 pixels\n"));
 }
 
 TEST_F(Assetdump, StopsAtTheFirstFaultWithTheFileAndTheReason)
@@ -254,10 +259,16 @@ TEST_F(Assetdump, SaysHowTheGameFitsAPictureLargerThanTheDevice)
     ASSERT_TRUE(DdsWriter::EncodeDds({0x0C, 1, {strip}}, flat, sError)) << sError;
     const std::string sChain = Write("chain.dds", std::string(chain.begin(), chain.end()));
     const std::string sFlat = Write("flat.dds", std::string(flat.begin(), flat.end()));
-    const ToolRun run = Dump("'" + m_sFolder + "/wide.png' '" + sChain + "' '" + sFlat + "'");
+    // A JPEG is decoded at the smallest of libjpeg's reduced scales that still covers the fit.
+    const std::string sJpeg = Write("wide.jpg", Jpeg(8200, 16));
+    const ToolRun run = Dump("'" + m_sFolder + "/wide.png' '" + sChain + "' '" + sFlat + "' '" + sJpeg + "'");
     EXPECT_EQ(0, run.nExitStatus) << run.sErrors;
     EXPECT_THAT(run.sOutput, HasSubstr("  the game's image reader decodes 5000 x 100 pixels\n"
                                        "  the game scales it to 4096 x 82 for the device, which takes at most 4096 a "
+                                       "side\n"));
+    EXPECT_THAT(run.sOutput, HasSubstr("  the game's image reader decodes 8200 x 16 pixels, reduced to 4100 x 8 as it "
+                                       "decodes them\n"
+                                       "  the game scales it to 4096 x 8 for the device, which takes at most 4096 a "
                                        "side\n"));
     EXPECT_THAT(run.sOutput, HasSubstr("    level 13: 1 x 1, 8 bytes per face\n"
                                        "  the game takes its level 1 of 4096 x 2 for the device, which takes at most "
@@ -356,12 +367,21 @@ TEST_F(Assetdump, NamesTheHeaderAndCompressionOfEachImage)
          "BMP image (Windows header), 2 x 2, 8 bits per pixel, palette of 2 colours, RLE8-compressed"},
         {"rle4.bmp", Bmp(40, 4, 2, sTwoColours, Bytes({2, 0x00, 0, 0, 2, 0x11, 0, 1})),
          "BMP image (Windows header), 2 x 2, 4 bits per pixel, palette of 2 colours, RLE4-compressed"},
+        // Frame headers and the header of a first scan, where the decoder tells the colours.
         {"progressive.jpg",
-         Bytes({0xFF, 0xD8, 0xFF, 0xC2, 0, 11, 8, 0, 4, 0, 8, 1, 1, 0x11, 0, 0xFF, 0xD9}),
+         Bytes({0xFF, 0xD8, 0xFF, 0xC2, 0, 11, 8, 0, 4, 0, 8, 1, 1, 0x11, 0, 0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 0, 0,
+                0xFF, 0xD9}),
          "JPEG image, 8 x 4, progressive, 8-bit grey"},
         {"arithmetic.jpg",
-         Bytes({0xFF, 0xD8, 0xFF, 0xC9, 0, 17, 8, 0, 4, 0, 8, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1, 0xFF, 0xD9}),
+         Bytes({0xFF, 0xD8, 0xFF, 0xC9, 0, 17, 8, 0, 4, 0, 8, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1,
+                0xFF, 0xDA, 0, 12, 3, 1, 0, 2, 0x11, 3, 0x11, 0, 63, 0, 0xFF, 0xD9}),
          "JPEG image, 8 x 4, arithmetic-coded sequential, 8-bit YCbCr 4:2:0"},
+        // Components named 'R', 'G' and 'B', with neither a JFIF nor an Adobe segment: RGB, as the
+        // decoder reads it.
+        {"rgb_by_ids.jpg",
+         Bytes({0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0, 4, 0, 8, 3, 'R', 0x11, 0, 'G', 0x11, 0, 'B', 0x11, 0,
+                0xFF, 0xDA, 0, 12, 3, 'R', 0, 'G', 0, 'B', 0, 0, 63, 0, 0xFF, 0xD9}),
+         "JPEG image, 8 x 4, baseline, 8-bit RGB"},
         {"palette.tga",
          Bytes({0, 1, 1, 0, 0, 2, 0, 24, 0, 0, 0, 0, 2, 0, 1, 0, 8, 0, 255, 0, 0, 0, 255, 0, 0, 1}),
          "TGA image, 2 x 1, 8-bit colour-mapped, map of 2 colours of 24 bits"},
@@ -424,6 +444,18 @@ TEST_F(Assetdump, RefusesFilesTheGameDoesNotReadPlainly)
         }
         EXPECT_THAT(run.sOutput, Not(HasSubstr("chunk")));
     }
+}
+
+// A texture file over the game's limit is refused as the game refuses it, whatever it holds.
+TEST_F(Assetdump, RefusesATextureFileLargerThanTheGameReads)
+{
+    const std::string sPath = Write("huge.bmp", Bmp(40, 24, 0, "", BMP_24_BIT_PIXELS));
+    std::filesystem::resize_file(sPath, Platform::MAX_TEXTURE_FILE_SIZE + 1);
+    const ToolRun run = Dump("'" + sPath + "'");
+    EXPECT_EQ(1, run.nExitStatus);
+    EXPECT_EQ(sPath + ": the file holds 67108865 bytes, more than the 67108864 (64 MiB) that the game reads of a "
+                      "texture file\n",
+              run.sErrors);
 }
 
 // The verdict on a movie is the game's decoder's: the decoding library's warnings alone fail no
@@ -508,6 +540,33 @@ TEST_F(Assetdump, AMovieTellsItsTurnAndCountsItsPicturesInWords)
     EXPECT_THAT(run.sOutput, HasSubstr(", 32 x 16, yuv420p, "));
     EXPECT_THAT(run.sOutput, HasSubstr(", shown turned 270 degrees anticlockwise, "));
     EXPECT_THAT(run.sOutput, HasSubstr("\n  the game's movie decoder: 1 picture of 16 x 32, 0.10 s; no sound\n"));
+}
+
+// A still with a soundtrack: one picture and two seconds of sound after it, which the game plays
+// with the picture held.
+TEST_F(Assetdump, AStillWithASoundtrackTellsItsSoundAndHowLongTheMoviePlays)
+{
+    std::string sError;
+    MovieWriter::Movie movie;
+    ASSERT_TRUE(MovieWriter::ParseMovie("size 32 16\nrate 25\nsound 22050\nscene 0.04 200 40 40 40 40 200 440\n"
+                                        "tail 2 330\n",
+                                        movie, sError))
+        << sError;
+    const std::string sPath = m_sFolder + "/still.mp4";
+    ASSERT_TRUE(MovieWriter::WriteMovie(movie, sPath, sError)) << sError;
+    ToolRun run = Dump("'" + sPath + "'");
+    EXPECT_EQ(0, run.nExitStatus) << run.sErrors;
+    EXPECT_EQ("", run.sErrors);
+    const std::string sLine = "\n  the game's movie decoder: 1 picture of 32 x 16, 0.04 s; sound at 22050 Hz, ";
+    const size_t nAt = run.sOutput.find(sLine);
+    ASSERT_NE(std::string::npos, nAt) << run.sOutput;
+    double fSound = 0;
+    double fMovie = 0;
+    ASSERT_EQ(2, std::sscanf(run.sOutput.c_str() + nAt + sLine.size(), "%lf s; the movie lasts %lf s\n", &fSound, &fMovie))
+        << run.sOutput;
+    // The decoded sound may run a few ms short or long.
+    EXPECT_NEAR(2.04, fSound, 0.05);
+    EXPECT_EQ(fSound, fMovie);
 }
 
 } // namespace

@@ -126,8 +126,9 @@ protected:
 
 TEST_F(LevelWriterTest, ALevelFromObjectsLoadsAndPrints)
 {
+    std::vector<std::string> warnings;
     std::string sError;
-    ASSERT_TRUE(WriteLevelFile(m_sFolder + "/Level.obj", m_sFolder + "/Level.zel", {}, sError)) << sError;
+    ASSERT_TRUE(WriteLevelFile(m_sFolder + "/Level.obj", m_sFolder + "/Level.zel", {}, warnings, sError)) << sError;
 
     TSceneRoot* pRoot = MakeRoot();
     auto* pLevel = Create<TLevel>();
@@ -166,15 +167,16 @@ TEST_F(LevelWriterTest, ALevelFromObjectsLoadsAndPrints)
 TEST_F(LevelWriterTest, FaultySourcesAreNamed)
 {
     m_Drive.WriteFile("Broken.obj", "v 0 0 0\nf 1 2 3\n");
+    std::vector<std::string> warnings;
     std::string sError;
-    EXPECT_FALSE(WriteLevelFile(m_sFolder + "/Broken.obj", m_sFolder + "/Broken.zel", {}, sError));
+    EXPECT_FALSE(WriteLevelFile(m_sFolder + "/Broken.obj", m_sFolder + "/Broken.zel", {}, warnings, sError));
     EXPECT_THAT(sError, HasSubstr("Broken.obj:2:"));
     EXPECT_FALSE(std::ifstream(m_sFolder + "/Broken.zel").good());
 
     // The level's passes draw every part with its texture coordinates.
     m_Drive.WriteFile("Bare.obj", "o Floor\nv 0 0 0\nv 1 0 0\nv 0 0 1\nvt 0 0\nf 1/1 2/1 3/1\n"
                                   "o Wall\nv 0 1 0\nf 1 2 4\n");
-    EXPECT_FALSE(WriteLevelFile(m_sFolder + "/Bare.obj", m_sFolder + "/Bare.zel", {}, sError));
+    EXPECT_FALSE(WriteLevelFile(m_sFolder + "/Bare.obj", m_sFolder + "/Bare.zel", {}, warnings, sError));
     EXPECT_EQ(m_sFolder + "/Bare.obj: level part 1 (its object's faces) has no texture coordinates; the level's "
                           "passes need one set (\"vt\" on every face)",
               sError);
@@ -215,9 +217,10 @@ TEST_F(LevelPictureTest, APictureOnALevelPartAndOnModelsReadsAsDrawn)
     m_Drive.WriteFile("Data/Letter.mtl", "newmtl Letter\nKd 1 1 1\nmap_Kd Letter.png\n");
     const std::vector<uint8_t> png = TestSupport::LetterPicturePng();
     m_Drive.WriteFile("Data/Letter.png", std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    std::vector<std::string> warnings;
     std::string sError;
-    ASSERT_TRUE(WriteLevelFile(sFolder + "/Sign.obj", sFolder + "/Sign.zel", {}, sError)) << sError;
-    ASSERT_TRUE(WriteModelFiles(sFolder + "/Plate.obj", sFolder + "/Plate.dff", sFolder + "/Plate.txd", {}, sError))
+    ASSERT_TRUE(WriteLevelFile(sFolder + "/Sign.obj", sFolder + "/Sign.zel", {}, warnings, sError)) << sError;
+    ASSERT_TRUE(WriteModelFiles({sFolder + "/Plate.obj", sFolder + "/Plate.dff", sFolder, {}}, warnings, sError))
         << sError;
 
     auto* pRoot = Create<TSceneRoot>();

@@ -3,11 +3,12 @@
 #include "Game/Shader/ShaderPluginFixture.h"
 #include "Kits/RenderWare/KitStreamFixtures.h"
 #include "Kits/RenderWare/RpClumpStream.h"
-#include "Kits/RenderWare/RwTexDictionaryStream.h"
 #include "ModelWriter.h"
 #include "Platform/Display/PngFile.h"
+#include "Support/ImagePathScope.h"
 #include "Support/TempDrive.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -58,6 +59,7 @@ protected:
             std::string sError;
             ASSERT_TRUE(Platform::WritePngFile((Path(pName) + ".png").c_str(), 1, 1, rgba, sError));
         }
+        m_Drive.WriteFile("images/keep", "");
         m_Drive.WriteFile("Model.obj", MODEL_OBJ);
         m_Drive.WriteFile("Model.mtl", MODEL_MTL);
     }
@@ -76,16 +78,12 @@ protected:
 
 TEST_F(ModelWriterShader, MaterialsCarryTheirMapsAndSpecularDataFromTheMaterialFile)
 {
+    std::vector<std::string> warnings;
     std::string sError;
-    ASSERT_TRUE(WriteModelFiles(Path("Model.obj"), Path("Model.dff"), Path("Model.txd"), {}, sError)) << sError;
+    ASSERT_TRUE(WriteModelFiles({Path("Model.obj"), Path("Model.dff"), Path("images"), {}}, warnings, sError)) << sError;
+    EXPECT_FALSE(std::filesystem::exists(Path("images/Other.bmp"))) << "\"norm\" wins over \"map_Bump\"";
 
-    MemoryStream dictionaryStream(ReadBytes("Model.txd"));
-    ASSERT_TRUE(RwStreamFindChunk(dictionaryStream, rwID_TEXDICTIONARY, nullptr, nullptr));
-    RwTexDictionary* pDict = RwTexDictionaryStreamRead(dictionaryStream);
-    ASSERT_NE(nullptr, pDict);
-    EXPECT_EQ(nullptr, RwTexDictionaryFindNamedTexture(pDict, "Other")) << "\"norm\" wins over \"map_Bump\"";
-    RwTexDictionarySetCurrent(pDict);
-
+    const TestSupport::ImagePathScope imagePath("D:\\images\\");
     MemoryStream modelStream(ReadBytes("Model.dff"));
     ASSERT_TRUE(RwStreamFindChunk(modelStream, rwID_CLUMP, nullptr, nullptr));
     RpClump* pClump = RpClumpStreamRead(modelStream);
@@ -93,10 +91,11 @@ TEST_F(ModelWriterShader, MaterialsCarryTheirMapsAndSpecularDataFromTheMaterialF
     ASSERT_EQ(1, RpClumpGetNumAtomics(pClump));
     const RpGeometry* pGeometry = pClump->atomics[0]->geometry;
     ASSERT_EQ(3, RpGeometryGetNumMaterials(pGeometry));
+    const auto Name = [](const RwTexture* pTexture) { return pTexture != nullptr ? pTexture->name : "(none)"; };
 
     const RpMaterial* pShiny = RpGeometryGetMaterial(pGeometry, 0);
-    EXPECT_EQ(RwTexDictionaryFindNamedTexture(pDict, "Normals"), RpShaderMaterialGetNormMap(pShiny));
-    EXPECT_EQ(RwTexDictionaryFindNamedTexture(pDict, "Gloss"), RpShaderMaterialGetGlossMap(pShiny));
+    EXPECT_STREQ("Normals", Name(RpShaderMaterialGetNormMap(pShiny)));
+    EXPECT_STREQ("Gloss", Name(RpShaderMaterialGetGlossMap(pShiny)));
     const RwRGBAReal* pColour = RpShaderMaterialGetSpecularColor(pShiny);
     EXPECT_EQ(0.5f, pColour->red);
     EXPECT_EQ(0.25f, pColour->green);
@@ -104,7 +103,7 @@ TEST_F(ModelWriterShader, MaterialsCarryTheirMapsAndSpecularDataFromTheMaterialF
     EXPECT_EQ(24.0f, RpShaderMaterialGetSpecularPower(pShiny));
 
     const RpMaterial* pBumpy = RpGeometryGetMaterial(pGeometry, 1);
-    EXPECT_EQ(RwTexDictionaryFindNamedTexture(pDict, "Normals"), RpShaderMaterialGetNormMap(pBumpy));
+    EXPECT_STREQ("Normals", Name(RpShaderMaterialGetNormMap(pBumpy)));
     EXPECT_EQ(nullptr, RpShaderMaterialGetGlossMap(pBumpy));
     EXPECT_EQ(0.0f, RpShaderMaterialGetSpecularPower(pBumpy)) << "a black specular colour is no specular light";
 
@@ -114,14 +113,14 @@ TEST_F(ModelWriterShader, MaterialsCarryTheirMapsAndSpecularDataFromTheMaterialF
     EXPECT_EQ(0.0f, RpShaderMaterialGetSpecularPower(pPlain));
 
     RpClumpDestroy(pClump);
-    RwTexDictionaryDestroy(pDict);
 }
 
 TEST_F(ModelWriterShader, AMissingMapIsRefusedAtItsLine)
 {
     m_Drive.WriteFile("Model.mtl", "newmtl Shiny\n\nmap_Ks Absent.png\nnewmtl Bumpy\nnewmtl Plain\n");
+    std::vector<std::string> warnings;
     std::string sError;
-    EXPECT_FALSE(WriteModelFiles(Path("Model.obj"), Path("Model.dff"), Path("Model.txd"), {}, sError));
+    EXPECT_FALSE(WriteModelFiles({Path("Model.obj"), Path("Model.dff"), Path("images"), {}}, warnings, sError));
     EXPECT_EQ(Path("Model.mtl") + ":3: texture \"Absent.png\": no such file beside the model or in the texture folders",
               sError);
 }

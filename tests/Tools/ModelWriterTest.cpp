@@ -1,20 +1,31 @@
 // Models written by the model writer from Wavefront sources and read back by the game's readers.
 #include "ModelWriter.h"
 
+#include "BmpWriter.h"
+
 #include "Kits/RenderWare/KitStreamFixtures.h"
 #include "Kits/RenderWare/RpClumpStream.h"
-#include "Kits/RenderWare/RwTexDictionaryStream.h"
+#include "Kits/RenderWare/RwTexture.h"
 #include "Platform/Display/PngFile.h"
+#include "Support/DebugOutputCapture.h"
+#include "Support/ImagePathScope.h"
+#include "Support/KitMessages.h"
 #include "Support/TempDrive.h"
+#include "Support/TextureFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 namespace {
+
+using namespace std::string_literals;
 
 // Two objects: a textured quad with given normals, and two faces without normals or texture
 // coordinates in one smoothing group, of a coloured material.
@@ -58,6 +69,7 @@ protected:
         PluginsOpen::SetUp();
         m_sFolder = m_Drive.HostFolder();
         m_Drive.WriteFile("textures/keep", "");
+        m_Drive.WriteFile("images/keep", "");
         // A 2 x 1 image: red, then half-transparent blue.
         const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 128};
         std::string sError;
@@ -68,7 +80,21 @@ protected:
     {
         m_Drive.WriteFile("Model.obj", sObj);
         m_Drive.WriteFile("Model.mtl", sMtl);
-        return WriteModelFiles(Path("Model.obj"), Path("Model.dff"), Path("Model.txd"), {Path("textures")}, sError);
+        m_Warnings.clear();
+        return WriteModelFiles({Path("Model.obj"), Path("Model.dff"), Path("images"), {Path("textures")}}, m_Warnings,
+                               sError);
+    }
+
+    // The written model as the game reads it, its textures found by name along the image path.
+    RpClump* ReadModel(const char* pImagePath = "D:\\images\\") const
+    {
+        const TestSupport::ImagePathScope imagePath(pImagePath);
+        RwStream* pStream = RwStreamOpen(rwSTREAMFILENAME, rwSTREAMREAD, "D:\\Model.dff");
+        if (pStream == nullptr)
+            return nullptr;
+        RpClump* pClump = RwStreamFindChunk(pStream, rwID_CLUMP, nullptr, nullptr) ? RpClumpStreamRead(pStream) : nullptr;
+        RwStreamClose(pStream, nullptr);
+        return pClump;
     }
 
     std::string Path(const std::string& sName) const { return m_sFolder + "/" + sName; }
@@ -79,8 +105,18 @@ protected:
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
 
+    std::vector<std::string> FolderFiles(const std::string& sFolder) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Path(sFolder)))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     TestSupport::TempDrive m_Drive;
     std::string m_sFolder;
+    std::vector<std::string> m_Warnings;
 };
 
 void ExpectModelVectorNear(const RwV3d& expected, const RwV3d& actual)
@@ -103,21 +139,12 @@ TEST_F(ModelWriter, AWrittenModelReadsBackAsItsSources)
 {
     std::string sError;
     ASSERT_TRUE(Write(MODEL_OBJ, MODEL_MTL, sError)) << sError;
+    EXPECT_TRUE(m_Warnings.empty());
+    EXPECT_EQ((std::vector<std::string>{"Stripes.bmp", "keep"}), FolderFiles("images")) << "the texture's one image";
 
-    MemoryStream dictionaryStream(ReadBytes("Model.txd"));
-    ASSERT_TRUE(RwStreamFindChunk(dictionaryStream, rwID_TEXDICTIONARY, nullptr, nullptr));
-    RwTexDictionary* pDict = RwTexDictionaryStreamRead(dictionaryStream);
-    ASSERT_NE(nullptr, pDict);
-    ASSERT_EQ(1u, pDict->textures.size());
-    const RwTexture* pStripes = pDict->textures[0];
-    EXPECT_STREQ("Stripes", pStripes->name);
-    ASSERT_NE(nullptr, pStripes->image);
-    EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}), pStripes->image->pixels);
-    RwTexDictionarySetCurrent(pDict);
-
-    MemoryStream modelStream(ReadBytes("Model.dff"));
-    ASSERT_TRUE(RwStreamFindChunk(modelStream, rwID_CLUMP, nullptr, nullptr));
-    RpClump* pClump = RpClumpStreamRead(modelStream);
+    const TestSupport::KitMessages messages;
+    RpClump* pClump = ReadModel();
+    EXPECT_EQ(0u, messages.Count()) << (messages.Count() > 0 ? messages.Text(0) : "");
     ASSERT_NE(nullptr, pClump);
     EXPECT_EQ(1, RwFrameCount(pClump->frame));
     ASSERT_EQ(2, RpClumpGetNumAtomics(pClump));
@@ -150,7 +177,10 @@ TEST_F(ModelWriter, AWrittenModelReadsBackAsItsSources)
     EXPECT_NEAR(std::sqrt(1.25f), quad.boundingSphere.radius, 1e-5f);
     ASSERT_EQ(1, RpGeometryGetNumMaterials(pQuad));
     const RpMaterial* pPainted = RpGeometryGetMaterial(pQuad, 0);
-    EXPECT_EQ(pStripes, pPainted->texture) << "the material's texture is the dictionary's";
+    ASSERT_NE(nullptr, pPainted->texture) << "the game finds the texture's image by its name";
+    EXPECT_STREQ("Stripes", pPainted->texture->name);
+    ASSERT_NE(nullptr, pPainted->texture->image);
+    EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}), pPainted->texture->image->pixels);
     EXPECT_EQ(0x1106u, pPainted->texture->filterAddressing);
 
     // The fold: computed normals, shared along the edge within the smoothing group.
@@ -181,7 +211,21 @@ TEST_F(ModelWriter, AWrittenModelReadsBackAsItsSources)
     EXPECT_EQ(128, pPlain->color.alpha);
 
     RpClumpDestroy(pClump);
-    RwTexDictionaryDestroy(pDict);
+}
+
+// A picture that its decoder reads past damage in is written, with a line naming it and the damage.
+TEST_F(ModelWriter, ADamagedTexturePictureIsWrittenWithALineNamingIt)
+{
+    TestSupport::WriteDamagedJpegFile(m_Drive, "textures/Damaged.jpg");
+    std::string sMtl = MODEL_MTL;
+    sMtl.replace(sMtl.find("Stripes.png"), 11, "Damaged.jpg");
+    TestSupport::DebugOutputCapture output;
+    std::string sError;
+    ASSERT_TRUE(Write(MODEL_OBJ, sMtl, sError)) << sError;
+    EXPECT_EQ(0u, output.Text().find(std::string("Texture ") + Path("textures") +
+                                     "/Damaged.jpg: its picture is damaged and shown as the decoder reads it: Corrupt "
+                                     "JPEG data: "))
+        << output.Text();
 }
 
 TEST_F(ModelWriter, FacesOfManyCornersAreCutIntoTrianglesWithFlatNormalsOutsideSmoothingGroups)
@@ -251,7 +295,14 @@ TEST_F(ModelWriter, FaultySourcesAreRefusedWithFileAndLine)
          "newmtl A\n\nmap_Kd AVeryLongTextureNameThatGoesOnAndOn.png\n",
          sMtl + ":3: texture \"AVeryLongTextureNameThatGoesOnAndOn.png\": the name "
                 "\"AVeryLongTextureNameThatGoesOnAndOn\" is longer than 31 characters"},
+        {"a missing texture named with backslashes", "mtllib Model.mtl\n" + sFaces + "usemtl A\nf 1 2 3\n",
+         "newmtl A\nmap_Kd textures\\Absent.png\n",
+         sMtl + ":2: texture \"textures\\Absent.png\": no such file beside the model or in the texture folders"},
         {"no faces", "v 0 0 0\n", "", sObj + ": the model has no faces"},
+        {"a UTF-16 model", "\xFF\xFEv\0 \0" "0\0"s, "", sObj + ": the file is UTF-16 text; save it as UTF-8"},
+        {"a UTF-16 material file", "mtllib Model.mtl\n", "\xFF\xFEn\0e\0"s,
+         sMtl + ": the file is UTF-16 text; save it as UTF-8"},
+        {"a UTF-16 model without a byte-order mark", "v\0 \0"s, "", sObj + ": the file is UTF-16 text; save it as UTF-8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
@@ -261,6 +312,114 @@ TEST_F(ModelWriter, FaultySourcesAreRefusedWithFileAndLine)
         EXPECT_EQ(c.sError, sError.substr(0, c.sError.size()));
         EXPECT_FALSE(std::ifstream(Path("Model.dff")).good()) << "nothing is written";
     }
+}
+
+// Sources as exporters on other systems write them: each case's one material is read as meant.
+TEST_F(ModelWriter, SourcesAsOtherToolsWriteThemAreReadAsMeant)
+{
+    m_Drive.WriteFile("Other.mtl", "newmtl Blue\nKd 0 0 1\n");
+    const std::string sFace = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\n";
+    const std::string sObj = Path("Model.obj");
+    const std::string sMtl = Path("Model.mtl");
+    const auto Model = [&sFace](const std::string& sMaterial) {
+        return "mtllib Model.mtl\n" + sFace + "usemtl " + sMaterial + "\nf 1/1 2/1 3/1\n";
+    };
+    const struct {
+        const char* pName;
+        std::string sObj;
+        std::string sMtl;
+        RwRGBA colour;
+        const char* pTexture;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"a material name with spaces", Model("Hard Shiny Plastic"), "newmtl Hard Shiny Plastic\nKd 1 0 0\n",
+         {255, 0, 0, 255}, nullptr, {}},
+        {"names alike in their first word", Model("Hard Shiny"),
+         "newmtl Hard Matte\nKd 0 0 1\nnewmtl Hard Shiny\nKd 0 1 0\n", {0, 255, 0, 255}, nullptr, {}},
+        {"a texture path with backslashes", Model("A"), "newmtl A\nKd 1 1 1\nmap_Kd textures\\Stripes.png\n",
+         {255, 255, 255, 255}, "Stripes", {}},
+        {"a texture path from the current folder", Model("A"), "newmtl A\nKd 1 1 1\nmap_Kd .\\textures\\Stripes.png\n",
+         {255, 255, 255, 255}, "Stripes", {}},
+        {"a texture path in another case", Model("A"), "newmtl A\nKd 1 1 1\nmap_Kd TEXTURES\\stripes.PNG\n",
+         {255, 255, 255, 255}, "stripes", {}},
+        {"byte-order marks and Windows line ends", "\xEF\xBB\xBF" + Model("Red"),
+         "\xEF\xBB\xBFnewmtl Red\r\nKd 1 0 0\r\n", {255, 0, 0, 255}, nullptr, {}},
+        {"a material of the second file of \"mtllib\"", "mtllib Model.mtl Other.mtl\n" + sFace + "usemtl Blue\nf 1 2 3\n",
+         "newmtl Red\nKd 1 0 0\n", {0, 0, 255, 255}, nullptr, {}},
+        {"the reader's warnings", Model("Hard Shiny") + "g \nf 1 2 3\n", "newmtl Hard Shiny\nKd 1 1 1\nd 0.5\nTr 0.5\n",
+         {255, 255, 255, 128}, nullptr,
+         {sMtl + ":4: Both `d` and `Tr` parameters defined for \"Hard Shiny\". Use the value of `d` for dissolve",
+          sObj + ":8: Empty group name"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        std::string sError;
+        ASSERT_TRUE(Write(c.sObj, c.sMtl, sError)) << sError;
+        EXPECT_EQ(c.warnings, m_Warnings);
+        RpClump* pClump = ReadModel();
+        ASSERT_NE(nullptr, pClump);
+        const RpMaterial* pMaterial = RpGeometryGetMaterial(pClump->atomics[0]->geometry, 0);
+        EXPECT_EQ(c.colour.red, pMaterial->color.red);
+        EXPECT_EQ(c.colour.green, pMaterial->color.green);
+        EXPECT_EQ(c.colour.blue, pMaterial->color.blue);
+        EXPECT_EQ(c.colour.alpha, pMaterial->color.alpha);
+        if (c.pTexture == nullptr) {
+            EXPECT_EQ(nullptr, pMaterial->texture);
+        } else {
+            ASSERT_NE(nullptr, pMaterial->texture);
+            EXPECT_STREQ(c.pTexture, pMaterial->texture->name);
+        }
+        RpClumpDestroy(pClump);
+    }
+}
+
+// The game finds a model's texture by name; where it finds it nowhere, one line names the model,
+// the texture and where it looked. An image that is there but cannot be read has its reader's line.
+TEST_F(ModelWriter, ATextureTheGameCannotFindIsNamedWithTheModelAndTheFolders)
+{
+    std::string sError;
+    ASSERT_TRUE(Write(MODEL_OBJ, MODEL_MTL, sError)) << sError;
+    m_Drive.WriteFile("broken/Stripes.bmp", "BM not a picture");
+    const struct {
+        const char* pImagePath;
+        std::vector<std::string> lookupLines;
+    } cases[] = {
+        {"D:\\images\\", {}},
+        {"D:\\elsewhere\\;D:\\other\\",
+         {"RwTextureStreamRead: D:\\Model.dff: the texture \"Stripes\" is not in the current texture dictionary, and "
+          "there is no image Stripes.bmp in D:\\elsewhere\\ or D:\\other\\"}},
+        {"D:\\broken\\", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pImagePath);
+        const TestSupport::KitMessages messages;
+        RpClump* pClump = ReadModel(c.pImagePath);
+        ASSERT_NE(nullptr, pClump) << "a model whose texture is missing still loads";
+        std::vector<std::string> lookupLines;
+        for (size_t i = 0; i < messages.Count(); ++i)
+            if (messages.Text(i).starts_with("RwTextureStreamRead"))
+                lookupLines.push_back(messages.Text(i));
+        EXPECT_EQ(c.lookupLines, lookupLines);
+        RpClumpDestroy(pClump);
+    }
+}
+
+// An image that is in the image folder under its texture's name already (a HUD picture the data
+// build paints there) is what the game reads: it is not written again.
+TEST_F(ModelWriter, AnImageInTheImageFolderAlreadyIsLeftAsItIs)
+{
+    const std::vector<uint8_t> bmp = BmpFileBytes(2, 1, std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128});
+    m_Drive.WriteFile("images/Stripes.bmp", std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size()));
+    const auto written = std::filesystem::last_write_time(Path("images/Stripes.bmp"));
+    std::filesystem::last_write_time(Path("images/Stripes.bmp"), written - std::chrono::hours(1));
+    std::filesystem::remove(Path("textures/Stripes.png"));
+    std::string sError;
+    m_Drive.WriteFile("Model.obj", MODEL_OBJ);
+    m_Drive.WriteFile("Model.mtl", "newmtl Painted\nmap_Kd Stripes.bmp\nnewmtl Plain\n");
+    ASSERT_TRUE(WriteModelFiles({Path("Model.obj"), Path("Model.dff"), Path("images"), {Path("images")}}, m_Warnings,
+                                sError))
+        << sError;
+    EXPECT_EQ(written - std::chrono::hours(1), std::filesystem::last_write_time(Path("images/Stripes.bmp")));
 }
 
 TEST_F(ModelWriter, AGeometryOfMoreThan65535VerticesIsRefused)

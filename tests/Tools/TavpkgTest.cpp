@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -26,9 +25,16 @@ ToolRun RunTavpkg(const std::string& sDriveFolder, const std::string& sArguments
                                 sScratchStem);
 }
 
-// Its output passes beside the drive folder, outside "D:\".
+// Its output passes beside the drive folder, outside "D:\". The tool opens the game's graphics
+// layer, which reads its shaders from the drive: they come from the demo's drive.
 ToolRun RunTavpkg(const TestSupport::TempDrive& drive, const std::string& sArguments)
 {
+    const std::filesystem::path demoData = std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data";
+    const std::filesystem::path data = std::filesystem::path(drive.HostFolder()) / "Data";
+    std::filesystem::create_directories(data);
+    std::filesystem::copy(demoData / "shaders", data / "shaders",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+    std::filesystem::copy(demoData / "normalize.dds", data / "normalize.dds", std::filesystem::copy_options::skip_existing);
     return RunTavpkg(drive.HostFolder(), sArguments, drive.HostFolder());
 }
 
@@ -86,34 +92,88 @@ TEST(Tavpkg, MissingFileAndWrongCommandLine)
 
     const ToolRun wrong = RunTavpkg(drive, "copy 'Data\\Missing.xmp'");
     EXPECT_EQ(wrong.nExitStatus, 2);
-    EXPECT_THAT(wrong.ErrorLines(), ElementsAre("usage: tavpkg [--drive DIR] load PATH", "       tavpkg [--drive DIR] save PATH OUT"));
+    EXPECT_THAT(wrong.ErrorLines(),
+                ElementsAre("usage: tavpkg [--drive DIR] load PATH...", "       tavpkg [--drive DIR] save PATH... OUT"));
 }
 
-// The tool loads every package of the demo as the build writes it, though it opens no graphics:
-// the textures that packages name are refused with a note. Each package alone misses the
-// instances of those loaded before it in the game, which are reported; the tool still ends
-// with its report and the instances it made.
-TEST(Tavpkg, LoadsEveryDemoPackage)
+// The demo's packages, named as the game names them, in the order in which it loads them.
+const std::string DEMO_PACKAGES = "'Data\\_packages\\_Application_Xbox.xmp' 'Data\\_packages\\_Game.xmp' "
+                                  "'Data\\_packages\\_Level01.xmp'";
+
+// Loaded in the game's order, the demo's packages find what they refer to and what the game set
+// up before them: not one line.
+TEST(Tavpkg, LoadsTheDemoPackagesInTheGamesOrderWithoutALine)
 {
-    const std::filesystem::path packageFolder = std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data" / "_packages";
-    std::vector<std::string> packages;
-    for (const auto& entry : std::filesystem::directory_iterator(packageFolder))
-        if (entry.path().extension() == ".xmp")
-            packages.push_back(entry.path().filename().string());
-    std::sort(packages.begin(), packages.end());
-    ASSERT_THAT(packages, testing::Contains("_Game.xmp"));
     TestSupport::TempDrive scratch;
-    for (const std::string& sPackage : packages) {
-        SCOPED_TRACE(sPackage);
-        const ToolRun run =
-            RunTavpkg(DEMO_DRIVE_FOLDER, "load 'Data\\_packages\\" + sPackage + "'", scratch.HostFolder());
-        EXPECT_THAT(run.nExitStatus, testing::AnyOf(0, 1)) << "ended by a signal or a wrong command line";
-        EXPECT_THAT(run.sOutput, HasSubstr("<tavDocument ContextMask=\"0xffffffff\">\n"));
-        if (sPackage == "_Game.xmp") {
-            EXPECT_THAT(run.ErrorLines(), testing::Contains("Texture D:\\Data\\Game\\Weapons\\RocketMarker.png is not "
-                                                          "loaded: no graphics device is open"));
-        }
+    const ToolRun run = RunTavpkg(DEMO_DRIVE_FOLDER, "load " + DEMO_PACKAGES, scratch.HostFolder());
+    EXPECT_EQ(run.nExitStatus, 0);
+    EXPECT_THAT(run.ErrorLines(), IsEmpty());
+    EXPECT_THAT(run.sOutput, HasSubstr("<TApplication ID=\"Dravelin.Application\" Context=\"0\">\n"));
+    EXPECT_THAT(run.sOutput, HasSubstr("<TGameLevelData ID=\"LevelData.Level01\""));
+}
+
+// The demo data in a drive of the test's own, for a designer's edits.
+class TavpkgOnDemoData : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::copy(std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data",
+                              std::filesystem::path(m_Drive.HostFolder()) / "Data", std::filesystem::copy_options::recursive);
     }
+
+    // Replaces the one place of the text in the package, as a designer edits it.
+    void Edit(const char* pPackage, const std::string& sFrom, const std::string& sTo) const
+    {
+        const std::string sFile = std::string("Data/_packages/") + pPackage;
+        std::string sText = m_Drive.ReadFile(sFile);
+        const size_t nAt = sText.find(sFrom);
+        ASSERT_NE(nAt, std::string::npos) << sFrom;
+        ASSERT_EQ(sText.find(sFrom, nAt + 1), std::string::npos) << sFrom;
+        sText.replace(nAt, sFrom.size(), sTo);
+        m_Drive.WriteFile(sFile, sText);
+    }
+
+    ToolRun LoadDemo() const { return RunTavpkg(m_Drive, "load " + DEMO_PACKAGES); }
+
+    TestSupport::TempDrive m_Drive;
+};
+
+TEST_F(TavpkgOnDemoData, OneMistakeGivesItsOneLine)
+{
+    Edit("_Game.xmp", "<FOV>90</FOV>", "<FOV>ninety</FOV>");
+    const ToolRun run = LoadDemo();
+    EXPECT_EQ(run.nExitStatus, 1);
+    EXPECT_THAT(run.ErrorLines(),
+                ElementsAre("D:\\Data\\_packages\\_Game.xmp (65): HUDCamera.Game: FOV: \"ninety\" is not a valid property value"));
+}
+
+// A value that reads only in part is told of, and loads; white space around values is none of
+// the designer's mistakes.
+TEST_F(TavpkgOnDemoData, AValueThatReadsInPartIsToldOfAndBlanksAreNoMistake)
+{
+    Edit("_Game.xmp", "<FOV>90</FOV>", "<FOV>90,5</FOV>");
+    Edit("_Game.xmp", "<IsEnabled>true</IsEnabled>", "<IsEnabled> true </IsEnabled>");
+    Edit("_Game.xmp", "<Path>Data\\Game\\Models\\Rocket.dff</Path>", "<Path> Data\\Game\\Models\\Rocket.dff </Path>");
+    const ToolRun run = LoadDemo();
+    EXPECT_EQ(run.nExitStatus, 0);
+    EXPECT_THAT(run.ErrorLines(), ElementsAre("D:\\Data\\_packages\\_Game.xmp (65): WARNING: HUDCamera.Game: FOV: \"90,5\" "
+                                              "reads as 90; \",5\" is left unread"));
+}
+
+// A left-out end tag is named where it opened, and the instances that ended up inside the
+// camera are told of once, not as properties that a camera does not have.
+TEST_F(TavpkgOnDemoData, ALeftOutEndTagIsNamedWhereItOpened)
+{
+    Edit("_Game.xmp", "<FarClippingPlane>2000</FarClippingPlane>\n\t</TSceneCamera>\n", "<FarClippingPlane>2000</FarClippingPlane>\n");
+    const ToolRun run = LoadDemo();
+    EXPECT_EQ(run.nExitStatus, 1);
+    ASSERT_FALSE(run.ErrorLines().empty());
+    EXPECT_THAT(run.ErrorLines()[0], HasSubstr("mismatched tag at line 751 the end tag of <TSceneCamera>, opened at line 37, "
+                                               "is missing or misspelt"));
+    EXPECT_THAT(run.ErrorLines(), testing::Contains(testing::StartsWith(
+                                      "D:\\Data\\_packages\\_Game.xmp (45): WARNING: GameCamera.Game: the file's elements "
+                                      "from TSceneCamera on (")));
+    EXPECT_THAT(run.sErrors, Not(HasSubstr("is no property of TSceneCamera")));
 }
 
 } // namespace

@@ -8,12 +8,27 @@
 #include "MovieDump.h"
 #include "SoundDump.h"
 
+#include "Platform/Textures/PixelFormats.h"
+#include "Platform/Textures/TextureFileRead.h"
+
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The game reads no texture file larger than its limit, whatever the file holds.
+bool IsTooLargeATexture(FileKind::EKind eKind, const char* pPath, uint64_t nFileSize, std::FILE* pErrors)
+{
+    using EKind = FileKind::EKind;
+    const bool bTexture = eKind == EKind::Dds || eKind == EKind::Png || eKind == EKind::Jpeg || eKind == EKind::Bmp ||
+                          eKind == EKind::Tga;
+    if (!bTexture || nFileSize <= Platform::MAX_TEXTURE_FILE_SIZE)
+        return false;
+    std::fprintf(pErrors, "%s: %s\n", pPath, Platform::TextureFileTooLarge(nFileSize).c_str());
+    return true;
+}
 
 int DumpRecords(bool (*pDump)(const char*, std::FILE*, std::string&), const char* pPath, std::FILE* pOut,
                 std::FILE* pErrors)
@@ -37,6 +52,8 @@ int DumpAsset(const char* pPath, std::FILE* pOut, std::FILE* pErrors)
     std::vector<uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     using EKind = FileKind::EKind;
     const FileKind kind = IdentifyFile(data, pPath);
+    if (IsTooLargeATexture(kind.eKind, pPath, data.size(), pErrors))
+        return 1;
     switch (kind.eKind) {
     case EKind::KitStream: return DumpKitStream(pPath, data, pOut, pErrors);
     case EKind::CurveFile: return DumpRecords(DumpCurveFile, pPath, pOut, pErrors);

@@ -12,13 +12,19 @@ int DumpImage(const char* pPath, std::span<const uint8_t> file, EImageFormat eFo
     std::fprintf(pOut, "%s\n  %s\n", pPath, DescribeImageHeader(file, eFormat).c_str());
     Platform::DecodedImage image;
     std::string sError;
-    if (!Platform::DecodeImageFile(file, image, sError)) {
+    // As the game decodes it for the device.
+    if (!Platform::DecodeImageFile(file, Platform::ReadImageFileHeader(file), image, sError,
+                                   Platform::MAX_TEXTURE_SIZE)) {
         std::fprintf(pErrors, "%s: the game's image reader refuses it: %s\n", pPath, sError.c_str());
         return 1;
     }
-    std::fprintf(pOut, "  the game's image reader decodes %u x %u pixels\n", image.nWidth, image.nHeight);
-    const Platform::TextureSize fitted = Platform::FittedTextureSize(image.nWidth, image.nHeight);
-    if (fitted.nWidth != image.nWidth || fitted.nHeight != image.nHeight)
+    const Platform::TextureSize inFile = Platform::PictureSizeInFile(image);
+    std::fprintf(pOut, "  the game's image reader decodes %u x %u pixels", inFile.nWidth, inFile.nHeight);
+    if (inFile.nWidth != image.nWidth || inFile.nHeight != image.nHeight)
+        std::fprintf(pOut, ", reduced to %u x %u as it decodes them", image.nWidth, image.nHeight);
+    std::fprintf(pOut, "\n");
+    const Platform::TextureSize fitted = Platform::FittedTextureSize(inFile.nWidth, inFile.nHeight);
+    if (fitted.nWidth != inFile.nWidth || fitted.nHeight != inFile.nHeight)
         std::fprintf(pOut, "  the game scales it to %u x %u for the device, which takes at most %u a side\n",
                      fitted.nWidth, fitted.nHeight, Platform::MAX_TEXTURE_SIZE);
     if (!image.sDamage.empty()) {

@@ -1,6 +1,7 @@
 #include "ImageHeader.h"
 
 #include "Platform/Textures/BmpHeader.h"
+#include "Platform/Textures/JpegDecoder.h"
 #include "Platform/Textures/JpegFrame.h"
 #include "Platform/Textures/PngHeader.h"
 #include "Platform/Textures/TgaHeader.h"
@@ -82,8 +83,8 @@ std::string Subsampling(const Platform::JpegFrame& frame)
     return aText;
 }
 
-// JPEG: the frame header, whose kind names the coding; an Adobe marker before it tells RGB and
-// YCCK from YCbCr.
+// JPEG: the frame header, whose kind names the coding; the colour space as the game's decoder
+// reads it from the header.
 std::string DescribeJpeg(std::span<const uint8_t> file)
 {
     const Platform::JpegFrame frame = Platform::FindJpegFrame(file);
@@ -92,35 +93,17 @@ std::string DescribeJpeg(std::span<const uint8_t> file)
     const char* pProcess = JpegProcess(frame.nMarker);
     if (pProcess == nullptr)
         return "JPEG image, without a frame header";
-    const uint32_t nComponents = frame.nComponents;
     std::string sColours;
-    if (nComponents == 1)
-        sColours = "grey";
-    else if (nComponents == 3 && frame.nAdobeTransform == 0)
-        sColours = "RGB";
-    else if (nComponents == 3)
-        sColours = "YCbCr " + Subsampling(frame);
-    else if (nComponents == 4)
-        sColours = frame.nAdobeTransform == 2 ? "YCCK" : "CMYK";
-    else
-        sColours = std::to_string(nComponents) + " components";
+    switch (Platform::ReadJpegColours(file)) {
+    case Platform::EJpegColours::Grey: sColours = "grey"; break;
+    case Platform::EJpegColours::YCbCr: sColours = "YCbCr " + Subsampling(frame); break;
+    case Platform::EJpegColours::Rgb: sColours = "RGB"; break;
+    case Platform::EJpegColours::Cmyk: sColours = "CMYK"; break;
+    case Platform::EJpegColours::Ycck: sColours = "YCCK"; break;
+    case Platform::EJpegColours::Unknown: sColours = std::to_string(frame.nComponents) + " components"; break;
+    }
     return "JPEG image, " + Size(frame.nWidth, frame.nHeight) + ", " + pProcess + ", " +
            std::to_string(frame.nPrecision) + "-bit " + sColours;
-}
-
-const char* BmpHeaderName(uint32_t nHeaderSize)
-{
-    switch (nHeaderSize) {
-    case 12: return "OS/2 1 header";
-    case 16:
-    case 64: return "OS/2 2 header";
-    case 40: return "Windows header";
-    case 52:
-    case 56: return "Windows header with bit masks";
-    case 108: return "Windows 4 header";
-    case 124: return "Windows 5 header";
-    default: return nullptr;
-    }
 }
 
 // BMP: the info header after the 14-byte file header; the oldest (OS/2) one has 16-bit sizes and
@@ -128,7 +111,7 @@ const char* BmpHeaderName(uint32_t nHeaderSize)
 std::string DescribeBmp(std::span<const uint8_t> file)
 {
     const Platform::BmpHeader header = Platform::ReadBmpHeader(file);
-    const char* pHeader = BmpHeaderName(header.nHeaderSize);
+    const char* pHeader = header.pHeaderName;
     if (pHeader == nullptr)
         return "BMP image, with an info header of " + std::to_string(header.nHeaderSize) +
                " bytes, which is none of BMP's";
@@ -138,7 +121,7 @@ std::string DescribeBmp(std::span<const uint8_t> file)
                         std::to_string(nBits) + " bits per pixel";
     if (nBits <= 8)
         sText += ", palette of " + Colours(Platform::BmpStoredColours(header));
-    const char* pCompression = Platform::BmpCompressionName(header);
+    const char* pCompression = header.pCompressionName;
     sText += ", " + (pCompression != nullptr ? std::string(pCompression)
                                               : "compression " + std::to_string(header.nCompression));
     if (header.bTopRowFirst)

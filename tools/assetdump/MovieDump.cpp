@@ -170,11 +170,14 @@ int DumpMovie(const char* pPath, std::span<const uint8_t> file, const std::strin
     std::fprintf(pOut, "  the game's movie decoder: %llu %s of %u x %u, %s",
                  static_cast<unsigned long long>(movie.nPictures), Pictures(movie.nPictures), info.nWidth,
                  info.nHeight, Seconds(fPictureSeconds).c_str());
-    if (movie.nSoundBytes > 0)
-        std::fprintf(pOut, "; sound at %u Hz, %s\n", sound.nSamplesPerSec,
-                     Seconds(static_cast<double>(movie.nSoundBytes) / sound.nBlockAlign / sound.nSamplesPerSec).c_str());
-    else
+    if (movie.nSoundBytes > 0) {
+        // The game holds the last picture while the sound plays on.
+        const double fSoundSeconds = static_cast<double>(movie.nSoundBytes) / sound.nBlockAlign / sound.nSamplesPerSec;
+        std::fprintf(pOut, "; sound at %u Hz, %s; the movie lasts %s\n", sound.nSamplesPerSec,
+                     Seconds(fSoundSeconds).c_str(), Seconds(std::max(fPictureSeconds, fSoundSeconds)).c_str());
+    } else {
         std::fprintf(pOut, "; no sound\n");
+    }
     // What the decoder and the library said on the way, as the game's output shows it; the fault
     // comes once, as the verdict.
     for (const std::string& sLine : LineCapture::Lines(pPath)) {

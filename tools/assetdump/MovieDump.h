@@ -1,7 +1,8 @@
 #pragma once
 // assetdump's view of a movie: what its container says (MovieProbe.h), then what the game's
 // movie decoder makes of it, decoded to its end: the pictures it hands out, their size and
-// length, and the sound's rate and length, with the lines it writes on the way. The verdict is
+// length, the sound's rate and length, and how long the movie plays, with the lines it writes on
+// the way. The verdict is
 // the decoder's: damage as the game counts it, an early end, or a picture it cannot hand out;
 // the library's warnings alone are no fault.
 #include <cstdint>

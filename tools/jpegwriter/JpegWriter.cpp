@@ -27,6 +27,17 @@ int ComponentsOf(J_COLOR_SPACE eSamples)
     }
 }
 
+// Where the frame header's height field stands: after the frame marker (one of 0xC0 to 0xCF but
+// the table markers), its length and its sample precision; the file's size when there is none.
+size_t FrameSizeField(const std::vector<uint8_t>& file)
+{
+    for (size_t i = 0; i + 8 < file.size(); ++i)
+        if (file[i] == 0xFF && file[i + 1] >= 0xC0 && file[i + 1] <= 0xCF && file[i + 1] != 0xC4 &&
+            file[i + 1] != 0xC8 && file[i + 1] != 0xCC)
+            return i + 5;
+    return file.size();
+}
+
 } // namespace
 
 std::vector<uint8_t> EncodeJpeg(std::span<const uint8_t> samples, uint32_t nWidth, uint32_t nHeight,
@@ -62,6 +73,28 @@ std::vector<uint8_t> EncodeJpeg(std::span<const uint8_t> samples, uint32_t nWidt
     std::vector<uint8_t> file(pOut, pOut + nOut);
     std::free(pOut);
     return file;
+}
+
+std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> file, uint16_t nWidth, uint16_t nHeight)
+{
+    const size_t nField = FrameSizeField(file);
+    if (nField == file.size())
+        return file;
+    file[nField] = static_cast<uint8_t>(nHeight >> 8);
+    file[nField + 1] = static_cast<uint8_t>(nHeight);
+    file[nField + 2] = static_cast<uint8_t>(nWidth >> 8);
+    file[nField + 3] = static_cast<uint8_t>(nWidth);
+    return file;
+}
+
+std::vector<uint8_t> WithComment(const std::vector<uint8_t>& file, uint16_t nBytes)
+{
+    const uint32_t nLength = 2u + nBytes;
+    std::vector<uint8_t> commented(file.begin(), file.begin() + 2);
+    commented.insert(commented.end(), {0xFF, 0xFE, static_cast<uint8_t>(nLength >> 8), static_cast<uint8_t>(nLength)});
+    commented.insert(commented.end(), nBytes, ' ');
+    commented.insert(commented.end(), file.begin() + 2, file.end());
+    return commented;
 }
 
 } // namespace JpegWriter

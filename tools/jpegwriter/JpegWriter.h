@@ -20,4 +20,12 @@ std::vector<uint8_t> EncodeJpeg(std::span<const uint8_t> samples, uint32_t nWidt
                                 J_COLOR_SPACE eSamples, J_COLOR_SPACE eFile, bool bProgressive, bool bArithmetic,
                                 int nQuality);
 
+// The file with its frame stating nWidth x nHeight. An arithmetic decoder reads what a scan
+// lacks as zeros, so that a small arithmetic-coded file so changed stands for a picture of that
+// size, as hostile files do.
+std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> file, uint16_t nWidth, uint16_t nHeight);
+
+// The file with a comment segment of nBytes (at most 65533) after its start.
+std::vector<uint8_t> WithComment(const std::vector<uint8_t>& file, uint16_t nBytes);
+
 } // namespace JpegWriter

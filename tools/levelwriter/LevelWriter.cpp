@@ -66,10 +66,13 @@ bool WriteFile(const std::string& sPath, const std::vector<uint8_t>& data, std::
 } // namespace
 
 bool WriteLevelFile(const std::string& sObjPath, const std::string& sLevelPath,
-                    const std::vector<std::string>& textureFolders, std::string& sError)
+                    const std::vector<std::string>& textureFolders, std::vector<std::string>& warnings,
+                    std::string& sError)
 {
     BuiltModel model;
-    if (!BuildModel(sObjPath, textureFolders, TexCoords::AsInSource, model, sError))
+    const bool bBuilt = BuildModel(sObjPath, textureFolders, TexCoords::AsInSource, model, sError);
+    warnings.insert(warnings.end(), model.warnings.begin(), model.warnings.end());
+    if (!bBuilt)
         return false;
     ChunkWriter writer;
     std::string sTextureError;

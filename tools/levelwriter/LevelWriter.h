@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
-// False with "FILE:LINE: message" (or "FILE: message"); nothing is written then.
+// False with "FILE:LINE: message" (or "FILE: message"); nothing is written then. The OBJ reader's
+// warnings are added to the list.
 bool WriteLevelFile(const std::string& sObjPath, const std::string& sLevelPath,
-                    const std::vector<std::string>& textureFolders, std::string& sError);
+                    const std::vector<std::string>& textureFolders, std::vector<std::string>& warnings,
+                    std::string& sError);

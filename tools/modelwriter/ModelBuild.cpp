@@ -1,9 +1,10 @@
 #include "ModelBuild.h"
 
+#include "ObjReading.h"
+#include "SourceText.h"
+
 #include "Platform/Textures/ImageFile.h"
 #include "Platform/Textures/TextureFit.h"
-
-#include <tiny_obj_loader.h>
 
 #include <algorithm>
 #include <cmath>
@@ -39,9 +40,9 @@ uint8_t ColourByte(float fValue) { return static_cast<uint8_t>(std::lround(std::
 class Builder {
 public:
     Builder(const std::string& sObjPath, const std::vector<std::string>& textureFolders, TexCoords eTexCoords,
-            const SourceLines& lines, const tinyobj::ObjReader& reader, BuiltModel& model)
+            const SourceLines& lines, const ObjContents& contents, BuiltModel& model)
         : m_sObjPath(sObjPath), m_TextureFolders(textureFolders), m_eTexCoords(eTexCoords), m_Lines(lines),
-          m_Reader(reader), m_Model(model)
+          m_Contents(contents), m_Model(model)
     {
     }
     ~Builder()
@@ -67,7 +68,7 @@ public:
         RpClumpSetFrame(m_Model.pClump, pFrame);
         if (!MakeMaterials(sError))
             return false;
-        for (const tinyobj::shape_t& shape : m_Reader.GetShapes())
+        for (const tinyobj::shape_t& shape : m_Contents.shapes)
             if (!shape.mesh.indices.empty() && !AddAtomic(shape, sError))
                 return false;
         if (m_Model.pClump->atomics.empty()) {
@@ -87,36 +88,34 @@ private:
     RwTexture* LoadTexture(const std::string& sFile, std::string& sError)
     {
         const std::string sWhere = TextureLine(sFile).Where() + ": texture \"" + sFile + "\": ";
-        const std::string sName = std::filesystem::path(sFile).stem().string();
+        const std::string sName = SourceFileStem(sFile);
         if (sName.size() >= rwTEXTURENAMELENGTH) {
             sError = sWhere + "the name \"" + sName + "\" is longer than " +
                      std::to_string(rwTEXTURENAMELENGTH - 1) + " characters";
             return nullptr;
         }
-        std::vector<std::filesystem::path> candidates = {std::filesystem::path(m_sObjPath).parent_path() / sFile};
-        for (const std::string& sFolder : m_TextureFolders)
-            candidates.push_back(std::filesystem::path(sFolder) / sFile);
-        const auto found = std::find_if(candidates.begin(), candidates.end(),
-                                        [](const auto& path) { return std::filesystem::is_regular_file(path); });
-        if (found == candidates.end()) {
+        std::filesystem::path found = FindSourceFile(std::filesystem::path(m_sObjPath).parent_path(), sFile);
+        for (size_t i = 0; i < m_TextureFolders.size() && found.empty(); ++i)
+            found = FindSourceFile(m_TextureFolders[i], sFile);
+        if (found.empty()) {
             sError = sWhere + "no such file beside the model or in the texture folders";
             return nullptr;
         }
-        if (const auto it = m_TexturePaths.find(sName); it != m_TexturePaths.end()) {
-            if (it->second == *found)
+        if (const auto it = m_Model.textureFiles.find(sName); it != m_Model.textureFiles.end()) {
+            if (it->second == found)
                 return RwTexDictionaryFindNamedTexture(m_Model.pDict, sName.c_str());
             sError = sWhere + "another image already gives the texture \"" + sName + "\"";
             return nullptr;
         }
-        std::ifstream file(*found, std::ios::binary);
+        std::ifstream file(found, std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         Platform::DecodedImage decoded;
         std::string sDecodeError;
-        if (!Platform::DecodeImageFile(bytes, decoded, sDecodeError)) {
+        if (!Platform::DecodePictureForDevice(found.string().c_str(), bytes, Platform::ReadImageFileHeader(bytes),
+                                              decoded, sDecodeError)) {
             sError = sWhere + sDecodeError;
             return nullptr;
         }
-        Platform::FitPictureToDevice(found->string().c_str(), decoded);
         RwImage* pImage =
             RwImageCreate(static_cast<int32_t>(decoded.nWidth), static_cast<int32_t>(decoded.nHeight), 32);
         if (pImage == nullptr) {
@@ -133,13 +132,13 @@ private:
         pTexture->filterAddressing = TEXTURE_FILTER_ADDRESSING;
         RwTexDictionaryAddTexture(m_Model.pDict, pTexture);
         RwTextureDestroy(pTexture); // the dictionary holds it
-        m_TexturePaths.emplace(sName, *found);
+        m_Model.textureFiles.emplace(sName, found);
         return pTexture;
     }
 
     bool MakeMaterials(std::string& sError)
     {
-        for (const tinyobj::material_t& source : m_Reader.GetMaterials()) {
+        for (const tinyobj::material_t& source : m_Contents.materials) {
             RpMaterial* pMaterial = RpMaterialCreate();
             m_Materials.push_back(pMaterial);
             if (pMaterial == nullptr) {
@@ -207,16 +206,15 @@ private:
     const std::vector<std::string>& m_TextureFolders;
     TexCoords m_eTexCoords;
     const SourceLines& m_Lines;
-    const tinyobj::ObjReader& m_Reader;
+    const ObjContents& m_Contents;
     BuiltModel& m_Model;
     std::vector<RpMaterial*> m_Materials; // the sources' materials in their order, then the default one
     RpMaterial* m_pDefaultMaterial = nullptr;
-    std::map<std::string, std::filesystem::path> m_TexturePaths; // by texture name
 };
 
 bool Builder::AddAtomic(const tinyobj::shape_t& shape, std::string& sError)
 {
-    const tinyobj::attrib_t& attrib = m_Reader.GetAttrib();
+    const tinyobj::attrib_t& attrib = m_Contents.attrib;
     const std::vector<tinyobj::index_t>& indices = shape.mesh.indices;
     const size_t nTriangles = indices.size() / 3;
 
@@ -368,16 +366,9 @@ bool BuildModel(const std::string& sObjPath, const std::vector<std::string>& tex
     SourceLines lines;
     if (!CheckObjSource(sObjPath, lines, sError))
         return false;
-    tinyobj::ObjReaderConfig config;
-    config.triangulate = true;
-    config.vertex_color = false;
-    tinyobj::ObjReader reader;
-    if (!reader.ParseFromFile(sObjPath, config)) {
-        sError = sObjPath + ": " + reader.Error();
-        while (!sError.empty() && sError.back() == '\n')
-            sError.pop_back();
+    ObjContents contents;
+    if (!ReadObjSources(sObjPath, lines, contents, model.warnings, sError))
         return false;
-    }
-    Builder builder(sObjPath, textureFolders, eTexCoords, lines, reader, model);
+    Builder builder(sObjPath, textureFolders, eTexCoords, lines, contents, model);
     return builder.Build(sError);
 }

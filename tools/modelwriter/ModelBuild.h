@@ -14,6 +14,7 @@
 #include "Kits/RenderWare/RpClump.h"
 #include "Kits/RenderWare/RwTexDictionary.h"
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ struct BuiltModel {
     // The shader data of the materials that have any, for their extensions; the maps are the
     // dictionary's textures.
     std::map<const RpMaterial*, ShaderMaterialData> shaderMaterials;
+    // The image file each texture was read from, by texture name.
+    std::map<std::string, std::filesystem::path> textureFiles;
+    // What the OBJ reader warned of in sources it read: "FILE:LINE: text" or "FILE: text".
+    std::vector<std::string> warnings;
 
     BuiltModel() = default;
     ~BuiltModel();
@@ -41,7 +46,8 @@ ClumpWriteOptions ModelWriteOptions(const BuiltModel& model);
 // whose vertices are shorter than the shader's; a level part must bring its own.
 enum class TexCoords { AsInSource, EveryGeometry };
 
-// Texture images are looked for beside the OBJ file, then in each texture folder. False with
+// Texture images are looked for beside the OBJ file, then in each texture folder (each found as
+// SourceText finds files). False with
 // "FILE:LINE: message" (or "FILE: message") when a source is faulty or a geometry would hold more
 // than 65535 vertices.
 bool BuildModel(const std::string& sObjPath, const std::vector<std::string>& textureFolders, TexCoords eTexCoords,

@@ -1,10 +1,14 @@
 #include "ModelWriter.h"
 
+#include "BmpWriter.h"
 #include "ClumpWriter.h"
 #include "ModelBuild.h"
-#include "TexDictionaryWriter.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace {
 
@@ -23,24 +27,50 @@ bool WriteFile(const std::string& sPath, const std::vector<uint8_t>& data, std::
     return true;
 }
 
+// Written whole under a name of this process's own and then renamed, so that models written side
+// by side that share a texture never read or leave half of its image.
+bool WriteImage(const std::filesystem::path& path, const RwImage& image, std::string& sError)
+{
+    const std::string sPart = path.string() + "." + std::to_string(getpid()) + ".part";
+    if (!WriteFile(sPart, BmpFileBytes(static_cast<uint32_t>(image.width), static_cast<uint32_t>(image.height),
+                                       image.pixels),
+                   sError))
+        return false;
+    std::error_code error;
+    std::filesystem::rename(sPart, path, error);
+    if (error) {
+        std::filesystem::remove(sPart, error);
+        sError = path.string() + ": cannot write the file";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-bool WriteModelFiles(const std::string& sObjPath, const std::string& sModelPath, const std::string& sDictionaryPath,
-                     const std::vector<std::string>& textureFolders, std::string& sError)
+bool WriteModelFiles(const ModelFiles& files, std::vector<std::string>& warnings, std::string& sError)
 {
     BuiltModel model;
-    if (!BuildModel(sObjPath, textureFolders, TexCoords::EveryGeometry, model, sError))
+    const bool bBuilt = BuildModel(files.sObjPath, files.textureFolders, TexCoords::EveryGeometry, model, sError);
+    warnings.insert(warnings.end(), model.warnings.begin(), model.warnings.end());
+    if (!bBuilt)
         return false;
     ChunkWriter clump;
     if (!WriteClump(clump, model.pClump, ModelWriteOptions(model))) {
-        sError = sModelPath + ": the clump does not write";
+        sError = files.sModelPath + ": the clump does not write";
         return false;
     }
-    ChunkWriter dictionary;
-    std::string sTextureError;
-    if (!WriteTexDictionary(dictionary, model.pDict, {}, sTextureError)) {
-        sError = sDictionaryPath + ": " + sTextureError;
+    std::error_code error;
+    if (!std::filesystem::is_directory(files.sImageFolder, error)) {
+        sError = files.sImageFolder + ": no such folder for the model's images";
         return false;
     }
-    return WriteFile(sModelPath, clump.Data(), sError) && WriteFile(sDictionaryPath, dictionary.Data(), sError);
+    for (const RwTexture* pTexture : model.pDict->textures) {
+        const std::filesystem::path image = std::filesystem::path(files.sImageFolder) / (std::string(pTexture->name) + ".bmp");
+        if (std::filesystem::equivalent(model.textureFiles.at(pTexture->name), image, error))
+            continue;
+        if (!WriteImage(image, *pTexture->image, sError))
+            return false;
+    }
+    return WriteFile(files.sModelPath, clump.Data(), sError);
 }

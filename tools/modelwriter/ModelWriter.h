@@ -1,10 +1,21 @@
 #pragma once
 // The model writer: a Wavefront OBJ file (with the MTL files it names) written as a model file
-// (".dff", the clump chunk) and a texture dictionary (".txd") of the textures its materials name,
-// stored as linear 32-bit texels.
+// (".dff", the clump chunk), and each texture its materials name written as the BMP image
+// NAME.bmp in an image folder. The game finds a model's textures by name: in the level's texture
+// dictionary, or as BMP images in the folders of its image path (Data\Game\Enemies\Textures and
+// Data\Game\HUD\Textures of the drive), which is where the image folder belongs.
 #include <string>
 #include <vector>
 
-// False with "FILE:LINE: message" (or "FILE: message"); nothing is written then.
-bool WriteModelFiles(const std::string& sObjPath, const std::string& sModelPath, const std::string& sDictionaryPath,
-                     const std::vector<std::string>& textureFolders, std::string& sError);
+struct ModelFiles {
+    std::string sObjPath;
+    std::string sModelPath;
+    std::string sImageFolder;
+    // Where texture images are looked for after the OBJ file's own folder.
+    std::vector<std::string> textureFolders;
+};
+
+// False with "FILE:LINE: message" (or "FILE: message"); nothing is written then. A texture whose
+// image is NAME.bmp in the image folder already is left as it is. The OBJ reader's warnings are
+// added to the list.
+bool WriteModelFiles(const ModelFiles& files, std::vector<std::string>& warnings, std::string& sError);

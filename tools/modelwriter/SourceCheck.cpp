@@ -1,8 +1,11 @@
 #include "SourceCheck.h"
 
+#include "SourceText.h"
+
+#include <tiny_obj_loader.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -35,20 +38,16 @@ std::string Rest(const std::string& sLine, const std::string& sKeyword)
     return sLine.substr(nFirst, sLine.find_last_not_of(" \t\r") + 1 - nFirst);
 }
 
-// Reads a text file line by line; the callback answers an error message or "" to go on.
+// Reads a source file line by line; the callback answers an error message or "" to go on.
 template <class Check>
 bool ForEachLine(const std::string& sPath, Check check, std::string& sError)
 {
-    std::ifstream file(sPath);
-    if (!file) {
-        sError = sPath + ": cannot read the file";
+    std::string sText;
+    if (!ReadSourceText(sPath, sText, sError))
         return false;
-    }
     int nLine = 0;
-    for (std::string sLine; std::getline(file, sLine);) {
+    for (const std::string& sLine : SourceTextLines(sText)) {
         ++nLine;
-        if (!sLine.empty() && sLine.back() == '\r')
-            sLine.pop_back();
         const std::vector<std::string> tokens = Tokens(sLine);
         if (tokens.empty() || tokens[0][0] == '#')
             continue;
@@ -74,6 +73,15 @@ std::string CheckNumbers(const std::vector<std::string>& tokens, size_t nMinimum
         if (!IsNumber(tokens[i]))
             return "\"" + tokens[0] + "\": \"" + tokens[i] + "\" is not a number";
     return {};
+}
+
+// The file name of a map statement as the OBJ reader takes it: the text after the options.
+std::string MapFileName(const std::string& sLine, const std::string& sKeyword)
+{
+    std::string sName;
+    tinyobj::texture_option_t options;
+    tinyobj::ParseTextureNameAndOption(&sName, &options, Rest(sLine, sKeyword).c_str());
+    return sName;
 }
 
 bool CheckMtlFile(const std::string& sPath, SourceLines& lines, std::string& sError)
@@ -104,7 +112,7 @@ bool CheckMtlFile(const std::string& sPath, SourceLines& lines, std::string& sEr
             return "\"" + sKeyword + "\" needs a file name";
         static const std::set<std::string> usedMaps = {"map_Kd", "map_Ks", "map_Bump", "map_bump", "bump", "norm"};
         if (usedMaps.contains(sKeyword))
-            lines.textures.emplace(tokens.back(), where);
+            lines.textures.emplace(MapFileName(sLine, sKeyword), where);
         return {};
     };
     return ForEachLine(sPath, check, sError);
@@ -184,12 +192,14 @@ bool CheckObjSource(const std::string& sObjPath, SourceLines& lines, std::string
         if (sKeyword == "mtllib") {
             if (tokens.size() < 2)
                 return "\"mtllib\" needs a file name";
+            std::vector<std::string>& files = lines.materialFiles.emplace_back();
             for (size_t i = 1; i < tokens.size(); ++i) {
-                const std::string sMtlPath = (folder / tokens[i]).string();
-                if (!std::ifstream(sMtlPath))
+                const std::filesystem::path mtlPath = FindSourceFile(folder, tokens[i]);
+                if (mtlPath.empty())
                     return "cannot read the material file \"" + tokens[i] + "\"";
-                if (!CheckMtlFile(sMtlPath, lines, sMtlError))
+                if (!CheckMtlFile(mtlPath.string(), lines, sMtlError))
                     return sMtlError;
+                files.push_back(mtlPath.string());
             }
         }
         return {};

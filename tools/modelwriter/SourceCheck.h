@@ -7,6 +7,7 @@
 // points, curves, smoothing, other maps) pass unchecked.
 #include <map>
 #include <string>
+#include <vector>
 
 // Where a statement stands in the sources.
 struct SourceLine {
@@ -21,7 +22,9 @@ struct SourceLines {
     std::map<std::string, SourceLine> materials;   // by name: the "newmtl" line
     std::map<std::string, SourceLine> textures;    // by the file name a map the writer uses gives
     std::map<std::string, SourceLine> objects;     // by the name of an "o" or "g" statement: its first line
+    std::vector<std::vector<std::string>> materialFiles; // each "mtllib" statement's files, in their order
 };
 
-// Checks the OBJ file and the material files it names (beside it). False with "FILE:LINE: message".
+// Checks the OBJ file and the material files it names (beside it, found as SourceText finds
+// them). False with "FILE:LINE: message", or "FILE: message" for a file that is UTF-16.
 bool CheckObjSource(const std::string& sObjPath, SourceLines& lines, std::string& sError);

@@ -1,6 +1,7 @@
 #pragma once
 // Sound files for the demo data and the tests: frames written as Ogg Vorbis by libvorbisenc.
 // The game only decodes; only the tools and the tests encode.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,6 +12,15 @@ namespace SoundTools {
 // The bytes of an Ogg Vorbis file holding the interleaved 16-bit frames, as one logical stream of
 // that serial number (the links of a chained file differ in theirs).
 std::string EncodeOggVorbis(std::span<const int16_t> frames, int nChannels, int nRate, int nSerial = 0x5EED);
+
+// The length of the Ogg page at nOffset of an encoded file: its 27-byte header, its table of
+// segment sizes and its segments.
+size_t OggPageLength(const std::string& sBytes, size_t nOffset);
+
+// A second of mono tone whose last page stands twice, its header once more just before it, behind
+// a page of another stream: libvorbisfile reads it to its end, and seeking back to its start then
+// corrupts libogg (a loop must open such a file afresh instead).
+std::string ToneWithLastPageTwice(int nRate);
 
 // A sine tone on every channel (the right channel of stereo at half the amplitude).
 std::vector<int16_t> SineFrames(int nChannels, int nRate, int nFrames, double dHz, double dAmplitude);

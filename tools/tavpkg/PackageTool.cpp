@@ -2,18 +2,22 @@
 
 #include "HostFileStream.h"
 
-#include "Kits/RenderWare/RpHAnimKeyFrame.h"
-#include "Kits/RenderWare/RtAnim.h"
+#include "Game/Main/Actors/GameData.h"
+#include "Game/Main/Actors/GameLevel.h"
+#include "Game/Main/Actors/StaticLevelData.h"
+#include "Game/Main/Application/Application.h"
+#include "Game/Main/Application/GameMain.h"
+#include "Kits/RenderWare/RwString.h"
+#include "Platform/Display/Display.h"
 #include "Platform/Files/Drive.h"
-#include "TAV/Core/FactoryRegistry.h"
 #include "TAV/Core/Garbage.h"
-#include "TAV/Core/GlobalInstance.h"
-#include "TAV/Core/InstanceWalks.h"
+#include "TAV/Core/PathResolver.h"
 #include "TAV/Xml/XmlArchive.h"
 #include "TAV/Xml/XmlWriter.h"
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -31,35 +35,46 @@ bool IsDriveFile(const char* pPath)
     return Platform::MapDrivePath(pPath, sHostPath, sError) && IsHostFile(sHostPath);
 }
 
+// The game level loads the package of the level to play while it initialises, inside the game
+// package's load, as in the game. Loaded a second time, a level's package would replace the
+// instances that the game level has taken up.
+bool IsLoadedByTheGameLevel(const std::string& sDataPath)
+{
+    const TApplication* pApplication = TApplication::GetSingleton();
+    TGameData* pGameData = pApplication != nullptr ? pApplication->GetGameData() : nullptr;
+    if (TGameLevel::GetCurrent() == nullptr || pGameData == nullptr)
+        return false;
+    const TStaticLevelData* pLevel = pGameData->GetLevelToPlay();
+    return pLevel != nullptr && rwstricmp(sDataPath.c_str(), GetDataPath(pLevel->GetFilename())) == 0;
+}
+
 } // namespace
 
 TPackageTool::TPackageTool(const char* pDriveFolder)
 {
     if (*pDriveFolder != '\0')
         Platform::SetDriveFolder(pDriveFolder);
-    SetPathResolver(&m_Resolver);
-    // Animation assets read the game's animation files, whose keyframes are the animation
-    // hierarchy's, as the game's graphics set-up registers them.
-    if (RtAnimGetInterpInfo(rpHANIMSTDKEYFRAMETYPEID) == nullptr)
-        RtAnimRegisterInterpolationScheme(&RpHAnimKeyFrameSchemeInfo());
-    CreateAllFactories();
-    CreateGlobalInstances(ALL_CONTEXTS, 0);
-    InitializeGlobalInstances(ALL_CONTEXTS, false);
+    // The tool shows nothing and plays nothing: the packages' models and textures go to an
+    // offscreen device, their sounds to a device that plays nowhere.
+    Platform::SetDisplaySettings({.bHeadless = true, .bPaceFrames = false});
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    GameOpen();
 }
 
 TPackageTool::~TPackageTool()
 {
     TerminateGarbage();
-    DestroyInstances(ALL_CONTEXTS);
-    TerminateAllFactories();
-    SetPathResolver(nullptr);
+    GameClose();
 }
 
 void TPackageTool::Load(const char* pPath)
 {
     TXmlArchive archive;
     if (IsDriveFile(pPath) || !IsHostFile(pPath)) {
-        archive.LoadFromFile(GetDataPath(pPath), ELoadMode::LOAD_AUTO);
+        const std::string sDataPath = GetDataPath(pPath);
+        if (IsLoadedByTheGameLevel(sDataPath))
+            return;
+        archive.LoadFromFile(sDataPath.c_str(), ELoadMode::LOAD_AUTO);
     } else {
         THostFileStream stream(pPath, "rb");
         if (stream.IsOpen())

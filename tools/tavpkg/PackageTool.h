@@ -1,8 +1,8 @@
 #pragma once
-// The program's object model as the game starts it, for one load: a data drive with the path
-// resolver, every factory, and the global instances. Ending the tool destroys every instance
-// and shuts the factories down as the game does.
-#include "TAV/Core/PathResolver.h"
+// The program as the game starts it, for the loads of the tool: a data drive, the graphics layer
+// (offscreen), every factory and the global instances, set up by the game's own start-up, so
+// that the packages load into what they load into in the game. Ending the tool destroys every
+// instance and closes everything as the game does.
 #include "TAV/Xml/XmlArchiveWriter.h"
 
 class IOutputStream;
@@ -15,13 +15,14 @@ public:
     TPackageTool(const TPackageTool&) = delete;
     TPackageTool& operator=(const TPackageTool&) = delete;
 
-    // Loads as the game does, deciding full or partial by the file. The path is a data path as
-    // the game names it ("Data\_packages\Game.xmp") when the drive holds that file, else a host
-    // file. A path that is neither is reported by the stream that fails to open it.
+    // Loads as the game does, deciding full or partial by the file; packages loaded one after
+    // the other in the game's order (application, game, level) find each other's instances. The
+    // level package that the game level loaded, inside the game package's load, is not loaded
+    // again. The
+    // path is a data path as the game names it ("Data\_packages\_Game.xmp") when the drive holds
+    // that file, else a host file. A path that is neither is reported by the stream that fails to
+    // open it.
     void Load(const char* pPath);
     // Every live instance, in a file of the kind.
     void Save(IOutputStream* pStream, EArchiveKind eKind);
-
-private:
-    TPathResolver m_Resolver;
 };

@@ -5,6 +5,7 @@
 #include "TAV/Core/Assert.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -34,12 +35,21 @@ void PrintError(const char*, const char*)
     s_sHandlerLine.clear();
 }
 
+// Whether the last line of the output that began a line was a warning.
+bool s_bInWarning = false;
+
 void PrintOutput(const char* pText)
 {
-    if (!g_bInAssertion)
+    if (g_bInAssertion) {
+        if (s_sHandlerLine.empty())
+            s_sHandlerLine = pText;
+        return;
+    }
+    // A line that begins with white space continues the one before it.
+    if (*pText != ' ' && *pText != '\t')
+        s_bInWarning = std::strstr(pText, "WARNING") != nullptr;
+    if (s_bInWarning)
         std::fputs(pText, stderr);
-    else if (s_sHandlerLine.empty())
-        s_sHandlerLine = pText;
 }
 
 } // namespace

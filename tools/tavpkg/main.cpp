@@ -1,8 +1,13 @@
-// tavpkg: loads an instance package or document with every class of the program, as the game
-// loads it, and shows what it makes of it.
+// tavpkg: loads instance packages or documents with every class of the program, as the game
+// loads them, and shows what it makes of them.
 //
-//     tavpkg [--drive DIR] load PATH       errors on stderr, the live instances as a document on stdout
-//     tavpkg [--drive DIR] save PATH OUT   errors on stderr, the live instances saved into OUT
+//     tavpkg [--drive DIR] load PATH...       errors on stderr, the live instances as a document on stdout
+//     tavpkg [--drive DIR] save PATH... OUT   errors on stderr, the live instances saved into OUT
+//
+// The packages load in the order given, each into what the ones before it made: the game's
+// packages check as the game loads them, application, game, level:
+//
+//     tavpkg load 'Data\_packages\_Application_Xbox.xmp' 'Data\_packages\_Game.xmp' 'Data\_packages\_Level01.xmp'
 //
 // OUT is a host file: a package when its name ends in ".xmp", else a document. The exit status
 // is 1 when an error was reported, 2 for a wrong command line.
@@ -23,8 +28,8 @@ constexpr int EXIT_USAGE = 2;
 
 int Usage()
 {
-    std::fputs("usage: tavpkg [--drive DIR] load PATH\n"
-               "       tavpkg [--drive DIR] save PATH OUT\n",
+    std::fputs("usage: tavpkg [--drive DIR] load PATH...\n"
+               "       tavpkg [--drive DIR] save PATH... OUT\n",
                stderr);
     return EXIT_USAGE;
 }
@@ -46,22 +51,25 @@ int main(int argc, char** argv)
         iArg += 2;
     }
     const int nRest = argc - iArg;
-    const bool bLoad = nRest == 2 && std::strcmp(argv[iArg], "load") == 0;
-    const bool bSave = nRest == 3 && std::strcmp(argv[iArg], "save") == 0;
+    const bool bLoad = nRest >= 2 && std::strcmp(argv[iArg], "load") == 0;
+    const bool bSave = nRest >= 3 && std::strcmp(argv[iArg], "save") == 0;
     if (!bLoad && !bSave)
         return Usage();
+    const int iFirstPackage = iArg + 1;
+    const int iEndOfPackages = bSave ? argc - 1 : argc;
 
     InstallToolReport();
     {
         TPackageTool tool(pDriveFolder);
-        tool.Load(argv[iArg + 1]);
+        for (int iPackage = iFirstPackage; iPackage < iEndOfPackages; ++iPackage)
+            tool.Load(argv[iPackage]);
         if (bLoad) {
             THostFileStream output(stdout, "stdout");
             tool.Save(&output, EArchiveKind::ARCHIVE_DOCUMENT);
         } else {
-            THostFileStream output(argv[iArg + 2], "wb");
+            THostFileStream output(argv[argc - 1], "wb");
             if (output.IsOpen())
-                tool.Save(&output, KindOf(argv[iArg + 2]));
+                tool.Save(&output, KindOf(argv[argc - 1]));
         }
     }
     return GetReportedErrorCount() > 0 ? EXIT_ERRORS : 0;

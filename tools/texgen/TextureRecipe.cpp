@@ -1,5 +1,6 @@
 #include "TextureRecipe.h"
 
+#include "BmpWriter.h"
 #include "Platform/Display/PngFile.h"
 
 #include <fstream>
@@ -206,34 +207,9 @@ bool PaintRecipe(const std::string& sText, const std::string& sName, Canvas& can
 
 namespace {
 
-void PutLittleEndian(std::vector<uint8_t>& bytes, uint32_t nValue, int nBytes)
-{
-    for (int i = 0; i < nBytes; ++i)
-        bytes.push_back(static_cast<uint8_t>(nValue >> (8 * i)));
-}
-
-// An uncompressed 32-bit BMP file: the file and info headers, then the rows bottom first, each
-// texel as blue, green, red and alpha.
 bool WriteBmpFile(const std::string& sPath, const Canvas& canvas, std::string& sError)
 {
-    constexpr uint32_t HEADERS = 14 + 40;
-    const uint32_t nPixelBytes = canvas.nWidth * canvas.nHeight * 4;
-    std::vector<uint8_t> bytes{'B', 'M'};
-    PutLittleEndian(bytes, HEADERS + nPixelBytes, 4);
-    PutLittleEndian(bytes, 0, 4);
-    PutLittleEndian(bytes, HEADERS, 4);
-    PutLittleEndian(bytes, 40, 4);
-    PutLittleEndian(bytes, canvas.nWidth, 4);
-    PutLittleEndian(bytes, canvas.nHeight, 4);
-    PutLittleEndian(bytes, 1, 2);
-    PutLittleEndian(bytes, 32, 2);
-    for (int i = 0; i < 6; ++i)
-        PutLittleEndian(bytes, i == 1 ? nPixelBytes : 0, 4);
-    for (uint32_t nRow = canvas.nHeight; nRow-- > 0;)
-        for (uint32_t x = 0; x < canvas.nWidth; ++x) {
-            const uint8_t* pTexel = &canvas.rgba[(static_cast<size_t>(nRow) * canvas.nWidth + x) * 4];
-            bytes.insert(bytes.end(), {pTexel[2], pTexel[1], pTexel[0], pTexel[3]});
-        }
+    const std::vector<uint8_t> bytes = BmpFileBytes(canvas.nWidth, canvas.nHeight, canvas.rgba);
     std::ofstream file(sPath, std::ios::binary);
     if (!file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
         sError = sPath + ": cannot write the file";

@@ -26,7 +26,7 @@ void TClumpAsset::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "UseShaderPlugin", m_bUseShaderPlugin);
     ExchangeNamedValue(pArchive, "UseShaders", m_bUseShaders);
-    ExchangeNamedValue(pArchive, "Path", m_sPath);
+    ExchangeNamedValue(pArchive, "Path", AsFilePath(m_sPath));
     ExchangeNamedValue(pArchive, "UseConnectivityData", m_bUseConnectivityData);
     if constexpr (std::is_same_v<TArchive, IArchiveReader>) {
         // Without a path there is nothing to look for; the load says so.

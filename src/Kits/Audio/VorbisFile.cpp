@@ -28,9 +28,26 @@ int SeekSource(void* pSource, ogg_int64_t nOffset, int nWhence)
     return fseeko(static_cast<FILE*>(pSource), static_cast<off_t>(nOffset), nWhence);
 }
 
-int CloseSource(void* pSource) { return std::fclose(static_cast<FILE*>(pSource)); }
-
 long TellSource(void* pSource) { return static_cast<long>(ftello(static_cast<FILE*>(pSource))); }
+
+// The decoder on the file from its first byte; the file stays open when the decoder is cleared.
+int OpenDecoder(FILE* pFile, OggVorbis_File& file)
+{
+    if (fseeko(pFile, 0, SEEK_SET) != 0)
+        return OV_EREAD;
+    return ov_open_callbacks(pFile, &file, nullptr, 0, ov_callbacks{&ReadSource, &SeekSource, nullptr, &TellSource});
+}
+
+// True when every chained link of the file has nChannels channels at nRate.
+bool LinksAre(OggVorbis_File& file, int nChannels, long nRate)
+{
+    for (long i = 0; i < ov_streams(&file); ++i) {
+        const vorbis_info* pInfo = ov_info(&file, static_cast<int>(i));
+        if (pInfo == nullptr || pInfo->channels != nChannels || pInfo->rate != nRate)
+            return false;
+    }
+    return true;
+}
 
 const char* OpenFailure(int nResult)
 {
@@ -128,29 +145,24 @@ bool VorbisFile::Open(const char* pPath, std::string& sError)
         sError = "already open";
         return false;
     }
-    FILE* pFile = Platform::OpenDriveFile(pPath, "rb");
-    if (pFile == nullptr) {
+    m_pSource.reset(Platform::OpenDriveFile(pPath, "rb"));
+    if (m_pSource == nullptr) {
         sError = "the file cannot be opened";
         return false;
     }
-    const ov_callbacks callbacks{&ReadSource, &SeekSource, &CloseSource, &TellSource};
-    int nResult = ov_open_callbacks(pFile, &m_File, nullptr, 0, callbacks);
+    int nResult = OpenDecoder(m_pSource.get(), m_File);
     if (nResult != 0) {
         // A file cut within its headers is not told from one of another kind by the open.
-        sError = EndsWithinItsHeaders(pFile) ? "it is cut off within its Vorbis headers" : OpenFailure(nResult);
-        std::fclose(pFile); // a failed open leaves the file to its caller
+        sError = EndsWithinItsHeaders(m_pSource.get()) ? "it is cut off within its Vorbis headers" : OpenFailure(nResult);
+        m_pSource.reset();
         return false;
     }
     m_bOpen = true;
 
     const vorbis_info* pFirst = ov_info(&m_File, 0);
-    long nSections = ov_streams(&m_File);
-    for (long i = 0; i < nSections; ++i) {
-        const vorbis_info* pInfo = ov_info(&m_File, static_cast<int>(i));
-        if (pInfo == nullptr || pInfo->channels != pFirst->channels || pInfo->rate != pFirst->rate) {
-            sError = "its chained sections differ in channels or rate";
-            return false;
-        }
+    if (!LinksAre(m_File, pFirst->channels, pFirst->rate)) {
+        sError = "its chained sections differ in channels or rate";
+        return false;
     }
     if (pFirst->channels != 1 && pFirst->channels != 2) {
         sError = "it has " + std::to_string(pFirst->channels) + " channels; only mono and stereo play";
@@ -165,7 +177,7 @@ bool VorbisFile::Open(const char* pPath, std::string& sError)
         sError = "its length cannot be read";
         return false;
     }
-    if (!EndsWithLastPage(static_cast<FILE*>(m_File.datasource))) {
+    if (!EndsWithLastPage(m_pSource.get())) {
         sError = "it is cut off before the end of its stream";
         return false;
     }
@@ -189,6 +201,20 @@ long VorbisFile::Read(int16_t* pFrames, size_t nFrames)
     return nResult / static_cast<long>(nFrameBytes);
 }
 
-bool VorbisFile::Rewind() { return m_bOpen && m_nChannels != 0 && ov_pcm_seek(&m_File, 0) == 0; }
+// libvorbisfile's seek back to the start can leave libogg's stream state corrupt on a damaged
+// file (a page of another stream, then the last page there twice, overlapping), and the next read
+// then corrupts memory. A decoder opened afresh reads the file exactly as the first open did.
+bool VorbisFile::Rewind()
+{
+    if (!m_bOpen || m_nChannels == 0)
+        return false;
+    ov_clear(&m_File);
+    m_bOpen = OpenDecoder(m_pSource.get(), m_File) == 0;
+    if (m_bOpen && !LinksAre(m_File, m_nChannels, m_nRate)) {
+        ov_clear(&m_File); // the file changed on disk: the frames would no longer fit the sound
+        m_bOpen = false;
+    }
+    return m_bOpen;
+}
 
 } // namespace AudioKit

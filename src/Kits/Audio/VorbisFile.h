@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 
 namespace AudioKit {
@@ -28,10 +30,15 @@ public:
     // Decodes up to nFrames frames (at most one packet's worth per call): the number decoded,
     // 0 at the end of the file, -1 on damaged data.
     long Read(int16_t* pFrames, size_t nFrames);
-    // Back to the first frame; false when the file cannot seek there.
+    // Back to the first frame, the decoder opened afresh on the file; false when it cannot be.
     bool Rewind();
 
 private:
+    struct CloseSource {
+        void operator()(FILE* pFile) const { std::fclose(pFile); }
+    };
+
+    std::unique_ptr<FILE, CloseSource> m_pSource; // the decoder reads it but leaves it open
     OggVorbis_File m_File{};
     bool m_bOpen = false;
     int m_nChannels = 0;

@@ -1,10 +1,12 @@
 #include "Kits/RenderWare/RwImage.h"
 
 #include "Kits/RenderWare/RwDebug.h"
+#include "Kits/RenderWare/RwImagePath.h"
 #include "Kits/RenderWare/RwString.h"
 #include "Platform/Files/Drive.h"
 #include "Platform/Textures/ImageFile.h"
 #include "Platform/Textures/PixelFormats.h"
+#include "Platform/Textures/TextureFileRead.h"
 #include "Platform/Textures/TextureFit.h"
 
 #include <algorithm>
@@ -20,9 +22,6 @@ struct ImageFormat {
 
 std::vector<ImageFormat> g_ImageFormats;
 std::string g_sImagePath;
-
-// Image files larger than this are not read.
-constexpr size_t MAX_IMAGE_FILE_SIZE = 64 << 20;
 
 } // namespace
 
@@ -77,32 +76,87 @@ const char* RwImageSetPath(const char* pPath)
 
 const char* RwImageGetPath() { return g_sImagePath.c_str(); }
 
-RwImage* _rwImageReadAlongPath(const char* pName)
+namespace {
+
+// The image path's folders in their order, each ending in a separator; one empty folder (the name
+// alone) when the path is empty.
+std::vector<std::string> ImagePathFolders()
 {
-    std::string sPath = g_sImagePath;
+    std::vector<std::string> folders;
     size_t nStart = 0;
     do {
-        const size_t nEnd = std::min(sPath.find(';', nStart), sPath.size());
-        std::string sFolder = sPath.substr(nStart, nEnd - nStart);
+        const size_t nEnd = std::min(g_sImagePath.find(';', nStart), g_sImagePath.size());
+        std::string sFolder = g_sImagePath.substr(nStart, nEnd - nStart);
         if (!sFolder.empty() && sFolder.back() != '\\' && sFolder.back() != '/')
             sFolder += '\\';
-        for (const ImageFormat& format : g_ImageFormats) {
-            const std::string sFile = sFolder + pName + "." + format.sExtension;
-            if (format.pReader != nullptr && Platform::DriveFileExists(sFile.c_str()))
-                return format.pReader(sFile.c_str());
-        }
+        folders.push_back(std::move(sFolder));
         nStart = nEnd + 1;
-    } while (nStart <= sPath.size());
+    } while (nStart <= g_sImagePath.size());
+    return folders;
+}
+
+// The first image file of the name along the path, and its format; NULL when none exists.
+const ImageFormat* FindAlongPath(const char* pName, std::string& sFile)
+{
+    for (const std::string& sFolder : ImagePathFolders())
+        for (const ImageFormat& format : g_ImageFormats) {
+            sFile = sFolder + pName + "." + format.sExtension;
+            if (format.pReader != nullptr && Platform::DriveFileExists(sFile.c_str()))
+                return &format;
+        }
     return nullptr;
+}
+
+} // namespace
+
+RwImage* _rwImageReadAlongPath(const char* pName)
+{
+    std::string sFile;
+    const ImageFormat* pFormat = FindAlongPath(pName, sFile);
+    return pFormat != nullptr ? pFormat->pReader(sFile.c_str()) : nullptr;
+}
+
+bool _rwImageExistsAlongPath(const char* pName)
+{
+    std::string sFile;
+    return FindAlongPath(pName, sFile) != nullptr;
+}
+
+std::string _rwImageSearchText(const char* pName)
+{
+    std::string sText;
+    for (const ImageFormat& format : g_ImageFormats)
+        if (format.pReader != nullptr)
+            sText += (sText.empty() ? "" : " or ") + std::string(pName) + "." + format.sExtension;
+    if (sText.empty())
+        return "no image format is registered";
+    const std::vector<std::string> folders = ImagePathFolders();
+    for (size_t i = 0; i < folders.size(); ++i)
+        if (!folders[i].empty())
+            sText += (i == 0 ? " in " : " or ") + folders[i];
+    return sText;
+}
+
+bool _rwImageReadFile(const char* pCaller, const char* pPath, std::vector<uint8_t>& contents)
+{
+    std::string sError;
+    switch (Platform::ReadTextureFileBytes(pPath, contents, sError)) {
+    case Platform::ETextureFileRead::Read: return true;
+    case Platform::ETextureFileRead::Unreadable:
+        RwDebugSendMessage(rwDEBUGERROR, pCaller, "cannot read %s", pPath);
+        return false;
+    case Platform::ETextureFileRead::TooLarge:
+        RwDebugSendMessage(rwDEBUGERROR, pCaller, "%s: %s", pPath, sError.c_str());
+        return false;
+    }
+    return false;
 }
 
 RwImage* RtBMPImageRead(const char* pImageName)
 {
     std::vector<uint8_t> contents;
-    if (!Platform::ReadDriveFile(pImageName, contents, MAX_IMAGE_FILE_SIZE)) {
-        RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "cannot read %s", pImageName);
+    if (!_rwImageReadFile("RtBMPImageRead", pImageName, contents))
         return nullptr;
-    }
     const Platform::ImageFileHeader header = Platform::ReadImageFileHeader(contents);
     const Platform::EImageKind eEvident = Platform::EvidentImageKind(header, contents);
     if (eEvident != Platform::EImageKind::Bmp && eEvident != Platform::EImageKind::Other) {
@@ -110,17 +164,16 @@ RwImage* RtBMPImageRead(const char* pImageName)
                            Platform::ImageKindName(eEvident));
         return nullptr;
     }
-    if (header.eKind != Platform::EImageKind::Bmp || !Platform::IsWholeBmp(header.bmp, contents.size())) {
+    if (header.eKind != Platform::EImageKind::Bmp) {
         RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "%s is no BMP file, or a cut one", pImageName);
         return nullptr;
     }
     Platform::DecodedImage decoded;
     std::string sError;
-    if (!Platform::DecodeImageFile(contents, header, decoded, sError)) {
+    if (!Platform::DecodePictureForDevice(pImageName, contents, header, decoded, sError)) {
         RwDebugSendMessage(rwDEBUGERROR, "RtBMPImageRead", "%s: %s", pImageName, sError.c_str());
         return nullptr;
     }
-    Platform::FitPictureToDevice(pImageName, decoded);
     RwImage* pImage =
         RwImageCreate(static_cast<int32_t>(decoded.nWidth), static_cast<int32_t>(decoded.nHeight), 32);
     if (pImage != nullptr)

@@ -35,6 +35,9 @@ const char* RwImageGetPath();
 // order of registration; the first that exists is read by its format's reader. NULL when none
 // exists or its reader refuses it.
 RwImage* _rwImageReadAlongPath(const char* pName);
+// The whole texture or image file, for the kit's readers; false, with the kit's message naming
+// pCaller and why (missing, unreadable, or larger than the game reads), when it cannot be had.
+bool _rwImageReadFile(const char* pCaller, const char* pPath, std::vector<uint8_t>& contents);
 
 // Reads an uncompressed or run-length BMP file into a new image, fitted to the device; NULL (the
 // kit says why) when the file is missing or is no BMP.

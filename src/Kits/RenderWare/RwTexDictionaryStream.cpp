@@ -150,6 +150,11 @@ RwTexture* ReadNativeStruct(RwStream* pStream)
                                header.nPlatform);
         return nullptr;
     }
+    if (block.nWidth == 0 || block.nHeight == 0) {
+        _rwStreamReportBadData(pStream, "_rwXboxNativeTextureStreamRead", "texture \"%.32s\" of %u x %u has no pixels",
+                               header.name, block.nWidth, block.nHeight);
+        return nullptr;
+    }
     const uint32_t nPixelFormat = (block.nFormat >> 8) & 0xF;
     const bool bKnownCompression = _rwDxtLevelSize(block.nCompression, 4, 4) != 0;
     if (block.nCube != 0 || (block.nCompression != 0 && !bKnownCompression) || (block.nFormat & FORMAT_PAL4) != 0 ||

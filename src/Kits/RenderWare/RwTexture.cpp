@@ -1,5 +1,7 @@
 #include "Kits/RenderWare/RwTexture.h"
 
+#include "Kits/RenderWare/RwDebug.h"
+#include "Kits/RenderWare/RwImagePath.h"
 #include "Kits/RenderWare/RwPluginObject.h"
 #include "Kits/RenderWare/RwPluginStream.h"
 #include "Kits/RenderWare/RwStream.h"
@@ -155,6 +157,13 @@ RwTexture* RwTextureStreamRead(RwStream* pStream, bool* pMissing)
     }
     if (pTexture == nullptr) {
         // A texture that cannot be found leaves the material untextured; its extension is passed over.
+        // A designer learns which file the model wanted where; an image that is there but cannot be
+        // read has had its reader's line.
+        if (g_pReadCallBack == nullptr && !_rwImageExistsAlongPath(sName))
+            RwDebugSendMessage(rwDEBUGMESSAGE, "RwTextureStreamRead",
+                               "%s: the texture \"%s\" is not in the current texture dictionary, and there is no "
+                               "image %s",
+                               pStream->name.c_str(), sName, _rwImageSearchText(sName).c_str());
         *pMissing = chunk.Leave();
         return nullptr;
     }

@@ -3,7 +3,6 @@
 #include "Kits/RenderWare/RwDebug.h"
 #include "Kits/RenderWare/RwImage.h"
 #include "Kits/RenderWare/RwTexture.h"
-#include "Platform/Files/Drive.h"
 #include "Platform/Textures/DdsFile.h"
 #include "Platform/Textures/PixelFormats.h"
 #include "Platform/Textures/TextureFit.h"
@@ -12,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-constexpr size_t MAX_DDS_FILE_SIZE = 64 << 20;
 
 // The file's name without folder and extension.
 std::string TextureName(const std::string& sPath)
@@ -28,11 +25,13 @@ std::string TextureName(const std::string& sPath)
 
 RwTexture* RwXboxDDSTextureRead(const char* pPath, const char* pMask)
 {
-    std::vector<uint8_t> contents;
-    if (pPath == nullptr || !Platform::ReadDriveFile(pPath, contents, MAX_DDS_FILE_SIZE)) {
-        RwDebugSendMessage(rwDEBUGERROR, "RwXboxDDSTextureRead", "cannot read %s", pPath != nullptr ? pPath : "(null)");
+    if (pPath == nullptr) {
+        RwDebugSendMessage(rwDEBUGERROR, "RwXboxDDSTextureRead", "cannot read (null)");
         return nullptr;
     }
+    std::vector<uint8_t> contents;
+    if (!_rwImageReadFile("RwXboxDDSTextureRead", pPath, contents))
+        return nullptr;
     Platform::DdsImage dds;
     std::string sError;
     if (!Platform::ReadDdsFile(contents, dds, sError)) {

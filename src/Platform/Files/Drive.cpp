@@ -146,14 +146,18 @@ bool DriveFileWritable(const char* pPath)
     return stat(sHostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(sHostPath.c_str(), W_OK) == 0;
 }
 
-bool ReadDriveFile(const char* pPath, std::vector<uint8_t>& contents, size_t nMaxSize)
+bool ReadDriveFile(const char* pPath, std::vector<uint8_t>& contents, size_t nMaxSize, uint64_t* pFileSize)
 {
     contents.clear();
+    if (pFileSize != nullptr)
+        *pFileSize = 0;
     FILE* pFile = OpenDriveFile(pPath, "rb");
     if (pFile == nullptr)
         return false;
     bool bRead = std::fseek(pFile, 0, SEEK_END) == 0;
     const long nSize = bRead ? std::ftell(pFile) : -1;
+    if (pFileSize != nullptr && nSize > 0)
+        *pFileSize = static_cast<uint64_t>(nSize);
     bRead = nSize >= 0 && static_cast<unsigned long>(nSize) <= nMaxSize && std::fseek(pFile, 0, SEEK_SET) == 0;
     if (bRead) {
         contents.resize(static_cast<size_t>(nSize));

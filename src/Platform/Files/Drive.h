@@ -22,7 +22,8 @@ FILE* OpenDriveFile(const char* pPath, const char* pMode);
 bool DriveFileExists(const char* pPath);
 // True when the file exists and may be written.
 bool DriveFileWritable(const char* pPath);
-// The whole file, when it opens, reads and holds no more than nMaxSize bytes.
-bool ReadDriveFile(const char* pPath, std::vector<uint8_t>& contents, size_t nMaxSize);
+// The whole file, when it opens, reads and holds no more than nMaxSize bytes. pFileSize, when
+// given, receives the size of a file that opens (0 otherwise), read or not.
+bool ReadDriveFile(const char* pPath, std::vector<uint8_t>& contents, size_t nMaxSize, uint64_t* pFileSize = nullptr);
 
 } // namespace Platform

@@ -89,7 +89,7 @@ struct MovieDecoder {
 
     // How far the movie got, against what its header promises (0: unknown).
     uint32_t nPicturesShown = 0;
-    int64_t nShownEnd = 0;      // time at which the last picture handed out ends
+    int64_t nShownEnd = 0;      // time at which the last picture or sound handed out ends
     int64_t nFileStart = 0;
     int64_t nReadEnd = 0;       // end of the furthest packet read, from the start of the file
     uint32_t nPromisedPictures = 0;
@@ -248,7 +248,7 @@ bool MovieDecoder::Open()
     if (pVideo->width <= 0 || pVideo->height <= 0 || static_cast<uint32_t>(pVideo->width) > MOVIE_MAX_SIZE ||
         static_cast<uint32_t>(pVideo->height) > MOVIE_MAX_SIZE) {
         Report("its picture size " + std::to_string(pVideo->width) + " x " + std::to_string(pVideo->height) +
-               " is not between 1 x 1 and 4096 x 4096");
+               " is not between 1 x 1 and " + std::to_string(MOVIE_MAX_SIZE) + " x " + std::to_string(MOVIE_MAX_SIZE));
         return false;
     }
     AVStream* pVideoStream = pFormat->streams[nVideoStream];
@@ -295,7 +295,8 @@ bool MovieDecoder::Open()
 void MovieDecoder::Fill()
 {
     while (!bEnded && pictures.size() < MAX_QUEUED_PICTURES) {
-        bool bNeedPicture = pictures.empty();
+        // After the last picture the sound is read on, a buffer at a time.
+        bool bNeedPicture = pictures.empty() && SoundBytes() < MAX_QUEUED_SOUND_BYTES;
         bool bNeedSound = pAudio != nullptr && !pictures.empty() && SoundBytes() < MAX_QUEUED_SOUND_BYTES &&
                           SoundEndTime() < pictures.front().nTime;
         if (!bNeedPicture && !bNeedSound)
@@ -438,7 +439,7 @@ uint32_t MovieDecoder::WritePicture(const MediaPacket& packet)
         if (packet.pTimestamp != nullptr)
             *packet.pTimestamp = picture.nTime;
         ++nPicturesShown;
-        nShownEnd = picture.nTime + nPictureStep;
+        nShownEnd = std::max(nShownEnd, picture.nTime + nPictureStep);
     }
     if (packet.pStatus != nullptr)
         *packet.pStatus = PACKET_SUCCESS;
@@ -462,6 +463,7 @@ uint32_t MovieDecoder::WriteSound(const MediaPacket& packet)
         *packet.pStatus = PACKET_SUCCESS;
     nSoundTime = nSoundTime + static_cast<int64_t>(nBytes / BYTES_PER_SOUND_FRAME) * 10000000 / audioFormat.nSamplesPerSec;
     nSoundRead += nBytes;
+    nShownEnd = std::max(nShownEnd, nSoundTime);
     if (nSoundRead * 2 > sound.size()) {
         sound.erase(sound.begin(), sound.begin() + static_cast<ptrdiff_t>(nSoundRead));
         nSoundRead = 0;
@@ -530,15 +532,13 @@ uint32_t MovieDecoderDecode(MovieDecoder* pDecoder, const MediaPacket* pVideo, c
     bool bSound = pDecoder->SoundBytes() >= BYTES_PER_SOUND_FRAME;
     if (!pDecoder->pictures.empty() && (!bSound || pDecoder->pictures.front().nTime <= pDecoder->nSoundTime))
         return pVideo != nullptr ? pDecoder->WritePicture(*pVideo) : MOVIE_NEED_PICTURE;
-    // No picture is queued after a fill only when the file holds no more: the movie ends with its
-    // last picture, whatever sound is left.
-    if (pDecoder->pictures.empty() && pVideo != nullptr) {
-        pDecoder->ReportProgress(true);
-        return MOVIE_END;
-    }
     if (bSound)
         return pAudio != nullptr ? pDecoder->WriteSound(*pAudio) : MOVIE_NEED_SOUND;
-    return MOVIE_NEED_PICTURE;
+    // Nothing is queued after a fill only when the file holds no more.
+    if (pVideo == nullptr)
+        return MOVIE_NEED_PICTURE;
+    pDecoder->ReportProgress(true);
+    return MOVIE_END;
 }
 
 } // namespace Platform

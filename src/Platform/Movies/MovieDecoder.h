@@ -19,7 +19,7 @@ namespace Platform {
 
 // Answers of the decoder.
 constexpr uint32_t MOVIE_OK = 0;             // a packet was filled (or more follows)
-constexpr uint32_t MOVIE_END = 1;            // the pictures have ended; nothing was filled
+constexpr uint32_t MOVIE_END = 1;            // the pictures and the sound have ended; nothing was filled
 constexpr uint32_t MOVIE_NEED_PICTURE = 0x8000000A; // the next item is a picture: offer a picture packet
 constexpr uint32_t MOVIE_NEED_SOUND = 0x8000000B;   // the next item is sound: offer a sound packet
 constexpr uint32_t MOVIE_FAILED = 0x80004005;       // the file cannot be read as a movie, or a packet not filled
@@ -53,10 +53,11 @@ std::string MovieDecoderGetFault(const MovieDecoder* pDecoder);
 // One step: fills the next item of the file, a picture into pVideo (width x height x 2 bytes,
 // rows without padding) or sound into pAudio, and answers MOVIE_OK. Without pVideo a picture
 // that comes next is left waiting (MOVIE_NEED_PICTURE), without pAudio sound (MOVIE_NEED_SOUND).
-// The end is answered only to a step that offers a picture packet, so the last picture is always
-// handed out first. The pictures end the movie: the first such step after the last picture is
-// answered the end even while sound is left; until then, steps without a picture packet are
-// handed that sound (and answered MOVIE_NEED_PICTURE once none is left). A picture that cannot be
+// The movie ends when both its pictures and its sound have been handed out: sound that runs on
+// after the last picture (a still with a soundtrack, music with its cover art) goes to the steps
+// after it, with or without a picture packet, while the caller holds that picture. The end is
+// answered only to a step that offers a picture packet (a step without one is answered
+// MOVIE_NEED_PICTURE), so the last picture is always handed out first. A picture that cannot be
 // converted for the screen is answered MOVIE_FAILED, its packet unfilled, and counts as damage.
 uint32_t MovieDecoderDecode(MovieDecoder* pDecoder, const MediaPacket* pVideo, const MediaPacket* pAudio);
 

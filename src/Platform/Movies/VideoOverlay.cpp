@@ -2,6 +2,7 @@
 
 #include "Platform/Display/Display.h"
 #include "Platform/Display/Gl.h"
+#include "Platform/Movies/MovieDecoder.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,8 +10,6 @@
 namespace Platform {
 
 namespace {
-
-constexpr uint32_t MAX_SIZE = 4096;
 
 bool g_bOverlayEnabled = false;
 
@@ -41,7 +40,7 @@ struct VideoTexture {
 
 VideoTexture* VideoTextureCreate(uint32_t nWidth, uint32_t nHeight)
 {
-    if (nWidth == 0 || nHeight == 0 || nWidth % 2 != 0 || nWidth > MAX_SIZE || nHeight > MAX_SIZE)
+    if (nWidth == 0 || nHeight == 0 || nWidth % 2 != 0 || nWidth > MOVIE_MAX_SIZE || nHeight > MOVIE_MAX_SIZE)
         return nullptr;
     auto* pTexture = new VideoTexture;
     pTexture->nWidth = nWidth;

@@ -13,7 +13,7 @@ struct VideoRect {
     int32_t nLeft, nTop, nRight, nBottom;
 };
 
-// A black picture of an even width and a height up to 4096; NULL for another size.
+// A black picture of an even width and a height up to MOVIE_MAX_SIZE; NULL for another size.
 VideoTexture* VideoTextureCreate(uint32_t nWidth, uint32_t nHeight);
 void VideoTextureRelease(VideoTexture* pTexture);
 // The picture's memory, rows top first, nPitch bytes apart; it stays at this address until the

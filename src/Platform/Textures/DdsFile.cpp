@@ -187,7 +187,7 @@ bool ReadDdsFile(std::span<const uint8_t> file, DdsImage& image, std::string& sE
                                   std::to_string(header.PfSize()) + " are not 124 and 32");
     const uint32_t nWidth = header.Width();
     const uint32_t nHeight = header.Height();
-    if (nWidth == 0 || nHeight == 0 || nWidth > MAX_DDS_SIZE || nHeight > MAX_DDS_SIZE)
+    if (nWidth == 0 || nHeight == 0 || nWidth > MAX_IMAGE_SIZE || nHeight > MAX_IMAGE_SIZE)
         return RefuseDds(sError, "unsupported size " + std::to_string(nWidth) + " x " + std::to_string(nHeight));
     if (header.Caps2() & CAPS2_VOLUME)
         return RefuseDds(sError, "volume textures are not read");

@@ -2,7 +2,8 @@
 // Reads DDS texture files: DXT1, DXT3 and DXT5 blocks, uncompressed 32-, 24- and 16-bit colours
 // and 8-bit luminance as the file's pixel format describes them by bit masks, with their mip
 // chains, and cube maps of six faces. Every size and count is checked against the file before
-// it is used; a file whose sizes do not match its data is refused.
+// it is used; a file whose sizes do not match its data, or wider or taller than MAX_IMAGE_SIZE,
+// is refused.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -21,9 +22,6 @@ struct DdsImage {
 
     const std::vector<uint8_t>& Level(uint32_t nFace, uint32_t nLevel) const { return levels[nFace * nLevels + nLevel]; }
 };
-
-// The largest width or height accepted.
-constexpr uint32_t MAX_DDS_SIZE = 16384;
 
 bool IsDdsFile(std::span<const uint8_t> file);
 // On a refusal answers false with the reason in sError.

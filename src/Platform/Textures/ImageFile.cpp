@@ -1,9 +1,10 @@
 #include "Platform/Textures/ImageFile.h"
 
-#include "Platform/Textures/IndexedBmp.h"
+#include "Platform/Textures/BmpDecoder.h"
 #include "Platform/Textures/JpegDecoder.h"
 #include "Platform/Textures/PngDecoder.h"
 #include "Platform/Textures/StbImage.h"
+#include "Platform/Textures/TgaAlphaBit.h"
 
 #include <algorithm>
 #include <climits>
@@ -80,47 +81,12 @@ bool JpegCodingIsRead(const JpegFrame& frame, std::string& sError)
     return false;
 }
 
-// What a BMP's compression stores that no reader of ours reads, or nullptr.
-const char* UnreadBmpCompression(const BmpHeader& header)
-{
-    if (IsOs2Version2(header))
-        return header.nCompression == 3 ? "Huffman-coded" : header.nCompression == 4 ? "RLE24-compressed" : nullptr;
-    return header.nCompression == 4 ? "a JPEG image" : header.nCompression == 5 ? "a PNG image" : nullptr;
-}
-
-// A BMP whose header is cut, whose pixels are compressed in a way that no reader of ours reads,
-// or whose pixels start inside its headers is refused by name: the decoders would report only
-// that it does not read.
-bool BmpIsRead(const BmpHeader& header, std::string& sError)
-{
-    if (header.bCutShort) {
-        sError = "the BMP header is cut short";
-        return false;
-    }
-    if (const char* pUnread = UnreadBmpCompression(header)) {
-        sError = std::string("the BMP's pixels are ") + pUnread + " (compression " +
-                 std::to_string(header.nCompression) + "), which the game does not read";
-        return false;
-    }
-    const uint64_t nHeadersEnd = BmpPaletteOffset(header);
-    if (header.nPixelOffset < nHeadersEnd) {
-        sError = "the BMP's pixels start at byte " + std::to_string(header.nPixelOffset) + ", inside its " +
-                 std::to_string(nHeadersEnd) + " bytes of headers";
-        return false;
-    }
-    return true;
-}
-
 // The most pixels that a file of its kind and size can hold: an uncompressed kind's bits per
 // pixel bound it, a compressed kind's best ratio.
 uint64_t MostPixels(const ImageFileHeader& header, uint64_t nFileSize)
 {
     const uint64_t nBits = 8 * nFileSize;
     switch (header.eKind) {
-    case EImageKind::Bmp: {
-        const uint64_t nHeaderSize = BmpPaletteOffset(header.bmp);
-        return 8 * (nFileSize - std::min(nFileSize, nHeaderSize)) / std::max<uint32_t>(header.bmp.nBitsPerPixel, 1);
-    }
     case EImageKind::Tga: {
         const uint64_t nPixelBytes = nFileSize - std::min(nFileSize, TGA_HEADER_SIZE);
         const uint32_t nBitsPerPixel = std::max<uint32_t>(header.tga.nBitsPerPixel, 1);
@@ -133,6 +99,7 @@ uint64_t MostPixels(const ImageFileHeader& header, uint64_t nFileSize)
         const bool bArithmetic = header.jpeg.nMarker == 0xC9 || header.jpeg.nMarker == 0xCA;
         return nBits * (bArithmetic ? ARITHMETIC_JPEG_PIXELS_PER_BIT : JPEG_PIXELS_PER_BIT);
     }
+    case EImageKind::Bmp: // checked by its own reader
     case EImageKind::Other: break;
     }
     return 0;
@@ -167,24 +134,13 @@ bool ImageSizeFits(const ImageFileHeader& header, uint64_t nFileSize, int64_t nW
 
 } // namespace
 
-bool IsWholeBmp(const BmpHeader& header, uint64_t nFileSize)
-{
-    if (header.bCutShort)
-        return false;
-    if (header.nCompression != BMP_UNCOMPRESSED && header.nCompression != BMP_BIT_MASKS)
-        return true;
-    if (header.nWidth > MAX_IMAGE_SIZE || header.nHeight > MAX_IMAGE_SIZE)
-        return false;
-    return header.nPixelOffset + BmpRowBytes(header) * header.nHeight <= nFileSize;
-}
-
 bool DecodeImageFile(std::span<const uint8_t> file, DecodedImage& image, std::string& sError)
 {
     return DecodeImageFile(file, ReadImageFileHeader(file), image, sError);
 }
 
 bool DecodeImageFile(std::span<const uint8_t> file, const ImageFileHeader& header, DecodedImage& image,
-                     std::string& sError)
+                     std::string& sError, uint32_t nLargestSide)
 {
     image = DecodedImage{};
     if (file.size() > INT_MAX) {
@@ -197,36 +153,26 @@ bool DecodeImageFile(std::span<const uint8_t> file, const ImageFileHeader& heade
         return false;
     }
     if ((eKind == EImageKind::Png && !PngChunksFit(header.png, sError)) ||
-        (eKind == EImageKind::Jpeg && !JpegCodingIsRead(header.jpeg, sError)) ||
-        (eKind == EImageKind::Bmp && !BmpIsRead(header.bmp, sError)))
+        (eKind == EImageKind::Jpeg && !JpegCodingIsRead(header.jpeg, sError)))
         return false;
     const ImageSizeCheck sizeFits = [&](uint32_t nWidth, uint32_t nHeight, std::string& sSizeError) {
         return ImageSizeFits(header, file.size(), nWidth, nHeight, sSizeError);
     };
     if (eKind == EImageKind::Jpeg)
-        return DecodeJpeg(file, sizeFits, image, sError);
+        return DecodeJpeg(file, sizeFits, nLargestSide, image, sError);
     if (eKind == EImageKind::Png)
         return DecodePng(file, sizeFits, image, sError);
-    if (eKind == EImageKind::Bmp && IsReadAsIndexedBmp(header.bmp))
-        return DecodeIndexedBmp(file, header.bmp, image, sError);
+    if (eKind == EImageKind::Bmp)
+        return DecodeBmp(file, header.bmp, image, sError);
     int nWidth = 0;
     int nHeight = 0;
-    if (!StbImageSize(file, nWidth, nHeight, sError))
-        return false;
-    // A BMP's negative height stands for rows top first; stb_image reports it as it stands.
-    if (eKind == EImageKind::Bmp && nHeight < 0 && nHeight > INT_MIN)
-        nHeight = -nHeight;
-    if (!ImageSizeFits(header, file.size(), nWidth, nHeight, sError))
-        return false;
-    if (eKind == EImageKind::Bmp && !IsWholeBmp(header.bmp, file.size())) {
-        sError = "the BMP file is cut short: its pixels need more bytes than it holds";
-        return false;
-    }
-    if (!DecodeStbImage(file, image, sError))
+    if (!StbImageSize(file, nWidth, nHeight, sError) || !ImageSizeFits(header, file.size(), nWidth, nHeight, sError) ||
+        !DecodeStbImage(file, image, sError))
         return false;
     // stb_image follows a TGA's order of rows, not its order of pixels within a row.
-    if (eKind == EImageKind::Tga && TgaRightToLeft(header.tga))
+    if (TgaRightToLeft(header.tga))
         MirrorRows(image);
+    ApplyTgaAlphaBit(file, header.tga, image);
     return true;
 }
 

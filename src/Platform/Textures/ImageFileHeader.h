@@ -1,8 +1,8 @@
 #pragma once
 // An image file's kind and its header, read once: the image reader's checks and decoders, the
 // kit's BMP reader and assetdump all take it from here. The kind is told by content, in
-// stb_image's order: JPEG (fill bytes before the start marker), PNG, BMP (any of its header
-// sizes), and TGA last, whose colour-map type (0 or 1) the marks of every other kind rule out.
+// stb_image's order: JPEG (fill bytes before the start marker), PNG, BMP (its "BM"), and
+// TGA last, whose colour-map type (0 or 1) the marks of every other kind rule out.
 #include "Platform/Textures/BmpHeader.h"
 #include "Platform/Textures/JpegFrame.h"
 #include "Platform/Textures/PngHeader.h"

@@ -7,6 +7,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 
 namespace Platform {
@@ -66,6 +67,15 @@ void LimitScans(j_common_ptr pInfo)
     std::longjmp(report.leave, 1);
 }
 
+// libjpeg holds the coefficients of a file coded in several scans (progressive, or sequential
+// with a scan per component) whole until its last scan: 128 bytes per 8 x 8 samples of each
+// component, whatever scale the picture is decoded at. A few kilobytes of arithmetic-coded flat
+// colour can ask for gigabytes that way; a picture may take this much.
+constexpr uint64_t MAX_MEMORY = uint64_t{256} << 20;
+// libjpeg's own bound on all it allocates, the coefficients and the rest (row buffers, tables),
+// should a coding's count be missed above.
+constexpr uint64_t LIBJPEG_MEMORY_LIMIT = 2 * MAX_MEMORY;
+
 // CMYK rows decoded in place into RGBA. Photoshop's Adobe segment marks its CMYK (and YCCK)
 // inverted: 255 stands for no ink.
 void CmykToRgba(std::span<uint8_t> pixels, bool bInverted)
@@ -81,23 +91,82 @@ void CmykToRgba(std::span<uint8_t> pixels, bool bInverted)
     }
 }
 
-// The steps that can fail inside libjpeg, whose errors leave through this frame to Guarded's
-// setjmp: it holds nothing that needs destroying.
-[[gnu::noinline]] bool Decompress(jpeg_decompress_struct& info, std::span<const uint8_t> file, const ImageSizeCheck& sizeFits,
-                DecodedImage& image, std::string& sError)
+EJpegColours ColoursOf(J_COLOR_SPACE eSpace)
+{
+    switch (eSpace) {
+    case JCS_GRAYSCALE: return EJpegColours::Grey;
+    case JCS_YCbCr: return EJpegColours::YCbCr;
+    case JCS_RGB: return EJpegColours::Rgb;
+    case JCS_CMYK: return EJpegColours::Cmyk;
+    case JCS_YCCK: return EJpegColours::Ycck;
+    default: return EJpegColours::Unknown;
+    }
+}
+
+// The smallest of libjpeg's scales, in eighths, at which the longer side still reaches
+// nLargestSide: 8, the whole picture, when it is no longer.
+unsigned ReducedScale(uint32_t nLonger, uint32_t nLargestSide)
+{
+    unsigned nEighths = 1;
+    while (nEighths < 8 && uint64_t{nLonger} * nEighths < uint64_t{nLargestSide} * 8)
+        ++nEighths;
+    return nEighths;
+}
+
+uint64_t CoefficientBytes(jpeg_decompress_struct& info)
+{
+    if (!jpeg_has_multiple_scans(&info))
+        return 0;
+    uint64_t nBytes = 0;
+    for (int i = 0; i < info.num_components; ++i) {
+        const jpeg_component_info& component = info.comp_info[i];
+        // libjpeg rounds each component's blocks up to whole sampling units.
+        const auto RoundUp = [](uint64_t nBlocks, int nUnit) { return (nBlocks + nUnit - 1) / nUnit * nUnit; };
+        nBytes += RoundUp(component.width_in_blocks, component.h_samp_factor) *
+                  RoundUp(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
+    }
+    return nBytes;
+}
+
+bool MemoryFits(jpeg_decompress_struct& info, std::string& sError)
+{
+    const uint64_t nBytes = CoefficientBytes(info);
+    if (nBytes <= MAX_MEMORY)
+        return true;
+    constexpr uint64_t MIB = uint64_t{1} << 20;
+    sError = "the JPEG image of " + std::to_string(info.image_width) + " x " + std::to_string(info.image_height) +
+             " pixels is coded in several scans (as progressive JPEGs are), which need " +
+             std::to_string((nBytes + MIB - 1) / MIB) + " MiB to decode, more than the " +
+             std::to_string(MAX_MEMORY / MIB) +
+             " MiB a picture may take; saved smaller or as a baseline JPEG it is read";
+    return false;
+}
+
+// The steps that can fail inside libjpeg, whose errors leave through these frames to Guarded's
+// setjmp: they hold nothing that needs destroying.
+[[gnu::noinline]] void ReadHeader(jpeg_decompress_struct& info, std::span<const uint8_t> file)
 {
     jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&info, TRUE);
-    if (!sizeFits(info.image_width, info.image_height, sError))
+}
+
+[[gnu::noinline]] bool Decompress(jpeg_decompress_struct& info, std::span<const uint8_t> file,
+                                  const ImageSizeCheck& sizeFits, uint32_t nLargestSide, DecodedImage& image,
+                                  std::string& sError)
+{
+    ReadHeader(info, file);
+    if (!sizeFits(info.image_width, info.image_height, sError) || !MemoryFits(info, sError))
         return false;
-    const bool bCmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    if (!bCmyk && info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_YCbCr &&
-        info.jpeg_color_space != JCS_RGB) {
+    const EJpegColours eColours = ColoursOf(info.jpeg_color_space);
+    if (eColours == EJpegColours::Unknown) {
         sError = "the JPEG image's " + std::to_string(info.num_components) +
                  " colour components are in no colour space that is read (grey, YCbCr, RGB, CMYK, YCCK)";
         return false;
     }
+    const bool bCmyk = eColours == EJpegColours::Cmyk || eColours == EJpegColours::Ycck;
     info.out_color_space = bCmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    info.scale_num = ReducedScale(std::max(info.image_width, info.image_height), nLargestSide);
+    info.scale_denom = 8;
     jpeg_start_decompress(&info);
     const size_t nRowBytes = size_t{info.output_width} * 4;
     image.rgba.resize(nRowBytes * info.output_height);
@@ -110,36 +179,51 @@ void CmykToRgba(std::span<uint8_t> pixels, bool bInverted)
         CmykToRgba(image.rgba, info.saw_Adobe_marker != 0);
     image.nWidth = info.output_width;
     image.nHeight = info.output_height;
+    if (info.scale_num < info.scale_denom) {
+        image.nFileWidth = info.image_width;
+        image.nFileHeight = info.image_height;
+    }
     return true;
 }
 
 // The frame that libjpeg's errors leave to: it holds no value that the jump could leave stale.
-// False when libjpeg failed (its message in the report) or when the decode refused the file.
-[[gnu::noinline]] bool Guarded(jpeg_decompress_struct& info, JpegReport& report, std::span<const uint8_t> file,
-                               const ImageSizeCheck& sizeFits, DecodedImage& image, std::string& sError)
+// False when libjpeg failed (its message in the report) or when the step refused the file.
+template <typename Step>
+[[gnu::noinline]] bool Guarded(jpeg_decompress_struct& info, JpegReport& report, const Step& step)
 {
     if (setjmp(report.leave) != 0)
         return false;
     jpeg_create_decompress(&info);
     // Creating the decoder clears all but the error manager.
     info.progress = &report.progress;
-    return Decompress(info, file, sizeFits, image, sError);
+    info.mem->max_memory_to_use = static_cast<long>(LIBJPEG_MEMORY_LIMIT);
+    return step(info);
 }
 
-} // namespace
-
-bool DecodeJpeg(std::span<const uint8_t> file, const ImageSizeCheck& sizeFits, DecodedImage& image,
-                std::string& sError)
+// Runs the step on a decoder that reports into the report, then destroys the decoder.
+template <typename Step>
+bool RunDecoder(JpegReport& report, const Step& step)
 {
-    image = DecodedImage{};
     jpeg_decompress_struct info{};
-    JpegReport report{};
     info.err = jpeg_std_error(&report.manager);
     report.manager.error_exit = LeaveOnError;
     report.manager.emit_message = NoteWarning;
     report.progress.progress_monitor = LimitScans;
-    const bool bDecoded = Guarded(info, report, file, sizeFits, image, sError);
+    const bool bRan = Guarded(info, report, step);
     jpeg_destroy_decompress(&info);
+    return bRan;
+}
+
+} // namespace
+
+bool DecodeJpeg(std::span<const uint8_t> file, const ImageSizeCheck& sizeFits, uint32_t nLargestSide,
+                DecodedImage& image, std::string& sError)
+{
+    image = DecodedImage{};
+    JpegReport report{};
+    const bool bDecoded = RunDecoder(report, [&](jpeg_decompress_struct& info) {
+        return Decompress(info, file, sizeFits, nLargestSide, image, sError);
+    });
     if (report.sError[0] != '\0') {
         sError = std::string("the JPEG file cannot be read: ") + report.sError;
     } else if (report.sCutShort[0] != '\0') {
@@ -151,6 +235,18 @@ bool DecodeJpeg(std::span<const uint8_t> file, const ImageSizeCheck& sizeFits, D
     }
     image = DecodedImage{};
     return false;
+}
+
+EJpegColours ReadJpegColours(std::span<const uint8_t> file)
+{
+    JpegReport report{};
+    EJpegColours eColours = EJpegColours::Unknown;
+    RunDecoder(report, [&](jpeg_decompress_struct& info) {
+        ReadHeader(info, file);
+        eColours = ColoursOf(info.jpeg_color_space);
+        return true;
+    });
+    return eColours;
 }
 
 } // namespace Platform

@@ -2,8 +2,6 @@
 
 #include "Platform/Files/FileBytes.h"
 
-#include <cstring>
-
 namespace Platform {
 
 namespace {
@@ -13,10 +11,6 @@ bool IsFrameMarker(uint32_t nMarker)
 {
     return nMarker >= 0xC0 && nMarker <= 0xCF && nMarker != 0xC4 && nMarker != 0xC8 && nMarker != 0xCC;
 }
-
-// An Adobe segment: its length, "Adobe", the version, two flag words, then the transform.
-constexpr uint32_t ADOBE_SEGMENT_LENGTH = 2 + 5 + 2 + 2 + 2 + 1;
-constexpr uint64_t ADOBE_TRANSFORM_OFFSET = ADOBE_SEGMENT_LENGTH - 1;
 
 void ReadFrameHeader(std::span<const uint8_t> file, JpegFrame& frame)
 {
@@ -71,10 +65,6 @@ JpegFrame FindJpegFrame(std::span<const uint8_t> file)
             frame.bDamaged = true;
             return frame;
         }
-        // A shorter segment does not hold the transform: its place is the next segment's.
-        if (nMarker == 0xEE && nLength >= ADOBE_SEGMENT_LENGTH && nSegment + ADOBE_SEGMENT_LENGTH <= file.size() &&
-            std::memcmp(&file[nSegment + 2], "Adobe", 5) == 0)
-            frame.nAdobeTransform = static_cast<int>(ByteAt(file, nSegment + ADOBE_TRANSFORM_OFFSET));
         nOffset = nSegment + nLength;
     }
     return frame;

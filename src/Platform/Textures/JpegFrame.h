@@ -20,8 +20,6 @@ struct JpegFrame {
     uint32_t nWidth = 0;
     uint32_t nComponents = 0;
     uint8_t aSampling[3] = {};
-    // The colour transform of an Adobe marker before the frame, or -1 without one.
-    int nAdobeTransform = -1;
     // The walk met a byte other than a marker, or a length that leads nowhere, before the frame.
     bool bDamaged = false;
 };

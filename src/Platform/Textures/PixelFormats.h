@@ -38,6 +38,11 @@ constexpr uint32_t FORMAT_DXT5 = TextureFormat::DXT5;
 
 // The widest and tallest texture the device makes; larger pictures are fitted to it (TextureFit.h).
 constexpr uint32_t MAX_TEXTURE_SIZE = 4096;
+// The widest and tallest picture a texture file may hold: a larger one is refused before it is
+// decoded.
+constexpr uint32_t MAX_IMAGE_SIZE = 16384;
+// The largest texture file the loaders read: a larger one is refused before it is read.
+constexpr uint64_t MAX_TEXTURE_FILE_SIZE = uint64_t{64} << 20;
 
 // Formats whose texels a texture can hold and the device can sample.
 bool IsColourFormat(uint32_t nFormat);

@@ -43,6 +43,38 @@ void ReadBytes(png_structp pPng, png_bytep pOut, size_t nCount)
     read.nOffset += nCount;
 }
 
+// Turns the palette indices that begin each row of the picture, a byte each, into their colours
+// and the palette's transparency, from each row's end back. libpng would show an index past the
+// palette black: such a picture is refused, naming the index.
+bool ColourIndices(png_structp pPng, png_infop pInfo, DecodedImage& image, std::string& sError)
+{
+    png_colorp pPalette = nullptr;
+    int nColours = 0;
+    png_get_PLTE(pPng, pInfo, &pPalette, &nColours);
+    png_bytep pAlphas = nullptr;
+    int nAlphas = 0;
+    if (png_get_tRNS(pPng, pInfo, &pAlphas, &nAlphas, nullptr) != PNG_INFO_tRNS)
+        nAlphas = 0;
+    for (uint32_t y = 0; y < image.nHeight; ++y) {
+        uint8_t* pRow = &image.rgba[size_t{y} * image.nWidth * 4];
+        for (size_t x = image.nWidth; x-- > 0;) {
+            const int nIndex = pRow[x];
+            if (nIndex >= nColours) {
+                sError = "pixel index " + std::to_string(nIndex) + " lies outside the palette of " +
+                         std::to_string(nColours) + " colours";
+                return false;
+            }
+            const png_color& colour = pPalette[nIndex];
+            uint8_t* pPixel = pRow + x * 4;
+            pPixel[0] = colour.red;
+            pPixel[1] = colour.green;
+            pPixel[2] = colour.blue;
+            pPixel[3] = nIndex < nAlphas ? pAlphas[nIndex] : 255;
+        }
+    }
+    return true;
+}
+
 // The steps that can fail inside libpng, whose errors leave through this frame to Guarded's
 // setjmp: it holds nothing that needs destroying.
 [[gnu::noinline]] bool Decompress(png_structp pPng, png_infop pInfo, PngRead& read, const ImageSizeCheck& sizeFits,
@@ -57,15 +89,20 @@ void ReadBytes(png_structp pPng, png_bytep pOut, size_t nCount)
     const png_uint_32 nHeight = png_get_image_height(pPng, pInfo);
     if (!sizeFits(nWidth, nHeight, sError))
         return false;
-    // Palette indices and grey below 8 bits to 8-bit samples, palette transparency to alpha.
-    png_set_expand(pPng);
-    png_set_scale_16(pPng);
-    png_set_gray_to_rgb(pPng);
-    png_set_add_alpha(pPng, 0xFF, PNG_FILLER_AFTER);
+    // Palette indices to a byte each, coloured below; grey below 8 bits to 8-bit samples.
+    const bool bIndexed = png_get_color_type(pPng, pInfo) == PNG_COLOR_TYPE_PALETTE;
+    if (bIndexed) {
+        png_set_packing(pPng);
+    } else {
+        png_set_expand(pPng);
+        png_set_scale_16(pPng);
+        png_set_gray_to_rgb(pPng);
+        png_set_add_alpha(pPng, 0xFF, PNG_FILLER_AFTER);
+    }
     png_set_interlace_handling(pPng);
     png_read_update_info(pPng, pInfo);
     const size_t nRowBytes = size_t{nWidth} * 4;
-    if (png_get_rowbytes(pPng, pInfo) != nRowBytes)
+    if (png_get_rowbytes(pPng, pInfo) != (bIndexed ? nWidth : nRowBytes))
         png_error(pPng, "the picture does not turn into 8-bit RGBA");
     image.rgba.resize(nRowBytes * nHeight);
     read.rows.resize(nHeight);
@@ -74,7 +111,7 @@ void ReadBytes(png_structp pPng, png_bytep pOut, size_t nCount)
     png_read_image(pPng, read.rows.data());
     image.nWidth = nWidth;
     image.nHeight = nHeight;
-    return true;
+    return !bIndexed || ColourIndices(pPng, pInfo, image, sError);
 }
 
 // The frame that libpng's errors leave to: it holds no value that the jump could leave stale.

@@ -2,11 +2,11 @@
 
 #include "Platform/Device/DeviceReport.h"
 #include "Platform/Device/TextureStore.h"
-#include "Platform/Files/Drive.h"
 #include "Platform/Textures/DdsFile.h"
 #include "Platform/Textures/ImageFile.h"
 #include "Platform/Textures/ImageFileHeader.h"
 #include "Platform/Textures/PixelFormats.h"
+#include "Platform/Textures/TextureFileRead.h"
 #include "Platform/Textures/TextureFit.h"
 
 #include <cstring>
@@ -17,17 +17,18 @@ namespace Platform {
 
 namespace {
 
-// Texture files larger than this are not read.
-constexpr size_t MAX_FILE_SIZE = 64 << 20;
-
 // The file as a DDS image, an image file turned into a one-level A8R8G8B8 one, fitted to the
 // device; info tells what the file itself holds.
 uint32_t ReadTextureFile(const char* pPath, DdsImage& image, TextureFileInfo& info)
 {
     std::vector<uint8_t> contents;
-    if (!ReadDriveFile(pPath, contents, MAX_FILE_SIZE))
-        return DeviceRefuse(RESULT_FILE_NOT_FOUND, "cannot read the texture file %s", pPath);
     std::string sError;
+    switch (ReadTextureFileBytes(pPath, contents, sError)) {
+    case ETextureFileRead::Read: break;
+    case ETextureFileRead::Unreadable:
+        return DeviceRefuse(RESULT_FILE_NOT_FOUND, "cannot read the texture file %s", pPath);
+    case ETextureFileRead::TooLarge: return DeviceRefuse(RESULT_INVALID_DATA, "%s: %s", pPath, sError.c_str());
+    }
     if (IsDdsFile(contents)) {
         if (!ReadDdsFile(contents, image, sError))
             return DeviceRefuse(RESULT_INVALID_DATA, "%s: %s", pPath, sError.c_str());
@@ -37,14 +38,14 @@ uint32_t ReadTextureFile(const char* pPath, DdsImage& image, TextureFileInfo& in
     }
     DecodedImage decoded;
     const ImageFileHeader header = ReadImageFileHeader(contents);
-    if (!DecodeImageFile(contents, header, decoded, sError)) {
+    if (!DecodePictureForDevice(pPath, contents, header, decoded, sError)) {
         const bool bOfAKind = EvidentImageKind(header, contents) != EImageKind::Other;
         return DeviceRefuse(RESULT_INVALID_DATA,
                             bOfAKind ? "%s: %s" : "%s: %s (texture files are read as DDS, BMP, TGA, JPEG or PNG by their contents)",
                             pPath, sError.c_str());
     }
-    info = {decoded.nWidth, decoded.nHeight, 1, 1, TextureFormat::A8R8G8B8};
-    FitPictureToDevice(pPath, decoded);
+    const TextureSize inFile = PictureSizeInFile(decoded);
+    info = {inFile.nWidth, inFile.nHeight, 1, 1, TextureFormat::A8R8G8B8};
     image.nWidth = decoded.nWidth;
     image.nHeight = decoded.nHeight;
     image.nLevels = 1;

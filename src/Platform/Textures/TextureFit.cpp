@@ -61,14 +61,18 @@ TextureSize FittedTextureSize(uint32_t nWidth, uint32_t nHeight)
         return {nWidth, nHeight};
     const uint64_t nLonger = std::max(nWidth, nHeight);
     const uint64_t nShorter = std::min(nWidth, nHeight);
-    const auto nScaled =
-        static_cast<uint32_t>(std::max<uint64_t>(1, (nShorter * MAX_TEXTURE_SIZE * 2 + nLonger) / (nLonger * 2)));
+    // A side of 0 stays 0: scaling makes no pixels where there were none.
+    const auto nScaled = static_cast<uint32_t>(
+        nShorter == 0 ? 0 : std::max<uint64_t>(1, (nShorter * MAX_TEXTURE_SIZE * 2 + nLonger) / (nLonger * 2)));
     return nWidth >= nHeight ? TextureSize{MAX_TEXTURE_SIZE, nScaled} : TextureSize{nScaled, MAX_TEXTURE_SIZE};
 }
 
 std::vector<uint8_t> ScaleDownRgba(std::span<const uint8_t> rgba, uint32_t nWidth, uint32_t nHeight,
                                    uint32_t nToWidth, uint32_t nToHeight)
 {
+    // A picture without pixels has nothing to average: transparent black.
+    if (nWidth == 0 || nHeight == 0)
+        return std::vector<uint8_t>(size_t{nToWidth} * nToHeight * 4, 0);
     const AxisWeights across = WeighAxis(nWidth, nToWidth);
     const AxisWeights down = WeighAxis(nHeight, nToHeight);
     const uint64_t nTotal = uint64_t{nWidth} * nHeight;
@@ -98,15 +102,41 @@ std::vector<uint8_t> ScaleDownRgba(std::span<const uint8_t> rgba, uint32_t nWidt
     return scaled;
 }
 
+TextureSize PictureSizeInFile(const DecodedImage& picture)
+{
+    if (picture.nFileWidth == 0)
+        return {picture.nWidth, picture.nHeight};
+    return {picture.nFileWidth, picture.nFileHeight};
+}
+
 void FitPictureToDevice(const char* pName, DecodedImage& picture)
 {
-    const TextureSize fitted = FittedTextureSize(picture.nWidth, picture.nHeight);
-    if (fitted.nWidth == picture.nWidth && fitted.nHeight == picture.nHeight)
+    const TextureSize inFile = PictureSizeInFile(picture);
+    const TextureSize fitted = FittedTextureSize(inFile.nWidth, inFile.nHeight);
+    if (fitted.nWidth == inFile.nWidth && fitted.nHeight == inFile.nHeight)
         return;
-    picture.rgba = ScaleDownRgba(picture.rgba, picture.nWidth, picture.nHeight, fitted.nWidth, fitted.nHeight);
-    SayFitted(pName, picture.nWidth, picture.nHeight, ScaledTo(fitted));
+    if (fitted.nWidth != picture.nWidth || fitted.nHeight != picture.nHeight)
+        picture.rgba = ScaleDownRgba(picture.rgba, picture.nWidth, picture.nHeight, fitted.nWidth, fitted.nHeight);
+    SayFitted(pName, inFile.nWidth, inFile.nHeight, ScaledTo(fitted));
     picture.nWidth = fitted.nWidth;
     picture.nHeight = fitted.nHeight;
+    picture.nFileWidth = inFile.nWidth;
+    picture.nFileHeight = inFile.nHeight;
+}
+
+bool DecodePictureForDevice(const char* pName, std::span<const uint8_t> file, const ImageFileHeader& header,
+                            DecodedImage& picture, std::string& sError)
+{
+    if (!DecodeImageFile(file, header, picture, sError, MAX_TEXTURE_SIZE))
+        return false;
+    if (!picture.sDamage.empty()) {
+        const std::string sLine =
+            std::string("Texture ") + pName + ": its picture is damaged and shown as the decoder reads it: " +
+            picture.sDamage + "\n";
+        DebugOutput(sLine.c_str());
+    }
+    FitPictureToDevice(pName, picture);
+    return true;
 }
 
 uint32_t FirstFittingLevel(uint32_t nWidth, uint32_t nHeight, uint32_t nLevels)

@@ -15,6 +15,9 @@ public:
     virtual void EndList() = 0;
     // Reports a formatted error with the package's file and line; answers false.
     virtual bool Error(const char* pFormat, va_list args) __attribute__((format(printf, 2, 0))) = 0;
+    // Tells of a formatted doubt about the value just read, with the package's file and line; the
+    // value stands and nothing fails.
+    virtual void Warning(const char* pFormat, va_list args) __attribute__((format(printf, 2, 0))) = 0;
     virtual int GetSearchPathCount() const = 0;
     // The i-th search path (0-based); i must be below GetSearchPathCount.
     virtual const char* GetSearchPath(int i) const = 0;
@@ -34,3 +37,4 @@ protected:
 // Hands the formatted error to the reader and answers false, so that a reader of a bad value
 // both reports and fails in one statement.
 bool ArchiveError(IArchiveReader* pReader, const char* pFormat, ...) __attribute__((format(printf, 2, 3)));
+void ArchiveWarning(IArchiveReader* pReader, const char* pFormat, ...) __attribute__((format(printf, 2, 3)));

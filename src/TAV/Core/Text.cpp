@@ -98,6 +98,15 @@ const char* SkipBlanks(const char* pText)
     return pText;
 }
 
+std::string_view TrimBlanks(std::string_view sText)
+{
+    while (!sText.empty() && IsBlank(sText.front()))
+        sText.remove_prefix(1);
+    while (!sText.empty() && IsBlank(sText.back()))
+        sText.remove_suffix(1);
+    return sText;
+}
+
 bool ScanInteger(const char* pText, int32_t& rValue, const char** ppEnd, int nBase)
 {
     if (!TAV_ASSERT(ppEnd != NULL))

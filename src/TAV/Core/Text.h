@@ -6,6 +6,7 @@
 // after what it read; on failure it leaves *ppEnd untouched unless said otherwise.
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 bool IsBlank(char c);
 bool IsLetter(char c);
@@ -20,6 +21,8 @@ std::span<char> RemainingAfter(std::span<char> buffer, const char* pEnd);
 
 // The position of the first character that is not white space.
 const char* SkipBlanks(const char* pText);
+// The text without the white space at its start and end.
+std::string_view TrimBlanks(std::string_view sText);
 
 // Decimal, "0x" hexadecimal or (behind a sign) '0'-prefixed octal in base 0; leading zeros of a
 // decimal number are skipped, so "007" reads as 7. The converted value is stored even when the

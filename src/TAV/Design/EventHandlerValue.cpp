@@ -66,7 +66,7 @@ void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, const TDelegate
 bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TDelegate& delegate)
 {
     if (const char* pText = pReader->ReadValue(pName)) {
-        if (rwstricmp(pText, "NULL") != 0)
+        if (rwstricmp(TValueText(pText).Get(), "NULL") != 0)
             return false;
         delegate.Reset();
         return true;

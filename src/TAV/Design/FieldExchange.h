@@ -9,7 +9,8 @@
 //     ExchangeReferences<TActivity>(pArchive, "SubActivities", "Item", GetSubActivityList(), fnTake);
 //
 // A snapshot holds the values without their names, in the order of the list: a value as
-// SnapshotWrite writes it (an AsId, AsAngle ... wrapper as its member), a list as its length and then its items.
+// SnapshotWrite writes it (an AsId, AsAngle ... or AsFilePath wrapper as its member), a list as
+// its length and then its items.
 #include "TAV/Core/OwnedPtr.h"
 #include "TAV/Core/RawPtr.h"
 #include "TAV/Core/SnapshotValues.h"
@@ -53,6 +54,18 @@ template <class TType, class T>
 bool ExchangeNamedValue(TSnapshotReading* pReading, const char* pName, TTypedValue<TType, T> value)
 {
     return ExchangeNamedValue(pReading, pName, value.m_rValue);
+}
+
+template <class TString>
+void ExchangeNamedValue(TSnapshotWriting* pWriting, const char*, TFilePathValue<TString> path)
+{
+    SnapshotWrite(pWriting->pSnapshot, path.m_rPath);
+}
+
+template <class TString>
+bool ExchangeNamedValue(TSnapshotReading* pReading, const char* pName, TFilePathValue<TString> path)
+{
+    return ExchangeNamedValue(pReading, pName, path.m_rPath);
 }
 
 template <CNamedValueList TList>

@@ -1,12 +1,50 @@
 #include "TAV/Design/NamedValue.h"
 
-#include "Kits/RenderWare/RwString.h"
 #include "TAV/Core/DebugPrint.h"
 #include "TAV/Core/Text.h"
 #include "TAV/Design/IdProperty.h"
 #include "TAV/Design/PointerProperty.h"
 
-#include <cstring>
+#include <algorithm>
+
+namespace {
+
+// Copies the text of the named value into the buffer, cut to fit with a warning.
+void CopyText(const char* pName, std::string_view sText, std::span<char> buffer)
+{
+    if (sText.size() >= buffer.size())
+        DebugPrint("WARNING: \"%s\" holds %zu characters; only the first %zu are kept\n", pName, sText.size(),
+                   buffer.size() - 1);
+    const size_t nKept = std::min(sText.size(), buffer.size() - 1);
+    sText.copy(buffer.data(), nKept);
+    buffer[nKept] = '\0';
+}
+
+} // namespace
+
+TValueText::TValueText(const char* pText)
+{
+    const std::string_view sText = TrimBlanks(pText);
+    // The document's text ends where the value does unless white space trails it.
+    if (sText.data()[sText.size()] == '\0') {
+        m_pText = sText.data();
+    } else {
+        m_sCopy = sText;
+        m_pText = m_sCopy.c_str();
+    }
+}
+
+void WarnOfUnreadText(IArchiveReader* pReader, const char* pText, const char* pEnd)
+{
+    if (pEnd == nullptr)
+        return;
+    const char* pRest = SkipBlanks(pEnd);
+    if (*pRest == '\0')
+        return;
+    const std::string_view sRead = TrimBlanks(std::string_view(pText, static_cast<size_t>(pEnd - pText)));
+    ArchiveWarning(pReader, "\"%s\" reads as %.*s; \"%s\" is left unread", pText, static_cast<int>(sRead.size()),
+                   sRead.data(), pRest);
+}
 
 bool ReportInvalidValue(IArchiveReader* pReader, const char* pText)
 {
@@ -33,12 +71,16 @@ bool IsReference(const char* pText)
 
 bool ReadPointerValue(IArchiveReader* pReader, const char* pName, TInstance*& rInstance, bool bWarnIfGone)
 {
-    const char* pText = pReader->ReadValue(pName);
-    if (pText == nullptr)
+    const char* pRead = pReader->ReadValue(pName);
+    if (pRead == nullptr)
         return false;
+    const TValueText text(pRead);
+    const char* pText = text.Get();
     TInstance* pInstance = nullptr;
     const char* pEnd = nullptr;
-    if (!ParsePointer(pText, pInstance, &pEnd)) {
+    if (ParsePointer(pText, pInstance, &pEnd)) {
+        WarnOfUnreadText(pReader, pText, pEnd);
+    } else {
         if (!pReader->IsPartial())
             return IsReference(pText) ? ArchiveError(pReader, "%s names no instance", pText) : ReportInvalidValue(pReader, pText);
         if (bWarnIfGone)
@@ -53,10 +95,23 @@ bool ReadTextValue(IArchiveReader* pReader, const char* pName, std::span<char> b
     const char* pText = pReader->ReadValue(pName);
     if (pText == nullptr)
         return false;
-    const size_t nLength = std::strlen(pText);
-    if (nLength >= buffer.size())
-        DebugPrint("WARNING: \"%s\" holds %zu characters; only the first %zu are kept\n", pName, nLength,
-                   buffer.size() - 1);
-    rwstrcpy(buffer.data(), buffer.size(), pText);
+    CopyText(pName, pText, buffer);
+    return true;
+}
+
+std::optional<std::string_view> ReadFilePath(IArchiveReader* pReader, const char* pName)
+{
+    const char* pText = pReader->ReadValue(pName);
+    if (pText == nullptr)
+        return std::nullopt;
+    return TrimBlanks(pText);
+}
+
+bool ReadFilePathValue(IArchiveReader* pReader, const char* pName, std::span<char> buffer)
+{
+    const std::optional<std::string_view> sPath = ReadFilePath(pReader, pName);
+    if (!sPath)
+        return false;
+    CopyText(pName, *sPath, buffer);
     return true;
 }

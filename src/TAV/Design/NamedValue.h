@@ -15,7 +15,10 @@
 //
 // Reading answers whether the value was read. A name that the file does not hold leaves the
 // member as it is; a text that does not read is reported through the reader, with the text,
-// and leaves the member too (an enumeration's text as not a valid enumeration value).
+// and leaves the member too (an enumeration's text as not a valid enumeration value). White space
+// around a value is no part of it. A text that reads only in part ("0,5" for a real) gives the
+// value of the part, and a warning names what is left unread. Strings are taken as they are,
+// except file paths, AsFilePath, which lose the white space around them.
 //
 // A class that reads what it writes lists its properties once, for both directions, with
 // ExchangeNamedValue in a member template that WriteProperties calls with the writer and
@@ -40,7 +43,10 @@
 
 #include <concepts>
 #include <cstddef>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -62,6 +68,24 @@ TTypedValue<TValueType<PROPERTY_POSITION>, T> AsPosition(T& rValue) { return {rV
 template <class T>
 TTypedValue<TValueType<PROPERTY_ENUM>, T> AsEnum(T& rValue, const TEnumTable& table) { return {rValue, {&table}}; }
 
+// A value text without the white space around it, ended for the parsers: the text itself when
+// nothing trails it, else a copy.
+class TValueText {
+public:
+    explicit TValueText(const char* pText);
+    TValueText(const TValueText&) = delete;
+    TValueText& operator=(const TValueText&) = delete;
+
+    const char* Get() const { return m_pText; }
+
+private:
+    std::string m_sCopy;
+    const char* m_pText;
+};
+
+// Tells through the reader of the text after pEnd, where the parser of pText stopped, when more
+// than white space stands there: the value stands as read, and the rest is left unread.
+void WarnOfUnreadText(IArchiveReader* pReader, const char* pText, const char* pEnd);
 // Reports the text as not a valid property value; answers false.
 bool ReportInvalidValue(IArchiveReader* pReader, const char* pText);
 // Reports the text as not a valid enumeration value; answers false.
@@ -73,6 +97,20 @@ bool ReadPointerValue(IArchiveReader* pReader, const char* pName, TInstance*& rI
 // Copies the named text into the buffer; a longer text is cut to fit, with a warning on the
 // debugger output.
 bool ReadTextValue(IArchiveReader* pReader, const char* pName, std::span<char> buffer);
+// The named file path without the white space around it; nothing when the file holds no such
+// value. The text stays valid for the load.
+std::optional<std::string_view> ReadFilePath(IArchiveReader* pReader, const char* pName);
+// Copies the named file path into the buffer as ReadTextValue copies a text.
+bool ReadFilePathValue(IArchiveReader* pReader, const char* pName, std::span<char> buffer);
+
+// A text member that names a file.
+template <class TString>
+struct TFilePathValue {
+    TString& m_rPath;
+};
+
+template <class TString>
+TFilePathValue<TString> AsFilePath(TString& rPath) { return {rPath}; }
 
 template <class TType, class T>
 void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, TTypedValue<TType, T> value)
@@ -86,16 +124,18 @@ void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, TTypedValue<TTy
 template <class TType, class T>
 bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TTypedValue<TType, T> value)
 {
-    const char* pText = pReader->ReadValue(pName);
-    if (pText == nullptr)
+    const char* pRead = pReader->ReadValue(pName);
+    if (pRead == nullptr)
         return false;
+    const TValueText text(pRead);
     typename TType::TValue read{};
     const char* pEnd = nullptr;
-    if (!value.m_Type.Parse(pText, read, &pEnd)) {
+    if (!value.m_Type.Parse(text.Get(), read, &pEnd)) {
         if constexpr (TType::TYPE == PROPERTY_ENUM)
-            return ReportInvalidEnumValue(pReader, pText);
-        return ReportInvalidValue(pReader, pText);
+            return ReportInvalidEnumValue(pReader, text.Get());
+        return ReportInvalidValue(pReader, text.Get());
     }
+    WarnOfUnreadText(pReader, text.Get(), pEnd);
     value.m_rValue = FromPropertyValue<T>(read);
     return true;
 }
@@ -150,6 +190,18 @@ template <size_t N>
 bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TFixedString<N>& sText)
 {
     return ReadTextValue(pReader, pName, std::span<char>(sText.GetString(), N));
+}
+
+template <class TString>
+void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, TFilePathValue<TString> path)
+{
+    pWriter->WriteValue(pName, path.m_rPath);
+}
+
+template <size_t N>
+bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TFilePathValue<TFixedString<N>> path)
+{
+    return ReadFilePathValue(pReader, pName, std::span<char>(path.m_rPath.GetString(), N));
 }
 
 // An instance pointer; a pointer whose target died is written as "NULL".

@@ -96,7 +96,7 @@ TAV_IMPLEMENT_FIELDS(TSoundSample, TInstance);
 template <class TArchive>
 void TSoundSample::ExchangeProperties(TArchive* pArchive)
 {
-    ExchangeNamedValue(pArchive, "FileName", m_sFileName);
+    ExchangeNamedValue(pArchive, "FileName", AsFilePath(m_sFileName));
     ExchangeNamedValue(pArchive, "Looping", m_bLooping);
     ExchangeNamedValue(pArchive, "Is3D", m_bIs3D);
     ExchangeNamedValue(pArchive, "PlaybackType", AsEnum(m_ePlaybackType, s_PlaybackTypeTable));

@@ -85,6 +85,8 @@ void TXmlArchive::Load(TXmlIterator* pIterator, ELoadMode eMode)
     m_pIterator = pIterator;
     m_ElementMap.RemoveAll();
     m_ToldUnread.clear();
+    m_pValueElement = nullptr;
+    m_WarnedValues.clear();
 
     // Without a root there is nothing to read: the load ends here.
     if (!pIterator->HasScope()) {
@@ -192,8 +194,9 @@ void TXmlArchive::BindNames(const TNames& names)
 
 void TXmlArchive::ReadSearchPaths(const TNames& names)
 {
+    // Folders, like every file path of a package, are read without the white space around them.
     for (TXmlElement* pPath = m_pIterator->FirstChild(names.m_pPath); pPath != nullptr; pPath = m_pIterator->NextChild())
-        m_SearchPaths.Add(pPath->GetText());
+        m_SearchPaths.Add(std::string(TrimBlanks(pPath->GetText())));
 }
 
 uint8_t TXmlArchive::ReadContext(const TNames& names)
@@ -294,7 +297,7 @@ void TXmlArchive::ReadInstance(TInstance* pInstance)
         return;
     Enter(MAP, pElement);
     const TXmlAttribute* pFilename = m_pIterator->GetAttribute("Filename");
-    SetFilename(pFilename != nullptr ? std::string_view(pFilename->GetValue()) : std::string_view());
+    SetFilename(pFilename != nullptr ? TrimBlanks(pFilename->GetValue()) : std::string_view());
     const TXmlAttribute* pId = m_pIterator->GetAttribute("ID");
     m_sReadLabel = pId != nullptr && !pId->GetValue().empty() ? pId->GetValue().c_str() : LabelInstance(pInstance);
     m_nReadDepth = m_eLayout.size();
@@ -313,6 +316,10 @@ void TXmlArchive::ReadInstance(TInstance* pInstance)
 void TXmlArchive::WarnOfUnreadElements(const TInstance* pInstance, const TXmlElement* pElement)
 {
     const TFactory* pFactory = pInstance->GetInstanceFactory();
+    // Elements of the file's root inside an instance: its end tag is missing, as a rule, and
+    // everything after it in the file stands inside it. They are told of together.
+    const TXmlElement* pFirstInside = nullptr;
+    int nInside = 0;
     for (int iChild = 0; iChild < pElement->GetChildCount(); ++iChild) {
         const TXmlNode* pNode = pElement->GetChild(iChild);
         if (pNode->GetNodeType() != EXmlNodeType::XML_NODE_ELEMENT)
@@ -320,6 +327,11 @@ void TXmlArchive::WarnOfUnreadElements(const TInstance* pInstance, const TXmlEle
         const TXmlElement* pChild = static_cast<const TXmlElement*>(pNode);
         if (std::find(m_ReadChildren.begin(), m_ReadChildren.end(), pChild) != m_ReadChildren.end())
             continue;
+        if (IsFileLevelElement(pChild)) {
+            pFirstInside = pFirstInside != nullptr ? pFirstInside : pChild;
+            ++nInside;
+            continue;
+        }
         if (!m_ToldUnread.insert({pFactory, pChild->GetName()}).second)
             continue;
         const bool bTwice = std::any_of(m_ReadChildren.begin(), m_ReadChildren.end(),
@@ -331,6 +343,19 @@ void TXmlArchive::WarnOfUnreadElements(const TInstance* pInstance, const TXmlEle
             DebugPrint("%s (%" PRIu32 "): WARNING: %s: %s is no property of %s; it is ignored\n", m_sArchiveName.c_str(),
                        pChild->GetLine(), m_sReadLabel.c_str(), pChild->GetName()->c_str(), pFactory->GetName());
     }
+    if (pFirstInside != nullptr)
+        DebugPrint("%s (%" PRIu32 "): WARNING: %s: the file's elements from %s on (%d in all) stand inside it and "
+                   "are not loaded; is its end tag </%s> missing?\n",
+                   m_sArchiveName.c_str(), pFirstInside->GetLine(), m_sReadLabel.c_str(), pFirstInside->GetName()->c_str(),
+                   nInside, pElement->GetName()->c_str());
+}
+
+bool TXmlArchive::IsFileLevelElement(const TXmlElement* pElement) const
+{
+    const std::string* pName = pElement->GetName();
+    TXmlNameTable* pNames = m_pIterator->GetNameMap();
+    return FindFactory(pName->c_str()) != nullptr || pName == pNames->Intern("tavIdName") ||
+           pName == pNames->Intern("SearchPaths") || pName == pNames->Intern("tavID");
 }
 
 void TXmlArchive::SetFilename(std::string_view sFilename)
@@ -361,6 +386,7 @@ void TXmlArchive::CheckInstance(TInstance* pInstance)
 
 TXmlElement* TXmlArchive::FindChild(const char* pName)
 {
+    m_pValueElement = nullptr;
     if (m_pIterator == nullptr || !m_pIterator->HasScope())
         return nullptr;
     const std::string* pInterned = m_pIterator->GetNameMap()->Intern(pName);
@@ -402,7 +428,10 @@ const char* TXmlArchive::ReadValue(const char* pName)
     m_pIterator->Enter(pChild);
     const TXmlText* pText = m_pIterator->FirstText();
     m_pIterator->Leave();
-    return pText != nullptr ? pText->GetString() : nullptr;
+    if (pText == nullptr)
+        return nullptr;
+    m_pValueElement = pChild;
+    return pText->GetString();
 }
 
 bool TXmlArchive::BeginMap(const char* pName)
@@ -436,19 +465,45 @@ void TXmlArchive::EndScope(ELayout eLayout)
     // A list closed as a map is still closed, so that the scopes stay paired.
     TAV_ASSERT(m_eLayout.top() == eLayout);
     Leave();
+    m_pValueElement = nullptr;
 }
 
 bool TXmlArchive::Error(const char* pFormat, va_list args)
 {
     char sMessage[ERROR_BUFFER_SIZE];
     FormatBounded(sMessage, pFormat, args);
-    const uint32_t nLine = m_pIterator != nullptr ? m_pIterator->GetCurrentLine() : 0;
+    const uint32_t nLine = CurrentLine();
     if (m_nReadDepth == 0)
         return ReportDataError(nLine, sMessage);
     // While an instance reads its properties, the message names it and the property.
     return ReportDataError(nLine, FormatAssertMessage("%s: %s%s%s", m_sReadLabel.c_str(),
                                                       m_pReadProperty != nullptr ? m_pReadProperty->c_str() : "",
                                                       m_pReadProperty != nullptr ? ": " : "", sMessage));
+}
+
+uint32_t TXmlArchive::CurrentLine() const
+{
+    // In a list the cursor has moved on to the next item once a value is read.
+    if (m_pValueElement != nullptr)
+        return m_pValueElement->GetLine();
+    return m_pIterator != nullptr ? m_pIterator->GetCurrentLine() : 0;
+}
+
+void TXmlArchive::Warning(const char* pFormat, va_list args)
+{
+    // A class that reads one value twice hears of it once.
+    if (m_pValueElement != nullptr && !m_WarnedValues.insert(m_pValueElement).second)
+        return;
+    char sMessage[WARNING_BUFFER_SIZE];
+    FormatBounded(sMessage, pFormat, args);
+    const uint32_t nLine = CurrentLine();
+    if (m_nReadDepth == 0) {
+        DebugPrint("%s (%" PRIu32 "): WARNING: %s\n", m_sArchiveName.c_str(), nLine, sMessage);
+        return;
+    }
+    DebugPrint("%s (%" PRIu32 "): WARNING: %s: %s%s%s\n", m_sArchiveName.c_str(), nLine, m_sReadLabel.c_str(),
+               m_pReadProperty != nullptr ? m_pReadProperty->c_str() : "", m_pReadProperty != nullptr ? ": " : "",
+               sMessage);
 }
 
 bool TXmlArchive::ReportDataError(uint32_t nLine, const char* pMessage) const

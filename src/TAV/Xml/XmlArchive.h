@@ -64,6 +64,8 @@ public:
     bool BeginList(const char* pName) override;
     void EndList() override;
     bool Error(const char* pFormat, va_list args) override __attribute__((format(printf, 2, 0)));
+    // Printed once per value element, at its line, naming the instance and the property.
+    void Warning(const char* pFormat, va_list args) override __attribute__((format(printf, 2, 0)));
     int GetSearchPathCount() const override;
     const char* GetSearchPath(int i) const override;
     const char* GetFilename() const override;
@@ -139,7 +141,11 @@ private:
     TXmlElement* FindElementOf(TInstance* pInstance) const;
     void SetFilename(std::string_view sFilename);
     void WarnOfUnreadElements(const TInstance* pInstance, const TXmlElement* pElement);
+    // An element that stands in the root of a file: an instance, a name binding, search paths.
+    bool IsFileLevelElement(const TXmlElement* pElement) const;
     bool ReportDataError(uint32_t nLine, const char* pMessage) const;
+    // The line that a message of the file names: the value just read, else the cursor's.
+    uint32_t CurrentLine() const;
 
     TXmlElement* FindChild(const char* pName);
     void Enter(ELayout eLayout, TXmlElement* pElement);
@@ -164,6 +170,10 @@ private:
     size_t m_nReadDepth = 0;
     const std::string* m_pReadProperty = nullptr;
     std::vector<const TXmlElement*> m_ReadChildren;
+    // The element whose text ReadValue handed out, until the next lookup; the value elements
+    // warned of in this load.
+    const TXmlElement* m_pValueElement = nullptr;
+    std::set<const TXmlElement*> m_WarnedValues;
     // The class and element name of every unread element told of in this load.
     std::set<std::pair<const TFactory*, const std::string*>> m_ToldUnread;
 };

@@ -11,6 +11,24 @@ constexpr int CHUNK_SIZE = 1024;
 
 bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
+// A byte-order mark of UTF-16 in either order, or a first '<' that is half of a 16-bit
+// character.
+bool StartsAsUtf16(const unsigned char* pBytes, uint32_t nLength)
+{
+    if (nLength < 2)
+        return false;
+    const bool bMark = (pBytes[0] == 0xFF && pBytes[1] == 0xFE) || (pBytes[0] == 0xFE && pBytes[1] == 0xFF);
+    const bool bWideAngle = (pBytes[0] == '<' && pBytes[1] == 0) || (pBytes[0] == 0 && pBytes[1] == '<');
+    return bMark || bWideAngle;
+}
+
+// Errors that expat raises only when the input ends before the document does.
+bool EndsEarly(XML_Error eCode)
+{
+    return eCode == XML_ERROR_NO_ELEMENTS || eCode == XML_ERROR_UNCLOSED_TOKEN || eCode == XML_ERROR_PARTIAL_CHAR ||
+           eCode == XML_ERROR_UNCLOSED_CDATA_SECTION;
+}
+
 } // namespace
 
 void TXmlDocumentBuilder::Build(IInputStream& stream)
@@ -19,6 +37,7 @@ void TXmlDocumentBuilder::Build(IInputStream& stream)
         stream.Error("Failed to create the XML parser");
         return;
     }
+    bool bFirst = true;
     for (;;) {
         void* pBuffer = GetBuffer(CHUNK_SIZE);
         if (pBuffer == nullptr) {
@@ -26,6 +45,9 @@ void TXmlDocumentBuilder::Build(IInputStream& stream)
             break;
         }
         uint32_t nRead = stream.Read(pBuffer, CHUNK_SIZE);
+        if (bFirst)
+            m_bUtf16 = StartsAsUtf16(static_cast<const unsigned char*>(pBuffer), nRead);
+        bFirst = false;
         bool bFinal = nRead < CHUNK_SIZE;
         if (!ParseBuffer(static_cast<int>(nRead), bFinal)) {
             ReportError(stream);
@@ -39,10 +61,33 @@ void TXmlDocumentBuilder::Build(IInputStream& stream)
 
 void TXmlDocumentBuilder::ReportError(IInputStream& stream)
 {
-    const char* pText = GetErrorString(GetErrorCode());
+    const XML_Error eCode = GetErrorCode();
+    const char* pText = GetErrorString(eCode);
     std::string sMessage = pText != nullptr ? pText : "unknown error";
     sMessage += " at line " + std::to_string(GetCurrentLineNumber());
+    if (const std::string sCause = ExplainError(eCode); !sCause.empty())
+        sMessage += "\n" + sCause;
     stream.Error(sMessage.c_str());
+}
+
+std::string TXmlDocumentBuilder::ExplainError(XML_Error eCode) const
+{
+    // Notepad's "Unicode": whatever expat stumbles on, the encoding is the cause.
+    if (m_bUtf16)
+        return "the file is in UTF-16; save it as UTF-8";
+    const TXmlElement* pOpen = m_ElementStack.empty() ? nullptr : m_ElementStack.back();
+    const auto describe = [](const TXmlElement* pElement) {
+        return "<" + *pElement->GetName() + ">, opened at line " + std::to_string(pElement->GetLine());
+    };
+    // Expat notices a left-out end tag only where an outer element closes, often far below.
+    if (eCode == XML_ERROR_TAG_MISMATCH && pOpen != nullptr)
+        return "the end tag of " + describe(pOpen) + ", is missing or misspelt";
+    // An empty file is no file cut short: expat's "no element found" says it.
+    if (!EndsEarly(eCode) || (eCode == XML_ERROR_NO_ELEMENTS && m_pDocument->m_pRootElement == nullptr))
+        return {};
+    if (pOpen != nullptr)
+        return "the file ends inside " + describe(pOpen) + ": it ends early (cut short?)";
+    return "the file ends early (cut short?)";
 }
 
 void TXmlDocumentBuilder::OnStartElement(const XML_Char* pszName, const XML_Char** ppAttributes)

@@ -14,7 +14,9 @@ public:
     explicit TXmlDocumentBuilder(TXmlDocument* pDocument) : m_pDocument(pDocument) {}
 
     // Parses the whole stream. The first error is reported through the stream as
-    // "<expat's text> at line <n>" and ends the parse; the tree built so far stays.
+    // "<expat's text> at line <n>" and ends the parse; the tree built so far stays. Where the
+    // cause lies elsewhere than expat's line, a second line of the message says what it is: the
+    // element whose end tag is missing, a file that ends inside an element, a file in UTF-16.
     void Build(IInputStream& stream);
 
 protected:
@@ -27,7 +29,11 @@ private:
     // into a text node; white space alone has collected nothing and makes no node.
     void FlushData();
     void ReportError(IInputStream& stream);
+    // What a designer looks for behind expat's error; empty when expat's line says it all.
+    std::string ExplainError(XML_Error eCode) const;
 
+    // Set from the first bytes: a file in UTF-16, which the game's files never are.
+    bool m_bUtf16 = false;
     std::string m_sData;
     std::vector<TXmlElement*> m_ElementStack;
     TXmlDocument* m_pDocument;

@@ -9,4 +9,9 @@ std::string WriteTone(const TestSupport::TempDrive& drive, const std::string& sN
     return drive.WriteFile("Data/Sound/" + sName, SoundTools::EncodeOggVorbis(frames, nChannels, nRate));
 }
 
+std::string WriteLastPageTwice(const TestSupport::TempDrive& drive, const std::string& sName, int nRate)
+{
+    return drive.WriteFile("Data/Sound/" + sName, SoundTools::ToneWithLastPageTwice(nRate));
+}
+
 } // namespace AudioTest

@@ -143,6 +143,18 @@ TEST_F(StreamFixture, DamagedDataEndsTheStreamWhereItLies)
         << output.Text();
 }
 
+// The loop's restart on a file whose last page is there twice, behind a page of another stream,
+// used to corrupt the decoder; it reads the file again as the first pass did.
+TEST_F(StreamFixture, ALoopingStreamRestartsADamagedFileWithoutHarm)
+{
+    AudioTest::WriteLastPageTwice(drive, "Twice.ogg", 44100);
+    Stream* pStream = Open("D:\\Data\\Sound\\Twice.ogg", AudioKit::AUDIO_MODE_LOOP_ON | AudioKit::AUDIO_MODE_2D);
+    ASSERT_NE(nullptr, pStream);
+    int hVoice = mixer.PlayStream(-1, pStream, false);
+    PlayOut(hVoice, 100);
+    EXPECT_FALSE(mixer.IsPlaying(hVoice)); // the reader finds no sound before the other stream's page
+}
+
 TEST_F(StreamFixture, StreamsThatCannotOpenAreRefused)
 {
     std::string sGood = SoundTools::EncodeOggVorbis(SoundTools::NoiseFrames(1, STREAM_RATE), 1, STREAM_RATE);

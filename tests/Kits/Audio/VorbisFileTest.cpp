@@ -85,6 +85,30 @@ TEST(VorbisFile, RewindStartsTheSameFramesAgain)
     EXPECT_EQ(first, again);
 }
 
+// Behind a page of another stream, the last page is there twice: libvorbisfile's seek back to
+// the start left libogg's state corrupt, and the next read wrote out of bounds. Each rewind reads
+// the file again as the first pass did.
+TEST(VorbisFile, RewindReadsADamagedEndAsTheFirstPassDid)
+{
+    TempDrive drive;
+    AudioTest::WriteLastPageTwice(drive, "Twice.ogg", 44100);
+    AudioKit::VorbisFile file;
+    std::string sError;
+    ASSERT_TRUE(file.Open("D:\\Data\\Sound\\Twice.ogg", sError)) << sError;
+    const auto readThrough = [&file] {
+        std::vector<int16_t> frames(1024);
+        long nTotal = 0;
+        for (long nRead; (nRead = file.Read(frames.data(), frames.size())) > 0;)
+            nTotal += nRead;
+        return nTotal;
+    };
+    const long nFirst = readThrough();
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        ASSERT_TRUE(file.Rewind());
+        EXPECT_EQ(nFirst, readThrough());
+    }
+}
+
 // A valid file, then every way of spoiling it.
 struct BadFileCase {
     const char* pName;

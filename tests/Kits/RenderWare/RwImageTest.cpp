@@ -1,11 +1,13 @@
 #include "Kits/RenderWare/RwImage.h"
 
+#include "Platform/Textures/PixelFormats.h"
 #include "Support/DebugOutputCapture.h"
 #include "Support/KitMessages.h"
 #include "Support/TempDrive.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iterator>
 #include <string>
 
@@ -194,6 +196,19 @@ TEST(RtBMPImageRead, MalformedFilesGiveNoImage)
     EXPECT_EQ(nullptr, RtBMPImageRead("D:\\Data\\Missing.bmp"));
     EXPECT_EQ(nullptr, RtBMPImageRead("D:\\..\\outside.bmp"));
     EXPECT_EQ("RtBMPImageRead: cannot read D:\\Data\\Missing.bmp", messages.Text(0));
+}
+
+TEST(RtBMPImageRead, AFileLargerThanTheLimitIsRefusedAsTooLarge)
+{
+    TempDrive drive;
+    drive.WriteFile("Data/Huge.bmp", TwoByTwoBmp());
+    std::filesystem::resize_file(drive.HostFolder() + "/Data/Huge.bmp", Platform::MAX_TEXTURE_FILE_SIZE + 1);
+    KitMessages messages;
+    EXPECT_EQ(nullptr, RtBMPImageRead("D:\\Data\\Huge.bmp"));
+    ASSERT_EQ(1u, messages.Count());
+    EXPECT_EQ("RtBMPImageRead: D:\\Data\\Huge.bmp: the file holds 67108865 bytes, more than the 67108864 (64 MiB) that "
+              "the game reads of a texture file",
+              messages.Text(0));
 }
 
 // A 5000 x 2 24-bit BMP, its left half red and its right half blue: wider than the device takes.

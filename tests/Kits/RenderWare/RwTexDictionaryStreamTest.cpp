@@ -187,6 +187,38 @@ TEST_F(PluginsOpen, BadDictionariesAreRefused)
     EXPECT_EQ(nullptr, ReadDictionary(WriteDictionary({good}, 4, 1000))) << "a count past the chunk";
 }
 
+// A raster with a side of 0 holds no pixels, whatever its data size says: it is refused by name,
+// plain or block-compressed, before anything indexes its pixels or scales it.
+TEST_F(PluginsOpen, ATextureWithASideOfZeroIsRefusedByName)
+{
+    const struct {
+        uint16_t nWidth, nHeight;
+        uint8_t nCompression;
+        const char* pMessage;
+    } cases[] = {
+        {0, 100, 0, "texture \"flat\" of 0 x 100 has no pixels"},
+        {0, 32768, 0, "texture \"flat\" of 0 x 32768 has no pixels"},
+        {5000, 0, 0, "texture \"flat\" of 5000 x 0 has no pixels"},
+        {0, 5000, 0x0C, "texture \"flat\" of 0 x 5000 has no pixels"},
+        {5000, 0, 0x0C, "texture \"flat\" of 5000 x 0 has no pixels"},
+    };
+    NativeTexture good = Grass();
+    good.pixels.assign(16, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pMessage);
+        NativeTexture flat = Grass();
+        flat.sName = "flat";
+        flat.nRasterType = 0;
+        flat.nWidth = c.nWidth;
+        flat.nHeight = c.nHeight;
+        flat.nCompression = c.nCompression;
+        KitMessages messages;
+        EXPECT_EQ(nullptr, ReadDictionary(WriteDictionary({good, flat})));
+        ASSERT_GE(messages.Count(), 1u);
+        EXPECT_NE(std::string::npos, messages.Text(0).find(c.pMessage)) << messages.Text(0);
+    }
+}
+
 // A dictionary followed by a geometry whose material names one of its textures, as the fuzz
 // target reads them: whole, then with every byte damaged in turn. None may crash or leak.
 TEST(KitStreamFuzz, DictionariesAndGeometriesReadWithoutHarm)

@@ -26,8 +26,6 @@ RwImage* ReadSecondFormat(const char* pPath)
     return RwImageCreate(2, 2, 32);
 }
 
-RwImage* RefuseEverything(const char*) { return nullptr; }
-
 RwTexture* LoadNothing(const char*, const char*) { return nullptr; }
 
 class RwTextureDefaultRead : public testing::Test {
@@ -47,8 +45,9 @@ protected:
     void TearDown() override
     {
         RwImageSetPath("");
-        RwImageRegisterImageFormat("firstfmt", RefuseEverything, nullptr);
-        RwImageRegisterImageFormat("secondfmt", RefuseEverything, nullptr);
+        // Formats without a reader are passed over, as if they had never been registered.
+        RwImageRegisterImageFormat("firstfmt", nullptr, nullptr);
+        RwImageRegisterImageFormat("secondfmt", nullptr, nullptr);
     }
 
     TestSupport::TempDrive m_Drive;

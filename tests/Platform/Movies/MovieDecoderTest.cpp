@@ -199,44 +199,72 @@ TEST_F(MovieDecoderTest, APictureWaitsForItsPacketAndTheEndComesAfterTheLastPict
     EXPECT_EQ(MOVIE_NEED_PICTURE, answersWithoutPicture.back()) << "the end waits for a picture packet";
 }
 
-// Sound that runs on after the last picture goes to the steps without a picture packet that
-// follow it; the next step that offers one ends the movie, however much sound is left.
-TEST_F(MovieDecoderTest, ThePicturesEndTheMovieAndSoundAfterThemGoesOnlyToStepsWithoutAPicturePacket)
+// Sound that runs on after the last picture (a still with a soundtrack) is handed out whole,
+// to steps with a picture packet or without, and the end comes only after it, in every
+// container the writer makes.
+TEST_F(MovieDecoderTest, SoundAfterTheLastPictureIsHandedOutWholeBeforeTheEnd)
 {
-    MovieWriter::Movie movie = TestMovies::SolidColours({MOVIE_RED, MOVIE_GREEN}, 2, 10, 22050);
+    MovieWriter::Movie movie = TestMovies::SolidColours({MOVIE_RED}, 1, 25, 22050);
     movie.fTailSeconds = 2;
     constexpr double BYTES_PER_SECOND = 22050 * 4;
-    struct Case {
-        const char* pName;
-        bool bEveryStep;
-        double fSoundSeconds; // handed out before the end
-    };
-    for (const Case& test : {Case{"as the movie steps", false, 2.4}, Case{"a picture packet every step", true, 0.3}}) {
-        SCOPED_TRACE(test.pName);
-        MovieDecoder* pDecoder = Open(movie);
-        ASSERT_NE(nullptr, pDecoder);
-        Decoded decoded = DecodeAll(pDecoder, test.bEveryStep);
-        MovieDecoderRelease(pDecoder);
-        EXPECT_EQ(MOVIE_END, decoded.nLastAnswer);
-        EXPECT_EQ(4u, decoded.centreLumas.size());
-        EXPECT_NEAR(test.fSoundSeconds * BYTES_PER_SECOND, static_cast<double>(decoded.nSoundBytes), 0.05 * BYTES_PER_SECOND);
+    for (const char* pFile : {"still.wmv", "still.mkv", "still.mp4"}) {
+        for (bool bEveryStep : {false, true}) {
+            SCOPED_TRACE(std::string(pFile) + (bEveryStep ? ", a picture packet every step" : ", as the movie steps"));
+            TestMovies::Write(movie, m_Drive.HostFolder() + "/Data/" + pFile);
+            MovieDecoder* pDecoder = nullptr;
+            ASSERT_EQ(MOVIE_OK, MovieDecoderCreate((std::string("D:\\Data\\") + pFile).c_str(), &pDecoder));
+            Decoded decoded = DecodeAll(pDecoder, bEveryStep);
+            EXPECT_EQ("", MovieDecoderGetFault(pDecoder));
+            MovieDecoderRelease(pDecoder);
+            EXPECT_EQ(MOVIE_END, decoded.nLastAnswer);
+            EXPECT_EQ(1u, decoded.centreLumas.size());
+            // 0.04 s beside the picture and 2 s after it; decoders hand out a few ms more or less.
+            EXPECT_NEAR(2.04 * BYTES_PER_SECOND, static_cast<double>(decoded.nSoundBytes), 0.05 * BYTES_PER_SECOND);
+        }
     }
 }
 
-// A caller without a free sound packet offers none: sound that comes next waits, and a step with
-// a picture packet still learns that the pictures have ended.
-TEST_F(MovieDecoderTest, WithoutASoundPacketSoundWaitsAndTheEndStillComes)
+// Sound after the last picture longer than the decoder holds at once (a song with its cover art)
+// is read on as it is handed out, none of it dropped.
+TEST_F(MovieDecoderTest, SoundLongerThanTheDecodersBufferIsHandedOutWhole)
+{
+    MovieWriter::Movie movie = TestMovies::SolidColours({MOVIE_GREEN}, 1, 25, 48000);
+    movie.fTailSeconds = 50;
+    MovieDecoder* pDecoder = Open(movie);
+    ASSERT_NE(nullptr, pDecoder);
+    Decoded decoded = DecodeAll(pDecoder);
+    MovieDecoderRelease(pDecoder);
+    EXPECT_EQ(MOVIE_END, decoded.nLastAnswer);
+    EXPECT_EQ(1u, decoded.centreLumas.size());
+    constexpr double BYTES_PER_SECOND = 48000 * 4;
+    EXPECT_NEAR(50.04 * BYTES_PER_SECOND, static_cast<double>(decoded.nSoundBytes), 0.05 * BYTES_PER_SECOND);
+}
+
+// A caller without a free sound packet offers none: sound that comes next waits, with a picture
+// packet offered or not, and the end comes once a sound packet has taken the rest.
+TEST_F(MovieDecoderTest, WithoutASoundPacketSoundWaitsAndTheEndComesAfterIt)
 {
     MovieWriter::Movie movie = TestMovies::SolidColours({MOVIE_RED}, 1, 10, 22050);
     movie.fTailSeconds = 2;
     MovieDecoder* pDecoder = Open(movie);
     ASSERT_NE(nullptr, pDecoder);
     std::vector<uint8_t> picture(64 * 48 * 2);
+    std::vector<uint8_t> sound(8192);
     uint32_t nPictureSize = 0;
+    uint32_t nSoundSize = 0;
     MediaPacket video{picture.data(), static_cast<uint32_t>(picture.size()), &nPictureSize};
+    MediaPacket audio{sound.data(), static_cast<uint32_t>(sound.size()), &nSoundSize};
     EXPECT_EQ(MOVIE_OK, MovieDecoderDecode(pDecoder, &video, nullptr));
     EXPECT_EQ(picture.size(), nPictureSize);
     EXPECT_EQ(MOVIE_NEED_SOUND, MovieDecoderDecode(pDecoder, nullptr, nullptr));
+    EXPECT_EQ(MOVIE_NEED_SOUND, MovieDecoderDecode(pDecoder, &video, nullptr));
+    EXPECT_EQ(0u, nPictureSize);
+    uint32_t nAnswer = MOVIE_OK;
+    int nSoundSteps = 0;
+    for (; nSoundSteps < 1000 && nAnswer == MOVIE_OK; ++nSoundSteps)
+        nAnswer = MovieDecoderDecode(pDecoder, nullptr, &audio);
+    EXPECT_EQ(MOVIE_NEED_PICTURE, nAnswer) << "the end waits for a picture packet";
+    EXPECT_GT(nSoundSteps, 20);
     EXPECT_EQ(MOVIE_END, MovieDecoderDecode(pDecoder, &video, nullptr));
     MovieDecoderRelease(pDecoder);
 }

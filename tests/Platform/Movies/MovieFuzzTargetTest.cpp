@@ -25,7 +25,8 @@ TEST(MovieFuzzTarget, SeedsAndTheirDamagedFormsRunThrough)
     for (const auto& [pSource, pMovie, bUnknownMatrix] :
          {Seed{"MovieSeed.movie", "Tiny.wmv", false}, Seed{"MovieSeedNarrow.movie", "Narrow.wmv", false},
           Seed{"MovieSeedColour.movie", "TinyColour.mkv", false},
-          Seed{"MovieSeedColour.movie", "UnknownMatrix.mkv", true}, Seed{"MovieSeedTurn.movie", "Turned.mp4", false}}) {
+          Seed{"MovieSeedColour.movie", "UnknownMatrix.mkv", true}, Seed{"MovieSeedTurn.movie", "Turned.mp4", false},
+          Seed{"MovieSeedStill.movie", "Still.mp4", false}}) {
         SCOPED_TRACE(pMovie);
         std::ifstream in(std::string(DRAVELIN_SOURCE_DIR) + "/fuzz/" + pSource);
         std::stringstream text;

@@ -3,6 +3,7 @@
 // the library's message.
 #include "JpegWriter.h"
 #include "Platform/Textures/ImageFile.h"
+#include "Platform/Textures/JpegDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,127 @@ TEST(ImageDecoders, CorruptJpegDataIsReadPastAndNoted)
     EXPECT_EQ(0u, image.sDamage.find("Corrupt JPEG data")) << image.sDamage;
 }
 
+// A picture whose left half is red and right half blue, in RGB samples.
+Bytes HalvesSamples(uint32_t nWidth, uint32_t nHeight)
+{
+    Bytes samples;
+    constexpr uint8_t LEFT[3] = {220, 40, 30};
+    constexpr uint8_t RIGHT[3] = {30, 40, 210};
+    for (uint32_t y = 0; y < nHeight; ++y)
+        for (uint32_t x = 0; x < nWidth; ++x)
+            samples.insert(samples.end(), x < nWidth / 2 ? LEFT : RIGHT, (x < nWidth / 2 ? LEFT : RIGHT) + 3);
+    return samples;
+}
+
+TEST(ImageDecoders, AJpegLargerThanNeededIsDecodedAtTheSmallestScaleThatCoversIt)
+{
+    constexpr uint32_t NEEDED = 4096;
+    const struct {
+        uint32_t nWidth, nHeight;
+        uint32_t nDecodedWidth, nDecodedHeight; // at the smallest eighth whose longer side reaches 4096
+    } cases[] = {
+        {8200, 16, 4100, 8},  // 4/8
+        {64, 5000, 56, 4375}, // 7/8
+        {4097, 8, 4097, 8},   // whole: 7/8 falls short
+        {4096, 8, 4096, 8},   // fits as it is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nWidth) + " x " + std::to_string(c.nHeight));
+        const Bytes file = JpegWriter::EncodeJpeg(HalvesSamples(c.nWidth, c.nHeight), c.nWidth, c.nHeight, JCS_RGB,
+                                                  JCS_YCbCr, false, false, 95);
+        Platform::DecodedImage image;
+        std::string sError;
+        ASSERT_TRUE(Platform::DecodeImageFile(file, Platform::ReadImageFileHeader(file), image, sError, NEEDED))
+            << sError;
+        EXPECT_EQ(c.nDecodedWidth, image.nWidth);
+        EXPECT_EQ(c.nDecodedHeight, image.nHeight);
+        const bool bReduced = c.nDecodedWidth != c.nWidth;
+        EXPECT_EQ(bReduced ? c.nWidth : 0, image.nFileWidth);
+        EXPECT_EQ(bReduced ? c.nHeight : 0, image.nFileHeight);
+        ASSERT_EQ(size_t{image.nWidth} * image.nHeight * 4, image.rgba.size());
+        // The middle of each half keeps its colour.
+        const size_t nRow = size_t{image.nHeight / 2} * image.nWidth;
+        const uint8_t* pLeft = &image.rgba[(nRow + image.nWidth / 4) * 4];
+        const uint8_t* pRight = &image.rgba[(nRow + 3 * image.nWidth / 4) * 4];
+        EXPECT_NEAR(220, pLeft[0], 8);
+        EXPECT_NEAR(30, pLeft[2], 8);
+        EXPECT_NEAR(30, pRight[0], 8);
+        EXPECT_NEAR(210, pRight[2], 8);
+    }
+}
+
+// A few kilobytes of arithmetic-coded progressive JPEG stating 16384 x 16384 pixels: libjpeg would
+// hold the coefficients of every block of them, reduced scale or not.
+Bytes HugeProgressiveJpeg(J_COLOR_SPACE eFileSpace)
+{
+    const J_COLOR_SPACE eSamples = eFileSpace == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
+    const Bytes small = JpegWriter::EncodeJpeg(Bytes(16 * 16 * (eSamples == JCS_RGB ? 3 : 1), 128), 16, 16,
+                                               eSamples, eFileSpace, true, true, 75);
+    // The arithmetic coder's best ratio allows 16384 x 16384 pixels to 8 KB.
+    return JpegWriter::WithComment(JpegWriter::WithFrameSize(small, 16384, 16384), 8192);
+}
+
+TEST(ImageDecoders, AJpegThatWouldHoldMoreMemoryThanAPictureMayTakeIsRefusedBeforeDecoding)
+{
+    const RefusedFile cases[] = {
+        {"YCbCr 4:2:0, 768 MiB", HugeProgressiveJpeg(JCS_YCbCr),
+         "the JPEG image of 16384 x 16384 pixels is coded in several scans (as progressive JPEGs are), which need "
+         "768 MiB to decode, more than the 256 MiB a picture may take"},
+        {"grey, 512 MiB", HugeProgressiveJpeg(JCS_GRAYSCALE),
+         "the JPEG image of 16384 x 16384 pixels is coded in several scans (as progressive JPEGs are), which need "
+         "512 MiB to decode"},
+    };
+    ExpectRefused(cases);
+}
+
+// libjpeg tells a JPEG's colour space from its segments and its components' ids; the game's decoder
+// and assetdump take its reading.
+TEST(ImageDecoders, AJpegsColoursAreAsLibjpegReadsTheHeader)
+{
+    const auto Encoded = [](J_COLOR_SPACE eFileSpace) {
+        const J_COLOR_SPACE eSamples = eFileSpace == JCS_GRAYSCALE ? JCS_GRAYSCALE
+                                       : eFileSpace == JCS_CMYK || eFileSpace == JCS_YCCK ? JCS_CMYK
+                                                                                          : JCS_RGB;
+        return JpegWriter::EncodeJpeg(QuarterSamples(eSamples, SIDE), SIDE, SIDE, eSamples, eFileSpace, false, false,
+                                      95);
+    };
+    // An RGB file marked only by its components' ids 'R', 'G', 'B': its Adobe segment taken out.
+    Bytes rgbByIds = Encoded(JCS_RGB);
+    const auto SegmentEnd = [&](size_t nMarker) {
+        return nMarker + 2 + (rgbByIds[nMarker + 2] << 8 | rgbByIds[nMarker + 3]);
+    };
+    size_t nAdobe = 2;
+    while (!(rgbByIds[nAdobe] == 0xFF && rgbByIds[nAdobe + 1] == 0xEE))
+        nAdobe = SegmentEnd(nAdobe);
+    rgbByIds.erase(rgbByIds.begin() + nAdobe, rgbByIds.begin() + SegmentEnd(nAdobe));
+    const Bytes ycbcr = Encoded(JCS_YCbCr);
+    const struct {
+        const char* pName;
+        Bytes file;
+        Platform::EJpegColours eColours;
+    } cases[] = {
+        {"YCbCr", ycbcr, Platform::EJpegColours::YCbCr},
+        {"grey", Encoded(JCS_GRAYSCALE), Platform::EJpegColours::Grey},
+        {"RGB under Adobe's transform 0", Encoded(JCS_RGB), Platform::EJpegColours::Rgb},
+        {"RGB by its components' ids", rgbByIds, Platform::EJpegColours::Rgb},
+        {"CMYK", Encoded(JCS_CMYK), Platform::EJpegColours::Cmyk},
+        {"YCCK", Encoded(JCS_YCCK), Platform::EJpegColours::Ycck},
+        {"cut inside its header", Bytes(ycbcr.begin(), ycbcr.begin() + 30), Platform::EJpegColours::Unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        EXPECT_EQ(c.eColours, Platform::ReadJpegColours(c.file));
+    }
+    // The game shows the RGB file's own colours.
+    Platform::DecodedImage image;
+    std::string sError;
+    ASSERT_TRUE(Platform::DecodeImageFile(rgbByIds, image, sError)) << sError;
+    const uint8_t* pPixel = &image.rgba[(size_t{SIDE} * SIDE / 4 + SIDE / 4) * 4];
+    EXPECT_NEAR(QUARTERS[0].r, pPixel[0], 8);
+    EXPECT_NEAR(QUARTERS[0].g, pPixel[1], 8);
+    EXPECT_NEAR(QUARTERS[0].b, pPixel[2], 8);
+}
+
 // PNG: rows of samples as the file stores them (packed below 8 bits, 16-bit big-endian).
 struct PngRecipe {
     const char* pName;
@@ -390,6 +512,30 @@ TEST(ImageDecoders, DamagedPngsAreRefusedWithLibpngsMessage)
          "the PNG file cannot be read: the file ends before the picture does"},
     };
     ExpectRefused(cases);
+}
+
+// libpng would show indices past the palette black: the file is refused, naming such an index.
+TEST(ImageDecoders, PngPixelsIndexingPastThePaletteAreRefused)
+{
+    const std::vector<png_color> four = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    Bytes indices8(64);
+    for (size_t i = 0; i < indices8.size(); ++i)
+        indices8[i] = static_cast<uint8_t>(i % 4);
+    const Bytes png4 = WritePng({"", 4, 1, PNG_COLOR_TYPE_PALETTE, 4, false, {0x01, 0x23}, four, {}, {}});
+    const Bytes png8 = WritePng({"", 8, 8, PNG_COLOR_TYPE_PALETTE, 8, true, indices8, four, {}, {}});
+    const Bytes twoColours = {255, 0, 0, 0, 255, 0};
+    const RefusedFile cases[] = {
+        {"4-bit indices up to 3, a palette of 2", WithChunkData(png4, "PLTE", twoColours),
+         "pixel index 3 lies outside the palette of 2 colours"},
+        {"8-bit interlaced indices up to 3, a palette of 3", WithChunkData(png8, "PLTE", {255, 0, 0, 0, 255, 0, 0, 0, 255}),
+         "pixel index 3 lies outside the palette of 3 colours"},
+    };
+    ExpectRefused(cases);
+    // The same files with their whole palette decode.
+    Platform::DecodedImage image;
+    std::string sError;
+    EXPECT_TRUE(Platform::DecodeImageFile(png4, image, sError)) << sError;
+    EXPECT_TRUE(Platform::DecodeImageFile(png8, image, sError)) << sError;
 }
 
 } // namespace

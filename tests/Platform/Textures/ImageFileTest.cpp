@@ -1,4 +1,5 @@
 #include "Platform/Textures/ImageFile.h"
+#include "Support/PictureColours.h"
 
 #include "Platform/Textures/JpegFrame.h"
 
@@ -7,6 +8,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -225,10 +227,11 @@ TEST(ImageFile, RefusesACutBmpPngChunksLongerThanTheFileAndJpegCodingsItCannotRe
     Bytes strangeChunk = png;
     strangeChunk.insert(strangeChunk.begin() + 33, {0, 0, 1, 0, 1, 2, 3, 4});
     const RefusedImageFile cases[] = {
-        {"24-bit BMP cut in its last row", cutBmp, "the BMP file is cut short"},
+        {"24-bit BMP cut in its last row", cutBmp,
+         "the image claims 2 x 2 pixels, more than its 66 bytes can hold (its rows need 16 bytes from byte 54)"},
         {"24-bit BMP whose pixels start inside its info header", pixelsInHeader,
          "the BMP's pixels start at byte 40, inside its 54 bytes of headers"},
-        {"BMP holding a JPEG", jpegInBmp, "the BMP's pixels are a JPEG image (compression 4), which the game does not read"},
+        {"BMP holding a JPEG", jpegInBmp, "the BMP's pixels are JPEG-compressed (compression 4), which the game does not read"},
         {"8 x 4 PNG whose second data chunk claims 0x77405615 bytes", PngInTwoDataChunks(0x77405615),
          "the PNG chunk IDAT at byte "},
         {"PNG cut inside its data chunk", cutPng, "the PNG chunk IDAT at byte 33 claims "},
@@ -258,16 +261,6 @@ TEST(ImageFile, RefusesACutBmpPngChunksLongerThanTheFileAndJpegCodingsItCannotRe
     EXPECT_TRUE(Platform::DecodeImageFile(JpegWithFrameMarker(0xC1), image, sError)) << sError;
 }
 
-// The pixels' colours, each 0xRRGGBBAA, rows top first.
-std::vector<uint32_t> Colours(const Platform::DecodedImage& image)
-{
-    std::vector<uint32_t> colours;
-    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
-        colours.push_back(uint32_t{image.rgba[i]} << 24 | image.rgba[i + 1] << 16 | image.rgba[i + 2] << 8 |
-                          image.rgba[i + 3]);
-    return colours;
-}
-
 TEST(ImageFile, ReadsTgaPixelsInTheOrderTheyAreStored)
 {
     // 2 x 2, 32-bit, stored blue, green, red, alpha: the first stored row red then green, the
@@ -291,7 +284,58 @@ TEST(ImageFile, ReadsTgaPixelsInTheOrderTheyAreStored)
         Platform::DecodedImage image;
         std::string sError;
         ASSERT_TRUE(Platform::DecodeImageFile(file, image, sError)) << sError;
-        EXPECT_EQ(c.colours, Colours(image));
+        EXPECT_EQ(c.colours, TestSupport::PictureColours(image));
+    }
+}
+
+// 16-bit TGA pixels: 5 bits each of red, green and blue, and the top bit for alpha where the
+// descriptor (its low four bits) says the pixels hold one.
+TEST(ImageFile, ReadsTheAlphaBitOf16BitTgaPixelsUnlessNoPixelSetsIt)
+{
+    constexpr uint8_t SET = 0x80; // the alpha bit, in a pixel's second byte
+    // Red, green, blue, white.
+    const Bytes red = {0x00, 0x7C}, green = {0xE0, 0x03}, blue = {0x1F, 0x00}, white = {0xFF, 0x7F};
+    const auto Pixels = [](std::initializer_list<Bytes> values, std::initializer_list<bool> set) {
+        Bytes bytes;
+        auto bSet = set.begin();
+        for (const Bytes& value : values)
+            bytes.insert(bytes.end(), {value[0], static_cast<uint8_t>(value[1] | (*bSet++ ? SET : 0))});
+        return bytes;
+    };
+    constexpr uint32_t R = 0xFF0000FF, G = 0x00FF00FF, B = 0x0000FFFF, W = 0xFFFFFFFF;
+    const struct {
+        const char* pName;
+        uint8_t nImageType; // 2 plain, 10 run-length coded
+        uint8_t nWidth;
+        uint8_t nHeight;
+        uint8_t nDescriptor;
+        Bytes pixels;
+        std::vector<uint32_t> colours;
+    } cases[] = {
+        {"one alpha bit, set in one of two pixels", 2, 2, 1, 0x01, Pixels({red, green}, {false, true}), {R & ~0xFFu, G}},
+        {"one alpha bit, set in none", 2, 2, 1, 0x01, Pixels({red, green}, {false, false}), {R, G}},
+        {"no alpha bit: the top bit is not alpha", 2, 2, 1, 0x00, Pixels({red, green}, {false, true}), {R, G}},
+        {"stored right to left, bottom row first", 2, 2, 2, 0x11,
+         Pixels({red, green, blue, white}, {true, false, true, false}), {W & ~0xFFu, B, G & ~0xFFu, R}},
+        {"run-length coded: a repeat of two, then one pixel as it stands", 10, 3, 1, 0x01,
+         [&] {
+             Bytes bytes = {0x81};
+             const Bytes opaqueBlue = Pixels({blue}, {true});
+             bytes.insert(bytes.end(), opaqueBlue.begin(), opaqueBlue.end());
+             bytes.push_back(0x00);
+             bytes.insert(bytes.end(), red.begin(), red.end());
+             return bytes;
+         }(),
+         {B, B, R & ~0xFFu}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        Bytes file = Tga(c.nImageType, c.nWidth, c.nHeight, 16, c.pixels);
+        file[17] = c.nDescriptor;
+        Platform::DecodedImage image;
+        std::string sError;
+        ASSERT_TRUE(Platform::DecodeImageFile(file, image, sError)) << sError;
+        EXPECT_EQ(c.colours, TestSupport::PictureColours(image));
     }
 }
 
@@ -306,19 +350,14 @@ Bytes JpegWithAdobeSegment(uint8_t nLength)
     return file;
 }
 
-TEST(JpegFrame, TakesTheAdobeTransformOnlyFromASegmentThatHoldsIt)
+TEST(JpegFrame, FindsTheFrameAfterAnAdobeSegmentOfAnyLength)
 {
-    const struct {
-        uint8_t nLength;
-        int nTransform;
-    } cases[] = {{12, -1}, {13, -1}, {14, 1}, {15, 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.nLength);
-        const Bytes file = JpegWithAdobeSegment(c.nLength);
+    for (const int nLength : {12, 13, 14, 15}) {
+        SCOPED_TRACE(nLength);
+        const Bytes file = JpegWithAdobeSegment(static_cast<uint8_t>(nLength));
         const Platform::JpegFrame frame = Platform::FindJpegFrame(file);
         EXPECT_FALSE(frame.bDamaged);
         EXPECT_EQ(0xC0u, frame.nMarker);
-        EXPECT_EQ(c.nTransform, frame.nAdobeTransform);
         EXPECT_EQ(8u, frame.nWidth);
         EXPECT_EQ(3u, frame.nComponents);
     }

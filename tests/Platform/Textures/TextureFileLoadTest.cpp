@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -146,33 +147,92 @@ TEST_F(TextureFileLoad, FailuresAnswerTheirResultAndMakeNoTexture)
     EXPECT_EQ(nTextures, m_pDevice->Textures().Count());
 }
 
+// A file one byte over the limit is refused before it is read, saying so; one of the limit's size
+// (a picture followed by zeros) loads.
+TEST_F(TextureFileLoad, AFileLargerThanTheLimitIsRefusedAsTooLarge)
+{
+    const std::string sAtLimit = TestSupport::WritePngFile(m_Drive, "Data/AtLimit.png", SolidImage(2, 2, 0xFFFF0000));
+    std::filesystem::resize_file(sAtLimit, MAX_TEXTURE_FILE_SIZE);
+    const std::string sOver = TestSupport::WritePngFile(m_Drive, "Data/Over.png", SolidImage(2, 2, 0xFFFF0000));
+    std::filesystem::resize_file(sOver, MAX_TEXTURE_FILE_SIZE + 1);
+    TestSupport::DebugOutputCapture output;
+    EXPECT_EQ(RESULT_INVALID_DATA, Load("D:\\Data\\Over.png", 1, TextureFormat::FROM_FILE));
+    EXPECT_THAT(output.Text(), testing::HasSubstr("D:\\Data\\Over.png: the file holds 67108865 bytes, more than the "
+                                                  "67108864 (64 MiB) that the game reads of a texture file"));
+    EXPECT_EQ(INVALID_HANDLE, m_hTexture);
+    EXPECT_EQ(RESULT_OK, Load("D:\\Data\\AtLimit.png", 1, TextureFormat::FROM_FILE));
+}
+
 // 5000 x 100: the left half red, the right half blue.
+// The left half red, the right half blue.
+DdsWriter::RgbaImage Halves(uint32_t nWidth, uint32_t nHeight)
+{
+    DdsWriter::RgbaImage image = SolidImage(nWidth, nHeight, 0xFFFF0000);
+    for (uint32_t y = 0; y < nHeight; ++y)
+        for (uint32_t x = nWidth / 2; x < nWidth; ++x)
+            std::memcpy(&image.rgba[(y * nWidth + x) * 4], "\x00\x00\xFF\xFF", 4);
+    return image;
+}
+
+// A JPEG is decoded at libjpeg's reduced scale that covers the fit (here a half) first.
 TEST_F(TextureFileLoad, APictureLargerThanTheDeviceIsScaledToFitWithALineNamingIt)
 {
-    DdsWriter::RgbaImage image = SolidImage(5000, 100, 0xFFFF0000);
-    for (uint32_t y = 0; y < 100; ++y)
-        for (uint32_t x = 2500; x < 5000; ++x)
-            std::memcpy(&image.rgba[(y * 5000 + x) * 4], "\x00\x00\xFF\xFF", 4);
-    TestSupport::WritePngFile(m_Drive, "Data/Wide.png", image);
-    TestSupport::DebugOutputCapture output;
+    TestSupport::WritePngFile(m_Drive, "Data/Wide.png", Halves(5000, 100));
+    TestSupport::WriteJpegFile(m_Drive, "Data/Wide.jpg", Halves(8200, 16));
+    const struct {
+        const char* pPath;
+        uint32_t nWidth, nHeight;
+        uint32_t nFittedHeight;
+        int nTolerance; // JPEG's loss
+    } cases[] = {{"D:\\Data\\Wide.png", 5000, 100, 82, 0}, {"D:\\Data\\Wide.jpg", 8200, 16, 8, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pPath);
+        TestSupport::DebugOutputCapture output;
+        ASSERT_EQ(RESULT_OK, Load(c.pPath, 1, TextureFormat::FROM_FILE));
+        EXPECT_EQ(std::string("Texture ") + c.pPath + ": its " + std::to_string(c.nWidth) + " x " +
+                      std::to_string(c.nHeight) + " pixels are scaled to 4096 x " + std::to_string(c.nFittedHeight) +
+                      ", the largest the device takes\n",
+                  output.Text());
+        EXPECT_EQ(4096u, Loaded().nWidth);
+        EXPECT_EQ(c.nFittedHeight, Loaded().nHeight);
+        EXPECT_EQ(c.nWidth, m_Info.nWidth) << "what the file holds";
+        EXPECT_EQ(c.nHeight, m_Info.nHeight);
+        const std::vector<uint8_t> pixels = LevelPixels(0, 0);
+        const auto ExpectTexel = [&](uint32_t x, uint32_t y, uint8_t nRed, uint8_t nBlue) {
+            SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+            const uint8_t* pTexel = &pixels[(y * 4096 + x) * 4];
+            EXPECT_NEAR(nRed, pTexel[0], c.nTolerance);
+            EXPECT_NEAR(0, pTexel[1], c.nTolerance);
+            EXPECT_NEAR(nBlue, pTexel[2], c.nTolerance);
+            EXPECT_EQ(255, pTexel[3]);
+        };
+        ExpectTexel(0, 0, 255, 0);
+        ExpectTexel(1024, c.nFittedHeight / 2, 255, 0);
+        ExpectTexel(3072, c.nFittedHeight / 2, 0, 255);
+        ExpectTexel(4095, c.nFittedHeight - 1, 0, 255);
+        m_pDevice->Textures().Release(m_hTexture);
+        m_hTexture = INVALID_HANDLE;
+    }
+    // The picture's halves meet at the middle of its texels.
     ASSERT_EQ(RESULT_OK, Load("D:\\Data\\Wide.png", 1, TextureFormat::FROM_FILE));
-    EXPECT_EQ("Texture D:\\Data\\Wide.png: its 5000 x 100 pixels are scaled to 4096 x 82, the largest the device "
-              "takes\n",
-              output.Text());
-    EXPECT_EQ(4096u, Loaded().nWidth);
-    EXPECT_EQ(82u, Loaded().nHeight);
-    EXPECT_EQ(5000u, m_Info.nWidth) << "what the file holds";
-    EXPECT_EQ(100u, m_Info.nHeight);
     const std::vector<uint8_t> pixels = LevelPixels(0, 0);
-    const auto Texel = [&](uint32_t x, uint32_t y) {
-        return std::vector<uint8_t>(&pixels[(y * 4096 + x) * 4], &pixels[(y * 4096 + x) * 4 + 4]);
+    const auto Texel = [&](uint32_t x) {
+        return std::vector<uint8_t>(&pixels[(40 * 4096 + x) * 4], &pixels[(40 * 4096 + x) * 4 + 4]);
     };
-    const std::vector<uint8_t> red = {255, 0, 0, 255};
-    const std::vector<uint8_t> blue = {0, 0, 255, 255};
-    EXPECT_EQ(red, Texel(0, 0));
-    EXPECT_EQ(red, Texel(2047, 40)) << "the last texel left of the middle";
-    EXPECT_EQ(blue, Texel(2048, 40));
-    EXPECT_EQ(blue, Texel(4095, 81));
+    EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), Texel(2047)) << "the last texel left of the middle";
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), Texel(2048));
+}
+
+TEST_F(TextureFileLoad, ADamagedJpegIsShownWithALineNamingTheFileAndTheDamage)
+{
+    TestSupport::WriteDamagedJpegFile(m_Drive, "Data/Damaged.jpg");
+    TestSupport::DebugOutputCapture output;
+    ASSERT_EQ(RESULT_OK, Load("D:\\Data\\Damaged.jpg", 1, TextureFormat::FROM_FILE));
+    const std::string sText = output.Text();
+    EXPECT_THAT(sText, testing::StartsWith("Texture D:\\Data\\Damaged.jpg: its picture is damaged and shown as the "
+                                           "decoder reads it: Corrupt JPEG data: "));
+    EXPECT_EQ(1, std::count(sText.begin(), sText.end(), '\n')) << sText;
+    EXPECT_EQ(32u, Loaded().nWidth);
 }
 
 TEST_F(TextureFileLoad, ADdsLargerThanTheDeviceTakesItsFirstLevelThatFitsElseIsScaled)

@@ -20,7 +20,7 @@ TEST(TextureFit, SizesKeepTheirAspectWithinTheDevicesLimit)
     const Case cases[] = {
         {6000, 4000, 4096, 2731}, {4000, 6000, 2731, 4096}, {5000, 100, 4096, 82},   {16384, 1, 4096, 1},
         {8192, 8192, 4096, 4096}, {4097, 4096, 4096, 4095}, {4096, 4096, 4096, 4096}, {1, 4096, 1, 4096},
-        {3, 2, 3, 2},
+        {3, 2, 3, 2}, {0, 32768, 0, 4096}, {5000, 0, 4096, 0}, {0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.nWidth) + " x " + std::to_string(c.nHeight));
@@ -43,6 +43,20 @@ TEST(TextureFit, ScalingAveragesTheAreaEachTexelCovers)
     for (uint8_t nGrey : {10, 20, 101, 102, 30, 40, 103, 104})
         blocks.insert(blocks.end(), {nGrey, nGrey, nGrey, 255});
     EXPECT_EQ((std::vector<uint8_t>{25, 25, 25, 255, 103, 103, 103, 255}), ScaleDownRgba(blocks, 4, 2, 2, 1));
+}
+
+// A picture with a side of 0 has no pixels to average: it scales to transparent black of the
+// size asked, and the fit keeps the side of 0.
+TEST(TextureFit, APictureWithoutPixelsScalesWithoutHarm)
+{
+    EXPECT_TRUE(ScaleDownRgba({}, 0, 32768, 0, 4096).empty());
+    EXPECT_EQ(std::vector<uint8_t>(2u * 3u * 4u, 0), ScaleDownRgba({}, 5000, 0, 2, 3));
+    TestSupport::DebugOutputCapture output;
+    DecodedImage picture{0, 32768, {}, {}};
+    FitPictureToDevice("D:\\Data\\Flat.png", picture);
+    EXPECT_EQ(0u, picture.nWidth);
+    EXPECT_EQ(4096u, picture.nHeight);
+    EXPECT_TRUE(picture.rgba.empty());
 }
 
 // A one-pixel checkerboard scaled by an uneven ratio blends to grey everywhere: picking single

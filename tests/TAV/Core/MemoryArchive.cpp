@@ -53,6 +53,13 @@ bool MemoryArchiveReader::Error(const char* pFormat, va_list args)
     return false;
 }
 
+void MemoryArchiveReader::Warning(const char* pFormat, va_list args)
+{
+    char sText[256];
+    std::vsnprintf(sText, sizeof(sText), pFormat, args);
+    m_Warnings.emplace_back(sText);
+}
+
 const ArchiveNode* MemoryArchiveReader::FindChild(const char* pName)
 {
     TOpen& open = m_Open.back();

@@ -61,6 +61,7 @@ public:
     bool BeginList(const char* pName) override { return Begin(pName, true); }
     void EndList() override { m_Open.pop_back(); }
     bool Error(const char* pFormat, va_list args) override __attribute__((format(printf, 2, 0)));
+    void Warning(const char* pFormat, va_list args) override __attribute__((format(printf, 2, 0)));
     int GetSearchPathCount() const override { return static_cast<int>(m_SearchPaths.size()); }
     const char* GetSearchPath(int i) const override { return m_SearchPaths[static_cast<size_t>(i)].c_str(); }
     const char* GetFilename() const override { return ""; }
@@ -73,6 +74,7 @@ public:
     std::string m_sSubfolder;
     std::string m_sFile;
     std::vector<std::string> m_Errors;
+    std::vector<std::string> m_Warnings;
 
 private:
     struct TOpen {

@@ -468,7 +468,8 @@ TEST_F(XmlArchive, ParseErrorKeepsTheElementsBeforeIt)
                                                   "<TArchiveRecord ID='$3'><Label>three</Label></Broken>\n"
                                                   "<TArchiveRecord ID='$4'><Label>four</Label></TArchiveRecord>\n"
                                                   "</tavPackage>");
-    EXPECT_THAT(reports, ElementsAre("[parse] mismatched tag at line 4"));
+    EXPECT_THAT(reports, ElementsAre("[parse] mismatched tag at line 4\nthe end tag of <TArchiveRecord>, opened at line 4, is "
+                                     "missing or misspelt"));
     std::vector<std::string> labels;
     for (TArchiveRecord* pRecord : Records())
         labels.push_back(pRecord->m_sLabel.GetString());

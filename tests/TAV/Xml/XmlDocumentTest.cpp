@@ -309,7 +309,8 @@ constexpr const char* BROKEN_XML =
 TEST(XmlDocument, KeepsWhatWasBuiltBeforeAParseErrorAndReportsItsLine)
 {
     auto parsed = ParseXml(BROKEN_XML);
-    EXPECT_EQ(std::vector<std::string>{"mismatched tag at line 4"}, parsed.Errors);
+    EXPECT_EQ(std::vector<std::string>{"mismatched tag at line 4\nthe end tag of <Third>, opened at line 4, is missing or misspelt"},
+              parsed.Errors);
     const TXmlElement* pRoot = parsed.pDocument->GetRootElement();
     ASSERT_NE(nullptr, pRoot);
     EXPECT_EQ((std::vector<std::string>{"<First>", "<Second>", "<Third>"}), DescribeChildren(*pRoot));
@@ -326,7 +327,9 @@ TEST(XmlDocument, ReportsAParseErrorWithTheResolvedFileName)
     document.LoadFromFile("Data/Broken.xml");
     ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
     EXPECT_EQ("false", expected.Captured()[0].sExpression);
-    EXPECT_EQ("Error in stream 'D:\\Data\\Broken.xml'\nmismatched tag at line 4", expected.Captured()[0].sMessage);
+    EXPECT_EQ("Error in stream 'D:\\Data\\Broken.xml'\nmismatched tag at line 4\nthe end tag of <Third>, opened at line 4, is "
+              "missing or misspelt",
+              expected.Captured()[0].sMessage);
     EXPECT_NE(nullptr, document.GetRootElement());
 }
 

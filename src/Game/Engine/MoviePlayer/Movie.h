@@ -1,8 +1,9 @@
 #pragma once
 // TMovie: one video file played with its sound over the whole screen. A movie is made on demand
 // by its movie category, which it remembers; its user plays it, renders it once per frame, which
-// shows the next picture when its time has come, and stops it. A movie that runs out of pictures
-// stops itself, so IsPlaying turns false. Each platform supplies the playing itself.
+// shows the next picture when its time has come, and stops it. A movie that has run out of
+// pictures and played its sound stops itself, so IsPlaying turns false. Each platform supplies
+// the playing itself.
 #include "TAV/Core/ClassMacros.h"
 #include "TAV/Core/Instance.h"
 #include "TAV/Core/RawPtr.h"

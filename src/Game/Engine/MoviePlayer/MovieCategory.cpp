@@ -27,7 +27,7 @@ void TMovieCategory::Check(IErrorReporter* pReporter)
 template <class TArchive>
 void TMovieCategory::ExchangeProperties(TArchive* pArchive)
 {
-    ExchangeNamedValue(pArchive, "Filename", m_sFilename);
+    ExchangeNamedValue(pArchive, "Filename", AsFilePath(m_sFilename));
     // A package names the movie; the category keeps the full path of the file found, which is
     // what it writes and what snapshots hold. Movies are looked for by their name alone: no
     // extension, default file or subfolder.

@@ -203,6 +203,15 @@ bool TMovieXbox::FindFreeAudioPacket(uint32_t& nSlot) const
     return false;
 }
 
+bool TMovieXbox::IsSoundPending() const
+{
+    for (uint32_t nStatus : m_dwPacketStatus) {
+        if (nStatus == Platform::PACKET_PENDING)
+            return true;
+    }
+    return false;
+}
+
 bool TMovieXbox::DecodeFrame()
 {
     if (!TAV_ASSERT(m_pWMVDecoder))
@@ -212,8 +221,7 @@ bool TMovieXbox::DecodeFrame()
     do {
         // Every sound packet may still be playing, when the sound runs far ahead of the next picture
         // or on after the last. Then a step offers no sound packet, and the sound waits for a packet
-        // to come back at a later render; a step that offers a picture packet still learns that the
-        // pictures have ended, which ends the movie however much sound is left.
+        // to come back at a later render, while the last picture shown stays due and is shown again.
         uint32_t nSlot = 0;
         bool bCanDecodeAudio = FindFreeAudioPacket(nSlot);
         if (!bCanDecodeAudio && bPictureDecoded)
@@ -239,7 +247,10 @@ bool TMovieXbox::DecodeFrame()
         TAV_ASSERT(audSize == 0 || vidSize == 0);
         TAV_ASSERT(hr == DS_OK || ( audSize == 0 && vidSize == 0 ));
     } while (hr == DS_OK);
-    return hr == Platform::MOVIE_NEED_PICTURE || hr == Platform::MOVIE_NEED_SOUND;
+    // At the end of the file the stream still plays what it was handed: the movie goes on, its
+    // last picture held, until that has played too.
+    return hr == Platform::MOVIE_NEED_PICTURE || hr == Platform::MOVIE_NEED_SOUND ||
+           (hr == Platform::MOVIE_END && IsSoundPending());
 }
 
 void TMovieXbox::Stop()

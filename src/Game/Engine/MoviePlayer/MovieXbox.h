@@ -5,7 +5,9 @@
 // sound device's clock decides when the next picture is due: the moment the first picture is
 // shown is the movie's time origin, the sound starts then, and each later picture is shown by
 // the first render at which its time has come. One render shows at most one picture, so a game
-// slower than the movie shows its pictures late while the sound runs on.
+// slower than the movie shows its pictures late while the sound runs on. The movie ends when both
+// are done: sound that outlasts the pictures (a still with a soundtrack) plays to its end with the
+// last picture held, as players do.
 #include "Game/Engine/MoviePlayer/Movie.h"
 #include "Platform/Movies/MediaPacket.h"
 #include "Platform/Movies/MovieDecoder.h"
@@ -49,9 +51,11 @@ private:
     bool IsFrameDue();
     void CopyFrameToTexture(Platform::VideoTexture* pTexture, float fOpacity);
     // Decodes the next picture with the sound before it, as far as free sound packets take it;
-    // false once the pictures have ended or on an error.
+    // false once the file has ended and its sound has played, or on an error.
     bool DecodeFrame();
     bool FindFreeAudioPacket(uint32_t& nSlot) const;
+    // True while the stream holds a packet it has not played.
+    bool IsSoundPending() const;
     void ReleaseDisplayTextures();
     // Reports a device that was not handed over.
     void CheckDevices();

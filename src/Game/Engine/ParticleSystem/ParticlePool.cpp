@@ -58,7 +58,7 @@ void TParticlePool::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "Size", m_fSize);
     ExchangeNamedValue(pArchive, "Angle", AsAngle(m_fAngle));
     ExchangeNamedValue(pArchive, "BlendMode", AsEnum(m_eBlendMode, s_BlendModeTable));
-    ExchangeNamedValue(pArchive, "TexturePath", m_sTexturePath);
+    ExchangeNamedValue(pArchive, "TexturePath", AsFilePath(m_sTexturePath));
     ExchangeNamedValue(pArchive, "SizeMultiplier", m_fSizeMultiplier);
     ExchangeNamedValue(pArchive, "OpacityMultiplier", m_fOpacityMultiplier);
 }

@@ -20,7 +20,7 @@ TAV_PROPERTIES(TSceneBody) {
 template <class TArchive>
 void TSceneBody::ExchangeProperties(TArchive* pArchive)
 {
-    ExchangeNamedValue(pArchive, "ClumpFilename", m_sClumpFilename);
+    ExchangeNamedValue(pArchive, "ClumpFilename", AsFilePath(m_sClumpFilename));
     ExchangeNamedValue(pArchive, "ClumpAsset", m_pClumpAsset);
     ExchangeNamedValue(pArchive, "Visible", m_bVisible);
 }

@@ -27,7 +27,7 @@ template <class TArchive>
 void TGameLevelData::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "Name", m_sName);
-    ExchangeNamedValue(pArchive, "ZelFilenamePC", m_sZelFilenamePC);
-    ExchangeNamedValue(pArchive, "ZelFilenameXBox", m_sZelFilenameXBox);
+    ExchangeNamedValue(pArchive, "ZelFilenamePC", AsFilePath(m_sZelFilenamePC));
+    ExchangeNamedValue(pArchive, "ZelFilenameXBox", AsFilePath(m_sZelFilenameXBox));
     ExchangeNamedValue(pArchive, "GameLevel", m_pGameLevel);
 }

@@ -84,7 +84,7 @@ void TPickupCategory::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "LifeTime", m_fLifeTime);
     ExchangeNamedValue(pArchive, "FadeInEndTime", m_fFadeInEndTime);
     ExchangeNamedValue(pArchive, "FadeOutBeginTime", m_fFadeOutBeginTime);
-    ExchangeNamedValue(pArchive, "HUDTextureFilename", m_sHUDTextureFilename);
+    ExchangeNamedValue(pArchive, "HUDTextureFilename", AsFilePath(m_sHUDTextureFilename));
 }
 
 TPickupCategory::~TPickupCategory()

@@ -79,14 +79,14 @@ bool TWaveSplinesAsset::ReadSplineAssetPaths(IArchiveReader* pReader)
     if (!pReader->BeginList("SplineAssetPaths"))
         return false;
     m_SplineAssetPaths.clear();
-    while (const char* pName = pReader->ReadValue("Item")) {
-        const size_t nLength = std::strlen(pName);
-        if (nLength > MAX_NAME_LENGTH) {
+    while (const std::optional<std::string_view> sPath = ReadFilePath(pReader, "Item")) {
+        const std::string sName(*sPath);
+        if (sName.size() > MAX_NAME_LENGTH) {
             ArchiveError(pReader, "Wave splines '%s': a spline file name of %zu characters is refused (at most %zu): %.60s...",
-                         PrintableName(GetName()), nLength, MAX_NAME_LENGTH, pName);
+                         PrintableName(GetName()), sName.size(), MAX_NAME_LENGTH, sName.c_str());
             continue;
         }
-        m_SplineAssetPaths.emplace_back(pName);
+        m_SplineAssetPaths.emplace_back(sName.c_str());
     }
     pReader->EndList();
     return true;

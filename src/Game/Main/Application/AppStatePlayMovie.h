@@ -1,11 +1,11 @@
 #pragma once
 // TAppStatePlayMovie: the application state that plays one movie over the whole screen. Started,
 // it spawns a movie from its movie category and plays it; each frame it lets the movie show its
-// next picture. It is done when the movie has run out of pictures, or, with CanClickThrough, when
-// A or START is pressed on the first pad; a button already held when the state starts does not
-// count. With Loop the movie starts again from its beginning instead of ending the state. Once
-// done, its movie is stopped and marked as garbage. The state does its work in its render; it
-// neither clears nor presents frames while the movie shows its own.
+// next picture. It is done when the movie has ended (its pictures shown and its sound played),
+// or, with CanClickThrough, when A or START is pressed on the first pad; a button already held
+// when the state starts does not count. With Loop the movie starts again from its beginning
+// instead of ending the state. Once done, its movie is stopped and marked as garbage. The state
+// does its work in its render; it neither clears nor presents frames while the movie shows its own.
 #include "Game/Engine/General/AppState.h"
 #include "Game/Engine/MoviePlayer/Movie.h"
 #include "Game/Engine/MoviePlayer/MovieCategory.h"

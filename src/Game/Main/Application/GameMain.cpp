@@ -55,7 +55,7 @@ void DestroyAllPackages()
     DestroyInstances(ALL_CONTEXTS);
 }
 
-int GameMain()
+void GameOpen()
 {
     SetPathResolver(&s_PathResolver);
     SysOpen();
@@ -63,6 +63,28 @@ int GameMain()
     CreateAllFactories();
     CreateGlobalInstances(ALL_CONTEXTS, 0);
     InitializeGlobalInstances(ALL_CONTEXTS, false);
+}
+
+void GameClose()
+{
+    // A run that the frame cap or the window cut short still holds its level, with live enemies
+    // and bullets whose sound sources play through the packages' sound objects: the level is
+    // marked first, so that it dies first, as when a game ends, and then the classes in their
+    // order, all in one garbage run.
+    const TApplication* pApplication = TApplication::GetSingleton();
+    if (TInstance* pLevel = pApplication != nullptr ? pApplication->GetCurLevel() : nullptr;
+        pLevel != nullptr && pLevel != TAV_INVALID_PTR)
+        MarkAsGarbage(pLevel);
+    DestroyAllPackages();
+    TerminateAllFactories();
+    GraphicsClose();
+    SysClose();
+    SetPathResolver(nullptr);
+}
+
+int GameMain()
+{
+    GameOpen();
     // The screen stays black while the application package loads.
     GraphicsClear(GAME_MAIN_CLEAR_ALL, GAME_MAIN_BLACK, 1.0f, 0);
     GraphicsPresent();
@@ -88,16 +110,6 @@ int GameMain()
     TerminateGarbage();
     Platform::DebugOutput("=== END\n");
     DumpAllInstances();
-    // A run that the frame cap or the window cut short still holds its level, with live enemies
-    // and bullets whose sound sources play through the packages' sound objects: the level is
-    // marked first, so that it dies first, as when a game ends, and then the classes in their
-    // order, all in one garbage run.
-    if (TInstance* pLevel = g_pTheApp != nullptr ? g_pTheApp->GetCurLevel() : nullptr;
-        pLevel != nullptr && pLevel != TAV_INVALID_PTR)
-        MarkAsGarbage(pLevel);
-    DestroyAllPackages();
-    TerminateAllFactories();
-    GraphicsClose();
-    SysClose();
+    GameClose();
     return bHasApplication ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -20,6 +20,13 @@ extern TApplication* g_pTheApp;
 // failure when the application package gave no application.
 int GameMain();
 
+// What the program sets up before it loads its first package: the path resolver, the system and
+// graphics layers, every class factory and the global instances. Whatever loads the game's
+// packages outside the game (the package tool) starts with it too.
+void GameOpen();
+// Destroys whatever is alive, the current level first, and closes what GameOpen opened.
+void GameClose();
+
 // Destroys every instance, after whatever is queued as garbage already, in one garbage run: the
 // game's and the levels' packages first, whose world enemies own sound sources that play through
 // the application's sound templates, then the application's.

@@ -30,7 +30,7 @@ void THUD::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "HUDSides", "Item", m_HUDSides);
     ExchangeNamedValue(pArchive, "SceneRoot", m_pSceneRoot);
     ExchangeNamedValue(pArchive, "Camera", m_pCamera);
-    ExchangeNamedValue(pArchive, "LifeTextureFilename", m_sLifeTextureFilename);
+    ExchangeNamedValue(pArchive, "LifeTextureFilename", AsFilePath(m_sLifeTextureFilename));
     ExchangeNamedValue(pArchive, "SliderChangeSpeed", m_fSliderChangeSpeed);
     ExchangeNamedValue(pArchive, "SideFadeInSpeed", m_fSideFadeInSpeed);
     ExchangeNamedValue(pArchive, "SideFadeOutSpeed", m_fSideFadeOutSpeed);

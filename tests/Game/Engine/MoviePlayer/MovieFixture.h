@@ -1,12 +1,14 @@
 #pragma once
 // The world a movie plays in: the object model, the graphics layer open on the headless display,
 // a data drive, an application for the categories to join, and a performance counter that moves
-// only when the test says, which is the movie's clock.
+// only when the test says, which is the movie's clock. No sound device opens, so the movie's sound
+// plays at that clock's pace alone.
 #include "Game/Engine/MoviePlayer/MovieCategory.h"
 #include "Game/Engine/MoviePlayer/MovieXbox.h"
 #include "Platform/Movies/TestMovies.h"
 #include "Platform/System/PerformanceCounter.h"
 #include "Support/DataDrive.h"
+#include "Support/ScopedEnv.h"
 #include "Support/TestDisplay.h"
 #include "TAV/Core/ObjectModelFixture.h"
 
@@ -36,6 +38,7 @@ protected:
     // True when the pixel is near the colour as the movie's pictures show it.
     static bool Shows(TestSupport::Pixel pixel, TestMovies::Colour colour);
 
+    TestSupport::ScopedEnv m_NoSoundDevice{"SDL_AUDIODRIVER", "no-such-driver"};
     TestSupport::DataDrive m_Drive;
     Platform::ManualCounter m_Counter{10000000, 10000000};
     Platform::CounterSource* m_pPreviousCounter = nullptr;

@@ -103,8 +103,9 @@ TEST_F(MoviePlayback, SnapshotsHoldTheResolvedPath)
     EXPECT_EQ(pRestored->GetFilename(), sResolved);
 }
 
-// Pictures show one per render once due, from the first render after play; the render that shows
-// the last one finds the end of the file and stops the movie, whose last picture stays.
+// Pictures show one per render once due, from the first render after play; after the last one
+// the movie plays on until its sound has played, then stops itself, and its last picture stays.
+// A game that renders too late for the sound finds it played and the movie stopped at once.
 TEST_F(MoviePlayback, ShowsEachPictureWhenItIsDueAndStopsItselfAfterTheLast)
 {
     TMovieXbox* pMovie = Spawn(LoadCategory(TestMovies::SolidColours({RED, GREEN, BLUE}, 1, 10, 22050)));
@@ -123,37 +124,55 @@ TEST_F(MoviePlayback, ShowsEachPictureWhenItIsDueAndStopsItselfAfterTheLast)
     EXPECT_TRUE(Shows(Centre(), GREEN)) << Centre();
     EXPECT_TRUE(pMovie->GetIsPlaying());
 
-    // A slow game: one picture per render however much time has passed.
+    Advance(0.15);
+    pMovie->Render(NULL, 1.0f, 0, 1.0f);
+    EXPECT_TRUE(Shows(Centre(), BLUE)) << Centre();
+    EXPECT_TRUE(pMovie->GetIsPlaying()) << "the sound beside the last picture plays on";
+    Advance(0.5);
+    pMovie->Render(NULL, 1.0f, 0, 1.0f);
+    EXPECT_FALSE(pMovie->GetIsPlaying()) << "its sound has played";
+    EXPECT_TRUE(Shows(Centre(), BLUE)) << "and the last picture stays on the screen: " << Centre();
+
+    pMovie->Play();
+    pMovie->Render(NULL, 1.0f, 0, 1.0f);
+    Advance(0.1);
+    pMovie->Render(NULL, 1.0f, 0, 1.0f);
     Advance(1.0);
     pMovie->Render(NULL, 1.0f, 0, 1.0f);
     EXPECT_TRUE(Shows(Centre(), BLUE)) << Centre();
-    EXPECT_FALSE(pMovie->GetIsPlaying()) << "the last picture ends the movie in its render";
-    EXPECT_TRUE(Shows(Centre(), BLUE)) << "and stays on the screen: " << Centre();
+    EXPECT_FALSE(pMovie->GetIsPlaying()) << "a second late, the sound has played";
 }
 
-// Sound that runs on for seconds after the last picture fills far more than the stream's packets.
-// The decoding waits for packets to come back instead of asking for one that is not free, and
-// the movie still ends with its pictures: the render that shows the last stops it and the sound
-// is cut there.
-TEST_F(MoviePlayback, SoundBeyondTheLastPictureIsCutThereWithoutAskingForMorePacketsThanAreFree)
+// A still with a soundtrack: one picture and seconds of sound after it, far more than the
+// stream's packets hold. The decoding waits for packets to come back instead of asking for one
+// that is not free, the picture stays on the screen while the sound plays, and the movie stops
+// itself once the stream has played the sound to its end, in whichever container.
+TEST_F(MoviePlayback, AStillWithASoundtrackIsHeldUntilItsSoundHasPlayed)
 {
-    MovieWriter::Movie movie = TestMovies::SolidColours({RED, GREEN, BLUE}, 2, 10, 44100);
-    movie.fTailSeconds = 9;
+    MovieWriter::Movie movie = TestMovies::SolidColours({GREEN}, 1, 25, 44100);
+    movie.fTailSeconds = 4;
     movie.fTailToneHz = 330;
-    TMovieXbox* pMovie = Spawn(LoadCategory(movie));
-    ASSERT_NE(nullptr, pMovie);
-    ExpectAssertions expected;
-    pMovie->Play();
-    ASSERT_TRUE(pMovie->GetIsPlaying());
-    int nFrames = 0;
-    for (; nFrames < 600 && pMovie->GetIsPlaying(); ++nFrames) {
-        pMovie->Render(NULL, 1.0f, 0, 1.0f);
-        Advance(0.02);
+    constexpr double STEP = 0.02;
+    for (const char* pFile : {"still.mp4", "still.wmv"}) {
+        SCOPED_TRACE(pFile);
+        TMovieXbox* pMovie = Spawn(LoadCategory(movie, pFile));
+        ASSERT_NE(nullptr, pMovie);
+        ExpectAssertions expected;
+        pMovie->Play();
+        ASSERT_TRUE(pMovie->GetIsPlaying());
+        int nRenders = 0;
+        for (; nRenders < 1000 && pMovie->GetIsPlaying(); ++nRenders) {
+            pMovie->Render(NULL, 1.0f, 0, 1.0f);
+            if (nRenders == 100) {
+                EXPECT_TRUE(Shows(Centre(), GREEN)) << "held at 2 s: " << Centre();
+            }
+            Advance(STEP);
+        }
+        EXPECT_EQ(0u, expected.Count()) << expected.Expressions();
+        // 4.04 s of sound; the decoded sound may run a few ms short or long.
+        EXPECT_NEAR(4.04, nRenders * STEP, 0.1);
+        EXPECT_TRUE(Shows(Centre(), GREEN)) << "the picture stays: " << Centre();
     }
-    EXPECT_EQ(0u, expected.Count()) << expected.Expressions();
-    // The last picture is due at 0.5 s: the 26th render at 50 per second.
-    EXPECT_EQ(26, nFrames);
-    EXPECT_TRUE(Shows(Centre(), BLUE)) << "the last picture stays: " << Centre();
 }
 
 TEST_F(MoviePlayback, OpacityDarkensTheLumaAndKeepsTheColour)

@@ -4,8 +4,8 @@
 #include "Game/Shader/ShaderRenderState.h"
 #include "Kits/RenderWare/RpWorld.h"
 #include "Kits/RenderWare/RwRenderState.h"
-#include "Kits/RenderWare/RwStream.h"
-#include "Kits/RenderWare/RwTexDictionaryStream.h"
+#include "Kits/RenderWare/RwImage.h"
+#include "Kits/RenderWare/RwTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,12 @@
 
 namespace {
 
-std::string ReadDemoModelFile(const char* pName)
+// The crate's texture as its model asks for it: trilinear, wrapped in u and v.
+constexpr uint32_t CRATE_FILTER_ADDRESSING = 0x1106;
+
+std::string ReadDemoFile(const char* pPath)
 {
-    std::ifstream file(std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data/Game/Models" / pName, std::ios::binary);
+    std::ifstream file(std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data" / pPath, std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
@@ -28,16 +31,21 @@ std::string ReadDemoModelFile(const char* pName)
 
 RwTexDictionary* InstallDemoCrate(TestSupport::TempDrive& drive)
 {
-    drive.WriteFile("Data/Game/Models/Crate.dff", ReadDemoModelFile("Crate.dff"));
-    std::string dictionary = ReadDemoModelFile("Crate.txd");
-    RwMemory memory{reinterpret_cast<uint8_t*>(dictionary.data()), static_cast<uint32_t>(dictionary.size())};
-    RwStream* pStream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMREAD, &memory);
-    RwTexDictionary* pDictionary = nullptr;
-    if (RwStreamFindChunk(pStream, rwID_TEXDICTIONARY, nullptr, nullptr))
-        pDictionary = RwTexDictionaryStreamRead(pStream);
-    RwStreamClose(pStream, nullptr);
-    if (pDictionary != nullptr)
-        RwTexDictionarySetCurrent(pDictionary);
+    drive.WriteFile("Data/Game/Models/Crate.dff", ReadDemoFile("Game/Models/Crate.dff"));
+    drive.WriteFile("Data/Game/Enemies/Textures/Crate.bmp", ReadDemoFile("Game/Enemies/Textures/Crate.bmp"));
+    RwImage* pImage = RtBMPImageRead("D:\\Data\\Game\\Enemies\\Textures\\Crate.bmp");
+    RwTexture* pTexture = pImage != nullptr ? RwTextureCreate(pImage) : nullptr;
+    RwTexDictionary* pDictionary = pTexture != nullptr ? RwTexDictionaryCreate() : nullptr;
+    if (pDictionary == nullptr) {
+        if (pTexture != nullptr)
+            RwTextureDestroy(pTexture);
+        return nullptr;
+    }
+    RwTextureSetName(pTexture, "Crate");
+    pTexture->filterAddressing = CRATE_FILTER_ADDRESSING;
+    RwTexDictionaryAddTexture(pDictionary, pTexture);
+    RwTextureDestroy(pTexture); // the dictionary holds it
+    RwTexDictionarySetCurrent(pDictionary);
     return pDictionary;
 }
 

@@ -7,8 +7,9 @@
 #include "Kits/RenderWare/RwTexDictionary.h"
 #include "Support/TempDrive.h"
 
-// Copies the crate's model to "Data/Game/Models/Crate.dff" of the drive and makes its texture
-// dictionary current, as a level makes its own; answers the dictionary, NULL when it is unreadable.
+// Copies the crate's model to "Data/Game/Models/Crate.dff" of the drive and makes a dictionary of
+// its texture (the image the build writes for it) current, as a level makes its own; answers the
+// dictionary, NULL when the image is unreadable.
 RwTexDictionary* InstallDemoCrate(TestSupport::TempDrive& drive);
 
 // Black bars outside the camera's window, a dark blue inside it, then the root's world drawn in

@@ -21,12 +21,20 @@ constexpr float PLAY_MOVIE_FRAME = 0.1f;
 
 class PlayMovieState : public MovieFixture {
 protected:
-    // Loads the application with a play-movie state of a three-colour movie, one picture each
-    // at 10 per second; answers the state.
-    TAppStatePlayMovie* LoadState(bool bCanClickThrough, bool bLoop)
+    // A three-colour movie, one picture each at 10 per second.
+    static MovieWriter::Movie ThreeColours() { return TestMovies::SolidColours({RED, GREEN, BLUE}, 1, 10, 22050); }
+    // A still with a soundtrack: one red picture and 3 s of sound.
+    static MovieWriter::Movie Still()
     {
-        TestMovies::Write(TestMovies::SolidColours({RED, GREEN, BLUE}, 1, 10, 22050),
-                          m_Drive.HostFolder() + "/Data/m.wmv");
+        MovieWriter::Movie movie = TestMovies::SolidColours({RED}, 1, 25, 22050);
+        movie.fTailSeconds = 3;
+        return movie;
+    }
+
+    // Loads the application with a play-movie state of the movie; answers the state.
+    TAppStatePlayMovie* LoadState(bool bCanClickThrough, bool bLoop, const MovieWriter::Movie& movie = ThreeColours())
+    {
+        TestMovies::Write(movie, m_Drive.HostFolder() + "/Data/m.wmv");
         auto Bool = [](bool b) { return std::string(b ? "true" : "false"); };
         m_Drive.WriteFile("Data/State.xmp",
                           "<tavPackage ContextMask='1'>\n"
@@ -50,6 +58,17 @@ protected:
         pState->EndFrame(PLAY_MOVIE_FRAME);
         pState->RenderActive();
         Advance(PLAY_MOVIE_FRAME);
+    }
+
+    // Runs frames while the movie plays, at most nMost; answers how many ran.
+    int RunWhilePlaying(TAppStatePlayMovie* pState, TMovie* pMovie, int nMost)
+    {
+        int nFrames = 0;
+        for (; nFrames < nMost && pMovie->GetIsPlaying(); ++nFrames) {
+            EXPECT_FALSE(pState->GetIsDone());
+            RunFrame(pState);
+        }
+        return nFrames;
     }
 
     // True when the movie was given to the garbage: the next collection destroys it.
@@ -78,7 +97,11 @@ TEST_F(PlayMovieState, PlaysItsMovieToTheEndAndIsDoneAtTheNextRender)
         EXPECT_TRUE(Shows(Centre(), colour)) << Centre();
         EXPECT_FALSE(pState->GetIsDone());
     }
-    EXPECT_FALSE(pMovie->GetIsPlaying()) << "the last picture stopped the movie";
+    // The last picture's sound plays on for about a frame; then the movie stops itself.
+    EXPECT_LE(RunWhilePlaying(pState, pMovie, 10), 2);
+    EXPECT_FALSE(pMovie->GetIsPlaying());
+    EXPECT_TRUE(Shows(Centre(), BLUE)) << Centre();
+    EXPECT_FALSE(pState->GetIsDone()) << "the render after the movie's end ends the state";
     RunFrame(pState);
     EXPECT_TRUE(pState->GetIsDone());
     EXPECT_EQ(nullptr, pState->GetMovie());
@@ -97,13 +120,28 @@ TEST_F(PlayMovieState, AStateStartedAgainKeepsTheBindingsOfItsFirstStart)
     EXPECT_EQ(2, pState->GetSkipButton().GetBindingCount()) << "A and START, once each";
 }
 
+// A still with a soundtrack ends the state once its sound has played, its picture held.
+TEST_F(PlayMovieState, AStillWithASoundtrackPlaysToTheEndOfItsSound)
+{
+    TAppStatePlayMovie* pState = LoadState(true, false, Still());
+    ASSERT_NE(nullptr, pState);
+    pState->Start();
+    TMovie* pMovie = pState->GetMovie();
+    ASSERT_NE(nullptr, pMovie);
+    // 3.04 s of sound at 10 frames a second; the decoded sound may run a few ms short or long.
+    EXPECT_NEAR(31, RunWhilePlaying(pState, pMovie, 100), 2);
+    EXPECT_TRUE(Shows(Centre(), RED)) << Centre();
+    RunFrame(pState);
+    EXPECT_TRUE(pState->GetIsDone());
+}
+
 // A button held as the state starts is no press; a fresh press of START (or A) skips in the
-// frame in which it happens.
+// frame in which it happens, also while a still is held for its sound.
 TEST_F(PlayMovieState, AFreshPressSkipsAndAHeldButtonDoesNot)
 {
     VirtualPad pad;
     ASSERT_TRUE(pad.Plugged());
-    TAppStatePlayMovie* pState = LoadState(true, false);
+    TAppStatePlayMovie* pState = LoadState(true, false, Still());
     ASSERT_NE(nullptr, pState);
     pad.SetButton(SDL_CONTROLLER_BUTTON_A, true);
     TApplication::GetSingleton()->GetInputMgr()->Update(0);
@@ -119,6 +157,8 @@ TEST_F(PlayMovieState, AFreshPressSkipsAndAHeldButtonDoesNot)
     pad.SetButton(SDL_CONTROLLER_BUTTON_A, false);
     pad.SetButton(SDL_CONTROLLER_BUTTON_START, false);
     RunFrame(pState);
+    EXPECT_TRUE(pMovie->GetIsPlaying()) << "the still is held while its sound plays";
+    EXPECT_FALSE(pState->GetIsDone());
     pad.SetButton(SDL_CONTROLLER_BUTTON_START, true);
     RunFrame(pState);
     EXPECT_TRUE(pState->GetIsDone());
@@ -136,8 +176,7 @@ TEST_F(PlayMovieState, ALoopStartsTheMovieAgainAndWithoutClickThroughPressesAreI
     ASSERT_NE(nullptr, pState);
     pState->Start();
     TMovie* pMovie = pState->GetMovie();
-    for (int i = 0; i < 3; ++i)
-        RunFrame(pState);
+    RunWhilePlaying(pState, pMovie, 10);
     EXPECT_FALSE(pMovie->GetIsPlaying());
     pad.SetButton(SDL_CONTROLLER_BUTTON_A, true);
     RunFrame(pState); // finds the movie stopped and plays it again

@@ -1,9 +1,12 @@
-// Palette-indexed BMP files, read through the image file decoder as every caller reads them.
+// BMP files, read through the image file decoder as every caller reads them.
 #include "Platform/Textures/ImageFile.h"
+#include "Support/PictureColours.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -138,7 +141,7 @@ void ExpectRead(const ReadCase& c)
     EXPECT_EQ(c.rows, Letters(image));
 }
 
-TEST(IndexedBmp, ReadsRunsAndThePaletteOfEitherHeader)
+TEST(BmpDecoder, ReadsRunsAndThePaletteOfEitherHeader)
 {
     const ReadCase cases[] = {
         {"RLE8: repeat, padded literal, end of row, move up and right, end of picture",
@@ -174,7 +177,7 @@ TEST(IndexedBmp, ReadsRunsAndThePaletteOfEitherHeader)
 // Image tools write runs over the padding of rows of odd widths, and some end the data without
 // the end mark or list fewer colours than their palette stores: common readers show these files,
 // and so does the game.
-TEST(IndexedBmp, ReadsRunsPastTheRowsEndAndDataWithoutItsEndMarkAsCommonReadersDo)
+TEST(BmpDecoder, ReadsRunsPastTheRowsEndAndDataWithoutItsEndMarkAsCommonReadersDo)
 {
     const BmpLayout runs8 = {INFO_HEADER, 6, 4, 8, RLE8, FOUR_COLOURS};
     const ReadCase cases[] = {
@@ -204,7 +207,7 @@ const Bytes RED_GREEN_UNDER_BLUE_WHITE = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0,
 
 // OS/2 2.x files: a 64-byte header, or its 16-byte short form without compression or colour
 // count, and palettes of four bytes a colour.
-TEST(IndexedBmp, ReadsTheHeadersOfOs2Version2)
+TEST(BmpDecoder, ReadsTheHeadersOfOs2Version2)
 {
     const ReadCase cases[] = {
         {"64 bytes, 8 bits", Bmp({OS2_HEADER, 4, 1, 8, 0, FOUR_COLOURS}, {3, 2, 1, 0}), {"WBGR"}},
@@ -220,13 +223,112 @@ TEST(IndexedBmp, ReadsTheHeadersOfOs2Version2)
         ExpectRead(c);
 }
 
+// A BMP of 16-, 24- or 32-bit pixels: the headers as above, the bit masks given from the info
+// header's 41st byte on (inside a longer header, after a 40-byte one), then a palette of the
+// colours given stored before the pixels, which start after it.
+Bytes ColourBmp(const BmpLayout& layout, const std::vector<uint32_t>& masks, uint32_t nColoursBefore, const Bytes& pixels)
+{
+    Bytes bytes = Bmp(layout, {});
+    bytes.resize(14 + INFO_HEADER);
+    for (uint32_t nMask : masks)
+        Put(bytes, nMask, 4);
+    bytes.resize(std::max<size_t>(bytes.size(), 14 + layout.nHeaderSize), 0);
+    for (uint32_t i = 0; i < nColoursBefore; ++i)
+        Put(bytes, 0x7F7F7F, 4);
+    bytes = WithField(bytes, PIXEL_OFFSET_FIELD, static_cast<uint32_t>(bytes.size()));
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    return bytes;
+}
+
+// Pixel values of nBytes each, lowest byte first, as one row that needs no padding.
+Bytes Values(std::initializer_list<uint32_t> values, int nBytes)
+{
+    Bytes bytes;
+    for (uint32_t nValue : values)
+        Put(bytes, nValue, nBytes);
+    return bytes;
+}
+
+constexpr uint32_t BIT_FIELDS = 3;
+constexpr uint32_t ALPHA_BIT_FIELDS = 6;
+constexpr uint32_t MASKS_HEADER = 52;
+constexpr uint32_t ALPHA_MASKS_HEADER = 56; // as Photoshop writes
+constexpr uint32_t WINDOWS_4_HEADER = 108;
+constexpr uint32_t WINDOWS_5_HEADER = 124;
+const std::vector<uint32_t> R5G6B5 = {0xF800, 0x07E0, 0x001F};
+const std::vector<uint32_t> A8R8G8B8 = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+const std::vector<uint32_t> X8R8G8B8 = {0xFF0000, 0xFF00, 0xFF, 0};
+// Full red, full green, full blue, and half of each (16 of 31, 32 of 63).
+const Bytes R5G6B5_PIXELS = Values({0xF800, 0x07E0, 0x001F, 0x8410}, 2);
+const std::vector<uint32_t> R5G6B5_COLOURS = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0x848284FF};
+
+struct ColourCase {
+    const char* pName;
+    Bytes file;
+    std::vector<uint32_t> colours; // 0xRRGGBBAA, rows top first
+};
+
+// Pixels of 16, 24 and 32 bits, plainly or under bit masks under every header that carries
+// them, the pixels found where the file header says they start.
+TEST(BmpDecoder, ReadsBitFieldsUnderEveryHeaderAndPixelsAfterAPalette)
+{
+    const Bytes argb = Values({0x80C08040, 0xFF102030}, 4);
+    const ColourCase cases[] = {
+        {"56-byte header, A8R8G8B8", ColourBmp({ALPHA_MASKS_HEADER, 2, 1, 32, BIT_FIELDS, {}}, A8R8G8B8, 0, argb),
+         {0xC0804080, 0x102030FF}},
+        {"56-byte header, X8R8G8B8: the fourth byte unused", ColourBmp({ALPHA_MASKS_HEADER, 2, 1, 32, BIT_FIELDS, {}}, X8R8G8B8, 0, argb),
+         {0xC08040FF, 0x102030FF}},
+        {"56-byte header, R5G6B5, rows top first",
+         ColourBmp({ALPHA_MASKS_HEADER, 2, -2, 16, BIT_FIELDS, {}}, {0xF800, 0x07E0, 0x001F, 0}, 0, R5G6B5_PIXELS),
+         R5G6B5_COLOURS},
+        {"40-byte header, R5G6B5 masks after it", ColourBmp({INFO_HEADER, 2, -2, 16, BIT_FIELDS, {}}, R5G6B5, 0, R5G6B5_PIXELS),
+         R5G6B5_COLOURS},
+        {"52-byte header, blue in the low byte", ColourBmp({MASKS_HEADER, 1, 1, 32, BIT_FIELDS, {}}, {0xFF, 0xFF00, 0xFF0000}, 0,
+                                                           Values({0x00302010}, 4)),
+         {0x102030FF}},
+        {"40-byte header, A1R5G5B5 alpha bit fields after it",
+         ColourBmp({INFO_HEADER, 2, 1, 16, ALPHA_BIT_FIELDS, {}}, {0x7C00, 0x03E0, 0x001F, 0x8000}, 0, Values({0x7FFF, 0x801F}, 2)),
+         {0xFFFFFF00, 0x0000FFFF}},
+        {"52-byte header, alpha bit fields: the alpha mask after it",
+         ColourBmp({MASKS_HEADER, 2, 1, 16, ALPHA_BIT_FIELDS, {}}, {0x0F00, 0x00F0, 0x000F, 0xF000}, 0, Values({0x0F00, 0x80F0}, 2)),
+         {0xFF000000, 0x00FF0088}},
+        {"124-byte header, 10 bits a colour and 2 of alpha",
+         ColourBmp({WINDOWS_5_HEADER, 1, 1, 32, BIT_FIELDS, {}}, {0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000}, 0,
+                   Values({0xC0000000 | 0x3FF00000 | 0x200}, 4)),
+         {0xFF0080FF}},
+        {"108-byte header, uncompressed: the masks it holds are not the pixels'",
+         ColourBmp({WINDOWS_4_HEADER, 1, 1, 32, 0, {}}, {0xFF, 0xFF00, 0xFF0000, 0}, 0, Values({0x00102030}, 4)),
+         {0x102030FF}},
+        {"24 bits after a palette of 4 colours",
+         ColourBmp({INFO_HEADER, 2, 1, 24, 0, {}}, {}, 4, {0x30, 0x20, 0x10, 0xFF, 0xFF, 0xFF, 0, 0}),
+         {0x102030FF, 0xFFFFFFFF}},
+        {"R5G6B5 after a palette of 3 colours", ColourBmp({INFO_HEADER, 2, -2, 16, BIT_FIELDS, {}}, R5G6B5, 3, R5G6B5_PIXELS),
+         R5G6B5_COLOURS},
+        {"16 bits uncompressed: 5 bits a colour, the top bit unused", ColourBmp({INFO_HEADER, 2, 1, 16, 0, {}}, {}, 0, Values({0xFC00, 0x03FF}, 2)),
+         {0xFF0000FF, 0x00FFFFFF}},
+        {"32 bits uncompressed whose fourth bytes are all 0: opaque",
+         ColourBmp({INFO_HEADER, 2, 1, 32, 0, {}}, {}, 0, Values({0x00102030, 0x00405060}, 4)), {0x102030FF, 0x405060FF}},
+        {"32 bits uncompressed whose fourth bytes hold alpha", ColourBmp({INFO_HEADER, 2, 1, 32, 0, {}}, {}, 0, Values({0x00102030, 0x80405060}, 4)),
+         {0x10203000, 0x40506080}},
+        {"A8R8G8B8 whose alpha is 0 throughout: opaque", ColourBmp({ALPHA_MASKS_HEADER, 1, 1, 32, BIT_FIELDS, {}}, A8R8G8B8, 0, Values({0x00102030}, 4)),
+         {0x102030FF}},
+    };
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(c.pName);
+        Platform::DecodedImage image;
+        std::string sError;
+        ASSERT_TRUE(Platform::DecodeImageFile(c.file, image, sError)) << sError;
+        EXPECT_EQ(c.colours, TestSupport::PictureColours(image));
+    }
+}
+
 struct RefusalCase {
     const char* pName;
     Bytes file;
     const char* pReason; // a part of the message
 };
 
-TEST(IndexedBmp, RefusesIndicesAndRunsThatLeaveThePaletteOrThePictureAndHeadersThatDoNotRead)
+TEST(BmpDecoder, RefusesIndicesAndRunsThatLeaveThePaletteOrThePictureAndHeadersThatDoNotRead)
 {
     const BmpLayout runs8 = {INFO_HEADER, 6, 4, 8, RLE8, FOUR_COLOURS};
     const BmpLayout runs4 = {INFO_HEADER, 6, 4, 4, RLE4, {BMP_RED, BMP_GREEN}};
@@ -242,9 +344,9 @@ TEST(IndexedBmp, RefusesIndicesAndRunsThatLeaveThePaletteOrThePictureAndHeadersT
         {"RLE8 claiming 16384 x 16384 in a few bytes", Bmp({INFO_HEADER, 16384, 16384, 8, RLE8, FOUR_COLOURS}, {0, 1}),
          "bytes can hold"},
         {"RLE8 claimed by a BMP of 4 bits a pixel", Bmp({INFO_HEADER, 2, 2, 4, RLE8, FOUR_COLOURS}, {0, 1}),
-         "RLE8 compression in a BMP of 4 bits a pixel"},
+         "unsupported BMP of 4 bits a pixel, RLE8-compressed"},
         {"8-bit rows cut short", Bmp({INFO_HEADER, 4, 4, 8, 0, FOUR_COLOURS}, Bytes(12, 0)),
-         "pixels need 16 bytes from byte 70, its file holds 12"},
+         "more than its 82 bytes can hold (its rows need 16 bytes from byte 70)"},
         {"oldest header, no palette", Bmp({OLDEST_HEADER, 4, 1, 8, 0, {}}, {0, 0, 0, 0}), "has no palette"},
         {"pixels starting inside the info header",
          WithField(Bmp({INFO_HEADER, 4, 1, 8, 0, FOUR_COLOURS}, {0, 1, 2, 3}), PIXEL_OFFSET_FIELD, 40),
@@ -256,8 +358,29 @@ TEST(IndexedBmp, RefusesIndicesAndRunsThatLeaveThePaletteOrThePictureAndHeadersT
         {"OS/2 2.x, RLE24", Bmp({OS2_HEADER, 2, 2, 24, 4, {}}, {2, 0, 0, 255, 0, 1}),
          "the BMP's pixels are RLE24-compressed (compression 4)"},
         {"OS/2 2.x, 32 bits", Bmp({OS2_HEADER, 1, 1, 32, 0, {}}, {0, 0, 0, 0}),
-         "unsupported BMP of 32 bits a pixel with compression 0"},
+         "unsupported BMP of 32 bits a pixel, uncompressed"},
         {"OS/2 2.x header cut short", cutHeader, "the BMP header is cut short"},
+        {"a mask of two runs of bits", ColourBmp({ALPHA_MASKS_HEADER, 1, 1, 32, BIT_FIELDS, {}}, {0xFF0000, 0x0F0F, 0xF0, 0}, 0, Bytes(4, 0)),
+         "the BMP's green mask 0x00000F0F is not one run of bits"},
+        {"a mask past the pixel's 16 bits", ColourBmp({INFO_HEADER, 2, 1, 16, BIT_FIELDS, {}}, {0xFF0000, 0xFF00, 0xFF}, 0, Bytes(4, 0)),
+         "the BMP's red mask 0x00FF0000 reaches past its 16 bits a pixel"},
+        {"bit fields over 24 bits", ColourBmp({INFO_HEADER, 1, 1, 24, BIT_FIELDS, {}}, X8R8G8B8, 0, Bytes(4, 0)),
+         "unsupported BMP of 24 bits a pixel, bit fields"},
+        {"64 bits a pixel", ColourBmp({INFO_HEADER, 1, 1, 64, 0, {}}, {}, 0, Bytes(8, 0)),
+         "unsupported BMP of 64 bits a pixel, uncompressed"},
+        {"masks after a 40-byte header where its pixels start",
+         WithField(ColourBmp({INFO_HEADER, 2, 1, 16, BIT_FIELDS, {}}, R5G6B5, 0, Bytes(4, 0)), PIXEL_OFFSET_FIELD, 54),
+         "the BMP's pixels start at byte 54, inside its 66 bytes of headers"},
+        {"a file that ends where the masks after its header would start",
+         ColourBmp({INFO_HEADER, 2, 1, 16, ALPHA_BIT_FIELDS, {}}, {}, 0, {}), "the BMP header is cut short"},
+        {"JPEG-compressed", ColourBmp({INFO_HEADER, 1, 1, 24, 4, {}}, {}, 0, Bytes(4, 0)),
+         "the BMP's pixels are JPEG-compressed (compression 4), which the game does not read"},
+        {"an info header size none of BMP's", WithField(Bmp({INFO_HEADER, 1, 1, 24, 0, {}}, Bytes(4, 0)), 14, 41),
+         "the BMP's info header of 41 bytes is none of BMP's"},
+        {"a compression none of BMP's", ColourBmp({WINDOWS_5_HEADER, 1, 1, 32, 7, {}}, {}, 0, Bytes(4, 0)),
+         "the BMP's compression 7 is none of BMP's"},
+        {"32-bit rows cut short", ColourBmp({ALPHA_MASKS_HEADER, 2, 2, 32, BIT_FIELDS, {}}, A8R8G8B8, 0, Bytes(12, 0)),
+         "more than its 82 bytes can hold (its rows need 16 bytes from byte 70)"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.pName);
