@@ -1,19 +1,11 @@
 #include "Platform/Device/VertexLayout.h"
 
 #include "Platform/Device/VertexFormat.h"
-
-#include <cstdio>
+#include "Platform/System/HexText.h"
 
 namespace Platform {
 
 namespace {
-
-std::string Hex(uint32_t nValue)
-{
-    char sText[16];
-    std::snprintf(sText, sizeof(sText), "0x%08X", static_cast<unsigned>(nValue));
-    return sText;
-}
 
 void Append(VertexLayout& layout, uint32_t nRegister, VertexElementType eType)
 {
@@ -67,7 +59,7 @@ bool LayoutFromFormat(uint32_t nFormat, VertexLayout& layout, std::string& sErro
         if (nPosition != FORMAT_XYZ)
             Append(layout, 1, FLOAT_TYPES[(nPosition - 0x6) / 2]);
     } else {
-        sError = "vertex format " + Hex(nFormat) + " has no position the fixed-function path can draw";
+        sError = "vertex format " + HexText(nFormat) + " has no position the fixed-function path can draw";
         return false;
     }
     if (nFormat & FORMAT_NORMAL)
@@ -78,7 +70,7 @@ bool LayoutFromFormat(uint32_t nFormat, VertexLayout& layout, std::string& sErro
         Append(layout, 6, VertexElementType::COLOR);
     const uint32_t nTexCount = TexCoordSetCount(nFormat);
     if (nTexCount > FORMAT_TEXCOUNT_MAX) {
-        sError = "vertex format " + Hex(nFormat) + " has more than four texture-coordinate sets";
+        sError = "vertex format " + HexText(nFormat) + " has more than four texture-coordinate sets";
         return false;
     }
     for (uint32_t i = 0; i < nTexCount; ++i)
@@ -94,13 +86,13 @@ bool LayoutFromDeclaration(std::span<const uint32_t> tokens, VertexLayout& layou
             return true;
         if ((nToken & 0xE0000000u) == DECLARATION_STREAM) {
             if (nToken != DECLARATION_STREAM) {
-                sError = "declaration token " + Hex(nToken) + ": only stream 0 is supported";
+                sError = "declaration token " + HexText(nToken) + ": only stream 0 is supported";
                 return false;
             }
             continue;
         }
         if ((nToken & 0xE0000000u) != DECLARATION_ELEMENT) {
-            sError = "unknown declaration token " + Hex(nToken);
+            sError = "unknown declaration token " + HexText(nToken);
             return false;
         }
         uint32_t nRegister = nToken & 0xFFFF;
@@ -112,11 +104,11 @@ bool LayoutFromDeclaration(std::span<const uint32_t> tokens, VertexLayout& layou
         case DECLARATION_COLOR: eType = VertexElementType::COLOR; break;
         case DECLARATION_NORM_PACKED3: eType = VertexElementType::NORM_PACKED3; break;
         default:
-            sError = "declaration token " + Hex(nToken) + " has an unknown data type";
+            sError = "declaration token " + HexText(nToken) + " has an unknown data type";
             return false;
         }
         if (nRegister >= VERTEX_REGISTER_COUNT || (nToken & 0x1F000000u) != 0 || layout.Find(nRegister) != nullptr) {
-            sError = "declaration token " + Hex(nToken) + " names a bad or repeated input register";
+            sError = "declaration token " + HexText(nToken) + " names a bad or repeated input register";
             return false;
         }
         Append(layout, nRegister, eType);

@@ -1,8 +1,9 @@
 #include "Platform/Textures/BmpDecoder.h"
 
+#include "Platform/System/HexText.h"
+
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 
 namespace Platform {
 
@@ -49,13 +50,6 @@ std::string Size(uint32_t nWidth, uint32_t nHeight) { return std::to_string(nWid
 
 const char* CompressionName(uint32_t nCompression) { return nCompression == BMP_RLE8 ? "RLE8" : "RLE4"; }
 
-std::string Hex(uint32_t nValue)
-{
-    char sText[16];
-    std::snprintf(sText, sizeof(sText), "0x%08X", nValue);
-    return sText;
-}
-
 // Whether the bits per pixel suit the way the pixels are stored: indices or colours stored
 // plainly (OS/2 headers hold no 16- or 32-bit pixels), runs of the indices they code, masks over
 // 16 or 32 bits.
@@ -87,10 +81,10 @@ bool ReadChannels(const BmpHeader& header, BmpLayout& layout, std::string& sErro
         channel.nShift = static_cast<uint32_t>(std::countr_zero(nMask));
         channel.nLargest = nMask >> channel.nShift;
         if ((channel.nLargest & (channel.nLargest + 1)) != 0)
-            return Refuse(sError, std::string("the BMP's ") + CHANNEL_NAMES[i] + " mask " + Hex(nMask) +
+            return Refuse(sError, std::string("the BMP's ") + CHANNEL_NAMES[i] + " mask " + HexText(nMask) +
                                       " is not one run of bits");
         if (header.nBitsPerPixel < 32 && (nMask >> header.nBitsPerPixel) != 0)
-            return Refuse(sError, std::string("the BMP's ") + CHANNEL_NAMES[i] + " mask " + Hex(nMask) +
+            return Refuse(sError, std::string("the BMP's ") + CHANNEL_NAMES[i] + " mask " + HexText(nMask) +
                                       " reaches past its " + std::to_string(header.nBitsPerPixel) + " bits a pixel");
     }
     return true;

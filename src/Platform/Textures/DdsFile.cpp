@@ -1,9 +1,9 @@
 #include "Platform/Textures/DdsFile.h"
 
+#include "Platform/System/HexText.h"
 #include "Platform/Textures/PixelFormats.h"
 
 #include <bit>
-#include <cstdio>
 #include <cstring>
 
 namespace Platform {
@@ -60,13 +60,6 @@ bool RefuseDds(std::string& sError, const std::string& sReason)
     return false;
 }
 
-std::string DdsHex(uint32_t nValue)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "0x%08X", static_cast<unsigned>(nValue));
-    return text;
-}
-
 bool IsChannelMask(uint32_t nMask)
 {
     if (nMask == 0)
@@ -116,7 +109,7 @@ bool ReadPixelFormat(const Header& header, uint32_t& nFormat, MaskLayout& layout
         else if (nCode == FourCC("DXT5"))
             nFormat = TextureFormat::DXT5;
         else
-            return RefuseDds(sError, "unsupported compression " + DdsHex(nCode) + " (DXT1, DXT3 and DXT5 are read)");
+            return RefuseDds(sError, "unsupported compression " + HexText(nCode) + " (DXT1, DXT3 and DXT5 are read)");
         return true;
     }
     const bool bLuminance = (nFlags & PF_LUMINANCE) != 0;
@@ -132,7 +125,7 @@ bool ReadPixelFormat(const Header& header, uint32_t& nFormat, MaskLayout& layout
     const uint64_t nLimit = (uint64_t{1} << nBits) - 1;
     for (uint32_t nMask : layout.masks)
         if (!IsChannelMask(nMask) || nMask > nLimit)
-            return RefuseDds(sError, "unsupported channel mask " + DdsHex(nMask));
+            return RefuseDds(sError, "unsupported channel mask " + HexText(nMask));
     if (layout.masks[0] == 0 && layout.masks[1] == 0 && layout.masks[2] == 0)
         return RefuseDds(sError, "the pixel format has no colour channel");
     nFormat = DeviceFormatOf(layout, bLuminance);

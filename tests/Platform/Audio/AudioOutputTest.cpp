@@ -92,12 +92,19 @@ TEST(AudioOutput, DiskDeviceWritesTheClippedMix)
     ASSERT_EQ(0u, bytes.size() % (2 * sizeof(float)));
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::memcpy(samples.data(), bytes.data(), bytes.size());
-    // The device writes silence while it opens paused.
+    // The device writes silence while it opens paused; as it closes, its thread may fill the
+    // buffer it is on with silence, but no more than that trails the sound.
+    auto IsSilent = [&](size_t nFrame) { return samples[2 * nFrame] == 0.0f && samples[2 * nFrame + 1] == 0.0f; };
+    const size_t nFrames = samples.size() / 2;
     size_t nStart = 0;
-    while (nStart < samples.size() && samples[nStart] == 0.0f && samples[nStart + 1] == 0.0f)
-        nStart += 2;
-    ASSERT_LT(nStart, samples.size()) << "only silence";
-    for (size_t i = nStart; i < samples.size(); i += 2) {
+    size_t nEnd = nFrames;
+    while (nStart < nEnd && IsSilent(nStart))
+        ++nStart;
+    ASSERT_LT(nStart, nEnd) << "only silence";
+    while (IsSilent(nEnd - 1))
+        --nEnd;
+    EXPECT_LE(nFrames - nEnd, 1024u) << "silence trails the sound";
+    for (size_t i = 2 * nStart; i < 2 * nEnd; i += 2) {
         ASSERT_EQ(0.25f, samples[i]) << "frame " << i / 2;
         ASSERT_EQ(-1.0f, samples[i + 1]) << "frame " << i / 2;
     }

@@ -1,5 +1,6 @@
 // BMP files, read through the image file decoder as every caller reads them.
 #include "Platform/Textures/ImageFile.h"
+#include "Support/LittleEndianBytes.h"
 #include "Support/PictureColours.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void PutBmp(Bytes& bytes, uint32_t nValue, int nBytes)
-{
-    for (int i = 0; i < nBytes; ++i)
-        bytes.push_back(static_cast<uint8_t>(nValue >> (8 * i)));
-}
+using TestSupport::PutLittleEndian;
 
 constexpr uint32_t OLDEST_HEADER = 12;
 constexpr uint32_t OS2_SHORT_HEADER = 16; // OS/2 2.x, ending after the bits per pixel
@@ -51,32 +47,32 @@ Bytes Bmp(const BmpLayout& layout, const Bytes& pixels)
     const uint32_t nColourBytes = layout.nHeaderSize == OLDEST_HEADER ? 3 : 4;
     const uint32_t nPixelOffset = 14 + layout.nHeaderSize + nColourBytes * static_cast<uint32_t>(layout.palette.size());
     Bytes bytes = {'B', 'M'};
-    PutBmp(bytes, nPixelOffset + static_cast<uint32_t>(pixels.size()), 4);
-    PutBmp(bytes, 0, 4);
-    PutBmp(bytes, nPixelOffset, 4);
-    PutBmp(bytes, layout.nHeaderSize, 4);
+    PutLittleEndian(bytes, nPixelOffset + static_cast<uint32_t>(pixels.size()), 4);
+    PutLittleEndian(bytes, 0, 4);
+    PutLittleEndian(bytes, nPixelOffset, 4);
+    PutLittleEndian(bytes, layout.nHeaderSize, 4);
     if (layout.nHeaderSize == OLDEST_HEADER) {
-        PutBmp(bytes, static_cast<uint32_t>(layout.nWidth), 2);
-        PutBmp(bytes, static_cast<uint32_t>(layout.nHeight), 2);
-        PutBmp(bytes, 1, 2);
-        PutBmp(bytes, layout.nBitsPerPixel, 2);
+        PutLittleEndian(bytes, static_cast<uint32_t>(layout.nWidth), 2);
+        PutLittleEndian(bytes, static_cast<uint32_t>(layout.nHeight), 2);
+        PutLittleEndian(bytes, 1, 2);
+        PutLittleEndian(bytes, layout.nBitsPerPixel, 2);
     } else {
-        PutBmp(bytes, static_cast<uint32_t>(layout.nWidth), 4);
-        PutBmp(bytes, static_cast<uint32_t>(layout.nHeight), 4);
-        PutBmp(bytes, 1, 2);
-        PutBmp(bytes, layout.nBitsPerPixel, 2);
+        PutLittleEndian(bytes, static_cast<uint32_t>(layout.nWidth), 4);
+        PutLittleEndian(bytes, static_cast<uint32_t>(layout.nHeight), 4);
+        PutLittleEndian(bytes, 1, 2);
+        PutLittleEndian(bytes, layout.nBitsPerPixel, 2);
     }
     if (layout.nHeaderSize >= INFO_HEADER) {
-        PutBmp(bytes, layout.nCompression, 4);
-        PutBmp(bytes, static_cast<uint32_t>(pixels.size()), 4);
-        PutBmp(bytes, 2835, 4);
-        PutBmp(bytes, 2835, 4);
-        PutBmp(bytes, static_cast<uint32_t>(layout.palette.size()), 4);
-        PutBmp(bytes, 0, 4);
+        PutLittleEndian(bytes, layout.nCompression, 4);
+        PutLittleEndian(bytes, static_cast<uint32_t>(pixels.size()), 4);
+        PutLittleEndian(bytes, 2835, 4);
+        PutLittleEndian(bytes, 2835, 4);
+        PutLittleEndian(bytes, static_cast<uint32_t>(layout.palette.size()), 4);
+        PutLittleEndian(bytes, 0, 4);
     }
     bytes.resize(14 + layout.nHeaderSize, 0);
     for (uint32_t nColour : layout.palette)
-        PutBmp(bytes, nColour, nColourBytes); // blue, green, red (and a zero byte)
+        PutLittleEndian(bytes, nColour, nColourBytes); // blue, green, red (and a zero byte)
     bytes.insert(bytes.end(), pixels.begin(), pixels.end());
     return bytes;
 }
@@ -231,10 +227,10 @@ Bytes ColourBmp(const BmpLayout& layout, const std::vector<uint32_t>& masks, uin
     Bytes bytes = Bmp(layout, {});
     bytes.resize(14 + INFO_HEADER);
     for (uint32_t nMask : masks)
-        Put(bytes, nMask, 4);
+        PutLittleEndian(bytes, nMask, 4);
     bytes.resize(std::max<size_t>(bytes.size(), 14 + layout.nHeaderSize), 0);
     for (uint32_t i = 0; i < nColoursBefore; ++i)
-        Put(bytes, 0x7F7F7F, 4);
+        PutLittleEndian(bytes, 0x7F7F7F, 4);
     bytes = WithField(bytes, PIXEL_OFFSET_FIELD, static_cast<uint32_t>(bytes.size()));
     bytes.insert(bytes.end(), pixels.begin(), pixels.end());
     return bytes;
@@ -245,7 +241,7 @@ Bytes Values(std::initializer_list<uint32_t> values, int nBytes)
 {
     Bytes bytes;
     for (uint32_t nValue : values)
-        Put(bytes, nValue, nBytes);
+        PutLittleEndian(bytes, nValue, nBytes);
     return bytes;
 }
 

@@ -370,9 +370,9 @@ TEST(ImageDecoders, AJpegsColoursAreAsLibjpegReadsTheHeader)
     std::string sError;
     ASSERT_TRUE(Platform::DecodeImageFile(rgbByIds, image, sError)) << sError;
     const uint8_t* pPixel = &image.rgba[(size_t{SIDE} * SIDE / 4 + SIDE / 4) * 4];
-    EXPECT_NEAR(QUARTERS[0].r, pPixel[0], 8);
-    EXPECT_NEAR(QUARTERS[0].g, pPixel[1], 8);
-    EXPECT_NEAR(QUARTERS[0].b, pPixel[2], 8);
+    EXPECT_NEAR(DECODED_QUARTERS[0].r, pPixel[0], 8);
+    EXPECT_NEAR(DECODED_QUARTERS[0].g, pPixel[1], 8);
+    EXPECT_NEAR(DECODED_QUARTERS[0].b, pPixel[2], 8);
 }
 
 // PNG: rows of samples as the file stores them (packed below 8 bits, 16-bit big-endian).

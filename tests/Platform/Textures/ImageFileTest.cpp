@@ -2,6 +2,7 @@
 #include "Support/PictureColours.h"
 
 #include "Platform/Textures/JpegFrame.h"
+#include "Support/LittleEndianBytes.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -16,19 +17,14 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void Put(Bytes& bytes, uint32_t nValue, int nBytes)
-{
-    for (int i = 0; i < nBytes; ++i)
-        bytes.push_back(static_cast<uint8_t>(nValue >> (8 * i)));
-}
+using TestSupport::PutLittleEndian;
 
 // A TGA header of the image type and bits per pixel, then the pixel bytes.
 Bytes Tga(uint8_t nImageType, uint32_t nWidth, uint32_t nHeight, uint8_t nBitsPerPixel, const Bytes& pixels)
 {
     Bytes bytes = {0, 0, nImageType, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    Put(bytes, nWidth, 2);
-    Put(bytes, nHeight, 2);
+    PutLittleEndian(bytes, nWidth, 2);
+    PutLittleEndian(bytes, nHeight, 2);
     bytes.insert(bytes.end(), {nBitsPerPixel, 8});
     bytes.insert(bytes.end(), pixels.begin(), pixels.end());
     return bytes;
@@ -38,16 +34,16 @@ Bytes Tga(uint8_t nImageType, uint32_t nWidth, uint32_t nHeight, uint8_t nBitsPe
 Bytes Bmp(uint32_t nWidth, uint32_t nHeight)
 {
     Bytes bytes = {'B', 'M'};
-    Put(bytes, 14 + 40 + 16, 4);
-    Put(bytes, 0, 4);
-    Put(bytes, 14 + 40, 4);
-    Put(bytes, 40, 4);
-    Put(bytes, nWidth, 4);
-    Put(bytes, nHeight, 4);
-    Put(bytes, 1, 2);
-    Put(bytes, 24, 2);
+    PutLittleEndian(bytes, 14 + 40 + 16, 4);
+    PutLittleEndian(bytes, 0, 4);
+    PutLittleEndian(bytes, 14 + 40, 4);
+    PutLittleEndian(bytes, 40, 4);
+    PutLittleEndian(bytes, nWidth, 4);
+    PutLittleEndian(bytes, nHeight, 4);
+    PutLittleEndian(bytes, 1, 2);
+    PutLittleEndian(bytes, 24, 2);
     for (int i = 0; i < 6; ++i)
-        Put(bytes, 0, 4);
+        PutLittleEndian(bytes, 0, 4);
     bytes.insert(bytes.end(), {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0});
     return bytes;
 }

@@ -28,10 +28,10 @@ constexpr const char* FREE_LINE = "spline\n"
 constexpr const char* DIRECTED_LINE = "spline\n"
                                       "knot 1.5 -2 9  1 1 2  1 1 2\n"
                                       "knot 3 1 12  0 1 2  0 1 2\n";
-constexpr const char* LOOK_PATH = "animation 0 30\n"
+constexpr const char* DRAW_LOOK_PATH = "animation 0 30\n"
                                   "key 0  2 -1.5 12  0 0 0\n"
                                   "key 30  4 1.5 13  0 0 0\n";
-constexpr const char* UP_PATH = "animation 0 30\n"
+constexpr const char* DRAW_UP_PATH = "animation 0 30\n"
                                 "key 0  0.5 -1 10  0 0 0\n"
                                 "key 30  1.5 2 10  0 0 0\n";
 
@@ -87,8 +87,8 @@ protected:
         m_pFree->Initialize(false);
         m_pDirected = Create<TFlowSpline>();
         m_pDirected->SetSplineFilename(WriteCurve("Directed", DIRECTED_LINE).c_str());
-        m_pDirected->SetFlowLookAt(MakeCameraPoint<TFlowLookAt>("Look", LOOK_PATH));
-        m_pDirected->SetFlowUpVector(MakeCameraPoint<TFlowUpVector>("Up", UP_PATH));
+        m_pDirected->SetFlowLookAt(MakeCameraPoint<TFlowLookAt>("Look", DRAW_LOOK_PATH));
+        m_pDirected->SetFlowUpVector(MakeCameraPoint<TFlowUpVector>("Up", DRAW_UP_PATH));
         m_pDirected->SetSplineEndFrame(30.0f);
         m_pDirected->Initialize(false);
     }
