@@ -3,6 +3,7 @@
 #include "Kits/RenderWare/RwXboxTexels.h"
 #include "Platform/Textures/PixelFormats.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -92,6 +93,23 @@ void WriteNativeTexture(ChunkWriter& writer, const NativeTexture& native)
     writer.End();
 }
 
+void WriteNativeTexDictionary(ChunkWriter& writer, const std::vector<NativeTexture>& natives, uint32_t nCountBytes,
+                              std::optional<uint32_t> count)
+{
+    const uint32_t nCount = count.value_or(static_cast<uint32_t>(natives.size()));
+    const uint8_t countBytes[4] = {static_cast<uint8_t>(nCount), static_cast<uint8_t>(nCount >> 8),
+                                   static_cast<uint8_t>(nCount >> 16), static_cast<uint8_t>(nCount >> 24)};
+    writer.Begin(rwID_TEXDICTIONARY);
+    writer.Begin(rwID_STRUCT);
+    writer.Bytes(countBytes, std::min<size_t>(nCountBytes, sizeof(countBytes)));
+    writer.End();
+    for (const NativeTexture& native : natives)
+        WriteNativeTexture(writer, native);
+    writer.Begin(rwID_EXTENSION);
+    writer.End();
+    writer.End();
+}
+
 bool WriteTexDictionary(ChunkWriter& writer, const RwTexDictionary* pDict, const NativeTextureLayout& layout,
                         std::string& sError)
 {
@@ -99,14 +117,6 @@ bool WriteTexDictionary(ChunkWriter& writer, const RwTexDictionary* pDict, const
     for (size_t i = 0; i < natives.size(); ++i)
         if (!EncodeNativeTexture(pDict->textures[i], layout, natives[i], sError))
             return false;
-    writer.Begin(rwID_TEXDICTIONARY);
-    writer.Begin(rwID_STRUCT);
-    writer.UInt32(static_cast<uint32_t>(natives.size()));
-    writer.End();
-    for (const NativeTexture& native : natives)
-        WriteNativeTexture(writer, native);
-    writer.Begin(rwID_EXTENSION);
-    writer.End();
-    writer.End();
+    WriteNativeTexDictionary(writer, natives);
     return true;
 }

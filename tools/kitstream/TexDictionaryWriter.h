@@ -8,6 +8,7 @@
 
 #include "Kits/RenderWare/RwTexDictionary.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ struct NativeTexture {
 bool EncodeNativeTexture(const RwTexture* pTexture, const NativeTextureLayout& layout, NativeTexture& native,
                          std::string& sError);
 void WriteNativeTexture(ChunkWriter& writer, const NativeTexture& native);
+// A dictionary chunk of the native textures as they are. Its struct holds their count in
+// nCountBytes (4, or 2 as older streams have it); tests and fuzz seeds may give a count that the
+// textures do not match.
+void WriteNativeTexDictionary(ChunkWriter& writer, const std::vector<NativeTexture>& natives,
+                              uint32_t nCountBytes = 4, std::optional<uint32_t> count = std::nullopt);
 // A dictionary chunk with every texture of the dictionary in the layout; false, with the reason,
 // when one does not encode.
 bool WriteTexDictionary(ChunkWriter& writer, const RwTexDictionary* pDict, const NativeTextureLayout& layout,

@@ -4,12 +4,14 @@
 // "clump-shader.dff" (its material with the game's shader data: both maps and specular); and the
 // sample cannon with its hierarchy, skin and a user-data array on its root frame ("cannon.dff")
 // and its two animations ("cannon-rotatey.anm", "cannon-rotatex.anm"), and the cannon followed by
-// its turn in one file ("cannon-animated.dff").
+// its turn in one file ("cannon-animated.dff"); and texture dictionaries whose one raster has a
+// side of 0, plain or DXT1 ("raster_w0_h100_plain.bin" and the like), which readers must refuse.
 #include "AnimationWriter.h"
 #include "ClumpWriter.h"
 #include "SampleCannon.h"
 #include "SampleClump.h"
 #include "ShaderMaterialWriter.h"
+#include "TexDictionaryWriter.h"
 
 #include "Kits/RenderWare/RpPluginAttach.h"
 #include "Kits/RenderWare/RwEngine.h"
@@ -84,6 +86,35 @@ bool WriteCannon(const std::string& sDir)
     return bWritten;
 }
 
+// The dictionaries as fuzzing found them, stray raster format bits and all: a side of 0 and no
+// pixels, named after their sizes and compression.
+bool WriteFlatRasters(const std::string& sDir)
+{
+    constexpr uint8_t DXT1 = 0x0C;
+    const struct {
+        const char* pName;
+        uint16_t nWidth, nHeight;
+        uint8_t nCompression;
+    } rasters[] = {
+        {"w0_h100_plain", 0, 100, 0},   {"w0_h5000_plain", 0, 5000, 0}, {"w0_h5000_dxt", 0, 5000, DXT1},
+        {"w5000_h0_plain", 5000, 0, 0}, {"w5000_h0_dxt", 5000, 0, DXT1},
+    };
+    for (const auto& raster : rasters) {
+        NativeTexture flat;
+        flat.nFilterAddressing = 0x1106;
+        flat.sName = raster.pName;
+        flat.nRasterFormat = 0x62900149;
+        flat.nWidth = raster.nWidth;
+        flat.nHeight = raster.nHeight;
+        flat.nCompression = raster.nCompression;
+        ChunkWriter writer;
+        WriteNativeTexDictionary(writer, {flat});
+        if (!WriteFile(sDir + "/raster_" + raster.pName + ".bin", writer.Data()))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int nArgs, char** ppArgs)
@@ -110,5 +141,5 @@ int main(int nArgs, char** ppArgs)
     RwTextureDestroy(pNormalMap);
     RwTextureDestroy(pGlossMap);
     RpClumpDestroy(pClump);
-    return bWritten && WriteCannon(sDir) ? 0 : 1;
+    return bWritten && WriteCannon(sDir) && WriteFlatRasters(sDir) ? 0 : 1;
 }

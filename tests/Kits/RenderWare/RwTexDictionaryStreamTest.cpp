@@ -29,20 +29,11 @@ NativeTexture Grass()
     return native;
 }
 
-std::vector<uint8_t> WriteDictionary(const std::vector<NativeTexture>& textures, uint32_t nStructBytes = 4,
-                                     uint32_t nCount = 0xFFFFFFFF)
+std::vector<uint8_t> WriteDictionary(const std::vector<NativeTexture>& textures, uint32_t nCountBytes = 4,
+                                     std::optional<uint32_t> count = std::nullopt)
 {
     ChunkWriter writer;
-    writer.Begin(rwID_TEXDICTIONARY);
-    writer.Begin(rwID_STRUCT);
-    const uint32_t nWord = nCount == 0xFFFFFFFF ? static_cast<uint32_t>(textures.size()) : nCount;
-    writer.Bytes(&nWord, nStructBytes);
-    writer.End();
-    for (const NativeTexture& native : textures)
-        WriteNativeTexture(writer, native);
-    writer.Begin(rwID_EXTENSION);
-    writer.End();
-    writer.End();
+    WriteNativeTexDictionary(writer, textures, nCountBytes, count);
     return writer.Data();
 }
 
