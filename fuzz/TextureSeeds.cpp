@@ -7,8 +7,9 @@
 // segment too short for its transform), pictures whose headers claim far more pixels than their
 // files hold, a PNG chunk that claims more than its file, JPEGs as libjpeg-turbo writes them
 // (progressive, arithmetic-coded, grey, inverted CMYK), an arithmetic-coded frame over
-// Huffman-coded data, two damaged JPEGs that once drove a decoder into memory it never set, and
-// small arithmetic-coded JPEGs that stand for pictures far larger than the device takes.
+// Huffman-coded data, two damaged JPEGs that once drove a decoder into memory it never set, two
+// JPEGs cut short in their pixels, and small arithmetic-coded JPEGs that stand for pictures far
+// larger than the device takes.
 #include "DdsWriter.h"
 #include "JpegWriter.h"
 #include "Platform/Display/PngFile.h"
@@ -20,6 +21,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -326,6 +328,21 @@ std::vector<uint8_t> WithHeaderCheck(std::vector<uint8_t> png)
     return png;
 }
 
+// The file's first nLength bytes.
+std::vector<uint8_t> CutShort(const std::vector<uint8_t>& bytes, size_t nLength)
+{
+    return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(nLength, bytes.size()))};
+}
+
+// Where a JPEG's last scan begins (its marker), or its size without one.
+size_t LastScan(const std::vector<uint8_t>& bytes)
+{
+    for (size_t i = bytes.size(); i >= 2; --i)
+        if (bytes[i - 2] == 0xFF && bytes[i - 1] == 0xDA)
+            return i - 2;
+    return bytes.size();
+}
+
 // The offset of a JPEG's frame height, after the frame marker, its length and its precision.
 size_t JpegFrameSize(const std::vector<uint8_t>& bytes)
 {
@@ -385,6 +402,7 @@ int main(int argc, char** argv)
     runsClaiming.resize(24);
     const uint8_t aClaimedSize[4] = {0x02, 0x2B, 0x00, 0x20};
     std::copy(aClaimedSize, aClaimedSize + 4, runsClaiming.begin() + 12);
+    const std::vector<uint8_t> progressive = LibjpegJpeg(picture, JCS_YCbCr, true, false);
     std::vector<uint8_t> arithmeticJpeg = jpeg;
     if (JpegFrameSize(jpeg) < jpeg.size())
         arithmeticJpeg[JpegFrameSize(jpeg) - 4] = 0xC9;
@@ -416,7 +434,7 @@ int main(int argc, char** argv)
         {"r5g6b5_palette_before_pixels.bmp",
          ColourBmp(40, 16, 3, {0xF800, 0x07E0, 0x001F}, 3, {0x00, 0xF8, 0xE0, 0x07})},
         {"arithmetic.jpg", arithmeticJpeg},
-        {"progressive.jpg", LibjpegJpeg(picture, JCS_YCbCr, true, false)},
+        {"progressive.jpg", progressive},
         {"arithmetic_coded.jpg", LibjpegJpeg(picture, JCS_YCbCr, false, true)},
         {"arithmetic_coded_progressive_grey.jpg", LibjpegJpeg(picture, JCS_GRAYSCALE, true, true)},
         {"inverted_cmyk.jpg", LibjpegJpeg(picture, JCS_CMYK, false, false)},
@@ -432,6 +450,9 @@ int main(int argc, char** argv)
         {"palette_index_past_its_palette.png", PngIndexingPastItsPalette()},
         {"picture.jpg", jpeg},
         {"short_adobe_segment.jpg", JpegWithShortAdobeSegment(jpeg)},
+        // Cut in their pixels: the decoder fills in the rest.
+        {"cut_in_its_scan.jpg", CutShort(jpeg, jpeg.size() - 4)},
+        {"progressive_cut_before_its_last_scan.jpg", CutShort(progressive, LastScan(progressive))},
         // Sizes after the file header's 14 bytes and the info header's size.
         {"claims_16384_by_16384.bmp", Claiming16384(Bmp(), 18, 4, false)},
         {"claims_16384_by_16384.tga", Claiming16384(tgaClaiming, 12, 2, false)},

@@ -26,6 +26,8 @@ struct JpegReport {
     char sError[JMSG_LENGTH_MAX];
     char sDamage[JMSG_LENGTH_MAX];
     char sCutShort[JMSG_LENGTH_MAX];
+    // Set once the header is read: from there on the file holds a picture to show.
+    bool bHeaderRead;
 };
 
 JpegReport& ReportOf(j_common_ptr pInfo)
@@ -43,16 +45,20 @@ JpegReport& ReportOf(j_common_ptr pInfo)
 }
 
 // Warnings (level -1) are corrupt data that libjpeg reads past; the first is kept. A file that
-// ends early is refused: the decode stops there rather than fill the rest. Trace messages
-// (levels 0 and up) are dropped.
+// ends in its header is refused; one that ends in its pixels is read as far as it goes and libjpeg
+// fills the rest, as picture viewers show such a file. Trace messages (levels 0 and up) are dropped.
 void NoteWarning(j_common_ptr pInfo, int nLevel)
 {
     if (nLevel >= 0)
         return;
     JpegReport& report = ReportOf(pInfo);
     if (pInfo->err->msg_code == JWRN_JPEG_EOF) {
-        pInfo->err->format_message(pInfo, report.sCutShort);
-        std::longjmp(report.leave, 1);
+        // libjpeg says the end again at each read past it.
+        if (report.sCutShort[0] == '\0')
+            pInfo->err->format_message(pInfo, report.sCutShort);
+        if (!report.bHeaderRead)
+            std::longjmp(report.leave, 1);
+        return;
     }
     if (pInfo->err->num_warnings++ == 0)
         pInfo->err->format_message(pInfo, report.sDamage);
@@ -155,6 +161,7 @@ bool MemoryFits(jpeg_decompress_struct& info, std::string& sError)
                                   std::string& sError)
 {
     ReadHeader(info, file);
+    ReportOf(reinterpret_cast<j_common_ptr>(&info)).bHeaderRead = true;
     if (!sizeFits(info.image_width, info.image_height, sError) || !MemoryFits(info, sError))
         return false;
     const EJpegColours eColours = ColoursOf(info.jpeg_color_space);
@@ -226,12 +233,14 @@ bool DecodeJpeg(std::span<const uint8_t> file, const ImageSizeCheck& sizeFits, u
     });
     if (report.sError[0] != '\0') {
         sError = std::string("the JPEG file cannot be read: ") + report.sError;
-    } else if (report.sCutShort[0] != '\0') {
-        sError = std::string("the JPEG file is cut short: ") + report.sCutShort;
     } else if (bDecoded) {
-        if (report.manager.num_warnings > 0)
+        if (report.sCutShort[0] != '\0')
+            image.sDamage = std::string("the file is cut short (") + report.sCutShort + ")";
+        else if (report.manager.num_warnings > 0)
             image.sDamage = report.sDamage;
         return true;
+    } else if (report.sCutShort[0] != '\0') {
+        sError = std::string("the JPEG file is cut short: ") + report.sCutShort;
     }
     image = DecodedImage{};
     return false;

@@ -3,10 +3,11 @@
 // makers: baseline, extended and progressive frames, Huffman- or arithmetic-coded, in grey, YCbCr,
 // RGB or CMYK (YCCK included, and the inverted CMYK that Photoshop marks with an Adobe segment),
 // into RGBA8. libjpeg's own message tells what is wrong with a file it cannot read. Data it finds
-// corrupt it reads past, as it is built to, and says so in the picture's damage note; a file that
-// ends before its picture does is refused. A picture larger than its caller needs is decoded at
-// the smallest of libjpeg's reduced scales (eighths) that still covers the need, and a file whose
-// decoding would hold more memory than a picture may take is refused before it is decoded.
+// corrupt it reads past, as it is built to, and says so in the picture's damage note; so too a
+// file that ends in its pixels, whose missing rest libjpeg fills in, while a file that ends in its
+// header is refused. A picture larger than its caller needs is decoded at the smallest of
+// libjpeg's reduced scales (eighths) that still covers the need, and a file whose decoding would
+// hold more memory than a picture may take is refused before it is decoded.
 #include "Platform/Textures/ImageFile.h"
 
 #include <cstdint>

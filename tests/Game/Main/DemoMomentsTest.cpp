@@ -1,8 +1,10 @@
 // Three moments of the demo level as the game camera shows them, played headless at the fixed
 // step with the autopilot at the first player's pad: a wave under the fighter's fire, the free
 // canyon with its structures, and the mid-boss in its arena framing its two cannons. Each picture
-// is checked for what makes the moment before it is compared with its reference.
+// is checked for what makes the moment before it is compared with its reference. Besides, the
+// first player's rocket marker shows while the rocket switch is on.
 #include "Game/Main/Actors/BulletActor.h"
+#include "Game/Main/Actors/FighterShootingBehavior.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/Main/Actors/MidbossActor.h"
@@ -18,8 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -36,6 +41,9 @@ constexpr float FREE_SECONDS = 12.0f;
 constexpr float MIDBOSS_SECONDS = 4.0f;
 // The share of the picture's size that the cannons keep from its edges.
 constexpr float CANNON_MARGIN = 0.1f;
+// The rocket marker waits in the middle of the screen: well inside this share of the picture
+// about its centre.
+constexpr float MARKER_SHARE = 0.25f;
 
 class DemoMomentsTest : public DemoDataTest {
 protected:
@@ -121,6 +129,37 @@ TEST_F(DemoMomentsTest, TheMidbossFramesItsCannons)
     EXPECT_TRUE(InPicture(pMidboss->GetLeftCannon()->GetWorldTransform()->pos, CANNON_MARGIN));
     EXPECT_TRUE(InPicture(pMidboss->GetRightCannon()->GetWorldTransform()->pos, CANNON_MARGIN));
     EXPECT_TRUE(MatchesGolden("Game/Main/golden/demo_midboss_cannons.png"));
+}
+
+TEST_F(DemoMomentsTest, TheRocketMarkerShowsWhileTheRocketSwitchIsOn)
+{
+    auto* pBehavior = Cast<TFighterShootingBehavior>(FindInstanceByName("Fighter1.ShootingBehavior"));
+    ASSERT_NE(nullptr, pBehavior);
+    m_pDemo->RunFor(1.0f);
+    m_pDemo->Render();
+    const std::vector<uint8_t> off = Platform::DisplayReadBackBuffer();
+    pBehavior->SetSecondaryWeaponActive(true);
+    m_pDemo->Render();
+    const std::vector<uint8_t> on = Platform::DisplayReadBackBuffer();
+    pBehavior->SetSecondaryWeaponActive(false);
+    ASSERT_EQ(off.size(), on.size());
+
+    // The same frame drawn twice: only the marker tells the pictures apart.
+    int nChanged = 0;
+    int nAstray = 0;
+    for (uint32_t y = 0; y < HEIGHT; ++y)
+        for (uint32_t x = 0; x < WIDTH; ++x) {
+            const size_t i = (size_t{y} * WIDTH + x) * 4;
+            if (off[i] == on[i] && off[i + 1] == on[i + 1] && off[i + 2] == on[i + 2])
+                continue;
+            ++nChanged;
+            const float fX = (static_cast<float>(x) + 0.5f) / WIDTH - 0.5f;
+            const float fY = (static_cast<float>(y) + 0.5f) / HEIGHT - 0.5f;
+            if (std::abs(fX) > MARKER_SHARE / 2.0f || std::abs(fY) > MARKER_SHARE / 2.0f)
+                ++nAstray;
+        }
+    EXPECT_GT(nChanged, 100) << "the marker shows";
+    EXPECT_EQ(0, nAstray) << "nothing but the marker in the middle of the picture changed";
 }
 
 } // namespace

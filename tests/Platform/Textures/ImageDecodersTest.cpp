@@ -220,10 +220,6 @@ TEST(ImageDecoders, DamagedJpegsAreRefusedWithLibjpegsMessage)
         manyScans.insert(manyScans.end(), progressive.begin() + LastScan(progressive), progressive.end() - 2);
     manyScans.insert(manyScans.end(), {0xFF, 0xD9});
     const RefusedFile cases[] = {
-        {"baseline, cut in its scan", Bytes(baseline.begin(), baseline.end() - 8),
-         "the JPEG file is cut short: Premature end of JPEG file"},
-        {"progressive, cut before its last scan", Bytes(progressive.begin(), progressive.begin() + LastScan(progressive)),
-         "the JPEG file is cut short: Premature end of JPEG file"},
         {"Huffman code counts adding up to more than 256", HUFFMAN_COUNTS_OVER_256,
          "the JPEG file cannot be read: Bogus Huffman table definition"},
         {"progressive scan of a Huffman table never defined", ProgressiveScanOfAnUndefinedTable(),
@@ -252,6 +248,28 @@ TEST(ImageDecoders, CorruptJpegDataIsReadPastAndNoted)
     ASSERT_TRUE(Platform::DecodeImageFile(file, image, sError)) << sError;
     EXPECT_EQ(size_t{SIDE} * SIDE * 4, image.rgba.size());
     EXPECT_EQ(0u, image.sDamage.find("Corrupt JPEG data")) << image.sDamage;
+}
+
+TEST(ImageDecoders, AJpegCutShortInItsPixelsIsShownAndNoted)
+{
+    const Bytes baseline = WriteJpeg({"", JCS_YCbCr, false, false});
+    const Bytes progressive = WriteJpeg({"", JCS_YCbCr, true, false});
+    const struct {
+        const char* pName;
+        Bytes file;
+    } cases[] = {
+        {"baseline, cut in its scan", Bytes(baseline.begin(), baseline.end() - 8)},
+        {"baseline, cut right after its scan header", Bytes(baseline.begin(), baseline.begin() + LastScan(baseline) + 20)},
+        {"progressive, cut before its last scan", Bytes(progressive.begin(), progressive.begin() + LastScan(progressive))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        Platform::DecodedImage image;
+        std::string sError;
+        ASSERT_TRUE(Platform::DecodeImageFile(c.file, image, sError)) << sError;
+        EXPECT_EQ(size_t{SIDE} * SIDE * 4, image.rgba.size());
+        EXPECT_EQ("the file is cut short (Premature end of JPEG file)", image.sDamage);
+    }
 }
 
 // A picture whose left half is red and right half blue, in RGB samples.
