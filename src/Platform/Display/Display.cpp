@@ -1,5 +1,6 @@
 #include "Platform/Display/Display.h"
 
+#include "Platform/Display/BlitState.h"
 #include "Platform/Display/FrameLimiter.h"
 #include "Platform/Display/Gl.h"
 #include "Platform/Display/KeyPresses.h"
@@ -82,44 +83,6 @@ bool CreateBackBuffer(std::string& sError)
     glViewport(0, 0, static_cast<GLsizei>(g_Display.nWidth), static_cast<GLsizei>(g_Display.nHeight));
     return true;
 }
-
-// The context state that a blit or a clear obeys, set for the present and put back afterwards:
-// the device keeps its own record of that state and draws on with it. Blits and clears ignore the
-// viewport, and the named calls ignore the framebuffer bindings.
-class PresentState {
-public:
-    PresentState()
-        : m_bScissor(glIsEnabled(GL_SCISSOR_TEST)), m_bSrgb(glIsEnabled(GL_FRAMEBUFFER_SRGB)),
-          m_bDiscard(glIsEnabled(GL_RASTERIZER_DISCARD))
-    {
-        glGetBooleani_v(GL_COLOR_WRITEMASK, 0, m_aColorMask);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_FRAMEBUFFER_SRGB);
-        glDisable(GL_RASTERIZER_DISCARD);
-        glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    }
-    ~PresentState()
-    {
-        Restore(GL_SCISSOR_TEST, m_bScissor);
-        Restore(GL_FRAMEBUFFER_SRGB, m_bSrgb);
-        Restore(GL_RASTERIZER_DISCARD, m_bDiscard);
-        glColorMaski(0, m_aColorMask[0], m_aColorMask[1], m_aColorMask[2], m_aColorMask[3]);
-    }
-    PresentState(const PresentState&) = delete;
-    PresentState& operator=(const PresentState&) = delete;
-
-private:
-    static void Restore(GLenum eCapability, GLboolean bEnabled)
-    {
-        if (bEnabled)
-            glEnable(eCapability);
-    }
-
-    GLboolean m_bScissor;
-    GLboolean m_bSrgb;
-    GLboolean m_bDiscard;
-    GLboolean m_aColorMask[4] = {};
-};
 
 // The largest 4:3 rectangle centred in the drawable area.
 void ScreenRectangle(int nDrawableWidth, int nDrawableHeight, int aRect[4])
@@ -257,7 +220,7 @@ void DisplayPresent()
     int aRect[4];
     ScreenRectangle(nDrawableWidth, nDrawableHeight, aRect);
     {
-        PresentState state;
+        BlitState state;
         const GLfloat aBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
         glClearNamedFramebufferfv(0, GL_COLOR, 0, aBlack);
         glBlitNamedFramebuffer(g_Display.nFramebuffer, 0, 0, 0, static_cast<GLint>(g_Display.nWidth),

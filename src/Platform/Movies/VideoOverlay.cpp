@@ -1,5 +1,6 @@
 #include "Platform/Movies/VideoOverlay.h"
 
+#include "Platform/Display/BlitState.h"
 #include "Platform/Display/Display.h"
 #include "Platform/Display/Gl.h"
 #include "Platform/Movies/MovieDecoder.h"
@@ -103,6 +104,7 @@ void Blit(const VideoTexture* pTexture, const VideoRect& source, const VideoRect
     if (pTexture == nullptr || pTexture->nFramebuffer == 0 || !DisplayIsOpen())
         return;
     auto nHeight = static_cast<GLint>(DisplayGetHeight());
+    BlitState state;
     glBlitNamedFramebuffer(pTexture->nFramebuffer, DisplayGetBackBuffer(), source.nLeft, source.nTop, source.nRight,
                            source.nBottom, destination.nLeft, nHeight - destination.nTop, destination.nRight,
                            nHeight - destination.nBottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -63,10 +63,16 @@ TEST_F(VideoOverlayTest, ShowsThePictureStretchedOverTheDestinationOnlyWhileEnab
     VideoTextureRelease(pTexture);
 }
 
+// The whole back buffer, whatever smaller viewport the game's last draw left the device clipped
+// to; the device's clipping stands afterwards.
 TEST_F(VideoOverlayTest, CopyToTheBackBufferFillsItWithoutTheOverlay)
 {
     VideoTexture* pTexture = MakeQuarters();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 60, 720, 360);
     VideoTextureCopyToBackBuffer(pTexture);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    glDisable(GL_SCISSOR_TEST);
     EXPECT_TRUE(TestSupport::PixelNear({255, 0, 0, 255}, At(10, 470))) << At(10, 470);
     EXPECT_TRUE(TestSupport::PixelNear({255, 255, 255, 255}, At(710, 470))) << At(710, 470);
     VideoTextureRelease(pTexture);
