@@ -5,7 +5,8 @@
 // sample cannon with its hierarchy, skin and a user-data array on its root frame ("cannon.dff")
 // and its two animations ("cannon-rotatey.anm", "cannon-rotatex.anm"), and the cannon followed by
 // its turn in one file ("cannon-animated.dff"); and texture dictionaries whose one raster has a
-// side of 0, plain or DXT1 ("raster_w0_h100_plain.bin" and the like), which readers must refuse.
+// side of 0, plain or DXT1 ("raster_w0_h100_plain.bin" and the like), or is swizzled with sides
+// that are not powers of two ("raster_w3_h2_swizzled.bin"), which readers must refuse.
 #include "AnimationWriter.h"
 #include "ClumpWriter.h"
 #include "SampleCannon.h"
@@ -115,6 +116,21 @@ bool WriteFlatRasters(const std::string& sDir)
     return true;
 }
 
+// A 3 x 2 raster of 32-bit texels in the swizzled order, whose indices reach past its six texels.
+bool WriteOddSwizzledRaster(const std::string& sDir)
+{
+    NativeTexture odd;
+    odd.sName = "w3_h2_swizzled";
+    odd.nRasterFormat = 0x500; // 8888
+    odd.nRasterType = 4;
+    odd.nWidth = 3;
+    odd.nHeight = 2;
+    odd.pixels.assign(3 * 2 * 4, 0x40);
+    ChunkWriter writer;
+    WriteNativeTexDictionary(writer, {odd});
+    return WriteFile(sDir + "/raster_w3_h2_swizzled.bin", writer.Data());
+}
+
 } // namespace
 
 int main(int nArgs, char** ppArgs)
@@ -141,5 +157,5 @@ int main(int nArgs, char** ppArgs)
     RwTextureDestroy(pNormalMap);
     RwTextureDestroy(pGlossMap);
     RpClumpDestroy(pClump);
-    return bWritten && WriteCannon(sDir) && WriteFlatRasters(sDir) ? 0 : 1;
+    return bWritten && WriteCannon(sDir) && WriteFlatRasters(sDir) && WriteOddSwizzledRaster(sDir) ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "Kits/RenderWare/RwStream.h"
 #include "Kits/RenderWare/RwXboxTexels.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -152,6 +153,14 @@ RwTexture* ReadNativeStruct(RwStream* pStream)
     }
     if (block.nWidth == 0 || block.nHeight == 0) {
         _rwStreamReportBadData(pStream, "_rwXboxNativeTextureStreamRead", "texture \"%.32s\" of %u x %u has no pixels",
+                               header.name, block.nWidth, block.nHeight);
+        return nullptr;
+    }
+    // Texels in the swizzled order interleave the bits of x and y, which covers the raster only
+    // when both sides are powers of two.
+    if (block.nCompression == 0 && block.nRasterType != 0 && (!std::has_single_bit(block.nWidth) || !std::has_single_bit(block.nHeight))) {
+        _rwStreamReportBadData(pStream, "_rwXboxNativeTextureStreamRead",
+                               "texture \"%.32s\" of %u x %u is swizzled, which needs sides that are powers of two",
                                header.name, block.nWidth, block.nHeight);
         return nullptr;
     }

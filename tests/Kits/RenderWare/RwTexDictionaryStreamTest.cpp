@@ -210,6 +210,22 @@ TEST_F(PluginsOpen, ATextureWithASideOfZeroIsRefusedByName)
     }
 }
 
+// Texels in the swizzled order fill a raster whose sides are powers of two; another raster, whose
+// swizzled indices would reach past its pixels, is refused by name.
+TEST_F(PluginsOpen, ASwizzledTextureWhoseSidesAreNotPowersOfTwoIsRefusedByName)
+{
+    NativeTexture odd = Grass();
+    odd.sName = "odd";
+    odd.nWidth = 3;
+    odd.pixels.assign(3 * 2 * 4, 0x40);
+    KitMessages messages;
+    EXPECT_EQ(nullptr, ReadDictionary(WriteDictionary({odd})));
+    ASSERT_GE(messages.Count(), 1u);
+    EXPECT_NE(std::string::npos,
+              messages.Text(0).find("texture \"odd\" of 3 x 2 is swizzled, which needs sides that are powers of two"))
+        << messages.Text(0);
+}
+
 // A dictionary followed by a geometry whose material names one of its textures, as the fuzz
 // target reads them: whole, then with every byte damaged in turn. None may crash or leak.
 TEST(KitStreamFuzz, DictionariesAndGeometriesReadWithoutHarm)
