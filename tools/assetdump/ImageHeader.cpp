@@ -140,7 +140,9 @@ std::string DescribeTga(std::span<const uint8_t> file)
         break;
     case Platform::ETgaPixels::TrueColour: {
         const uint32_t nAlpha = Platform::TgaAlphaBits(header);
-        sPixels += nAlpha != 0 ? "true colour with " + std::to_string(nAlpha) + " alpha bits" : "true colour";
+        sPixels += "true colour";
+        if (nAlpha != 0)
+            sPixels += " with " + std::to_string(nAlpha) + (nAlpha == 1 ? " alpha bit" : " alpha bits");
         break;
     }
     case Platform::ETgaPixels::Grey: sPixels += "grey"; break;
