@@ -2,6 +2,7 @@
 #include "Platform/Textures/ImageFile.h"
 #include "Support/LittleEndianBytes.h"
 #include "Support/PictureColours.h"
+#include "Support/RefusedImages.h"
 
 #include <gtest/gtest.h>
 
@@ -318,19 +319,13 @@ TEST(BmpDecoder, ReadsBitFieldsUnderEveryHeaderAndPixelsAfterAPalette)
     }
 }
 
-struct RefusalCase {
-    const char* pName;
-    Bytes file;
-    const char* pReason; // a part of the message
-};
-
 TEST(BmpDecoder, RefusesIndicesAndRunsThatLeaveThePaletteOrThePictureAndHeadersThatDoNotRead)
 {
     const BmpLayout runs8 = {INFO_HEADER, 6, 4, 8, RLE8, FOUR_COLOURS};
     const BmpLayout runs4 = {INFO_HEADER, 6, 4, 4, RLE4, {BMP_RED, BMP_GREEN}};
     Bytes cutHeader = Bmp({OS2_HEADER, 1, 1, 8, 0, {BMP_RED}}, {0, 0, 0, 0});
     cutHeader.resize(14 + 30);
-    const RefusalCase cases[] = {
+    const TestSupport::RefusedImage cases[] = {
         {"RLE8 pixels after the last row", Bmp(runs8, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1}),
          "the RLE8 run of 1 pixels at column 0 of row 4 leaves the 6 x 4 picture"},
         {"RLE8 literal after the last row", Bmp(runs8, {0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 1, 1, 1, 0}),
@@ -378,14 +373,7 @@ TEST(BmpDecoder, RefusesIndicesAndRunsThatLeaveThePaletteOrThePictureAndHeadersT
         {"32-bit rows cut short", ColourBmp({ALPHA_MASKS_HEADER, 2, 2, 32, BIT_FIELDS, {}}, A8R8G8B8, 0, Bytes(12, 0)),
          "more than its 82 bytes can hold (its rows need 16 bytes from byte 70)"},
     };
-    for (const RefusalCase& c : cases) {
-        SCOPED_TRACE(c.pName);
-        Platform::DecodedImage image;
-        std::string sError;
-        EXPECT_FALSE(Platform::DecodeImageFile(c.file, image, sError));
-        EXPECT_NE(std::string::npos, sError.find(c.pReason)) << sError;
-        EXPECT_TRUE(image.rgba.empty());
-    }
+    TestSupport::ExpectRefusedImages(cases, TestSupport::ReasonPlace::ANYWHERE);
 }
 
 } // namespace

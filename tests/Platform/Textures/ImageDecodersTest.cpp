@@ -4,6 +4,7 @@
 #include "JpegWriter.h"
 #include "Platform/Textures/ImageFile.h"
 #include "Platform/Textures/JpegDecoder.h"
+#include "Support/RefusedImages.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -182,25 +182,6 @@ Bytes JpegOfTwoComponents()
     return file;
 }
 
-struct RefusedFile {
-    const char* pName;
-    Bytes file;
-    const char* pMessage;
-};
-
-// Each file is refused with a message that starts as given, and no pixels.
-void ExpectRefused(std::span<const RefusedFile> cases)
-{
-    for (const RefusedFile& c : cases) {
-        SCOPED_TRACE(c.pName);
-        Platform::DecodedImage image;
-        std::string sError;
-        EXPECT_FALSE(Platform::DecodeImageFile(c.file, image, sError));
-        EXPECT_EQ(0u, sError.find(c.pMessage)) << sError;
-        EXPECT_TRUE(image.rgba.empty());
-    }
-}
-
 // Where the last scan's marker stands.
 size_t LastScan(const Bytes& file)
 {
@@ -219,7 +200,7 @@ TEST(ImageDecoders, DamagedJpegsAreRefusedWithLibjpegsMessage)
     for (int i = 0; i < 600; ++i)
         manyScans.insert(manyScans.end(), progressive.begin() + LastScan(progressive), progressive.end() - 2);
     manyScans.insert(manyScans.end(), {0xFF, 0xD9});
-    const RefusedFile cases[] = {
+    const TestSupport::RefusedImage cases[] = {
         {"Huffman code counts adding up to more than 256", HUFFMAN_COUNTS_OVER_256,
          "the JPEG file cannot be read: Bogus Huffman table definition"},
         {"progressive scan of a Huffman table never defined", ProgressiveScanOfAnUndefinedTable(),
@@ -230,7 +211,7 @@ TEST(ImageDecoders, DamagedJpegsAreRefusedWithLibjpegsMessage)
         {"two components", JpegOfTwoComponents(),
          "the JPEG image's 2 colour components are in no colour space that is read"},
     };
-    ExpectRefused(cases);
+    TestSupport::ExpectRefusedImages(cases, TestSupport::ReasonPlace::AT_START);
 }
 
 TEST(ImageDecoders, CorruptJpegDataIsReadPastAndNoted)
@@ -334,7 +315,7 @@ Bytes HugeProgressiveJpeg(J_COLOR_SPACE eFileSpace)
 
 TEST(ImageDecoders, AJpegThatWouldHoldMoreMemoryThanAPictureMayTakeIsRefusedBeforeDecoding)
 {
-    const RefusedFile cases[] = {
+    const TestSupport::RefusedImage cases[] = {
         {"YCbCr 4:2:0, 768 MiB", HugeProgressiveJpeg(JCS_YCbCr),
          "the JPEG image of 16384 x 16384 pixels is coded in several scans (as progressive JPEGs are), which need "
          "768 MiB to decode, more than the 256 MiB a picture may take"},
@@ -342,7 +323,7 @@ TEST(ImageDecoders, AJpegThatWouldHoldMoreMemoryThanAPictureMayTakeIsRefusedBefo
          "the JPEG image of 16384 x 16384 pixels is coded in several scans (as progressive JPEGs are), which need "
          "512 MiB to decode"},
     };
-    ExpectRefused(cases);
+    TestSupport::ExpectRefusedImages(cases, TestSupport::ReasonPlace::AT_START);
 }
 
 // libjpeg tells a JPEG's colour space from its segments and its components' ids; the game's decoder
@@ -519,7 +500,7 @@ TEST(ImageDecoders, DamagedPngsAreRefusedWithLibpngsMessage)
     badCheck[nData + 8 + nDataLength] ^= 0xFF;
     // Bit depth 16 for palette indices.
     const Bytes badHeader = WithChunkData(png, "IHDR", {0, 0, 0, 9, 0, 0, 0, 9, 16, 3, 0, 0, 0});
-    const RefusedFile cases[] = {
+    const TestSupport::RefusedImage cases[] = {
         {"a wrong check on the image data", badCheck, "the PNG file cannot be read: IDAT: CRC error"},
         {"image data cut in half", WithChunkData(png, "IDAT", Bytes(data.begin(), data.begin() + data.size() / 2)),
          "the PNG file cannot be read: "},
@@ -529,7 +510,7 @@ TEST(ImageDecoders, DamagedPngsAreRefusedWithLibpngsMessage)
         {"cut after its header", Bytes(png.begin(), png.begin() + nData),
          "the PNG file cannot be read: the file ends before the picture does"},
     };
-    ExpectRefused(cases);
+    TestSupport::ExpectRefusedImages(cases, TestSupport::ReasonPlace::AT_START);
 }
 
 // libpng would show indices past the palette black: the file is refused, naming such an index.
@@ -542,13 +523,13 @@ TEST(ImageDecoders, PngPixelsIndexingPastThePaletteAreRefused)
     const Bytes png4 = WritePng({"", 4, 1, PNG_COLOR_TYPE_PALETTE, 4, false, {0x01, 0x23}, four, {}, {}});
     const Bytes png8 = WritePng({"", 8, 8, PNG_COLOR_TYPE_PALETTE, 8, true, indices8, four, {}, {}});
     const Bytes twoColours = {255, 0, 0, 0, 255, 0};
-    const RefusedFile cases[] = {
+    const TestSupport::RefusedImage cases[] = {
         {"4-bit indices up to 3, a palette of 2", WithChunkData(png4, "PLTE", twoColours),
          "pixel index 3 lies outside the palette of 2 colours"},
         {"8-bit interlaced indices up to 3, a palette of 3", WithChunkData(png8, "PLTE", {255, 0, 0, 0, 255, 0, 0, 0, 255}),
          "pixel index 3 lies outside the palette of 3 colours"},
     };
-    ExpectRefused(cases);
+    TestSupport::ExpectRefusedImages(cases, TestSupport::ReasonPlace::AT_START);
     // The same files with their whole palette decode.
     Platform::DecodedImage image;
     std::string sError;

@@ -3,6 +3,7 @@
 
 #include "Platform/Textures/JpegFrame.h"
 #include "Support/LittleEndianBytes.h"
+#include "Support/RefusedImages.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -203,12 +204,6 @@ Bytes JpegWithFrameMarker(uint8_t nMarker)
     return file;
 }
 
-struct RefusedImageFile {
-    const char* pName;
-    Bytes file;
-    const char* pReason;
-};
-
 TEST(ImageFile, RefusesACutBmpPngChunksLongerThanTheFileAndJpegCodingsItCannotRead)
 {
     const Bytes bmp = Bmp(2, 2);
@@ -222,7 +217,7 @@ TEST(ImageFile, RefusesACutBmpPngChunksLongerThanTheFileAndJpegCodingsItCannotRe
     const Bytes cutPng(png.begin(), png.end() - 20);
     Bytes strangeChunk = png;
     strangeChunk.insert(strangeChunk.begin() + 33, {0, 0, 1, 0, 1, 2, 3, 4});
-    const RefusedImageFile cases[] = {
+    const TestSupport::RefusedImage cases[] = {
         {"24-bit BMP cut in its last row", cutBmp,
          "the image claims 2 x 2 pixels, more than its 66 bytes can hold (its rows need 16 bytes from byte 54)"},
         {"24-bit BMP whose pixels start inside its info header", pixelsInHeader,
@@ -241,14 +236,7 @@ TEST(ImageFile, RefusesACutBmpPngChunksLongerThanTheFileAndJpegCodingsItCannotRe
         {"JPEG, lossless", JpegWithFrameMarker(0xC3), "the JPEG image is lossless (frame marker FFC3)"},
         {"JPEG, hierarchical", JpegWithFrameMarker(0xC5), "the JPEG image is hierarchical (frame marker FFC5)"},
     };
-    for (const RefusedImageFile& c : cases) {
-        SCOPED_TRACE(c.pName);
-        Platform::DecodedImage image;
-        std::string sError;
-        EXPECT_FALSE(Platform::DecodeImageFile(c.file, image, sError));
-        EXPECT_NE(std::string::npos, sError.find(c.pReason)) << sError;
-        EXPECT_TRUE(image.rgba.empty());
-    }
+    TestSupport::ExpectRefusedImages(cases, TestSupport::ReasonPlace::ANYWHERE);
     // The split data whose second chunk claims what it holds, and a frame of Huffman coding
     // (extended sequential), decode.
     Platform::DecodedImage image;
