@@ -2,7 +2,10 @@
 // ICollisionObserver: the owner of a collision object, as the collision soup sees it. When the
 // object is registered the soup asks its observer, for every object registered before, whether
 // the two are to be tested against each other; each frame the object hands its observer the hit
-// on the level first, then the other objects it touched, in test order.
+// on the level first, then the other objects it touched, in test order. Just before its tests the
+// soup lets the observer of each object set up for the frame place it again: an object that follows
+// something updated after its owner (a view from the game camera, which the game plane moves late
+// in the frame) is then tested where things stand in the picture of the frame.
 #include "TAV/Core/Generic.h"
 #include "TAV/Core/StaticId.h"
 
@@ -27,6 +30,9 @@ public:
     // The record of a pair of the observer's object with pOther, which the soup then owns, or
     // NULL when the two are never to be tested against each other.
     virtual std::unique_ptr<TCollisionPair> CreateCollisionPair(TCollisionObject* pOther) = 0;
+    // Just before the soup's tests, while the observer's object is set up for them; it may set
+    // the object up again, but registers and removes no object.
+    virtual void OnBeforeCollisionTests() {}
 
 protected:
     ~ICollisionObserver() = default;

@@ -222,6 +222,10 @@ void TCollisionSoup::WalkRecords()
 
 void TCollisionSoup::Update()
 {
+    for (TCollisionObject* pObject : m_ObjectList)
+        if (pObject != nullptr && pObject->GetEnabled() && pObject->GetIsSetupForSimulation())
+            if (ICollisionObserver* pObserver = pObject->GetObserver())
+                pObserver->OnBeforeCollisionTests();
     FindMeetingPairs();
     for (const auto& [nOrder, pPair] : m_aCandidates)
         TCollisionObject::TestPair(*pPair);

@@ -2,7 +2,8 @@
 // TCollisionSoup: the running level's registry of collision objects. When an object is
 // registered its observer decides, for each object registered before, whether the two are to be
 // tested against each other, and the soup keeps a pair record for each yes. Once a frame, after
-// the owners have set their objects up, Update tests every pair whose objects are both enabled
+// the owners have set their objects up and their observers have had a last word (see
+// ICollisionObserver::OnBeforeCollisionTests), Update tests every pair whose objects are both enabled
 // and set up, in the order the pairs were made, and then hands every enabled object its hits, in
 // the order the objects were registered.
 //

@@ -20,12 +20,12 @@
 
 namespace TestSupport {
 
-DemoMoments::DemoMoments()
+DemoMoments::DemoMoments(float fStep) : m_fStep(fStep)
 {
     m_pPreviousCounter = Platform::SetCounterSource(&m_Counter);
     // The port is scripted before the packages load, so that no other pad takes it.
     Platform::SetPadScript(0, [this] {
-        return m_bPiloted ? m_Pilot.Steer(static_cast<double>(m_nFrames) * FRAME) : Platform::PadState{};
+        return m_bPiloted ? m_Pilot.Steer(static_cast<double>(m_nFrames) * m_fStep) : Platform::PadState{};
     });
     for (const char* pPackage : {"Data\\_packages\\_Application_Xbox.xmp", "Data\\_packages\\_Game.xmp"}) {
         TXmlArchive archive;
@@ -45,12 +45,12 @@ DemoMoments::~DemoMoments()
 
 void DemoMoments::Frame()
 {
-    TApplication::GetSingleton()->GetInputMgr()->Update(FRAME);
-    m_pLevel->BeginFrame(FRAME);
-    m_pLevel->Update(FRAME);
-    m_pLevel->EndFrame(FRAME);
+    TApplication::GetSingleton()->GetInputMgr()->Update(m_fStep);
+    m_pLevel->BeginFrame(m_fStep);
+    m_pLevel->Update(m_fStep);
+    m_pLevel->EndFrame(m_fStep);
     TerminateGarbage();
-    m_Counter.AdvanceSeconds(FRAME);
+    m_Counter.AdvanceSeconds(m_fStep);
     ++m_nFrames;
     const std::string section = ActiveSection();
     m_nSectionFrames = section == m_Section ? m_nSectionFrames + 1 : 0;
@@ -59,7 +59,7 @@ void DemoMoments::Frame()
 
 bool DemoMoments::RunToSection(const char* pSection, float fSeconds, int nMaxFrames)
 {
-    const int nFramesIn = static_cast<int>(std::lround(fSeconds / FRAME));
+    const int nFramesIn = static_cast<int>(std::lround(fSeconds / m_fStep));
     return RunUntil([&] { return m_Section == pSection && m_nSectionFrames >= nFramesIn; }, nMaxFrames);
 }
 
@@ -75,7 +75,7 @@ bool DemoMoments::RunUntil(const std::function<bool()>& fnReached, int nMaxFrame
 
 void DemoMoments::RunFor(float fSeconds)
 {
-    for (int i = std::lround(fSeconds / FRAME); i > 0; --i)
+    for (int i = std::lround(fSeconds / m_fStep); i > 0; --i)
         Frame();
 }
 

@@ -27,9 +27,10 @@ public:
     // The fixed step: the game's frame at 30 frames a second.
     static constexpr float FRAME = 1.0f / 30.0f;
 
-    // Plugs the first player's scripted pad in (at rest), loads the packages and starts the level.
-    // Loaded() tells whether the level and its game plane are there.
-    DemoMoments();
+    // Plugs the first player's scripted pad in (at rest), loads the packages and starts the level,
+    // whose frames then take fStep seconds each. Loaded() tells whether the level and its game
+    // plane are there.
+    explicit DemoMoments(float fStep = FRAME);
     // Pulls the pad; the instances stay for their owner to destroy.
     ~DemoMoments();
     DemoMoments(const DemoMoments&) = delete;
@@ -68,6 +69,7 @@ private:
     // that every run of a moment is the same however fast the machine is.
     Platform::ManualCounter m_Counter;
     Platform::CounterSource* m_pPreviousCounter = nullptr;
+    float m_fStep;
     TAutopilot m_Pilot{0};
     bool m_bPiloted = false;
     TGameLevel* m_pLevel = nullptr;

@@ -2,8 +2,11 @@
 // step with the autopilot at the first player's pad: a wave under the fighter's fire, the free
 // canyon with its structures, and the mid-boss in its arena framing its two cannons. Each picture
 // is checked for what makes the moment before it is compared with its reference. Besides, the
-// first player's rocket marker shows while the rocket switch is on.
+// first player's rocket marker shows while the rocket switch is on, and, held over an enemy of the
+// wave at any frame rate, locks it in the frame that shows it there.
+#include "Game/Engine/Scene/SceneCamera.h"
 #include "Game/Main/Actors/BulletActor.h"
+#include "Game/Main/Actors/EnemyActor.h"
 #include "Game/Main/Actors/FighterShootingBehavior.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
@@ -13,6 +16,7 @@
 #include "Game/Main/DemoData.h"
 #include "Game/Main/DemoMoments.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
+#include "Game/SolidSupport/SphereCollisionObject.h"
 #include "Platform/Display/Display.h"
 #include "Support/GoldenImage.h"
 #include "TAV/Core/Cast.h"
@@ -24,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,6 +49,8 @@ constexpr float CANNON_MARGIN = 0.1f;
 // The rocket marker waits in the middle of the screen: well inside this share of the picture
 // about its centre.
 constexpr float MARKER_SHARE = 0.25f;
+// The rocket marker is held over the wave's enemies this long.
+constexpr float MARKER_HOLD_SECONDS = 3.0f;
 
 class DemoMomentsTest : public DemoDataTest {
 protected:
@@ -161,5 +168,113 @@ TEST_F(DemoMomentsTest, TheRocketMarkerShowsWhileTheRocketSwitchIsOn)
     EXPECT_GT(nChanged, 100) << "the marker shows";
     EXPECT_EQ(0, nAstray) << "nothing but the marker in the middle of the picture changed";
 }
+
+// The fighter's search under the rocket marker runs before the game plane moves the camera in
+// the frame; the frame's collision pass still tests the marker as the frame's picture shows it.
+// The player holds the marker on the nearest enemy within the wedge's reach where the last picture
+// showed it; whenever the enemy shows under the marker's centre line (within its sphere's drawn
+// radius) after the frame, that frame's pass has locked an enemy, at every frame rate.
+class DemoRocketLockTest : public DemoDataTest, public testing::WithParamInterface<float> {
+protected:
+    void SetUp() override
+    {
+        DemoDataTest::SetUp();
+        m_pDemo = std::make_unique<TestSupport::DemoMoments>(GetParam());
+        ASSERT_TRUE(m_pDemo->Loaded());
+        m_pCamera = m_pDemo->Level()->GetGameCamera();
+        ASSERT_NE(nullptr, m_pCamera);
+    }
+
+    void TearDown() override
+    {
+        m_pDemo.reset();
+        DemoDataTest::TearDown();
+    }
+
+    // The live enemy nearest to the camera within the wedge's reach whose centre shows in the
+    // picture, with its display point; NULL when there is none.
+    TEnemyActor* EnemyInReach(TVector2& vDisplay) const
+    {
+        TEnemyActor* pNearest = nullptr;
+        float fNearest = TRocketTargetingController::WEDGE_LENGTH - 0.2f;
+        const TVector3 vCamera = m_pCamera->GetWorldTransform()->pos;
+        for (TActivity* pActivity : m_pDemo->Level()->GetDescendantList()) {
+            auto* pEnemy = Cast<TEnemyActor>(pActivity);
+            const RwMatrix* pWorld = pEnemy != nullptr ? pEnemy->GetWorldTransform() : nullptr;
+            TVector2 vPoint(0.0f, 0.0f);
+            if (pWorld == nullptr || pEnemy->GetHealth() <= 0.0f || !m_pCamera->GetDisplayPoint(pWorld->pos, vPoint) ||
+                vPoint.x < 0.1f || vPoint.x > 0.9f || vPoint.y < 0.2f || vPoint.y > 0.8f)
+                continue;
+            const float fDistance = (TVector3(pWorld->pos) - vCamera).Length();
+            if (fDistance < fNearest) {
+                fNearest = fDistance;
+                pNearest = pEnemy;
+                vDisplay = vPoint;
+            }
+        }
+        return pNearest;
+    }
+
+    // Whether some live enemy within reach shows under the marker: its centre between the marker's
+    // edges and its sphere, as drawn, over the marker's centre line.
+    bool EnemyUnderTheMarker(const TRocketTargetingController& targeting) const
+    {
+        const TScreenRectangle* pMarker = targeting.GetTargetRectangle();
+        const float fHalfWidth = pMarker->GetWidth() / 2.0f;
+        const TVector3 vCamera = m_pCamera->GetWorldTransform()->pos;
+        for (TActivity* pActivity : m_pDemo->Level()->GetDescendantList()) {
+            auto* pEnemy = Cast<TEnemyActor>(pActivity);
+            const RwMatrix* pWorld = pEnemy != nullptr ? pEnemy->GetWorldTransform() : nullptr;
+            const auto* pSphere = pEnemy != nullptr ? Cast<TSphereCollisionObject>(pEnemy->GetCollisionObject()) : nullptr;
+            if (pWorld == nullptr || pSphere == nullptr || pEnemy->GetHealth() <= 0.0f ||
+                (TVector3(pWorld->pos) - vCamera).Length() > TRocketTargetingController::WEDGE_LENGTH - 0.2f)
+                continue;
+            // The sphere's top as the camera shows it, a little inside, for the rounding of the test.
+            TVector3 vTop = pWorld->pos;
+            vTop.AddScaled(TVector3(m_pCamera->GetWorldTransform()->up), 0.8f * pSphere->GetRadius());
+            TVector2 vCentre(0.0f, 0.0f);
+            TVector2 vTopPoint(0.0f, 0.0f);
+            if (!m_pCamera->GetDisplayPoint(pWorld->pos, vCentre) || !m_pCamera->GetDisplayPoint(vTop, vTopPoint))
+                continue;
+            if (std::abs(vCentre.x - pMarker->GetPosX()) < 0.8f * fHalfWidth &&
+                std::abs(vCentre.y - pMarker->GetPosY()) < vCentre.y - vTopPoint.y)
+                return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<TestSupport::DemoMoments> m_pDemo;
+    TSceneCamera* m_pCamera = nullptr;
+};
+
+TEST_P(DemoRocketLockTest, TheMarkerHeldOverAnEnemyLocksItInTheFrameThatShowsIt)
+{
+    auto* pBehavior = Cast<TFighterShootingBehavior>(FindInstanceByName("Fighter1.ShootingBehavior"));
+    ASSERT_NE(nullptr, pBehavior);
+    TRocketTargetingController* pTargeting = pBehavior->GetRocketTargetingController();
+    ASSERT_NE(nullptr, pTargeting);
+    ASSERT_TRUE(m_pDemo->RunToSection(APPROACH_SECTION, WAVE_SECONDS, DEMO_MOMENTS_MAX_FRAMES));
+
+    pBehavior->SetSecondaryWeaponActive(true);
+    int nUnder = 0;
+    int nLocked = 0;
+    for (int nFrame = static_cast<int>(MARKER_HOLD_SECONDS / GetParam()); nFrame > 0; --nFrame) {
+        TVector2 vEnemy(0.0f, 0.0f);
+        if (EnemyInReach(vEnemy) != nullptr)
+            pTargeting->SetTargetPos(vEnemy.x, vEnemy.y);
+        m_pDemo->Frame();
+        if (EnemyUnderTheMarker(*pTargeting)) {
+            ++nUnder;
+            nLocked += pTargeting->GetTarget() != nullptr ? 1 : 0;
+        }
+    }
+    EXPECT_GE(nUnder, 10) << "the marker was held over the wave";
+    EXPECT_EQ(nUnder, nLocked) << "frames with an enemy under the marker, and locked ones";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, DemoRocketLockTest, testing::Values(1.0f / 30.0f, 0.05f, 0.1f),
+                         [](const testing::TestParamInfo<float>& info) {
+                             return std::to_string(static_cast<int>(std::lround(1.0f / info.param))) + "fps";
+                         });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Game/Engine/Scene/SceneView.h"
 #include "Game/Graphics/DebugDisplay.h"
 #include "Game/Graphics/Graphics.h"
+#include "TAV/Core/Matrix.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -117,4 +118,33 @@ void TSceneCamera::UpdateViewWindow()
     const float y = x / (fScreenAspect * m_fViewPortSizeX / m_fViewPortSizeY);
     m_ViewWindow = {x, y};
     RwCameraSetViewWindow(m_pCamera, &m_ViewWindow);
+}
+
+bool TSceneCamera::GetDisplayPoint(const RwV3d& vWorld, TVector2& vDisplay)
+{
+    const RwV2d& window = *RwCameraGetViewWindow(m_pCamera);
+    const RwV2d& offset = *RwCameraGetViewOffset(m_pCamera);
+    TMatrix mView;
+    mView.Invert(*GetWorldTransform());
+    const TVector3 vInCamera = mView.TransformPoint(vWorld);
+    if (vInCamera.z <= 0.0f || window.x == 0.0f || window.y == 0.0f)
+        return false;
+    // The camera's right vector points to the picture's left.
+    const float fAcross = (offset.x - vInCamera.x / vInCamera.z) / window.x;
+    const float fUp = (vInCamera.y / vInCamera.z - offset.y) / window.y;
+    vDisplay = {m_fViewPortOffsetX + (0.5f + 0.5f * fAcross) * m_fViewPortSizeX,
+                m_fViewPortOffsetY + (0.5f - 0.5f * fUp) * m_fViewPortSizeY};
+    return true;
+}
+
+TVector3 TSceneCamera::GetRayPoint(const TVector2& vDisplay, float fDistance)
+{
+    const RwV2d& window = *RwCameraGetViewWindow(m_pCamera);
+    const RwV2d& offset = *RwCameraGetViewOffset(m_pCamera);
+    const float fAcross = 2.0f * (vDisplay.x - m_fViewPortOffsetX) / m_fViewPortSizeX - 1.0f;
+    const float fUp = 1.0f - 2.0f * (vDisplay.y - m_fViewPortOffsetY) / m_fViewPortSizeY;
+    TVector3 vRay{offset.x - fAcross * window.x, offset.y + fUp * window.y, 1.0f};
+    vRay.Normalize();
+    vRay *= fDistance;
+    return TMatrix().Assign(*GetWorldTransform()).TransformPoint(vRay);
 }

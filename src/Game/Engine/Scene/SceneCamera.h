@@ -12,6 +12,8 @@
 #include "Game/Engine/Scene/SceneView.h"
 #include "Kits/RenderWare/RwCamera.h"
 #include "TAV/Core/RawPtr.h"
+#include "TAV/Core/Vector2.h"
+#include "TAV/Core/Vector3.h"
 
 
 class TSceneCamera : public TSceneNode {
@@ -59,6 +61,14 @@ public:
 
     // The view window last given to the kit.
     const RwV2d& GetViewWindow() const { return m_ViewWindow; }
+
+    // The perspective projection of an initialised camera, through its view port and its view
+    // window, as the picture shows it. Display points are fractions of the display: x from its
+    // left, y from its top edge. Where a world point shows; false, with vDisplay left alone, when
+    // the point does not lie in front of the camera.
+    bool GetDisplayPoint(const RwV3d& vWorld, TVector2& vDisplay);
+    // The world point fDistance from the camera along the ray through the display point.
+    TVector3 GetRayPoint(const TVector2& vDisplay, float fDistance);
 
 private:
     // The view window from the field of view and the view port's shape on the screen.

@@ -75,7 +75,9 @@ public:
     void OnDescendantAdded(TActivityContainer* pContainer, TActivity* pActivity) override;
     void OnDescendantRemoved(TActivityContainer* pContainer, TActivity* pActivity) override;
 
-    // The developer controls on pad 1; read after the level's activities in each update.
+    // The developer controls on pad 1; read after the level's activities in each update. A
+    // button held as they are bound (the press that skipped the attract movie) reads as held
+    // before: only a press that begins in the game acts.
     void BindDebugInput();
     virtual void HandleDebugInput(float fFrameTime);
 

@@ -23,6 +23,15 @@ void TGameLevel::BindDebugInput()
     m_DPadDown.Bind(INPUT_DEVICE_PAD1, PAD_CONTROL_DPAD_DOWN);
     m_DPadLeft.Bind(INPUT_DEVICE_PAD1, PAD_CONTROL_DPAD_LEFT);
     m_DPadRight.Bind(INPUT_DEVICE_PAD1, PAD_CONTROL_DPAD_RIGHT);
+    TApplication* pApplication = TApplication::GetSingleton();
+    TInputManager* pInputMgr = pApplication != nullptr ? pApplication->GetInputMgr() : nullptr;
+    if (pInputMgr == nullptr)
+        return;
+    // Twice, so that a button held now is both the current and the previous reading.
+    for (int i = 0; i < 2; ++i)
+        for (TInputButton* pButton : {&m_StartButton, &m_YButton, &m_WhiteButton, &m_BlackButton, &m_BButton,
+                                      &m_BackButton, &m_DPadUp, &m_DPadDown, &m_DPadLeft, &m_DPadRight})
+            pButton->Update(pInputMgr, 0.0f);
 }
 
 void TGameLevel::HandleDebugInput(float fFrameTime)

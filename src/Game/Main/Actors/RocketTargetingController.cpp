@@ -4,12 +4,13 @@
 #include "Game/Main/Actors/EnemyActor.h"
 #include "Game/Main/Actors/EnemyFinderTriangle.h"
 #include "Game/Main/Actors/GameLevel.h"
-#include "Game/Main/Actors/GamePlaneActor.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/EventKind.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -21,14 +22,17 @@ const TMethodEntry s_aRocketTargetingMethods[] = {
 constexpr RwRGBAReal MARKER_FREE_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr RwRGBAReal MARKER_LOCKED_COLOR{1.0f, 0.0f, 0.0f, 1.0f};
 
-// The marker's centre stays at least half the marker's size away from the screen's edges.
-float ClampOnScreen(float fPos, float fHalfSize)
+// The marker's centre stays at least half the marker's size inside the span from fStart to fEnd.
+float ClampInto(float fPos, float fHalfSize, float fStart, float fEnd)
 {
-    if (fPos < fHalfSize)
-        return fHalfSize;
-    if (fPos > 1.0f - fHalfSize)
-        return 1.0f - fHalfSize;
-    return fPos;
+    return std::max(fStart + fHalfSize, std::min(fPos, fEnd - fHalfSize));
+}
+
+// The running level's game camera; NULL without one.
+TSceneCamera* CurrentGameCamera()
+{
+    TGameLevel* pGameLevel = TGameLevel::GetCurrent();
+    return pGameLevel != nullptr ? pGameLevel->GetGameCamera() : nullptr;
 }
 
 } // namespace
@@ -103,9 +107,19 @@ void TRocketTargetingController::MoveTarget(float fDeltaX, float fDeltaY)
     TScreenRectangle* pRectangle = m_pTargetRectangle.Get();
     if (pRectangle == nullptr)
         return;
-    m_fTargetPosX = ClampOnScreen(m_fTargetPosX + fDeltaX * m_fTargetSpeedX, pRectangle->GetWidth() / 2.0f);
+    // The picture of the running level's camera, else the whole screen.
+    float fLeft = 0.0f, fTop = 0.0f, fWidth = 1.0f, fHeight = 1.0f;
+    if (const TSceneCamera* pCamera = CurrentGameCamera()) {
+        fLeft = pCamera->GetViewPortOffsetX();
+        fTop = pCamera->GetViewPortOffsetY();
+        fWidth = pCamera->GetViewPortSizeX();
+        fHeight = pCamera->GetViewPortSizeY();
+    }
+    m_fTargetPosX = ClampInto(m_fTargetPosX + fDeltaX * m_fTargetSpeedX, pRectangle->GetWidth() / 2.0f, fLeft,
+                              fLeft + fWidth);
     pRectangle->SetPosX(m_fTargetPosX);
-    m_fTargetPosY = ClampOnScreen(m_fTargetPosY + fDeltaY * m_fTargetSpeedY, pRectangle->GetHeight() / 2.0f);
+    m_fTargetPosY = ClampInto(m_fTargetPosY + fDeltaY * m_fTargetSpeedY, pRectangle->GetHeight() / 2.0f, fTop,
+                              fTop + fHeight);
     pRectangle->SetPosY(m_fTargetPosY);
 }
 
@@ -127,38 +141,27 @@ void TRocketTargetingController::SearchTarget()
     if (pRectangle == nullptr)
         return;
     pRectangle->SetColor(MARKER_FREE_COLOR);
-    UpdateCollTriangle({m_fTargetPosX, m_fTargetPosY}, pRectangle->GetWidth() / 2.0f);
+    TGameLevel* pGameLevel = TGameLevel::GetCurrent();
+    if (TAV_ASSERT(pGameLevel != NULL) && TAV_ASSERT(pGameLevel->GetGameCamera() != NULL))
+        UpdateCollTriangle();
 }
 
-void TRocketTargetingController::UpdateCollTriangle(const TVector2& vPos, float fHalfWidth)
+void TRocketTargetingController::UpdateCollTriangle()
 {
     TGameLevel* pGameLevel = TGameLevel::GetCurrent();
-    if (!TAV_ASSERT(pGameLevel != NULL))
+    TSceneCamera* pCamera = pGameLevel != nullptr ? pGameLevel->GetGameCamera() : nullptr;
+    TTriangleCollisionObject* pTriangle = m_pCollTriangle.GetLivePtr();
+    TScreenRectangle* pRectangle = m_pTargetRectangle.GetLivePtr();
+    if (pCamera == nullptr || pTriangle == nullptr || pRectangle == nullptr)
         return;
-    TSceneCamera* pCamera = pGameLevel->GetGameCamera();
-    TGamePlaneActor* pGamePlane = pGameLevel->GetGamePlaneActor();
-    TTriangleCollisionObject* pTriangle = m_pCollTriangle.Get();
-    if (!TAV_ASSERT(pCamera != NULL && pGamePlane != NULL) || pTriangle == nullptr)
-        return;
-    const RwMatrix* pPlaneWorld = pGamePlane->GetWorldTransform();
-    if (pPlaneWorld == nullptr)
-        return;
-    const TVector3 vCamera = pCamera->GetWorldTransform()->pos;
-
-    // A point of the screen where the game plane shows it, pushed out along the view ray to the
-    // wedge's far edge.
-    auto edgePoint = [&](float fScreenX, float fScreenY) {
-        const TVector3 vOnPlane{((1.0f - fScreenX) * 2.0f - 1.0f) * PLANE_HALF_WIDTH,
-                                ((1.0f - fScreenY) * 2.0f - 1.0f) * PLANE_HALF_HEIGHT, 0.0f};
-        TVector3 vRay;
-        TransformPoint(vRay, *pPlaneWorld, vOnPlane);
-        vRay -= vCamera;
-        vRay.Normalize();
-        TVector3 vPoint = vCamera;
-        vPoint.AddScaled(vRay, WEDGE_LENGTH);
-        return vPoint;
-    };
-    EnemyFinderTriangle::Place(pTriangle, {vCamera, edgePoint(vPos.x + fHalfWidth, vPos.y), edgePoint(vPos.x - fHalfWidth, vPos.y)});
+    // The marker's edges and centre line as its corners are drawn, in screen units.
+    const float fLeft = pRectangle->GetVertex(0).fX / TScreenRectangle::SCREEN_WIDTH;
+    const float fRight = pRectangle->GetVertex(1).fX / TScreenRectangle::SCREEN_WIDTH;
+    const float fMiddle =
+        (pRectangle->GetVertex(0).fY + pRectangle->GetVertex(3).fY) / (2.0f * TScreenRectangle::SCREEN_HEIGHT);
+    EnemyFinderTriangle::Place(pTriangle, {pCamera->GetWorldTransform()->pos,
+                                           pCamera->GetRayPoint({fRight, fMiddle}, WEDGE_LENGTH),
+                                           pCamera->GetRayPoint({fLeft, fMiddle}, WEDGE_LENGTH)});
 }
 
 void TRocketTargetingController::Render()
@@ -191,6 +194,8 @@ void TRocketTargetingController::OnCollision(TCollisionObject* pOther)
         pRectangle->SetColor(MARKER_LOCKED_COLOR);
     SetTarget(pEnemy);
 }
+
+void TRocketTargetingController::OnBeforeCollisionTests() { UpdateCollTriangle(); }
 
 void TRocketTargetingController::OnLevelCollision(const TLevelCollisionInfo*) {}
 

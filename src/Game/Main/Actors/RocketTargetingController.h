@@ -2,19 +2,23 @@
 // TRocketTargetingController: the aiming device of a fighter's secondary weapon. It is an on-screen
 // marker (a TScreenRectangle) that the player moves with the aim stick while the weapon is on,
 // and an invisible collision triangle, a flat wedge 3 units long that reaches from the game
-// camera through the marker's horizontal centre line into the scene. The enemy that the wedge
-// touches in a collision pass becomes the rocket target; the marker is red while it holds one and
-// white otherwise.
+// camera through the marker's horizontal centre line, from its left to its right edge as the
+// screen shows them, into the scene. The enemy that the wedge touches in a collision pass becomes
+// the rocket target; the marker is red while it holds one and white otherwise.
 //
 // It has no frame step of its own. Each frame of an active weapon the fighter's shooting
 // behaviour reads Target (to charge rockets), then calls SearchTarget, which drops the target and
 // sets the wedge up under the marker; the level's collision pass of that frame reports the enemy
-// under it. So a target found in one frame is read in the next. The fighter's input controller
-// moves the marker and puts it back to the centre; rockets fly at Target. A target that dies is
-// dropped at once.
+// under it. The game plane moves the camera after the shooting behaviours' update, so the wedge
+// is placed again from the camera as it stands just before the pass's tests: an enemy drawn
+// under the marker in a frame is the target after that frame's pass, and is read in the next.
+// The fighter's input controller moves the marker and puts it back to the centre; rockets fly at
+// Target. A target that dies is dropped at once.
 //
 // The marker's position is in screen units: x from 0 (left) to 1 (right), y from 0 (top) to 1
-// (bottom). Moved by the stick it always lies wholly on the screen.
+// (bottom). Moved by the stick it always lies wholly in the game camera's picture (the whole
+// screen without a running level); screen points map into the scene through the camera's own
+// projection, its view port and field of view.
 #include "Game/Engine/ActorSystem/Actor.h"
 #include "Game/Engine/ActorSystem/ActorController.h"
 #include "Game/Main/Actors/ScreenRectangle.h"
@@ -24,7 +28,6 @@
 #include "TAV/Core/EventHandler.h"
 #include "TAV/Core/OwnedPtr.h"
 #include "TAV/Core/RawPtr.h"
-#include "TAV/Core/Vector2.h"
 #include "TAV/Sound/SoundSource.h"
 
 class TRocketTargetingController : public TActorController, public ICollisionObserver {
@@ -37,10 +40,6 @@ class TRocketTargetingController : public TActorController, public ICollisionObs
 public:
     // The wedge's length from the camera, in world units.
     static constexpr float WEDGE_LENGTH = 3.0f;
-    // Half the extent of the screen on the game plane, in the plane's units: screen x 0..1 runs
-    // over plane x +0.42..-0.42, screen y 0..1 over plane y +0.225..-0.225.
-    static constexpr float PLANE_HALF_WIDTH = 0.42f;
-    static constexpr float PLANE_HALF_HEIGHT = 0.225f;
 
     // Makes the collision triangle, which the controller owns, and binds "OnTargetDestructed".
     TRocketTargetingController();
@@ -54,16 +53,17 @@ public:
     void Start();
 
     // Moves the marker by the stick's travel of the frame (screen widths and heights at
-    // TargetSpeedX and TargetSpeedY) and keeps it wholly on the screen.
+    // TargetSpeedX and TargetSpeedY) and keeps it wholly in the picture.
     void MoveTarget(float fDeltaX, float fDeltaY);
     // Puts the marker's centre there, unclamped.
     void SetTargetPos(float fX, float fY);
     // The frame's search: drops the target, whitens the marker and sets the wedge up under it
     // for this frame's collision pass, which reports the new target.
     void SearchTarget();
-    // Sets the wedge up from the camera through the marker's edges at its centre height: pos is
-    // the marker's centre, fHalfWidth half its width, both in screen units.
-    void UpdateCollTriangle(const TVector2& vPos, float fHalfWidth);
+    // Sets the wedge up from the game camera through the marker's left and right edges at its
+    // centre height, as the marker is drawn; without a running level's game camera or a marker
+    // the wedge stays as it is.
+    void UpdateCollTriangle();
     // Draws the marker while visible.
     void Render();
 
@@ -75,8 +75,10 @@ public:
     void OnTargetDestructed(TActor* pActor);
 
     // ICollisionObserver: the wedge pairs with enemies only; an enemy that touches it becomes the
-    // target and turns the marker red (the last one reported wins).
+    // target and turns the marker red (the last one reported wins). Before the tests of a frame
+    // with a search the wedge is placed again from where the camera stands now.
     void OnCollision(TCollisionObject* pOther) override;
+    void OnBeforeCollisionTests() override;
     void OnLevelCollision(const TLevelCollisionInfo* pInfo) override;
     TCollisionObject* GetCollisionObject() override;
     std::unique_ptr<TCollisionPair> CreateCollisionPair(TCollisionObject* pOther) override;

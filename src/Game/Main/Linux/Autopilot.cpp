@@ -1,5 +1,6 @@
 #include "Game/Main/Linux/Autopilot.h"
 
+#include "Game/Engine/Scene/SceneCamera.h"
 #include "Game/Main/Actors/EnemyActor.h"
 #include "Game/Main/Actors/FighterActor.h"
 #include "Game/Main/Actors/FighterShootingBehavior.h"
@@ -45,13 +46,13 @@ TVector3 InPlane(TGamePlaneActor* pPlane, const RwMatrix& world)
     return vPosition;
 }
 
-// Where the camera behind the plane shows a point of the plane's frame, in the rocket marker's
-// screen units (x 0 left .. 1 right, y 0 top .. 1 bottom).
-TVector2 OnScreen(const TVector3& vPoint)
+// The world point of a point of the plane's frame.
+TVector3 InWorld(TGamePlaneActor* pPlane, const TVector3& vInPlane)
 {
-    const float fScale = TAutopilot::CAMERA_DISTANCE / (vPoint.z + TAutopilot::CAMERA_DISTANCE);
-    return TVector2(0.5f - vPoint.x * fScale / (2.0f * TRocketTargetingController::PLANE_HALF_WIDTH),
-                    0.5f - vPoint.y * fScale / (2.0f * TRocketTargetingController::PLANE_HALF_HEIGHT));
+    TVector3 vWorld = vInPlane;
+    if (const RwMatrix* pPlaneWorld = pPlane->GetWorldTransform())
+        TransformPoint(vWorld, *pPlaneWorld, vInPlane);
+    return vWorld;
 }
 
 // The nearest actor of the running level that the filter wants, beyond fMinDepth in front of the
@@ -170,9 +171,20 @@ void TAutopilot::Fly(Platform::PadState& state, TGamePlaneActor* pPlane, const T
 
 bool TAutopilot::FireRockets(Platform::PadState& state, TFighterActor* pFighter, const TVector3* pTarget, float fTime)
 {
-    // The marker's wedge reaches so far from the camera, in front of the plane.
-    const float fReach = TRocketTargetingController::WEDGE_LENGTH - CAMERA_DISTANCE;
-    if (pTarget != nullptr && pTarget->z < fReach && fTime >= m_fNextRockets) {
+    // The target as the game camera shows it, in the marker's screen units, while it lies within
+    // the wedge's reach.
+    TGameLevel* pLevel = TGameLevel::GetCurrent();
+    TSceneCamera* pCamera = pLevel != nullptr ? pLevel->GetGameCamera() : nullptr;
+    TGamePlaneActor* pPlane = pLevel != nullptr ? pLevel->GetGamePlaneActor() : nullptr;
+    TVector2 vGoal(0.0f, 0.0f);
+    bool bInReach = false;
+    if (pTarget != nullptr && pCamera != nullptr && pPlane != nullptr) {
+        const TVector3 vWorld = InWorld(pPlane, *pTarget);
+        const TVector3 vFromCamera = vWorld - TVector3(pCamera->GetWorldTransform()->pos);
+        bInReach = vFromCamera.Length() < TRocketTargetingController::WEDGE_LENGTH &&
+                   pCamera->GetDisplayPoint(vWorld, vGoal);
+    }
+    if (bInReach && fTime >= m_fNextRockets) {
         m_fRocketsUntil = fTime + ROCKET_TIME;
         m_fNextRockets = fTime + ROUND_TIME;
     }
@@ -185,8 +197,7 @@ bool TAutopilot::FireRockets(Platform::PadState& state, TFighterActor* pFighter,
     // Hold the switch, steer the marker onto the enemy, and pull the trigger afresh while it holds
     // a lock.
     state.aAnalogButtons[Platform::PAD_LEFT_TRIGGER] = PRESSED;
-    if (pTarget != nullptr) {
-        const TVector2 vGoal = OnScreen(*pTarget);
+    if (bInReach) {
         state.nThumbRX = Stick((vGoal.x - pTargeting->GetTargetPosX()) / FULL_MARKER_DISTANCE);
         state.nThumbRY = Stick(-(vGoal.y - pTargeting->GetTargetPosY()) / FULL_MARKER_DISTANCE);
     }

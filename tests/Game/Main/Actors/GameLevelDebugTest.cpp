@@ -171,6 +171,33 @@ TEST_F(GameLevelDebug, StartAndYToggleTheOverlayAndTheWatchesOncePerPress)
     }
 }
 
+// A button held as the level binds its controls, as the press that skipped the attract movie is
+// while the game loads, reads as held before: it toggles nothing however long it is held, and
+// only a press that begins in the game does.
+TEST_F(GameLevelDebug, AButtonHeldAsTheLevelComesActsOnlyWhenPressedAgain)
+{
+    for (SDL_GameControllerButton eButton : {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_Y}) {
+        SCOPED_TRACE(eButton);
+        m_pPad->SetButton(eButton, true);
+        m_pApplication->GetInputMgr()->Update(LEVEL_DEBUG_FRAME);
+        auto* pLevel = Create<TGameLevel>();
+        pLevel->BindDebugInput();
+        for (int i = 0; i < 5; ++i) {
+            m_pApplication->GetInputMgr()->Update(LEVEL_DEBUG_FRAME);
+            pLevel->HandleDebugInput(LEVEL_DEBUG_FRAME);
+        }
+        EXPECT_FALSE(pLevel->GetDebugMode());
+        EXPECT_FALSE(pLevel->GetRenderWatch());
+        for (bool bHeld : {false, true}) {
+            m_pPad->SetButton(eButton, bHeld);
+            m_pApplication->GetInputMgr()->Update(LEVEL_DEBUG_FRAME);
+            pLevel->HandleDebugInput(LEVEL_DEBUG_FRAME);
+        }
+        EXPECT_TRUE(pLevel->GetDebugMode() || pLevel->GetRenderWatch()) << "a fresh press acts";
+        m_pPad->SetButton(eButton, false);
+    }
+}
+
 // BACK flips the camera selection and renders through the camera it now names: the first press
 // selects the game camera, the second the debug camera. A selection set through the properties
 // does not move the camera until the next press flips it.

@@ -53,9 +53,9 @@ protected:
     TRocketTargetingController* m_pController = nullptr;
 };
 
-// The stick moves the marker by its travel times the speed and never lets it leave the screen;
-// the marker rectangle follows.
-TEST_F(RocketTargetingControllerTest, TheStickMovesTheMarkerWhollyInsideTheScreen)
+// The stick moves the marker by its travel times the speed and never lets it leave the game
+// camera's picture, the middle three quarters of the screen's height; the marker rectangle follows.
+TEST_F(RocketTargetingControllerTest, TheStickMovesTheMarkerWhollyInsideThePicture)
 {
     struct Case {
         const char* pWhat;
@@ -64,12 +64,15 @@ TEST_F(RocketTargetingControllerTest, TheStickMovesTheMarkerWhollyInsideTheScree
         float fSpeedX, fSpeedY;
         float fExpectedX, fExpectedY;
     };
+    // The marker is half the screen wide and high: its centre stays within 0.25..0.75 across and
+    // 0.375..0.625 down.
     const Case aCases[] = {
         {"a small step", 0.5f, 0.5f, 0.1f, -0.05f, 1.0f, 1.0f, 0.6f, 0.45f},
         {"the speed scales it", 0.5f, 0.5f, 0.1f, 0.1f, 2.0f, 0.5f, 0.7f, 0.55f},
         {"a full-stick second stops at the right edge", 0.5f, 0.5f, 1.0f, 0.0f, 1.0f, 1.0f, 0.75f, 0.5f},
-        {"and at the left and bottom edges", 0.3f, 0.7f, -1.0f, 1.0f, 1.0f, 1.0f, 0.25f, 0.75f},
-        {"a marker outside is brought in", 0.1f, 0.95f, 0.0f, 0.0f, 1.0f, 1.0f, 0.25f, 0.75f},
+        {"and at the left and bottom edges", 0.3f, 0.55f, -1.0f, 1.0f, 1.0f, 1.0f, 0.25f, 0.625f},
+        {"and at the picture's top edge", 0.5f, 0.5f, 0.0f, -1.0f, 1.0f, 1.0f, 0.5f, 0.375f},
+        {"a marker outside is brought in", 0.1f, 0.95f, 0.0f, 0.0f, 1.0f, 1.0f, 0.25f, 0.625f},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pWhat);
@@ -95,8 +98,9 @@ TEST_F(RocketTargetingControllerTest, TheResetPlacesTheMarkerUnclamped)
     EXPECT_EQ(0.5f, m_pController->GetTargetRectangle()->GetPosX());
 }
 
-// The wedge: from the camera through the marker's right and left edges at its centre height,
-// as the game plane shows them, 3 units long.
+// The wedge: from the camera through the marker's right and left edges at its centre height, as
+// the camera's picture shows those points, 3 units long. The picture is the middle three quarters
+// of the screen's height, seen at 16:9 with the camera's 60 degree field of view.
 TEST_F(RocketTargetingControllerTest, TheWedgeReachesFromTheCameraThroughTheMarkersEdges)
 {
     m_pController->SetTargetPos(0.75f, 0.25f);
@@ -106,18 +110,63 @@ TEST_F(RocketTargetingControllerTest, TheWedgeReachesFromTheCameraThroughTheMark
     EXPECT_TRUE(pTriangle->GetIsSetupForSimulation());
 
     const TVector3 vCamera{0.0f, 0.0f, -CAMERA_DISTANCE};
-    // Screen x 1.0 and 0.5 at screen y 0.25 lie on the plane at x -0.42 and 0, y +0.1125.
-    const TVector3 aOnPlane[2] = {{-0.42f, 0.1125f, 0.0f}, {0.0f, 0.1125f, 0.0f}};
+    // Screen x 1.0 and 0.5 are the picture's left edge (the camera's x points left) and centre;
+    // screen y 0.25 lies a third of the way from the picture's top to its centre.
+    const float fHalfWidth = std::tan(30.0f * 3.1415927f / 180.0f);
+    const float fHalfHeight = fHalfWidth * 9.0f / 16.0f;
+    const TVector3 aDirections[2] = {{-fHalfWidth, 2.0f / 3.0f * fHalfHeight, 1.0f},
+                                     {0.0f, 2.0f / 3.0f * fHalfHeight, 1.0f}};
     const DT_Point3& vApex = *pTriangle->GetVertex(0);
     EXPECT_FLOAT_EQ(vCamera.z, vApex.z);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        TVector3 vRay = aOnPlane[i] - vCamera;
+        TVector3 vRay = aDirections[i];
         vRay.Normalize();
         const DT_Point3& vCorner = *pTriangle->GetVertex(i + 1);
         EXPECT_NEAR(vCamera.x + 3.0f * vRay.x, vCorner.x, 1e-5f);
         EXPECT_NEAR(vCamera.y + 3.0f * vRay.y, vCorner.y, 1e-5f);
         EXPECT_NEAR(vCamera.z + 3.0f * vRay.z, vCorner.z, 1e-5f);
+    }
+}
+
+// Wherever the marker stands in the picture (the middle, high, low, at the sides), an enemy drawn
+// on its centre line between its edges locks, and one drawn just beside, above or below the
+// marker does not: the wedge lies under the marker as the picture shows it.
+TEST_F(RocketTargetingControllerTest, TheMarkerLocksWhatItCoversAnywhereInThePicture)
+{
+    // The game's marker: 0.08 of the screen's width, 0.12 of its height.
+    m_pController->SetTargetRectangle(MakeMarker(0.08f, 0.12f));
+    // The world point that the picture shows at the screen point, fDepth in front of the camera.
+    const float fHalfWidth = std::tan(30.0f * 3.1415927f / 180.0f);
+    const float fHalfHeight = fHalfWidth * 9.0f / 16.0f;
+    auto shownAt = [&](float fX, float fY, float fDepth) {
+        const float fAcross = 2.0f * fX - 1.0f;
+        const float fUp = 1.0f - 2.0f * (fY - 0.125f) / 0.75f;
+        return RwV3d{-fAcross * fHalfWidth * fDepth, fUp * fHalfHeight * fDepth, fDepth - CAMERA_DISTANCE};
+    };
+    struct Case {
+        const char* pWhat;
+        float fX, fY;
+    };
+    const Case aCases[] = {
+        {"in the middle", 0.5f, 0.5f}, {"high", 0.5f, 0.2f},  {"low", 0.5f, 0.8f},
+        {"left", 0.1f, 0.5f},          {"right", 0.9f, 0.5f}, {"high on the right", 0.85f, 0.25f},
+    };
+    constexpr float DEPTH = 1.5f;
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pWhat);
+        m_pController->SetTargetPos(c.fX, c.fY);
+        TEnemyActor* pInside = MakeEnemy(shownAt(c.fX + 0.03f, c.fY, DEPTH));
+        SearchFrame({pInside});
+        EXPECT_EQ(pInside, m_pController->GetTarget()) << "under the marker near its edge";
+        pInside->Destroy();
+        for (const RwV3d& vBeside : {shownAt(c.fX + 0.06f, c.fY, DEPTH), shownAt(c.fX - 0.06f, c.fY, DEPTH),
+                                     shownAt(c.fX, c.fY - 0.09f, DEPTH), shownAt(c.fX, c.fY + 0.09f, DEPTH)}) {
+            TEnemyActor* pBeside = MakeEnemy(vBeside);
+            SearchFrame({pBeside});
+            EXPECT_EQ(nullptr, m_pController->GetTarget()) << "beside the marker";
+            pBeside->Destroy();
+        }
     }
 }
 

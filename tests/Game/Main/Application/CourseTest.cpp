@@ -8,6 +8,7 @@
 #include "Game/Main/Application/AppStatePlayMovie.h"
 #include "Game/Main/Application/Application.h"
 #include "Platform/Display/Display.h"
+#include "Platform/Pads/Pads.h"
 #include "Platform/System/Session.h"
 #include "TAV/Core/Cast.h"
 
@@ -22,6 +23,9 @@ namespace {
 constexpr double COURSE_FRAME = 0.1;
 // Far more frames than the course takes: a cap that ends the run means the course did not end.
 constexpr uint32_t FRAME_CAP = 2000;
+// START is held from this frame of the attract movie, five frames (half a second) long.
+constexpr int SKIP_PRESS_FRAME = 5;
+constexpr int SKIP_PRESS_FRAMES = 5;
 
 class CourseTest : public DemoDataTest {
 protected:
@@ -31,8 +35,9 @@ protected:
         DemoDataTest::TearDown();
     }
 
-    // Loads the application package as the program does and runs its main loop to its end.
-    TApplication* Run()
+    // Loads the application package as the program does and runs its main loop to its end, or
+    // for nFrameCap frames.
+    TApplication* Run(uint32_t nFrameCap = FRAME_CAP)
     {
         {
             TXmlArchive archive;
@@ -42,7 +47,7 @@ protected:
         if (pApplication == nullptr)
             return nullptr;
         Platform::SessionSettings settings;
-        settings.nFrameCap = FRAME_CAP;
+        settings.nFrameCap = nFrameCap;
         settings.fFixedStep = COURSE_FRAME;
         Platform::SessionStart(settings);
         pApplication->Run();
@@ -91,6 +96,29 @@ TEST_F(CourseTest, GameOverLeadsThroughTheEndMovieToAStartOver)
     }
     // The last picture is the end movie's: its second scene's dark blue field.
     EXPECT_GT(ShareOf(Platform::DisplayReadBackBuffer(), 16, 24, 80), 50);
+}
+
+// START held half a second, as a person presses it, skips the attract movie; the press ends with
+// the movie: the game that the next frames load and run starts without its debug drawing and menu.
+TEST_F(CourseTest, TheHeldPressThatSkipsTheAttractMovieEndsWithIt)
+{
+    int nFrame = 0;
+    // The first pad, scripted before the packages load: a poll a frame.
+    Platform::SetPadScript(0, [&nFrame] {
+        ++nFrame;
+        Platform::PadState state{};
+        if (nFrame >= SKIP_PRESS_FRAME && nFrame < SKIP_PRESS_FRAME + SKIP_PRESS_FRAMES)
+            state.nButtons = Platform::PAD_START;
+        return state;
+    });
+    TApplication* pApplication = Run(SKIP_PRESS_FRAME + 2 * SKIP_PRESS_FRAMES + 5);
+    Platform::SetPadScript(0, nullptr);
+    ASSERT_NE(nullptr, pApplication);
+
+    auto* pGame = Cast<TAppStateGame>(FindInstanceByName("Game.Application"));
+    ASSERT_NE(nullptr, pGame);
+    ASSERT_NE(nullptr, pGame->GetGameLevel()) << "the press skipped the movie and the game runs";
+    EXPECT_FALSE(pGame->GetGameLevel()->GetDebugMode());
 }
 
 } // namespace
