@@ -4,8 +4,8 @@
 // in a running level it sways the fighter about the camera zone with the move stick (or flies to
 // a pickup that comes by), points the aim stick from the fighter at the nearest enemy in front of
 // the plane, which fires the primary weapon, and, when that enemy comes within the rocket marker's
-// reach, holds the rocket switch a while, steers the marker onto the enemy and, once the marker
-// has locked it, pulls the rocket trigger. Without a fighter (the attract movie, the end mode, a
+// reach, holds the rocket switch a while, steers the marker onto the enemy where the game camera
+// shows it and, once the marker has locked it, pulls the rocket trigger. Without a fighter (the attract movie, the end mode, a
 // fighter that has died) the pad rests, so that no press skips a movie or a menu.
 //
 // It drives the controls of the demo's player profiles: the left stick moves, the right stick
