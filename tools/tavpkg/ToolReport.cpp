@@ -70,6 +70,8 @@ bool IsNote(std::string_view sLine)
 
 void PrintOutputLine(std::string_view sLine)
 {
+    if (sLine.empty())
+        return;
     // A line that begins with white space continues the one before it.
     if (sLine.starts_with(' ') || sLine.starts_with('\t')) {
         if (s_bShowing)

@@ -28,6 +28,7 @@ void TellFileNaming(const TFileNaming& naming);
 // has its own instances in hand until it is done, and then the outer one's again.
 const TInstance* GetInstanceInHand();
 
+// The instance in hand for the scope of the object.
 class TInstanceInHand {
 public:
     explicit TInstanceInHand(const TInstance* pInstance);
