@@ -1,14 +1,18 @@
 // tavpkg run as a program on packages in a drive folder of the test's own, and on the demo's packages.
+#include "OggWriter.h"
 #include "Support/TempDrive.h"
 #include "Support/ToolRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
@@ -135,6 +139,16 @@ protected:
 
     ToolRun LoadDemo() const { return RunTavpkg(m_Drive, "load " + DEMO_PACKAGES); }
 
+    // "D:\Data\_packages\PACKAGE (LINE)" of the line on which the text first stands in the package.
+    std::string PackageLineOf(const char* pPackage, const std::string& sText) const
+    {
+        const std::string sPackage = m_Drive.ReadFile(std::string("Data/_packages/") + pPackage);
+        const size_t nAt = sPackage.find(sText);
+        EXPECT_NE(nAt, std::string::npos) << sText;
+        const auto nLine = std::count(sPackage.begin(), sPackage.begin() + static_cast<std::ptrdiff_t>(nAt), '\n') + 1;
+        return std::string("D:\\Data\\_packages\\") + pPackage + " (" + std::to_string(nLine) + ")";
+    }
+
     TestSupport::TempDrive m_Drive;
 };
 
@@ -174,6 +188,103 @@ TEST_F(TavpkgOnDemoData, ALeftOutEndTagIsNamedWhereItOpened)
                                       "D:\\Data\\_packages\\_Game.xmp (45): WARNING: GameCamera.Game: the file's elements "
                                       "from TSceneCamera on (")));
     EXPECT_THAT(run.sErrors, Not(HasSubstr("is no property of TSceneCamera")));
+}
+
+// A file that a package names and the game refuses while it loads the packages: the game's own
+// line, led by the package line that named the file, and exit status 1.
+TEST_F(TavpkgOnDemoData, AFileTheGameRefusesIsToldAtThePackageLineThatNamedIt)
+{
+    struct Case {
+        const char* pName;
+        const char* pPackage;
+        const char* pNamingText; // the package's text that names the file
+        std::function<void(const TestSupport::TempDrive&)> fnMistake;
+        std::string sLine;       // the line after the package line
+    };
+    const Case aCases[] = {
+        {"a sound misspelt", "_Application_Xbox.xmp", "<FileName>data\\sound\\Music01.ogg</FileName>",
+         [this](const TestSupport::TempDrive&) {
+             Edit("_Application_Xbox.xmp", "sound\\Music01.ogg", "sound\\Music1.ogg");
+         },
+         "Audio kit: cannot load 'D:\\data\\sound\\Music1.ogg': the file cannot be opened"},
+        {"a sound of six channels", "_Application_Xbox.xmp", "<FileName>data\\sound\\Music01.ogg</FileName>",
+         [](const TestSupport::TempDrive& drive) {
+             drive.WriteFile("Data/Sound/Music01.ogg",
+                             SoundTools::EncodeOggVorbis(SoundTools::SineFrames(6, 22050, 2205, 440.0, 0.5), 6, 22050));
+         },
+         "Audio kit: cannot load 'D:\\data\\sound\\Music01.ogg': it has 6 channels; only mono and stereo play"},
+        {"a model's texture that is nowhere", "_Game.xmp", "<Path>Data\\Game\\HUD\\HUDSlider.dff</Path>",
+         [](const TestSupport::TempDrive& drive) {
+             std::filesystem::remove(drive.HostFolder() + "/Data/Game/HUD/Textures/Slider.bmp");
+         },
+         "RwTextureStreamRead: D:\\Data\\Game\\HUD\\HUDSlider.dff: the texture \"Slider\" is not in the current "
+         "texture dictionary, and there is no image Slider.bmp in D:\\Data\\Game\\Enemies\\Textures\\ or "
+         "D:\\Data\\Game\\HUD\\Textures\\"},
+        {"a model path naming a file of another kind", "_Game.xmp", "<Path>Data\\Game\\Models\\Fighter.dff</Path>",
+         [this](const TestSupport::TempDrive& drive) {
+             Edit("_Game.xmp", "Models\\Fighter.dff", "Models\\Fighter.obj");
+             drive.WriteFile("Data/Game/Models/Fighter.obj", "# Wavefront\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+         },
+         "_rwStreamReadChunkHeader: D:\\Data\\Game\\Models\\Fighter.obj: chunk 0x61572023 at offset 0 claims "
+         "1919313270 bytes, but the stream holds only 32 after its header"},
+    };
+    const std::string sPristine = m_Drive.HostFolder() + "/Pristine";
+    std::filesystem::copy(m_Drive.HostFolder() + "/Data", sPristine, std::filesystem::copy_options::recursive);
+    for (const Case& test : aCases) {
+        SCOPED_TRACE(test.pName);
+        std::filesystem::remove_all(m_Drive.HostFolder() + "/Data");
+        std::filesystem::copy(sPristine, m_Drive.HostFolder() + "/Data", std::filesystem::copy_options::recursive);
+        const std::string sPackageLine = PackageLineOf(test.pPackage, test.pNamingText);
+        test.fnMistake(m_Drive);
+        const ToolRun run = LoadDemo();
+        EXPECT_EQ(run.nExitStatus, 1);
+        ASSERT_FALSE(run.ErrorLines().empty());
+        EXPECT_EQ(run.ErrorLines()[0], sPackageLine + ": " + test.sLine);
+    }
+}
+
+// Each file refused is laid at the line of the instance that was loading it, though two lines
+// name the same file; a model that does not read is named by its file from the first line on.
+TEST_F(TavpkgOnDemoData, EachRefusalIsToldAtTheLineOfItsOwnInstance)
+{
+    std::filesystem::remove(m_Drive.HostFolder() + "/Data/Game/Weapons/RocketMarker.png");
+    const std::string sModel = m_Drive.ReadFile("Data/Game/Models/Fighter.dff");
+    m_Drive.WriteFile("Data/Game/Models/Fighter.dff", sModel.substr(0, 300));
+    const std::string sMarker1 = PackageLineOf("_Game.xmp", "<TScreenRectangle ID=\"Fighter1.RocketMarker\"");
+    const std::string sMarker2 = PackageLineOf("_Game.xmp", "<TScreenRectangle ID=\"Fighter2.RocketMarker\"");
+    const std::string sModelLine = PackageLineOf("_Game.xmp", "<Path>Data\\Game\\Models\\Fighter.dff</Path>");
+    // The texture file names stand on the line after their instance's.
+    const auto NextLine = [](const std::string& sPackageLine) {
+        const size_t nOpen = sPackageLine.rfind('(');
+        return sPackageLine.substr(0, nOpen + 1) + std::to_string(std::stoi(sPackageLine.substr(nOpen + 1)) + 1) + ")";
+    };
+    const ToolRun run = LoadDemo();
+    EXPECT_EQ(run.nExitStatus, 1);
+    const std::string sMarkerLine = ": Device: cannot read the texture file D:\\Data\\Game\\Weapons\\RocketMarker.png";
+    EXPECT_THAT(run.ErrorLines(), testing::IsSupersetOf({NextLine(sMarker1) + sMarkerLine, NextLine(sMarker2) + sMarkerLine}));
+    const std::string sCut = sModelLine + ": _rwStreamReadChunkHeader: D:\\Data\\Game\\Models\\Fighter.dff: chunk 0x10 at "
+                                          "offset 0 claims ";
+    EXPECT_THAT(run.ErrorLines(), testing::Contains(testing::StartsWith(sCut)));
+    EXPECT_THAT(run.ErrorLines(), testing::Contains(sModelLine + ": The model file \"D:\\Data\\Game\\Models\\Fighter.dff\" "
+                                                                 "holds no model"));
+    // The kit's error is not repeated by the assertion that the graphics layer makes of it.
+    EXPECT_THAT(run.sErrors, Not(HasSubstr("Graphics.cpp")));
+}
+
+// The level package that the game level loaded is the same package however its path names it:
+// in another case, with the other separator, or by its host path inside the drive folder.
+TEST(Tavpkg, TheLevelPackageIsNotLoadedAgainWhateverItsPathsForm)
+{
+    TestSupport::TempDrive scratch;
+    const std::string sHostLevel = (std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data/_packages/_Level01.xmp").string();
+    for (const std::string& sLevel : {std::string("'d:/DATA/_packages//_level01.xmp'"), "'" + sHostLevel + "'"}) {
+        SCOPED_TRACE(sLevel);
+        const ToolRun run = RunTavpkg(DEMO_DRIVE_FOLDER,
+                                      "load 'Data\\_packages\\_Application_Xbox.xmp' 'Data\\_packages\\_Game.xmp' " + sLevel,
+                                      scratch.HostFolder());
+        EXPECT_EQ(run.nExitStatus, 0);
+        EXPECT_THAT(run.ErrorLines(), IsEmpty());
+    }
 }
 
 } // namespace

@@ -17,7 +17,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -28,24 +30,52 @@ bool IsHostFile(const std::string& sHostPath)
     return stat(sHostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool IsDriveFile(const char* pPath)
+// The host file of a data path; empty when the drive holds no such file.
+std::string HostFileOfDataPath(const char* pPath)
 {
     std::string sHostPath;
     std::string sError;
-    return Platform::MapDrivePath(pPath, sHostPath, sError) && IsHostFile(sHostPath);
+    return Platform::MapDrivePath(pPath, sHostPath, sError) && IsHostFile(sHostPath) ? sHostPath : std::string();
+}
+
+// The data path of a host file inside the drive folder ("drive/Data/x.xmp" gives "Data\x.xmp");
+// empty for one outside it.
+std::string DataPathOfHostFile(const char* pHostPath)
+{
+    std::error_code fileError;
+    std::error_code driveError;
+    const std::filesystem::path file = std::filesystem::canonical(pHostPath, fileError);
+    const std::filesystem::path drive = std::filesystem::canonical(Platform::GetDriveFolder(), driveError);
+    if (fileError || driveError)
+        return {};
+    const std::filesystem::path inside = file.lexically_relative(drive);
+    if (inside.empty() || *inside.begin() == "..")
+        return {};
+    std::string sDataPath = inside.generic_string();
+    std::replace(sDataPath.begin(), sDataPath.end(), '/', '\\');
+    return sDataPath;
+}
+
+// One file however it is named: a drive path in any case or with either separator, or a host path.
+bool IsSameFile(const std::string& sHostPath, const std::string& sOtherHostPath)
+{
+    struct stat info{};
+    struct stat otherInfo{};
+    return stat(sHostPath.c_str(), &info) == 0 && stat(sOtherHostPath.c_str(), &otherInfo) == 0 &&
+           info.st_dev == otherInfo.st_dev && info.st_ino == otherInfo.st_ino;
 }
 
 // The game level loads the package of the level to play while it initialises, inside the game
 // package's load, as in the game. Loaded a second time, a level's package would replace the
 // instances that the game level has taken up.
-bool IsLoadedByTheGameLevel(const std::string& sDataPath)
+bool IsLoadedByTheGameLevel(const std::string& sHostPath)
 {
     const TApplication* pApplication = TApplication::GetSingleton();
     TGameData* pGameData = pApplication != nullptr ? pApplication->GetGameData() : nullptr;
     if (TGameLevel::GetCurrent() == nullptr || pGameData == nullptr)
         return false;
     const TStaticLevelData* pLevel = pGameData->GetLevelToPlay();
-    return pLevel != nullptr && rwstricmp(sDataPath.c_str(), GetDataPath(pLevel->GetFilename())) == 0;
+    return pLevel != nullptr && IsSameFile(sHostPath, HostFileOfDataPath(pLevel->GetFilename()));
 }
 
 } // namespace
@@ -69,12 +99,15 @@ TPackageTool::~TPackageTool()
 
 void TPackageTool::Load(const char* pPath)
 {
+    // A host file inside the drive folder is the data file it is there, and messages name it so.
+    const bool bHostFile = HostFileOfDataPath(pPath).empty() && IsHostFile(pPath);
+    const std::string sDataPath = bHostFile ? DataPathOfHostFile(pPath) : std::string(pPath);
+    const std::string sHostPath = bHostFile ? std::string(pPath) : HostFileOfDataPath(pPath);
+    if (IsLoadedByTheGameLevel(sHostPath))
+        return;
     TXmlArchive archive;
-    if (IsDriveFile(pPath) || !IsHostFile(pPath)) {
-        const std::string sDataPath = GetDataPath(pPath);
-        if (IsLoadedByTheGameLevel(sDataPath))
-            return;
-        archive.LoadFromFile(sDataPath.c_str(), ELoadMode::LOAD_AUTO);
+    if (!sDataPath.empty()) {
+        archive.LoadFromFile(GetDataPath(sDataPath.c_str()), ELoadMode::LOAD_AUTO);
     } else {
         THostFileStream stream(pPath, "rb");
         if (stream.IsOpen())

@@ -18,10 +18,10 @@ public:
     // Loads as the game does, deciding full or partial by the file; packages loaded one after
     // the other in the game's order (application, game, level) find each other's instances. The
     // level package that the game level loaded, inside the game package's load, is not loaded
-    // again. The
-    // path is a data path as the game names it ("Data\_packages\_Game.xmp") when the drive holds
-    // that file, else a host file. A path that is neither is reported by the stream that fails to
-    // open it.
+    // again, however the path names it. The path is a data path as the game names it
+    // ("Data\_packages\_Game.xmp") when the drive holds that file, else a host file, which is
+    // loaded by its data path when it lies inside the drive folder. A path that is neither is
+    // reported by the stream that fails to open it.
     void Load(const char* pPath);
     // Every live instance, in a file of the kind.
     void Save(IOutputStream* pStream, EArchiveKind eKind);

@@ -9,8 +9,9 @@
 //
 //     tavpkg load 'Data\_packages\_Application_Xbox.xmp' 'Data\_packages\_Game.xmp' 'Data\_packages\_Level01.xmp'
 //
-// OUT is a host file: a package when its name ends in ".xmp", else a document. The exit status
-// is 1 when an error was reported, 2 for a wrong command line.
+// OUT is a host file: a package when its name ends in ".xmp", else a document. The errors are the
+// lines that the game prints while it loads the same packages (see ToolReport.h). The exit status
+// is 1 when one was reported, 2 for a wrong command line; warnings alone leave it 0.
 #include "HostFileStream.h"
 #include "PackageTool.h"
 #include "ToolReport.h"

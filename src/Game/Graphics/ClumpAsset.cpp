@@ -66,10 +66,10 @@ void TClumpAsset::Load()
     RwStream* pStream = RwStreamOpen(rwSTREAMFILENAME, rwSTREAMREAD, GetDataPath(m_sPath));
     if (!TAV_ASSERT(pStream != NULL))
         return;
+    // The kit tells what is wrong and where in the stream; these name the file as the package does.
     const bool bRet = RwStreamFindChunk(pStream, rwID_CLUMP, nullptr, nullptr);
-    if (TAV_ASSERT(bRet)) {
+    if (TAV_ASSERT_MSG(bRet, FormatAssertMessage("The model file \"%s\" holds no model", m_sPath.GetString()))) {
         m_pRpClump = RpClumpStreamRead(pStream);
-        // The kit tells what is wrong and where in the stream; this names the file.
         TAV_ASSERT_MSG(m_pRpClump != NULL,
                        FormatAssertMessage("The model file \"%s\" could not be read", m_sPath.GetString()));
     }

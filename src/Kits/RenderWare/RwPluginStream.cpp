@@ -73,8 +73,8 @@ bool _rwPluginRegistryReadDataChunks(const RwPluginRegistry& registry, RwStream*
         return false;
     for (const RwPluginEntry& entry : registry.entries)
         if (entry.pAlways != nullptr && !entry.pAlways(pObject, entry.nOffset, entry.nSize)) {
-            RwDebugSendMessage(rwDEBUGERROR, "_rwPluginRegistryReadDataChunks",
-                               "plug-in 0x%x of %s refused the object read", entry.nPluginID, registry.pKindName);
+            _rwStreamReportError(pStream, "_rwPluginRegistryReadDataChunks", "plug-in 0x%x of %s refused the object read",
+                                 entry.nPluginID, registry.pKindName);
             return false;
         }
     return true;

@@ -150,16 +150,16 @@ uint32_t RwStreamRead(RwStream* pStream, void* pBuffer, uint32_t nLength)
         std::memcpy(pBuffer, pStream->pData + pStream->nPosition, nRead);
     pStream->nPosition += nRead;
     if (nRead < nLength)
-        RwDebugSendMessage(rwDEBUGERROR, "RwStreamRead", "%u bytes asked at offset %zu, %zu left in %s", nLength,
-                           pStream->nPosition - nRead, nRead, Innermost(pStream).c_str());
+        _rwStreamReportError(pStream, "RwStreamRead", "%u bytes asked at offset %zu, %zu left in %s", nLength,
+                             pStream->nPosition - nRead, nRead, Innermost(pStream).c_str());
     return static_cast<uint32_t>(nRead);
 }
 
 RwStream* RwStreamSkip(RwStream* pStream, uint32_t nOffset)
 {
     if (!IsReading(pStream) || nOffset > _rwStreamBytesLeft(pStream)) {
-        RwDebugSendMessage(rwDEBUGERROR, "RwStreamSkip", "cannot skip %u bytes at offset %zu: %zu left in %s", nOffset,
-                           pStream->nPosition, _rwStreamBytesLeft(pStream), Innermost(pStream).c_str());
+        _rwStreamReportError(pStream, "RwStreamSkip", "cannot skip %u bytes at offset %zu: %zu left in %s", nOffset,
+                             pStream->nPosition, _rwStreamBytesLeft(pStream), Innermost(pStream).c_str());
         return nullptr;
     }
     pStream->nPosition += nOffset;
@@ -207,9 +207,9 @@ bool _rwStreamReadChunkHeader(RwStream* pStream, uint32_t* pType, uint32_t* pLen
     if (nLeft == 0)
         return false;
     if (nLeft < rwCHUNKHEADERSIZE) {
-        RwDebugSendMessage(rwDEBUGERROR, "_rwStreamReadChunkHeader",
-                           "a chunk header at offset %zu is cut off: %zu bytes left in %s", nOffset, nLeft,
-                           Innermost(pStream).c_str());
+        _rwStreamReportError(pStream, "_rwStreamReadChunkHeader",
+                             "a chunk header at offset %zu is cut off: %zu bytes left in %s", nOffset, nLeft,
+                             Innermost(pStream).c_str());
         return false;
     }
     const std::span<const uint8_t> header(pStream->pData + nOffset, rwCHUNKHEADERSIZE);
@@ -217,9 +217,9 @@ bool _rwStreamReadChunkHeader(RwStream* pStream, uint32_t* pType, uint32_t* pLen
     const uint32_t nLength = Platform::LittleEndian32(header, 4);
     const uint32_t nStamp = Platform::LittleEndian32(header, 8);
     if (nLength > nLeft - rwCHUNKHEADERSIZE) {
-        RwDebugSendMessage(rwDEBUGERROR, "_rwStreamReadChunkHeader",
-                           "chunk 0x%x at offset %zu claims %u bytes, but %s holds only %zu after its header", nType,
-                           nOffset, nLength, Innermost(pStream).c_str(), nLeft - rwCHUNKHEADERSIZE);
+        _rwStreamReportError(pStream, "_rwStreamReadChunkHeader",
+                             "chunk 0x%x at offset %zu claims %u bytes, but %s holds only %zu after its header", nType,
+                             nOffset, nLength, Innermost(pStream).c_str(), nLeft - rwCHUNKHEADERSIZE);
         return false;
     }
     pStream->nPosition += rwCHUNKHEADERSIZE;
@@ -257,16 +257,15 @@ bool RwStreamFindChunk(RwStream* pStream, uint32_t nType, uint32_t* pLength, uin
             continue;
         }
         if (nVersion < rwLIBRARYBASEVERSION) {
-            RwDebugSendMessage(rwDEBUGERROR, "RwStreamFindChunk",
-                               "Old version 0x%x < rwLIBRARYBASEVERSION 0x%x, and should be converted with an older "
-                               "library",
-                               nVersion, rwLIBRARYBASEVERSION);
+            _rwStreamReportError(pStream, "RwStreamFindChunk",
+                                 "Old version 0x%x < rwLIBRARYBASEVERSION 0x%x, and should be converted with an older "
+                                 "library",
+                                 nVersion, rwLIBRARYBASEVERSION);
             return false;
         }
         if (nVersion > rwLIBRARYCURRENTVERSION) {
-            RwDebugSendMessage(rwDEBUGERROR, "RwStreamFindChunk",
-                               "Version 0x%x is newer than rwLIBRARYCURRENTVERSION 0x%x", nVersion,
-                               rwLIBRARYCURRENTVERSION);
+            _rwStreamReportError(pStream, "RwStreamFindChunk", "Version 0x%x is newer than rwLIBRARYCURRENTVERSION 0x%x",
+                                 nVersion, rwLIBRARYCURRENTVERSION);
             return false;
         }
         if (nVersion <= 0x33000)
@@ -308,10 +307,22 @@ bool _rwStreamCountFits(RwStream* pStream, int64_t nCount, uint32_t nItemSize, c
     const size_t nLeft = _rwStreamBytesLeft(pStream);
     if (nCount >= 0 && static_cast<uint64_t>(nCount) * nItemSize <= nLeft)
         return true;
-    RwDebugSendMessage(rwDEBUGERROR, "_rwStreamCountFits",
-                       "%s %lld at offset %zu: %zu bytes left in %s cannot hold them", pWhat,
-                       static_cast<long long>(nCount), pStream->nPosition, nLeft, Innermost(pStream).c_str());
+    _rwStreamReportError(pStream, "_rwStreamCountFits", "%s %lld at offset %zu: %zu bytes left in %s cannot hold them",
+                         pWhat, static_cast<long long>(nCount), pStream->nPosition, nLeft, Innermost(pStream).c_str());
     return false;
+}
+
+void _rwStreamReportError(const RwStream* pStream, const char* pFunction, const char* pFormat, ...)
+{
+    char sText[384];
+    va_list args;
+    va_start(args, pFormat);
+    rwvsprintf(sText, sizeof(sText), pFormat, args);
+    va_end(args);
+    if (pStream->type == rwSTREAMFILENAME)
+        RwDebugSendMessage(rwDEBUGERROR, pFunction, "%s: %s", pStream->name.c_str(), sText);
+    else
+        RwDebugSendMessage(rwDEBUGERROR, pFunction, "%s", sText);
 }
 
 void _rwStreamReportBadData(const RwStream* pStream, const char* pFunction, const char* pFormat, ...)
@@ -321,16 +332,16 @@ void _rwStreamReportBadData(const RwStream* pStream, const char* pFunction, cons
     va_start(args, pFormat);
     rwvsprintf(sText, sizeof(sText), pFormat, args);
     va_end(args);
-    RwDebugSendMessage(rwDEBUGERROR, pFunction, "%s at offset %zu in %s", sText, pStream->nPosition,
-                       Innermost(pStream).c_str());
+    _rwStreamReportError(pStream, pFunction, "%s at offset %zu in %s", sText, pStream->nPosition,
+                         Innermost(pStream).c_str());
 }
 
 bool _rwStreamReadStruct(RwStream* pStream, void* pBuffer, uint32_t nSize, uint32_t* pVersion)
 {
     uint32_t nLength;
     if (!RwStreamFindChunk(pStream, rwID_STRUCT, &nLength, pVersion)) {
-        RwDebugSendMessage(rwDEBUGERROR, "_rwStreamReadStruct", "no struct chunk at offset %zu in %s",
-                           pStream->nPosition, Innermost(pStream).c_str());
+        _rwStreamReportError(pStream, "_rwStreamReadStruct", "no struct chunk at offset %zu in %s", pStream->nPosition,
+                             Innermost(pStream).c_str());
         return false;
     }
     std::memset(pBuffer, 0, nSize);
@@ -349,8 +360,8 @@ char* _rwStringStreamFindAndRead(char* pBuffer, uint32_t nBufferSize, RwStream* 
     for (;;) {
         const size_t nHeaderOffset = pStream->nPosition;
         if (!_rwStreamReadChunkHeader(pStream, &nType, &nLength, &nVersion, nullptr)) {
-            RwDebugSendMessage(rwDEBUGERROR, "_rwStringStreamFindAndRead", "no string at offset %zu in %s",
-                               nHeaderOffset, Innermost(pStream).c_str());
+            _rwStreamReportError(pStream, "_rwStringStreamFindAndRead", "no string at offset %zu in %s", nHeaderOffset,
+                                 Innermost(pStream).c_str());
             return nullptr;
         }
         if (nType != rwID_STRING && nType != rwID_UNICODESTRING) {
@@ -361,10 +372,10 @@ char* _rwStringStreamFindAndRead(char* pBuffer, uint32_t nBufferSize, RwStream* 
         const uint32_t nCharacters = bUnicode ? nLength / 2 : nLength;
         if (nVersion < rwLIBRARYBASEVERSION || nVersion > rwLIBRARYCURRENTVERSION || nBufferSize == 0 ||
             nCharacters > nBufferSize) {
-            RwDebugSendMessage(rwDEBUGERROR, "_rwStringStreamFindAndRead",
-                               "string chunk 0x%x at offset %zu of version 0x%x and %u bytes does not fit a buffer of "
-                               "%u",
-                               nType, nHeaderOffset, nVersion, nLength, nBufferSize);
+            _rwStreamReportError(pStream, "_rwStringStreamFindAndRead",
+                                 "string chunk 0x%x at offset %zu of version 0x%x and %u bytes does not fit a buffer of "
+                                 "%u",
+                                 nType, nHeaderOffset, nVersion, nLength, nBufferSize);
             return nullptr;
         }
         const uint8_t* pPayload = pStream->pData + pStream->nPosition;

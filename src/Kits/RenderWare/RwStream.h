@@ -168,6 +168,11 @@ const uint8_t* _rwStreamPeek(const RwStream* pStream, size_t* pLeft);
 // Whether nCount items of at least nItemSize bytes each can fit in what is left of the innermost
 // chunk; if not, the kit says so, naming the chunk and the count's meaning.
 bool _rwStreamCountFits(RwStream* pStream, int64_t nCount, uint32_t nItemSize, const char* pWhat);
+// Sends the kit's error about what the stream holds, "function: text"; a stream of a file names the
+// file first, "function: FILE: text", so that every refusal of a file's bytes says which file it
+// is, whichever byte it stops at.
+void _rwStreamReportError(const RwStream* pStream, const char* pFunction, const char* pFormat, ...)
+    __attribute__((format(printf, 3, 4)));
 // Reports a fault of the data at the current offset, naming the innermost chunk.
 void _rwStreamReportBadData(const RwStream* pStream, const char* pFunction, const char* pFormat, ...)
     __attribute__((format(printf, 3, 4)));

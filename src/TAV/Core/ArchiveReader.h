@@ -3,6 +3,7 @@
 // the package reader. Values are found by name: in a map anywhere among its members, in a list
 // only at the current item, which reading then moves past.
 #include <cstdarg>
+#include <string_view>
 
 class IArchiveReader {
 public:
@@ -18,6 +19,8 @@ public:
     // Tells of a formatted doubt about the value just read, with the package's file and line; the
     // value stands and nothing fails.
     virtual void Warning(const char* pFormat, va_list args) __attribute__((format(printf, 2, 0))) = 0;
+    // Tells that the value just read names a data file (see FileNaming.h).
+    virtual void NoteFilePath(std::string_view sPath) = 0;
     virtual int GetSearchPathCount() const = 0;
     // The i-th search path (0-based); i must be below GetSearchPathCount.
     virtual const char* GetSearchPath(int i) const = 0;

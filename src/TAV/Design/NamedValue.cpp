@@ -104,7 +104,9 @@ std::optional<std::string_view> ReadFilePath(IArchiveReader* pReader, const char
     const char* pText = pReader->ReadValue(pName);
     if (pText == nullptr)
         return std::nullopt;
-    return TrimBlanks(pText);
+    const std::string_view sPath = TrimBlanks(pText);
+    pReader->NoteFilePath(sPath);
+    return sPath;
 }
 
 bool ReadFilePathValue(IArchiveReader* pReader, const char* pName, std::span<char> buffer)

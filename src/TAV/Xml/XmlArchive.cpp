@@ -7,6 +7,7 @@
 #include "TAV/Core/DescribeInstance.h"
 #include "TAV/Core/Factory.h"
 #include "TAV/Core/FactoryRegistry.h"
+#include "TAV/Core/FileNaming.h"
 #include "TAV/Core/FileStream.h"
 #include "TAV/Core/GlobalInstance.h"
 #include "TAV/Core/IdMap.h"
@@ -292,6 +293,7 @@ TXmlElement* TXmlArchive::FindElementOf(TInstance* pInstance) const
 void TXmlArchive::ReadInstance(TInstance* pInstance)
 {
     TScopedContext scopedContext(pInstance->GetContext());
+    const TInstanceInHand inHand(pInstance);
     TXmlElement* pElement = FindElementOf(pInstance);
     if (pElement == nullptr)
         return;
@@ -373,6 +375,7 @@ void TXmlArchive::SetFilename(std::string_view sFilename)
 void TXmlArchive::InitializeInstance(TInstance* pInstance)
 {
     TScopedContext scopedContext(pInstance->GetContext());
+    const TInstanceInHand inHand(pInstance);
     if (FindElementOf(pInstance) != nullptr)
         pInstance->Initialize(true);
 }
@@ -380,6 +383,7 @@ void TXmlArchive::InitializeInstance(TInstance* pInstance)
 void TXmlArchive::CheckInstance(TInstance* pInstance)
 {
     TScopedContext scopedContext(pInstance->GetContext());
+    const TInstanceInHand inHand(pInstance);
     if (FindElementOf(pInstance) != nullptr)
         pInstance->Check(this);
 }
@@ -504,6 +508,11 @@ void TXmlArchive::Warning(const char* pFormat, va_list args)
     DebugPrint("%s (%" PRIu32 "): WARNING: %s: %s%s%s\n", m_sArchiveName.c_str(), nLine, m_sReadLabel.c_str(),
                m_pReadProperty != nullptr ? m_pReadProperty->c_str() : "", m_pReadProperty != nullptr ? ": " : "",
                sMessage);
+}
+
+void TXmlArchive::NoteFilePath(std::string_view sPath)
+{
+    TellFileNaming({sPath, m_sArchiveName.c_str(), CurrentLine(), GetInstanceInHand()});
 }
 
 bool TXmlArchive::ReportDataError(uint32_t nLine, const char* pMessage) const

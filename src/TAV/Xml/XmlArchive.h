@@ -66,6 +66,8 @@ public:
     bool Error(const char* pFormat, va_list args) override __attribute__((format(printf, 2, 0)));
     // Printed once per value element, at its line, naming the instance and the property.
     void Warning(const char* pFormat, va_list args) override __attribute__((format(printf, 2, 0)));
+    // Tells the file naming listener the package, the value's line and the instance being read.
+    void NoteFilePath(std::string_view sPath) override;
     int GetSearchPathCount() const override;
     const char* GetSearchPath(int i) const override;
     const char* GetFilename() const override;

@@ -59,13 +59,18 @@ TEST_F(ClumpAssetTest, APackagePathIsFoundWithOrWithoutItsExtension)
 
 TEST_F(ClumpAssetTest, LoadFailuresLeaveTheAssetEmpty)
 {
+    // A file that is no model is named from its first bytes on, by the kit and by the asset.
     struct Case {
         const char* pProperties;
         const char* pExpressions;
+        const char* pMessage;
+        const char* pKitMessages;
     };
     const Case aCases[] = {
-        {"", "!m_sPath.IsEmpty()"},
-        {"<Path>Broken</Path>", "bRet"},
+        {"", "!m_sPath.IsEmpty()", "", ""},
+        {"<Path>Broken</Path>", "bRet", "The model file \"D:\\Data\\Models\\Broken.dff\" holds no model",
+         "_rwStreamReadChunkHeader: D:\\Data\\Models\\Broken.dff: a chunk header at offset 0 is cut off: 11 bytes left "
+         "in the stream"},
     };
     for (const Case& test : aCases) {
         SCOPED_TRACE(test.pProperties);
@@ -73,6 +78,9 @@ TEST_F(ClumpAssetTest, LoadFailuresLeaveTheAssetEmpty)
         TestSupport::ExpectAssertions assertions;
         TClumpAsset* pAsset = LoadAsset(test.pProperties);
         EXPECT_EQ(test.pExpressions, assertions.Expressions());
+        ASSERT_EQ(1u, assertions.Count());
+        EXPECT_EQ(test.pMessage, assertions.Captured()[0].sMessage);
+        EXPECT_EQ(test.pKitMessages, messages.Count() > 0 ? messages.Text(0) : std::string());
         ASSERT_NE(nullptr, pAsset);
         EXPECT_EQ(nullptr, pAsset->GetRpClump());
         EXPECT_EQ(nullptr, pAsset->CloneClump());

@@ -3,6 +3,7 @@
 #include "ChunkWriter.h"
 #include "Kits/RenderWare/KitStreamFixtures.h"
 #include "Support/KitMessages.h"
+#include "Support/TempDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,49 @@ TEST(RwStream, ChunksThatClaimMoreThanTheirParentHoldFail)
         KitMessages messages;
         EXPECT_FALSE(RwStreamFindChunk(stream, rwID_CLUMP, nullptr, nullptr));
         EXPECT_EQ(1u, messages.Count());
+    }
+}
+
+// A stream of a file names the file in whatever it refuses, from the first header on: a file of
+// another kind, a file cut within its first header or its first chunk, a chunk too new.
+TEST(RwStream, AFileStreamNamesItsFileInEveryRefusal)
+{
+    ChunkWriter writer;
+    writer.Begin(rwID_CLUMP);
+    writer.Int32(7);
+    writer.End();
+    const std::vector<uint8_t> clump = writer.Data();
+    const std::string sClump(clump.begin(), clump.end());
+    std::vector<uint8_t> tooNew = ChunkOfVersion(rwID_CLUMP, 0x35001);
+    struct Case {
+        const char* pName;
+        std::string bytes;
+        const char* pMessage;
+    };
+    const Case aCases[] = {
+        {"a Wavefront file", "# Wavefront\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
+         "_rwStreamReadChunkHeader: D:\\Data\\Model.dff: chunk 0x61572023 at offset 0 claims 1919313270 bytes, but the "
+         "stream holds only 32 after its header"},
+        {"cut within the first header", sClump.substr(0, 7),
+         "_rwStreamReadChunkHeader: D:\\Data\\Model.dff: a chunk header at offset 0 is cut off: 7 bytes left in the "
+         "stream"},
+        {"cut within the first chunk", sClump.substr(0, 14),
+         "_rwStreamReadChunkHeader: D:\\Data\\Model.dff: chunk 0x10 at offset 0 claims 4 bytes, but the stream holds "
+         "only 2 after its header"},
+        {"a chunk too new", std::string(tooNew.begin(), tooNew.end()),
+         "RwStreamFindChunk: D:\\Data\\Model.dff: Version 0x35001 is newer than rwLIBRARYCURRENTVERSION 0x35000"},
+    };
+    TestSupport::TempDrive drive;
+    for (const Case& test : aCases) {
+        SCOPED_TRACE(test.pName);
+        drive.WriteFile("Data/Model.dff", test.bytes);
+        RwStream* pStream = RwStreamOpen(rwSTREAMFILENAME, rwSTREAMREAD, "D:\\Data\\Model.dff");
+        ASSERT_NE(nullptr, pStream);
+        KitMessages messages;
+        EXPECT_FALSE(RwStreamFindChunk(pStream, rwID_CLUMP, nullptr, nullptr));
+        ASSERT_EQ(1u, messages.Count());
+        EXPECT_EQ(test.pMessage, messages.Text(0));
+        RwStreamClose(pStream, nullptr);
     }
 }
 

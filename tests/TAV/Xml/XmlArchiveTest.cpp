@@ -1,9 +1,11 @@
 #include "ArchiveFixture.h"
 
 #include "TAV/Core/ErrorReporter.h"
+#include "TAV/Core/FileNaming.h"
 #include "TAV/Core/IdMap.h"
 #include "TAV/Core/Instance.h"
 #include "TAV/Core/StaticId.h"
+#include "TAV/Design/NamedValue.h"
 
 #include "Support/AssertionCapture.h"
 #include "Support/DataDrive.h"
@@ -517,6 +519,46 @@ TEST_F(XmlArchive, CheckWarningsOnlyPrint)
     EXPECT_NE(output.Text().find("WARNING: text of 600 characters cut to 511"), std::string::npos);
     EXPECT_NE(output.Text().find(sLong.substr(0, 511)), std::string::npos);
     EXPECT_EQ(output.Text().find(sLong.substr(0, 512)), std::string::npos);
+}
+
+// "PATH PACKAGE (LINE) LABEL" of each file path that the reader told of, LABEL the record in hand.
+std::vector<std::string> s_FileNamings;
+
+void RecordFileNaming(const TFileNaming& naming)
+{
+    const auto* pRecord = static_cast<const TArchiveRecord*>(naming.pInstance);
+    s_FileNamings.push_back(std::string(naming.sPath) + " " + naming.pPackage + " (" + std::to_string(naming.nLine) +
+                            ") " + (pRecord != nullptr ? pRecord->m_sLabel.GetString() : "none"));
+}
+
+// The reader tells of every file path it reads at the value's own line (a list item's too), with
+// the instance whose property it is; once the load is done it has no instance in hand.
+TEST_F(XmlArchive, TellsOfEachFilePathWithItsLineAndItsInstance)
+{
+    s_FileNamings.clear();
+    const FileNamingListener pPrevious = SetFileNamingListener(&RecordFileNaming);
+    TArchiveRecord::s_fnReadMore = [](TArchiveRecord*, IArchiveReader* pReader) {
+        TFixedString<64> sPath;
+        ReadNamedValue(pReader, "Sound", AsFilePath(sPath));
+        if (pReader->BeginList("Files")) {
+            while (ReadFilePath(pReader, "Item"))
+                continue;
+            pReader->EndList();
+        }
+    };
+    const std::vector<std::string> reports = Load("<tavPackage ContextMask='1'>\n"
+                                                  "<TArchiveRecord ID='$1'><Label>a</Label>\n"
+                                                  "<Sound> Data\\a.ogg </Sound>\n"
+                                                  "</TArchiveRecord>\n"
+                                                  "<TArchiveRecord ID='$2'><Label>b</Label><Files>\n"
+                                                  "<Item>b1.dff</Item>\n"
+                                                  "<Item>b2.dff</Item>\n"
+                                                  "</Files></TArchiveRecord>\n"
+                                                  "</tavPackage>\n");
+    SetFileNamingListener(pPrevious);
+    EXPECT_THAT(reports, IsEmpty());
+    EXPECT_THAT(s_FileNamings, ElementsAre("Data\\a.ogg memory (3) a", "b1.dff memory (6) b", "b2.dff memory (7) b"));
+    EXPECT_EQ(nullptr, GetInstanceInHand());
 }
 
 } // namespace

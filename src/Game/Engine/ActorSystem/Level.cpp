@@ -231,7 +231,8 @@ bool TLevel::Load(const char* pPath)
         pStm = RwStreamOpen(rwSTREAMFILENAME, rwSTREAMREAD, pPath);
         bRet = pStm != nullptr && RwStreamFindChunk(pStm, LEVEL_CHUNK_ID, &chunkLen, &chunkVer);
     }
-    const bool bRead = TAV_ASSERT(bRet) && ReadParts(pStm, pRoot);
+    const bool bRead = TAV_ASSERT_MSG(bRet, FormatAssertMessage("The level file \"%s\" holds no level", pPath)) &&
+                       ReadParts(pStm, pRoot);
     const bool bClosed = pStm == nullptr || RwStreamClose(pStm, nullptr);
     return bRead && bClosed;
 }

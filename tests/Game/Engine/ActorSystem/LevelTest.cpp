@@ -143,10 +143,12 @@ TEST_F(LevelTest, AFailedLoadLeavesNoParts)
         const char* pPath;
         std::string bytes;
         const char* pExpressions;
+        const char* pMessage;
     };
     const Case aCases[] = {
-        {"no file", "D:\\Data\\Missing.lvl", "", "pStm != NULL"},
-        {"no level chunk", "D:\\Data\\Level.lvl", DictionaryChunk() + OtherChunk(), "bRet"},
+        {"no file", "D:\\Data\\Missing.lvl", "", "pStm != NULL", ""},
+        {"no level chunk", "D:\\Data\\Level.lvl", DictionaryChunk() + OtherChunk(), "bRet",
+         "The level file \"D:\\Data\\Level.lvl\" holds no level"},
     };
     for (const Case& test : aCases) {
         SCOPED_TRACE(test.pName);
@@ -155,6 +157,8 @@ TEST_F(LevelTest, AFailedLoadLeavesNoParts)
         TestSupport::ExpectAssertions assertions;
         EXPECT_FALSE(m_pLevel->Load(test.pPath));
         EXPECT_EQ(test.pExpressions, assertions.Expressions());
+        ASSERT_EQ(1u, assertions.Count());
+        EXPECT_EQ(test.pMessage, assertions.Captured()[0].sMessage);
         EXPECT_TRUE(m_pLevel->GetParts().empty());
     }
     // A second load on a loaded level is refused.
