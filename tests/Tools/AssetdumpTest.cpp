@@ -435,6 +435,10 @@ TEST_F(Assetdump, RefusesFilesTheGameDoesNotReadPlainly)
          "the game's image reader refuses it: ", "PNG image, 8 x 8, 8-bit RGBA"},
         {"cut.ogg", sOgg.substr(0, sOgg.size() / 2),
          "the game's Vorbis reader refuses it: it is cut off before the end of its stream\n", nullptr},
+        // Read past, as the game plays it, and named.
+        {"lostpage.ogg", SoundTools::WithoutOggPage(sOgg, 3),
+         "the game's Vorbis reader reads past damaged data: a page is missing (its pages go from 2 to 4) at byte ",
+         "Ogg Vorbis sound, 22050 Hz, mono, 2.00 s (44100 frames)"},
         {"cut.wmv", TestSupport::ReadHostFile(m_sFolder + "/whole.wmv").substr(0, 200),
          "the game's movie decoder refuses it: ", "movie: ASF (WMV)"},
     };
