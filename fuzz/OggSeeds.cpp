@@ -5,7 +5,9 @@
 //   cut the same way; libvorbisfile gives up on the third link's headers after it has read the
 //   second's, whose stream information it then leaks;
 // - LastPageTwice.ogg: a tone whose last page stands twice, which corrupted libogg when a loop
-//   sought back to its start.
+//   sought back to its start;
+// - MiddleSpoiled.ogg and PageMissing.ogg: noise of several pages, one with bytes spoiled in its
+//   middle page, one without that page, which libvorbisfile reads past with a hole.
 // Usage: fuzz_ogg_seeds FOLDER
 #include "OggWriter.h"
 
@@ -50,8 +52,12 @@ int main(int argc, char** argv)
     const std::string sChained = Link(1, 8000, 400, 440.0, 1) + CutInsideHeaders(Link(2, 8000, 400, 660.0, 2));
     const std::string sThirdCut = Link(1, 11025, 4410, 440.0, 1) + Link(1, 44100, 4410, 550.0, 2) +
                                   CutInsideHeaders(Link(3, 22050, 400, 660.0, 3));
+    const std::string sNoise = SoundTools::EncodeOggVorbis(SoundTools::NoiseFrames(1, 16000), 1, 8000); // four pages
     const bool bWritten = WriteSeed(sFolder + "/ChainedCut.ogg", sChained) &&
                           WriteSeed(sFolder + "/ThirdLinkCut.ogg", sThirdCut) &&
-                          WriteSeed(sFolder + "/LastPageTwice.ogg", SoundTools::ToneWithLastPageTwice(44100));
+                          WriteSeed(sFolder + "/LastPageTwice.ogg", SoundTools::ToneWithLastPageTwice(44100)) &&
+                          WriteSeed(sFolder + "/MiddleSpoiled.ogg",
+                                    SoundTools::WithSpoiledBytes(sNoise, sNoise.size() / 2, 64)) &&
+                          WriteSeed(sFolder + "/PageMissing.ogg", SoundTools::WithoutOggPage(sNoise, 2));
     return bWritten ? 0 : 1;
 }

@@ -306,6 +306,10 @@ TEST_F(Assetdump, NamesImagesSoundsAndMoviesWithWhatTheGameReadsOfThem)
           "the game's image reader decodes 2 x 2 pixels\n"}},
         {"tga.dat", Bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 32, 8, 255, 0, 0, 255, 0, 255, 0, 128}),
          {"TGA image, 2 x 1, 32-bit true colour with 8 alpha bits\n", "the game's image reader decodes 2 x 1 pixels\n"}},
+        // Written so by several tools for an opaque picture: its fourth bytes are 0.
+        {"noalpha.dat", Bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 32, 0, 255, 0, 0, 0, 0, 255, 0, 0}),
+         {"TGA image, 2 x 1, 32-bit true colour without alpha bits, shown opaque\n",
+          "the game's image reader decodes 2 x 1 pixels\n"}},
         {"alphabit.dat", Bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 16, 1, 0x1F, 0x80, 0xE0, 0x03}),
          {"TGA image, 2 x 1, 16-bit true colour with 1 alpha bit\n", "the game's image reader decodes 2 x 1 pixels\n"}},
         {"mirrored.dat", Bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0x10, 255, 0, 0, 0, 255, 0}),
@@ -431,6 +435,10 @@ TEST_F(Assetdump, RefusesFilesTheGameDoesNotReadPlainly)
          "the game's image reader refuses it: ", "PNG image, 8 x 8, 8-bit RGBA"},
         {"cut.ogg", sOgg.substr(0, sOgg.size() / 2),
          "the game's Vorbis reader refuses it: it is cut off before the end of its stream\n", nullptr},
+        // Read past, as the game plays it, and named.
+        {"lostpage.ogg", SoundTools::WithoutOggPage(sOgg, 3),
+         "the game's Vorbis reader reads past damaged data: a page is missing (its pages go from 2 to 4) at byte ",
+         "Ogg Vorbis sound, 22050 Hz, mono, 2.00 s (44100 frames)"},
         {"cut.wmv", TestSupport::ReadHostFile(m_sFolder + "/whole.wmv").substr(0, 200),
          "the game's movie decoder refuses it: ", "movie: ASF (WMV)"},
     };

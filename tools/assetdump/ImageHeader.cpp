@@ -129,6 +129,18 @@ std::string DescribeBmp(std::span<const uint8_t> file)
     return sText;
 }
 
+// The alpha bits the descriptor declares, as the game reads them: pixels with room for alpha
+// (32-bit colour, 16-bit grey) whose header declares none are shown opaque.
+std::string TgaAlphaWords(const Platform::TgaHeader& header)
+{
+    const uint32_t nAlpha = Platform::TgaAlphaBits(header);
+    if (nAlpha != 0)
+        return " with " + std::to_string(nAlpha) + (nAlpha == 1 ? " alpha bit" : " alpha bits");
+    const bool bRoomForAlpha = Platform::TgaPixels(header) == Platform::ETgaPixels::Grey ? header.nBitsPerPixel == 16
+                                                                                         : header.nBitsPerPixel == 32;
+    return bRoomForAlpha ? " without alpha bits, shown opaque" : "";
+}
+
 std::string DescribeTga(std::span<const uint8_t> file)
 {
     const Platform::TgaHeader header = Platform::ReadTgaHeader(file);
@@ -138,14 +150,8 @@ std::string DescribeTga(std::span<const uint8_t> file)
         sPixels += "colour-mapped, map of " + Colours(header.nMapLength) + " of " + std::to_string(header.nMapBits) +
                    " bits";
         break;
-    case Platform::ETgaPixels::TrueColour: {
-        const uint32_t nAlpha = Platform::TgaAlphaBits(header);
-        sPixels += "true colour";
-        if (nAlpha != 0)
-            sPixels += " with " + std::to_string(nAlpha) + (nAlpha == 1 ? " alpha bit" : " alpha bits");
-        break;
-    }
-    case Platform::ETgaPixels::Grey: sPixels += "grey"; break;
+    case Platform::ETgaPixels::TrueColour: sPixels += "true colour" + TgaAlphaWords(header); break;
+    case Platform::ETgaPixels::Grey: sPixels += "grey" + TgaAlphaWords(header); break;
     case Platform::ETgaPixels::Unknown:
         sPixels = "image type " + std::to_string(header.nImageType) + ", which is none of TGA's";
         break;

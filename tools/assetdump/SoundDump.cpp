@@ -31,15 +31,18 @@ std::string Seconds(uint64_t nFrames, int nRate)
     return aText;
 }
 
-// The sample loader's own reasons.
+// The sample loader's own reasons; a damaged file is read to its end, past its holes.
 const char* DecodeThrough(AudioKit::VorbisFile& file, uint64_t& nDecoded)
 {
     constexpr size_t FRAMES_A_READ = 4096;
+    const bool bDamaged = !file.Damage().empty();
     std::vector<int16_t> frames(FRAMES_A_READ * static_cast<size_t>(file.Channels()));
     for (nDecoded = 0; nDecoded < file.TotalFrames();) {
         const long nRead = file.Read(frames.data(), FRAMES_A_READ);
-        if (nRead <= 0)
+        if (nRead < 0 || (nRead == 0 && !bDamaged))
             return nRead < 0 ? "its sound data is damaged" : "its sound ends before its stated length";
+        if (nRead == 0)
+            break;
         nDecoded += static_cast<uint64_t>(nRead);
     }
     return file.TotalFrames() == 0 ? "it holds no sound" : nullptr;
@@ -65,6 +68,12 @@ int DumpSound(const char* pPath, std::FILE* pOut, std::FILE* pErrors)
     if (const char* pFault = DecodeThrough(file, nDecoded)) {
         std::fprintf(pErrors, "%s: the game's Vorbis reader stops after %s: %s\n", pPath,
                      Seconds(nDecoded, file.Rate()).c_str(), pFault);
+        return 1;
+    }
+    if (!file.Damage().empty()) {
+        std::fprintf(pErrors, "%s: the game's Vorbis reader reads past damaged data: %s; it decodes %s (%llu frames)\n",
+                     pPath, file.Damage().c_str(), Seconds(nDecoded, file.Rate()).c_str(),
+                     static_cast<unsigned long long>(nDecoded));
         return 1;
     }
     return 0;

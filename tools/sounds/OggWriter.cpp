@@ -116,6 +116,30 @@ std::string ToneWithLastPageTwice(int nRate)
     return sTone.substr(0, nLastPage) + sOther + sTone.substr(nLastPage, nLastHeader) + sTone.substr(nLastPage);
 }
 
+std::string WithoutOggPage(const std::string& sFile, size_t nPage)
+{
+    // The length of the whole page at nAt, or 0 when the file ends inside it.
+    const auto WholePage = [&sFile](size_t nAt) -> size_t {
+        if (nAt + 27 > sFile.size() || nAt + 27 + static_cast<uint8_t>(sFile[nAt + 26]) > sFile.size())
+            return 0;
+        const size_t nLength = OggPageLength(sFile, nAt);
+        return nAt + nLength <= sFile.size() ? nLength : 0;
+    };
+    size_t nAt = 0;
+    for (size_t i = 0; i < nPage && WholePage(nAt) != 0; ++i)
+        nAt += WholePage(nAt);
+    const size_t nLength = WholePage(nAt);
+    return nLength == 0 ? sFile : sFile.substr(0, nAt) + sFile.substr(nAt + nLength);
+}
+
+std::string WithSpoiledBytes(const std::string& sFile, size_t nOffset, size_t nCount)
+{
+    std::string sSpoiled = sFile;
+    for (size_t i = nOffset; i < nOffset + nCount && i < sSpoiled.size(); ++i)
+        sSpoiled[i] = static_cast<char>(sSpoiled[i] ^ 0x5A);
+    return sSpoiled;
+}
+
 std::vector<int16_t> SineFrames(int nChannels, int nRate, int nFrames, double dHz, double dAmplitude)
 {
     std::vector<int16_t> frames;

@@ -22,6 +22,14 @@ size_t OggPageLength(const std::string& sBytes, size_t nOffset);
 // corrupts libogg (a loop must open such a file afresh instead).
 std::string ToneWithLastPageTwice(int nRate);
 
+// The file as a copy that lost its page nPage (counted from 0, headers included) holds it; the
+// file whole when it has no such page whole.
+std::string WithoutOggPage(const std::string& sFile, size_t nPage);
+
+// The file with nCount bytes from nOffset on spoiled (each flipped in four of its bits), as a
+// copy damaged in the middle holds them.
+std::string WithSpoiledBytes(const std::string& sFile, size_t nOffset, size_t nCount);
+
 // A sine tone on every channel (the right channel of stereo at half the amplitude).
 std::vector<int16_t> SineFrames(int nChannels, int nRate, int nFrames, double dHz, double dAmplitude);
 

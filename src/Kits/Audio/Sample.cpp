@@ -48,19 +48,29 @@ Sample* DecodeSample(MemoryPool& pool, const char* pPath, uint32_t nMode)
 
     auto* pFrames = reinterpret_cast<int16_t*>(static_cast<uint8_t*>(pBlock) + HEADER_BYTES);
     uint64_t nDecoded = 0;
+    long nRead = 0;
     while (nDecoded < nFrames) {
-        long nRead = file.Read(pFrames + nDecoded * file.Channels(), static_cast<size_t>(nFrames - nDecoded));
-        if (nRead <= 0) {
-            pool.Free(pBlock);
-            ReportLoadFailure(pPath, nRead < 0 ? "its sound data is damaged" : "its sound ends before its stated length");
-            return nullptr;
-        }
+        nRead = file.Read(pFrames + nDecoded * file.Channels(), static_cast<size_t>(nFrames - nDecoded));
+        if (nRead <= 0)
+            break;
         nDecoded += static_cast<uint64_t>(nRead);
     }
+    // A damaged file plays what is left of it, shorter by its holes.
+    const bool bDamaged = !file.Damage().empty();
+    if (nRead < 0 || nDecoded == 0 || (nDecoded < nFrames && !bDamaged)) {
+        pool.Free(pBlock);
+        std::string sReason = "its sound ends before its stated length";
+        if (nRead < 0 || bDamaged)
+            sReason = bDamaged ? "its sound data is damaged: " + file.Damage() : "its sound data is damaged";
+        ReportLoadFailure(pPath, sReason);
+        return nullptr;
+    }
+    if (bDamaged)
+        ReportDamage(pPath, file.Damage());
 
     auto* pSample = new (pBlock) Sample;
     pSample->pFrames = pFrames;
-    pSample->nFrames = nFrames;
+    pSample->nFrames = nDecoded;
     pSample->nChannels = file.Channels();
     pSample->nRate = file.Rate();
     pSample->SetMode(nMode);

@@ -30,6 +30,8 @@ Stream* Stream::Open(MemoryPool& pool, const char* pPath, uint32_t nMode)
         ReportLoadFailure(pPath, sError);
         return nullptr;
     }
+    if (!pStream->m_File.Damage().empty())
+        ReportDamage(pPath, pStream->m_File.Damage());
     std::strncpy(pStream->m_sPath.data(), pPath, pStream->m_sPath.size() - 1);
     Sample& sample = pStream->m_Sample;
     sample.nChannels = pStream->m_File.Channels();

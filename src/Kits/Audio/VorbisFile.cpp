@@ -1,5 +1,6 @@
 #include "Kits/Audio/VorbisFile.h"
 
+#include "Kits/Audio/OggDamage.h"
 #include "Platform/Files/Drive.h"
 
 #include <ogg/ogg.h>
@@ -17,6 +18,8 @@ namespace {
 // The longest Ogg page is 27 + 255 + 255 * 255 bytes: the last complete page of a file begins
 // within two pages of its end.
 constexpr long TAIL_BYTES = 2 * (27 + 255 + 255 * 255);
+// Holes read past in one call: a file of nothing but holes ends the read all the same.
+constexpr int MAX_HOLES_A_READ = 64;
 
 size_t ReadSource(void* pBuffer, size_t nSize, size_t nCount, void* pSource)
 {
@@ -184,6 +187,13 @@ bool VorbisFile::Open(const char* pPath, std::string& sError)
     m_nChannels = pFirst->channels;
     m_nRate = static_cast<int>(pFirst->rate);
     m_nTotalFrames = static_cast<uint64_t>(nTotal);
+    m_sDamage = FindOggDamage(m_pSource.get(), pFirst->rate);
+    // The first pass starts where every loop does: libvorbisfile's open leaves some damaged files
+    // at their end.
+    if (!Rewind()) {
+        sError = "its first frame cannot be found";
+        return false;
+    }
     return true;
 }
 
@@ -194,27 +204,25 @@ long VorbisFile::Read(int16_t* pFrames, size_t nFrames)
     const size_t nFrameBytes = static_cast<size_t>(m_nChannels) * sizeof(int16_t);
     size_t nBytes = std::min(nFrames, static_cast<size_t>(INT_MAX) / nFrameBytes) * nFrameBytes;
     int nSection = 0;
-    long nResult = ov_read(&m_File, reinterpret_cast<char*>(pFrames), static_cast<int>(nBytes),
-                           std::endian::native == std::endian::big ? 1 : 0, sizeof(int16_t), 1, &nSection);
+    long nResult = OV_HOLE;
+    // A hole answers once, and the decoder goes on after it; Open named the damage.
+    for (int nHoles = 0; nResult == OV_HOLE && nHoles <= MAX_HOLES_A_READ; ++nHoles)
+        nResult = ov_read(&m_File, reinterpret_cast<char*>(pFrames), static_cast<int>(nBytes),
+                          std::endian::native == std::endian::big ? 1 : 0, sizeof(int16_t), 1, &nSection);
     if (nResult < 0)
         return -1;
     return nResult / static_cast<long>(nFrameBytes);
 }
 
-// libvorbisfile's seek back to the start can leave libogg's stream state corrupt on a damaged
-// file (a page of another stream, then the last page there twice, overlapping), and the next read
-// then corrupts memory. A decoder opened afresh reads the file exactly as the first open did.
+// libvorbisfile's seek to a PCM position bisects the file, and on a damaged one (a page of another
+// stream, then the last page there twice, overlapping) leaves libogg's stream state corrupt: the
+// next read then corrupts memory. Its raw seek reads the pages from the given byte on in order,
+// as its open does (which ends with one), and costs no more than the packet it decodes.
 bool VorbisFile::Rewind()
 {
     if (!m_bOpen || m_nChannels == 0)
         return false;
-    ov_clear(&m_File);
-    m_bOpen = OpenDecoder(m_pSource.get(), m_File) == 0;
-    if (m_bOpen && !LinksAre(m_File, m_nChannels, m_nRate)) {
-        ov_clear(&m_File); // the file changed on disk: the frames would no longer fit the sound
-        m_bOpen = false;
-    }
-    return m_bOpen;
+    return ov_raw_seek(&m_File, 0) == 0;
 }
 
 } // namespace AudioKit

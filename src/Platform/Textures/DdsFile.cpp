@@ -1,6 +1,7 @@
 #include "Platform/Textures/DdsFile.h"
 
 #include "Platform/System/HexText.h"
+#include "Platform/Textures/DdsDx10Format.h"
 #include "Platform/Textures/PixelFormats.h"
 
 #include <bit>
@@ -97,11 +98,14 @@ uint32_t DeviceFormatOf(const MaskLayout& layout, bool bLuminance)
     return nAlphaBits == 0 ? TextureFormat::X8R8G8B8 : TextureFormat::A8R8G8B8;
 }
 
-bool ReadPixelFormat(const Header& header, uint32_t& nFormat, MaskLayout& layout, std::string& sError)
+bool ReadPixelFormat(std::span<const uint8_t> file, const Header& header, uint32_t& nFormat, MaskLayout& layout,
+                     std::string& sError)
 {
     const uint32_t nFlags = header.PfFlags();
     if (nFlags & PF_FOURCC) {
         const uint32_t nCode = header.PfFourCC();
+        if (nCode == FourCC("DX10"))
+            return RefuseDds(sError, RefuseDx10Header(file, DATA_OFFSET));
         if (nCode == FourCC("DXT1"))
             nFormat = TextureFormat::DXT1;
         else if (nCode == FourCC("DXT3"))
@@ -181,7 +185,7 @@ bool ReadDdsFile(std::span<const uint8_t> file, DdsImage& image, std::string& sE
     const uint32_t nWidth = header.Width();
     const uint32_t nHeight = header.Height();
     if (nWidth == 0 || nHeight == 0 || nWidth > MAX_IMAGE_SIZE || nHeight > MAX_IMAGE_SIZE)
-        return RefuseDds(sError, "unsupported size " + std::to_string(nWidth) + " x " + std::to_string(nHeight));
+        return RefuseDds(sError, "unsupported image size " + std::to_string(nWidth) + " x " + std::to_string(nHeight));
     if (header.Caps2() & CAPS2_VOLUME)
         return RefuseDds(sError, "volume textures are not read");
     uint32_t nFaces = 1;
@@ -201,7 +205,7 @@ bool ReadDdsFile(std::span<const uint8_t> file, DdsImage& image, std::string& sE
                                   std::to_string(nHeight));
     uint32_t nFormat = 0;
     MaskLayout layout;
-    if (!ReadPixelFormat(header, nFormat, layout, sError))
+    if (!ReadPixelFormat(file, header, nFormat, layout, sError))
         return false;
 
     uint64_t nNeeded = 0;

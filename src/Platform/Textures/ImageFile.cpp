@@ -4,7 +4,7 @@
 #include "Platform/Textures/JpegDecoder.h"
 #include "Platform/Textures/PngDecoder.h"
 #include "Platform/Textures/StbImage.h"
-#include "Platform/Textures/TgaAlphaBit.h"
+#include "Platform/Textures/TgaAlpha.h"
 
 #include <algorithm>
 #include <climits>
@@ -160,8 +160,11 @@ bool DecodeImageFile(std::span<const uint8_t> file, const ImageFileHeader& heade
     };
     if (eKind == EImageKind::Jpeg)
         return DecodeJpeg(file, sizeFits, nLargestSide, image, sError);
+    // libpng refuses a size beyond what the game takes in words of its own: the header's size
+    // is checked first, as every other kind's is.
     if (eKind == EImageKind::Png)
-        return DecodePng(file, sizeFits, image, sError);
+        return (!header.png.bHeaderChunk || sizeFits(header.png.nWidth, header.png.nHeight, sError)) &&
+               DecodePng(file, sizeFits, image, sError);
     if (eKind == EImageKind::Bmp)
         return DecodeBmp(file, header.bmp, image, sError);
     int nWidth = 0;
@@ -172,7 +175,7 @@ bool DecodeImageFile(std::span<const uint8_t> file, const ImageFileHeader& heade
     // stb_image follows a TGA's order of rows, not its order of pixels within a row.
     if (TgaRightToLeft(header.tga))
         MirrorRows(image);
-    ApplyTgaAlphaBit(file, header.tga, image);
+    ApplyTgaAlpha(file, header.tga, image);
     return true;
 }
 

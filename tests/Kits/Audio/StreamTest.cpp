@@ -123,36 +123,75 @@ TEST_F(StreamFixture, PlayingAStreamAgainEndsItsEarlierVoice)
     Stream::Destroy(owned.pool, pStream);
 }
 
-TEST_F(StreamFixture, DamagedDataEndsTheStreamWhereItLies)
+// A stream far shorter than the ring goes round many times in one refill; each restart reads the
+// same frames.
+TEST_F(StreamFixture, AShortStreamedLoopRepeatsItsFramesThroughTheRing)
 {
-    std::vector<int16_t> noise = SoundTools::NoiseFrames(1, 2 * STREAM_RATE);
-    std::string sFile = SoundTools::EncodeOggVorbis(noise, 1, STREAM_RATE);
-    for (size_t i = sFile.size() / 2; i < sFile.size() / 2 + 64; ++i)
-        sFile[i] = static_cast<char>(sFile[i] ^ 0x5A);
-    drive.WriteFile("Data/Sound/Damaged.ogg", sFile);
-
-    DebugOutputCapture output;
-    Stream* pStream = Open("D:\\Data\\Sound\\Damaged.ogg", AudioKit::AUDIO_MODE_LOOP_ON);
-    ASSERT_NE(nullptr, pStream); // the damage lies past what opening reads
+    const size_t nFrames = 300;
+    AudioTest::WriteTone(drive, "Short.ogg", 1, STREAM_RATE, static_cast<int>(nFrames));
+    Stream* pStream = Open("D:\\Data\\Sound\\Short.ogg", AudioKit::AUDIO_MODE_LOOP_ON | AudioKit::AUDIO_MODE_2D);
+    ASSERT_NE(nullptr, pStream);
     int hVoice = mixer.PlayStream(-1, pStream, false);
-    size_t nPlayed = PlayOut(hVoice, 100);
-    EXPECT_FALSE(mixer.IsPlaying(hVoice)); // even though it loops
-    EXPECT_LT(nPlayed, static_cast<size_t>(2 * STREAM_RATE));
-    EXPECT_NE(std::string::npos,
-              output.Text().find("Audio kit: stream 'D:\\Data\\Sound\\Damaged.ogg' has damaged sound data; it ends here"))
-        << output.Text();
+    std::vector<float> stereo;
+    while (stereo.size() < size_t{Stream::RING_FRAMES} * 2 * 2) { // twice through the ring
+        std::vector<float> block(BLOCK * 2, 0.0f);
+        mixer.Mix(block);
+        stereo.insert(stereo.end(), block.begin(), block.end());
+    }
+    EXPECT_TRUE(mixer.IsPlaying(hVoice));
+    for (size_t n = 0; n + nFrames < stereo.size() / 2; ++n)
+        ASSERT_NEAR(stereo[2 * n], stereo[2 * (n + nFrames)], 1e-6f) << "frame " << n;
+}
+
+// Damage within a file (bytes that are no page, a page missing) is named once, when the stream
+// opens; the stream plays past it with a hole and goes round as a loop.
+TEST_F(StreamFixture, ADamagedStreamNamesItsDamageOnceAndPlaysOnPastIt)
+{
+    const int nFrames = 2 * STREAM_RATE; // six pages
+    const std::string sNoise = SoundTools::EncodeOggVorbis(SoundTools::NoiseFrames(1, nFrames), 1, STREAM_RATE);
+    const struct {
+        const char* pName;
+        std::string sFile;
+        const char* pDamage;
+    } cases[] = {
+        {"spoiled in the middle", SoundTools::WithSpoiledBytes(sNoise, sNoise.size() / 2, 64), " are no Ogg page, "},
+        {"a page missing", SoundTools::WithoutOggPage(sNoise, 4), ": a page is missing (its pages go from 3 to 5) at byte "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        drive.WriteFile("Data/Sound/Damaged.ogg", c.sFile);
+        DebugOutputCapture output;
+        Stream* pStream = Open("D:\\Data\\Sound\\Damaged.ogg", AudioKit::AUDIO_MODE_LOOP_ON);
+        ASSERT_NE(nullptr, pStream);
+        const int hVoice = mixer.PlayStream(-1, pStream, false);
+        PlayOut(hVoice, 3 * nFrames / BLOCK); // three times round
+        EXPECT_TRUE(mixer.IsPlaying(hVoice));
+        const std::string sText = output.Text();
+        const std::string sLine = "Audio kit: 'D:\\Data\\Sound\\Damaged.ogg' is damaged: ";
+        const size_t nAt = sText.find(sLine);
+        ASSERT_NE(std::string::npos, nAt) << sText;
+        EXPECT_EQ(std::string::npos, sText.find(sLine, nAt + 1)) << "named once: " << sText;
+        EXPECT_NE(std::string::npos, sText.find(c.pDamage, nAt)) << sText;
+        EXPECT_NE(std::string::npos, sText.find("; it plays with a hole there\n", nAt)) << sText;
+        mixer.RemoveStream(pStream);
+        Stream::Destroy(owned.pool, pStream);
+    }
 }
 
 // The loop's restart on a file whose last page is there twice, behind a page of another stream,
-// used to corrupt the decoder; it reads the file again as the first pass did.
+// used to corrupt the decoder; the tone plays round and round.
 TEST_F(StreamFixture, ALoopingStreamRestartsADamagedFileWithoutHarm)
 {
     AudioTest::WriteLastPageTwice(drive, "Twice.ogg", 44100);
+    DebugOutputCapture output;
     Stream* pStream = Open("D:\\Data\\Sound\\Twice.ogg", AudioKit::AUDIO_MODE_LOOP_ON | AudioKit::AUDIO_MODE_2D);
     ASSERT_NE(nullptr, pStream);
     int hVoice = mixer.PlayStream(-1, pStream, false);
-    PlayOut(hVoice, 100);
-    EXPECT_FALSE(mixer.IsPlaying(hVoice)); // the reader finds no sound before the other stream's page
+    std::vector<float> first;
+    PlayOut(hVoice, 100, &first);
+    EXPECT_TRUE(mixer.IsPlaying(hVoice));
+    EXPECT_NE(std::vector<float>(first.size(), 0.0f), first);
+    EXPECT_NE(std::string::npos, output.Text().find("Twice.ogg' is damaged: ")) << output.Text();
 }
 
 TEST_F(StreamFixture, StreamsThatCannotOpenAreRefused)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -86,8 +87,8 @@ TEST(VorbisFile, RewindStartsTheSameFramesAgain)
 }
 
 // Behind a page of another stream, the last page is there twice: libvorbisfile's seek back to
-// the start left libogg's state corrupt, and the next read wrote out of bounds. Each rewind reads
-// the file again as the first pass did.
+// the start by PCM position left libogg's state corrupt, and the next read wrote out of bounds.
+// Each rewind reads the whole tone again, as the first pass did.
 TEST(VorbisFile, RewindReadsADamagedEndAsTheFirstPassDid)
 {
     TempDrive drive;
@@ -103,6 +104,7 @@ TEST(VorbisFile, RewindReadsADamagedEndAsTheFirstPassDid)
         return nTotal;
     };
     const long nFirst = readThrough();
+    EXPECT_EQ(44100, nFirst);
     for (int nPass = 0; nPass < 2; ++nPass) {
         ASSERT_TRUE(file.Rewind());
         EXPECT_EQ(nFirst, readThrough());
@@ -115,14 +117,6 @@ struct BadFileCase {
     std::string (*fnSpoil)(const std::string& sGood);
     const char* pReason; // in the kit's report
 };
-
-std::string Damage(const std::string& sGood)
-{
-    std::string s = sGood;
-    for (size_t i = s.size() * 6 / 10; i < s.size() * 6 / 10 + 64; ++i)
-        s[i] = static_cast<char>(s[i] ^ 0x5A);
-    return s;
-}
 
 const BadFileCase BAD_FILES[] = {
     {"empty", [](const std::string&) { return std::string(); }, "it is not an Ogg Vorbis file"},
@@ -142,7 +136,6 @@ const BadFileCase BAD_FILES[] = {
      "cut off within its Vorbis headers"},
     {"cut in half", [](const std::string& sGood) { return sGood.substr(0, sGood.size() / 2); }, "cut off"},
     {"its last byte cut", [](const std::string& sGood) { return sGood.substr(0, sGood.size() - 1); }, "cut off"},
-    {"a damaged page", &Damage, "damaged"},
 };
 
 TEST(VorbisFile, RefusesSpoiledFilesWithTheirReason)
@@ -161,6 +154,80 @@ TEST(VorbisFile, RefusesSpoiledFilesWithTheirReason)
     }
     // Nothing of the refused files stays in the pool.
     EXPECT_NE(nullptr, owned.pool.Allocate(owned.memory.size() - 64));
+}
+
+// Six seconds of stereo tone at 22050 Hz: five pages, the first two of headers. libvorbisfile
+// counts such a file shorter by a page lost or spoiled, without a word.
+const std::string& SixSecondTone()
+{
+    static const std::string s_sTone =
+        SoundTools::EncodeOggVorbis(SoundTools::SineFrames(2, 22050, 6 * 22050, 440.0, 0.5), 2, 22050);
+    return s_sTone;
+}
+
+TEST(VorbisFile, NamesTheFirstDamageInItsPages)
+{
+    const std::string& sTone = SixSecondTone();
+    const size_t nSecondPage = SoundTools::OggPageLength(sTone, 0);
+    const size_t nThirdPage = nSecondPage + SoundTools::OggPageLength(sTone, nSecondPage);
+    const struct {
+        const char* pName;
+        std::string sFile;
+        std::string sDamage; // the start of the damage named; empty for none
+    } cases[] = {
+        {"whole", sTone, ""},
+        {"bytes spoiled in its third page", SoundTools::WithSpoiledBytes(sTone, nThirdPage + 100, 64),
+         std::to_string(SoundTools::OggPageLength(sTone, nThirdPage)) + " bytes at byte " + std::to_string(nThirdPage) +
+             " are no Ogg page, 0.00 s into the sound"},
+        {"its third page lost", SoundTools::WithoutOggPage(sTone, 2),
+         "a page is missing (its pages go from 1 to 3) at byte " + std::to_string(nThirdPage) + ", 0.00 s into the sound"},
+        {"its third and fourth pages lost", SoundTools::WithoutOggPage(SoundTools::WithoutOggPage(sTone, 2), 2),
+         "2 pages are missing (its pages go from 1 to 4) at byte " + std::to_string(nThirdPage)},
+        {"its fourth page lost", SoundTools::WithoutOggPage(sTone, 3), "a page is missing (its pages go from 2 to 4) at byte "},
+    };
+    TempDrive drive;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        drive.WriteFile("Data/Sound/Tone.ogg", c.sFile);
+        AudioKit::VorbisFile file;
+        std::string sError;
+        ASSERT_TRUE(file.Open("D:\\Data\\Sound\\Tone.ogg", sError)) << sError;
+        if (c.sDamage.empty())
+            EXPECT_EQ("", file.Damage());
+        else
+            EXPECT_EQ(0u, file.Damage().find(c.sDamage)) << file.Damage();
+    }
+}
+
+// A damaged sound loads what its decoder reads past the damage, and the kit names the damage once.
+TEST(VorbisFile, ADamagedSampleLoadsWithItsHoleAndOneLine)
+{
+    const std::string sNoise = SoundTools::EncodeOggVorbis(SoundTools::NoiseFrames(1, 44100), 1, 44100);
+    const struct {
+        const char* pName;
+        std::string sFile;
+        uint64_t nFramesAtMost; // shorter by the hole
+    } cases[] = {
+        {"noise spoiled in the middle", SoundTools::WithSpoiledBytes(sNoise, sNoise.size() / 2, 64), 44100 - 1000},
+        {"noise without its fourth page", SoundTools::WithoutOggPage(sNoise, 3), 44100 - 1000},
+        {"tone without its third page", SoundTools::WithoutOggPage(SixSecondTone(), 2), 6 * 22050 - 22050},
+    };
+    TempDrive drive;
+    OwnedPool owned(1 << 20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        drive.WriteFile("Data/Sound/Damaged.ogg", c.sFile);
+        DebugOutputCapture output;
+        AudioKit::Sample* pSample = AudioKit::DecodeSample(owned.pool, "D:\\Data\\Sound\\Damaged.ogg", 1);
+        ASSERT_NE(nullptr, pSample) << output.Text();
+        EXPECT_GT(pSample->nFrames, 0u);
+        EXPECT_LE(pSample->nFrames, c.nFramesAtMost);
+        const std::string sText = output.Text();
+        const std::string sLine = "Audio kit: 'D:\\Data\\Sound\\Damaged.ogg' is damaged: ";
+        EXPECT_EQ(0u, sText.find(sLine)) << sText;
+        EXPECT_EQ(1, std::count(sText.begin(), sText.end(), '\n')) << sText;
+        AudioKit::DestroySample(owned.pool, pSample);
+    }
 }
 
 TEST(VorbisFile, RefusesFilesItCannotPlay)

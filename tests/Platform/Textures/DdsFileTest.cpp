@@ -165,8 +165,8 @@ const Damage DAMAGES[] = {
     {"data one byte short", [](std::vector<uint8_t>& f) { f.pop_back(); }, "bytes of pixels"},
     {"data one byte long", [](std::vector<uint8_t>& f) { f.push_back(0); }, "bytes of pixels"},
     {"width grown", [](std::vector<uint8_t>& f) { SetWord(f, WIDTH, 5); }, "bytes of pixels"},
-    {"zero height", [](std::vector<uint8_t>& f) { SetWord(f, HEIGHT, 0); }, "unsupported size"},
-    {"huge width", [](std::vector<uint8_t>& f) { SetWord(f, WIDTH, 0x40000000); }, "unsupported size"},
+    {"zero height", [](std::vector<uint8_t>& f) { SetWord(f, HEIGHT, 0); }, "unsupported image size"},
+    {"huge width", [](std::vector<uint8_t>& f) { SetWord(f, WIDTH, 0x40000000); }, "unsupported image size"},
     {"more levels than the chain", [](std::vector<uint8_t>& f) { SetWord(f, MIP_COUNT, 5); }, "mip levels"},
     {"many levels", [](std::vector<uint8_t>& f) { SetWord(f, MIP_COUNT, 0xFFFFFFFF); }, "mip levels"},
     {"header size", [](std::vector<uint8_t>& f) { SetWord(f, 4, 100); }, "header sizes"},
@@ -218,6 +218,51 @@ TEST(DdsFile, CompressedLevelsBelowABlockTakeOneBlock)
     ASSERT_EQ(4u, image.nLevels); // 8x2, 4x1, 2x1, 1x1
     for (uint32_t nLevel = 0; nLevel < 4; ++nLevel)
         EXPECT_EQ(nLevel == 0 ? 16u : 8u, image.Level(0, nLevel).size()) << "level " << nLevel;
+}
+
+// Texture tools write BC7 and sRGB formats, and at times the old ones, under the DX10 header,
+// which the game does not read: the refusal names the header and the format.
+TEST(DdsFile, AFileWithADx10HeaderIsRefusedNamingItsFormat)
+{
+    const std::vector<uint8_t> good = Write({TextureFormat::DXT1, 1, {DdsWriter::SolidImage(4, 4, 0xFF102030)}});
+    const auto WithDx10Header = [&good](std::vector<uint8_t> second) {
+        std::vector<uint8_t> file = good;
+        SetWord(file, PF_FLAGS, 4);
+        SetWord(file, PF_FOURCC, 0x30315844); // "DX10"
+        file.insert(file.begin() + 4 + 124, second.begin(), second.end());
+        return file;
+    };
+    const auto Dx10Header = [](uint32_t nFormat) {
+        std::vector<uint8_t> header(20, 0);
+        SetWord(header, 0, nFormat);
+        SetWord(header, 4, 3); // a 2-D texture
+        SetWord(header, 12, 1); // one in its array
+        return header;
+    };
+    const struct {
+        const char* pName;
+        std::vector<uint8_t> file;
+        const char* pError;
+    } cases[] = {
+        {"BC7", WithDx10Header(Dx10Header(98)),
+         "the DDS file has a DX10 header, format 98 (BC7_UNORM), which the game does not read: save it with the "
+         "older header as DXT1, DXT3, DXT5 or uncompressed"},
+        {"BC1 in sRGB", WithDx10Header(Dx10Header(72)), "the DDS file has a DX10 header, format 72 (BC1_UNORM_SRGB), "},
+        {"a format of no name", WithDx10Header(Dx10Header(200)), "the DDS file has a DX10 header, format 200, "},
+        {"its second header cut", [&] {
+             std::vector<uint8_t> file = WithDx10Header(Dx10Header(98));
+             file.resize(4 + 124 + 8);
+             return file;
+         }(),
+         "the DDS file's DX10 header is cut"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        DdsImage image;
+        std::string sError;
+        EXPECT_FALSE(ReadDdsFile(c.file, image, sError));
+        EXPECT_EQ(0u, sError.find(c.pError)) << sError;
+    }
 }
 
 } // namespace

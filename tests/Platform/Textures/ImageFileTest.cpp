@@ -159,6 +159,20 @@ TEST(ImageFile, RefusesASizeThatItsFileCannotHoldAndDecodesWhatItCan)
     }
 }
 
+// A designer's picture one pixel wider than the game takes is refused in the same words
+// whatever its kind, before its decoder reads it.
+TEST(ImageFile, APictureWiderOrTallerThanTheGameTakesIsRefusedAlikeInEveryKind)
+{
+    const TestSupport::RefusedImage cases[] = {
+        {"PNG", PngResized(16385, 64), "unsupported image size 16385 x 64"},
+        {"PNG, tall", PngResized(64, 16385), "unsupported image size 64 x 16385"},
+        {"JPG", JpegResized(16385, 64), "unsupported image size 16385 x 64"},
+        {"BMP", Bmp(16385, 64), "unsupported image size 16385 x 64"},
+        {"TGA", Tga(2, 16385, 64, 24, {1, 2, 3}), "unsupported image size 16385 x 64"},
+    };
+    TestSupport::ExpectRefusedImages(cases, TestSupport::ReasonPlace::AT_START);
+}
+
 void PutFileBigEndian32(Bytes& bytes, uint32_t nValue)
 {
     for (int nShift = 24; nShift >= 0; nShift -= 8)
@@ -315,6 +329,38 @@ TEST(ImageFile, ReadsTheAlphaBitOf16BitTgaPixelsUnlessNoPixelSetsIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
         Bytes file = Tga(c.nImageType, c.nWidth, c.nHeight, 16, c.pixels);
+        file[17] = c.nDescriptor;
+        Platform::DecodedImage image;
+        std::string sError;
+        ASSERT_TRUE(Platform::DecodeImageFile(file, image, sError)) << sError;
+        EXPECT_EQ(c.colours, TestSupport::PictureColours(image));
+    }
+}
+
+// The descriptor's alpha bits say whether the byte that stb_image reads as alpha is one: a
+// picture whose header declares none is opaque, as several writers mean their opaque 32-bit
+// pictures, whose fourth bytes they leave 0.
+TEST(ImageFile, TgaPixelsAreOpaqueWhereTheHeaderDeclaresNoAlphaBits)
+{
+    constexpr uint32_t RED = 0xFF0000FF, GREEN = 0x00FF00FF;
+    const struct {
+        const char* pName;
+        uint8_t nImageType; // 2 true colour, 3 grey, 10 run-length true colour
+        uint8_t nBitsPerPixel;
+        uint8_t nDescriptor;
+        Bytes pixels; // 2 x 1
+        std::vector<uint32_t> colours;
+    } cases[] = {
+        {"32-bit, no alpha bits, fourth bytes 0", 2, 32, 0x00, {0, 0, 255, 0, 0, 255, 0, 0}, {RED, GREEN}},
+        {"32-bit, no alpha bits, fourth bytes set", 2, 32, 0x00, {0, 0, 255, 7, 0, 255, 0, 200}, {RED, GREEN}},
+        {"32-bit, run-length coded, no alpha bits", 10, 32, 0x00, {0x81, 0, 0, 255, 0}, {RED, RED}},
+        {"32-bit, 8 alpha bits", 2, 32, 0x08, {0, 0, 255, 0, 0, 255, 0, 128}, {RED & ~0xFFu, (GREEN & ~0xFFu) | 128}},
+        {"16-bit grey, no alpha bits", 3, 16, 0x00, {255, 0, 0, 9}, {0xFFFFFFFF, 0x000000FF}},
+        {"16-bit grey, 8 alpha bits", 3, 16, 0x08, {255, 0, 0, 9}, {0xFFFFFF00, 0x00000009}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        Bytes file = Tga(c.nImageType, 2, 1, c.nBitsPerPixel, c.pixels);
         file[17] = c.nDescriptor;
         Platform::DecodedImage image;
         std::string sError;

@@ -1,4 +1,4 @@
-#include "Platform/Textures/TgaAlphaBit.h"
+#include "Platform/Textures/TgaAlpha.h"
 
 #include <vector>
 
@@ -48,13 +48,9 @@ bool ReadAlphaBits(std::span<const uint8_t> file, const TgaHeader& header, std::
     return bAnySet;
 }
 
-} // namespace
-
-void ApplyTgaAlphaBit(std::span<const uint8_t> file, const TgaHeader& header, DecodedImage& image)
+// The alpha bit of 16-bit true-colour pixels into the picture; nothing when no pixel sets it.
+void ApplyAlphaBit(std::span<const uint8_t> file, const TgaHeader& header, DecodedImage& image)
 {
-    if (TgaPixels(header) != ETgaPixels::TrueColour || header.nBitsPerPixel != 16 || TgaAlphaBits(header) != 1 ||
-        image.nWidth != header.nWidth || image.nHeight != header.nHeight)
-        return;
     std::vector<uint8_t> bits(size_t{image.nWidth} * image.nHeight, 1);
     if (!ReadAlphaBits(file, header, bits))
         return;
@@ -65,6 +61,22 @@ void ApplyTgaAlphaBit(std::span<const uint8_t> file, const TgaHeader& header, De
             image.rgba[(size_t{nImageRow} * image.nWidth + nImageColumn) * 4 + 3] =
                 bits[size_t{nRow} * image.nWidth + x] != 0 ? 255 : 0;
         }
+    }
+}
+
+} // namespace
+
+void ApplyTgaAlpha(std::span<const uint8_t> file, const TgaHeader& header, DecodedImage& image)
+{
+    const ETgaPixels ePixels = TgaPixels(header);
+    if ((ePixels != ETgaPixels::TrueColour && ePixels != ETgaPixels::Grey) || image.nWidth != header.nWidth ||
+        image.nHeight != header.nHeight)
+        return;
+    if (TgaAlphaBits(header) == 0) {
+        for (size_t i = 3; i < image.rgba.size(); i += 4)
+            image.rgba[i] = 255;
+    } else if (ePixels == ETgaPixels::TrueColour && header.nBitsPerPixel == 16 && TgaAlphaBits(header) == 1) {
+        ApplyAlphaBit(file, header, image);
     }
 }
 
