@@ -12,6 +12,11 @@
 
 void FormatNumber(EPropertyType eType, double fValue, std::span<char> buffer)
 {
+    // Nothing needs no unit ("0um" is what a length would say).
+    if (fValue == 0.0) {
+        PrintInto(buffer, "0");
+        return;
+    }
     switch (eType) {
     case PROPERTY_INTEGER:
         FormatInteger(static_cast<int32_t>(fValue), buffer);

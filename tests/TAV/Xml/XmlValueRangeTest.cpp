@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-// A camera-like record: a field of view, a count, a life and a pool size with ranges, a speed
-// without one, and a map whose "Count" is no property of the record.
+// A camera-like record: a field of view, a count, a life, a pool size and a radius with ranges, a
+// speed without one, and a map whose "Count" is no property of the record.
 class TRangedRecord : public TInstance {
     TAV_DECLARE_CLASS(TRangedRecord);
     TAV_DECLARE_FIELDS();
@@ -32,12 +32,14 @@ public:
     float GetLife() const { return m_fLife; }
     int32_t GetPoolSize() const { return m_nPoolSize; }
     float GetSpeed() const { return m_fSpeed; }
+    float GetRadius() const { return m_fRadius; }
 
     float m_fFOV = 0.7853982f; // 45 degrees
     int32_t m_nCount = 3;
     float m_fLife = 5.0f;
     int32_t m_nPoolSize = 100;
     float m_fSpeed = 1.0f;
+    float m_fRadius = 1.0f;
     int32_t m_nInnerCount = 3;
 };
 
@@ -50,6 +52,7 @@ TAV_PROPERTIES(TRangedRecord) {
     TAV_RANGED_PROPERTY(TIME, "Life", Above(0), GetLife);
     TAV_RANGED_PROPERTY(INTEGER, "PoolSize", FromTo(1, 262144), GetPoolSize);
     TAV_PROPERTY(REAL, "Speed", GetSpeed);
+    TAV_RANGED_PROPERTY(LENGTH, "Radius", Above(0), GetRadius);
 }
 
 template <class TArchive>
@@ -60,6 +63,7 @@ void TRangedRecord::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "Life", m_fLife);
     ExchangeNamedValue(pArchive, "PoolSize", m_nPoolSize);
     ExchangeNamedValue(pArchive, "Speed", m_fSpeed);
+    ExchangeNamedValue(pArchive, "Radius", AsLength(m_fRadius));
     if constexpr (std::is_same_v<TArchive, IArchiveReader>) {
         if (pArchive->BeginMap("Inner")) {
             ExchangeNamedValue(pArchive, "Count", m_nInnerCount);
@@ -123,6 +127,8 @@ TEST_F(XmlValueRange, AValueOutsideTheRangeIsRefusedInOneLineAndTheDefaultKept)
          "(4): R: PoolSize: -1 is out of range: it must be from 1 to 262144; it stays 100", "100"},
         {"<PoolSize>262144</PoolSize>", "PoolSize", "", "262144"},
         {"<Speed>-1</Speed>", "Speed", "", "-1"},
+        {"<Radius>-2m</Radius>", "Radius", "(4): R: Radius: -2m is out of range: it must be above 0; it stays 1m", "1m"},
+        {"<Radius>24m</Radius>", "Radius", "", "24m"},
         // An empty value is the default, as saved packages hold it.
         {"<FOV></FOV>", "FOV", "", "45"},
         {"<FOV/>", "FOV", "", "45"},
