@@ -5,6 +5,8 @@
 #include <cstdarg>
 #include <string_view>
 
+class TInstance;
+
 class IArchiveReader {
 public:
     // The text of the named value, NULL when there is none. The text stays valid for the load.
@@ -32,6 +34,9 @@ public:
     // True while a partial package is read: references to instances that are gone then read
     // as NULL instead of failing.
     virtual bool IsPartial() const = 0;
+    // The instance whose own properties are being read: NULL inside one of its maps or lists,
+    // whose values are no properties of its class.
+    virtual TInstance* GetReadInstance() const = 0;
 
 protected:
     ~IArchiveReader() = default;

@@ -16,6 +16,7 @@
 
 class IPropertyDesigner;
 class TInstance;
+struct TValueRange;
 
 class TFactoryNode {
 public:
@@ -27,6 +28,8 @@ public:
     virtual EPropertyType GetType() const = 0;
     // NULL when the value cannot be edited component by component.
     virtual IPropertyDesigner* GetDesigner() = 0;
+    // The values the class can use, NULL when it declares no range.
+    virtual const TValueRange* GetRange() const { return nullptr; }
 
     const char* GetName() const { return m_pName; }
     TFactoryNode* GetNext() const { return m_pNext; }

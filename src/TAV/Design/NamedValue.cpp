@@ -1,7 +1,9 @@
 #include "TAV/Design/NamedValue.h"
 
 #include "TAV/Core/DebugPrint.h"
+#include "TAV/Core/Factory.h"
 #include "TAV/Core/Text.h"
+#include "TAV/Design/FactoryNode.h"
 #include "TAV/Design/IdProperty.h"
 #include "TAV/Design/PointerProperty.h"
 
@@ -18,6 +20,13 @@ void CopyText(const char* pName, std::string_view sText, std::span<char> buffer)
     const size_t nKept = std::min(sText.size(), buffer.size() - 1);
     sText.copy(buffer.data(), nKept);
     buffer[nKept] = '\0';
+}
+
+// A non-breaking space (U+00A0, as word processors type it) looks like a space in a message:
+// where the text holds one, the message says so.
+const char* NameHiddenSpace(std::string_view sText)
+{
+    return sText.find("\xC2\xA0") != std::string_view::npos ? " (it holds a non-breaking space, U+00A0)" : "";
 }
 
 } // namespace
@@ -42,18 +51,35 @@ void WarnOfUnreadText(IArchiveReader* pReader, const char* pText, const char* pE
     if (*pRest == '\0')
         return;
     const std::string_view sRead = TrimBlanks(std::string_view(pText, static_cast<size_t>(pEnd - pText)));
-    ArchiveWarning(pReader, "\"%s\" reads as %.*s; \"%s\" is left unread", pText, static_cast<int>(sRead.size()),
-                   sRead.data(), pRest);
+    ArchiveWarning(pReader, "\"%s\" reads as %.*s; \"%s\" is left unread%s", pText, static_cast<int>(sRead.size()),
+                   sRead.data(), pRest, NameHiddenSpace(pRest));
+}
+
+const TFactoryNode* FindRangeRefusing(IArchiveReader* pReader, const char* pName, double fValue)
+{
+    const TInstance* pInstance = pReader->GetReadInstance();
+    if (pInstance == nullptr)
+        return nullptr;
+    const TFactoryNode* pDeclaration = FindMember(&pInstance->GetInstanceFactory()->GetMemberList(), pName);
+    const TValueRange* pRange = pDeclaration != nullptr ? pDeclaration->GetRange() : nullptr;
+    return pRange != nullptr && !pRange->Holds(fValue) ? pDeclaration : nullptr;
+}
+
+bool ReportOutOfRange(IArchiveReader* pReader, const TFactoryNode* pDeclaration, const char* pText, const char* pKept)
+{
+    char sMessage[256];
+    FormatOutOfRange(*pDeclaration->GetRange(), pDeclaration->GetType(), pText, pKept, sMessage);
+    return ArchiveError(pReader, "%s", sMessage);
 }
 
 bool ReportInvalidValue(IArchiveReader* pReader, const char* pText)
 {
-    return ArchiveError(pReader, "\"%s\" is not a valid property value", pText);
+    return ArchiveError(pReader, "\"%s\" is not a valid property value%s", pText, NameHiddenSpace(pText));
 }
 
 bool ReportInvalidEnumValue(IArchiveReader* pReader, const char* pText)
 {
-    return ArchiveError(pReader, "\"%s\" is not a valid enumeration value", pText);
+    return ArchiveError(pReader, "\"%s\" is not a valid enumeration value%s", pText, NameHiddenSpace(pText));
 }
 
 namespace {
@@ -82,7 +108,7 @@ bool ReadPointerValue(IArchiveReader* pReader, const char* pName, TInstance*& rI
         WarnOfUnreadText(pReader, pText, pEnd);
     } else {
         if (!pReader->IsPartial())
-            return IsReference(pText) ? ArchiveError(pReader, "%s names no instance", pText) : ReportInvalidValue(pReader, pText);
+            return IsReference(pText) ? ArchiveError(pReader, "%s names no instance%s", pText, NameHiddenSpace(pText)) : ReportInvalidValue(pReader, pText);
         if (bWarnIfGone)
             DebugPrint("WARNING: \"%s\" does not exist anymore\n", pText);
     }

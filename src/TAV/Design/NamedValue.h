@@ -17,7 +17,9 @@
 // member as it is; a text that does not read is reported through the reader, with the text,
 // and leaves the member too (an enumeration's text as not a valid enumeration value). White space
 // around a value is no part of it. A text that reads only in part ("0,5" for a real) gives the
-// value of the part, and a warning names what is left unread. Strings are taken as they are,
+// value of the part, and a warning names what is left unread. A number of the instance's own
+// property outside the range its class declares for it (ValueRange.h) is refused as a text that
+// does not read is, and the member kept. Strings are taken as they are,
 // except file paths, AsFilePath, which lose the white space around them.
 //
 // A class that reads what it writes lists its properties once, for both directions, with
@@ -39,6 +41,7 @@
 #include "TAV/Core/RawPtr.h"
 #include "TAV/Core/Vector3.h"
 #include "TAV/Design/ValueConversion.h"
+#include "TAV/Design/ValueRange.h"
 #include "TAV/Design/ValueType.h"
 
 #include <concepts>
@@ -49,6 +52,8 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+
+class TFactoryNode;
 
 // A member seen as a value of the type TType; T is const for writing.
 template <class TType, class T>
@@ -86,6 +91,12 @@ private:
 // Tells through the reader of the text after pEnd, where the parser of pText stopped, when more
 // than white space stands there: the value stands as read, and the rest is left unread.
 void WarnOfUnreadText(IArchiveReader* pReader, const char* pText, const char* pEnd);
+// The declaration of the named property of the instance being read when it declares a range that
+// does not hold the value; NULL otherwise.
+const TFactoryNode* FindRangeRefusing(IArchiveReader* pReader, const char* pName, double fValue);
+// Reports the text as out of the declaration's range, the member staying at the kept text;
+// answers false.
+bool ReportOutOfRange(IArchiveReader* pReader, const TFactoryNode* pDeclaration, const char* pText, const char* pKept);
 // Reports the text as not a valid property value; answers false.
 bool ReportInvalidValue(IArchiveReader* pReader, const char* pText);
 // Reports the text as not a valid enumeration value; answers false.
@@ -136,6 +147,13 @@ bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TTypedValue<TTyp
         return ReportInvalidValue(pReader, text.Get());
     }
     WarnOfUnreadText(pReader, text.Get(), pEnd);
+    if constexpr (IsRangedType(TType::TYPE)) {
+        if (const TFactoryNode* pDeclaration = FindRangeRefusing(pReader, pName, static_cast<double>(read))) {
+            char sKept[64];
+            value.m_Type.Format(ToPropertyValue<typename TType::TValue>(value.m_rValue), sKept);
+            return ReportOutOfRange(pReader, pDeclaration, text.Get(), sKept);
+        }
+    }
     value.m_rValue = FromPropertyValue<T>(read);
     return true;
 }

@@ -1,8 +1,14 @@
 #include "TAV/Design/Property.h"
 
 #include "TAV/Core/Assert.h"
+#include "TAV/Core/DebugPrint.h"
+#include "TAV/Core/DescribeInstance.h"
 #include "TAV/Core/Text.h"
+#include "TAV/Design/AngleProperty.h"
+#include "TAV/Design/IntegerProperty.h"
+#include "TAV/Design/LengthProperty.h"
 #include "TAV/Design/RealProperty.h"
+#include "TAV/Design/UnsignedProperty.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -44,11 +50,41 @@ float* ComponentOf(TVariant& rValue, int nComponent)
     return TAV_ASSERT(nComponent >= 0 && nComponent < 3) ? apComponents[nComponent] : nullptr;
 }
 
+// The number that a variant of a ranged type holds.
+double NumberOf(const TVariant& value)
+{
+    if (value.GetType() == PROPERTY_INTEGER)
+        return value.Payload<int32_t>();
+    if (value.GetType() == PROPERTY_UNSIGNED)
+        return value.Payload<uint32_t>();
+    return value.Payload<float>();
+}
+
+// Reads a number's text into the variant, which holds a value of the number's type; false when
+// the text does not read.
+bool ParseNumber(const char* pText, TVariant& rValue)
+{
+    const char* pEnd = nullptr;
+    switch (rValue.GetType()) {
+    case PROPERTY_INTEGER:
+        return ParseInteger(pText, rValue.Payload<int32_t>(), &pEnd);
+    case PROPERTY_UNSIGNED:
+        return ParseUnsigned(pText, rValue.Payload<uint32_t>(), &pEnd);
+    case PROPERTY_ANGLE:
+        return ParseAngle(pText, rValue.Payload<float>(), &pEnd);
+    case PROPERTY_LENGTH:
+        return ParseLength(pText, rValue.Payload<float>(), &pEnd);
+    default:
+        return ParseReal(pText, rValue.Payload<float>(), &pEnd);
+    }
+}
+
 } // namespace
 
 TProperty::TProperty(TMemberList* pList, const char* pName, EPropertyType eType,
-                     std::unique_ptr<TPropertyGetter> pGetter, std::unique_ptr<TPropertySetter> pSetter)
-    : TFactoryNode(pList, pName, std::move(pGetter), std::move(pSetter)), m_nType(eType)
+                     std::unique_ptr<TPropertyGetter> pGetter, std::unique_ptr<TPropertySetter> pSetter,
+                     std::optional<TValueRange> range)
+    : TFactoryNode(pList, pName, std::move(pGetter), std::move(pSetter)), m_nType(eType), m_Range(range)
 {
 }
 
@@ -68,7 +104,7 @@ void TProperty::StepComponent(TInstance* pInstance, int nDelta, int nComponent)
     if (value.GetType() != m_nType)
         return;
     Step(value, nDelta, nComponent);
-    Set(pInstance, value);
+    SetInRange(pInstance, value);
 }
 
 void TProperty::FormatComponent(TInstance* pInstance, int nComponent, std::span<char> buffer)
@@ -90,7 +126,7 @@ void TProperty::ParseComponent(TInstance* pInstance, int nComponent, const char*
 {
     if (IsReadOnly())
         return;
-    if (!HasComponents(m_nType)) {
+    if (!HasComponents(m_nType) && !m_Range) {
         FromText(pInstance, pText);
         return;
     }
@@ -98,6 +134,11 @@ void TProperty::ParseComponent(TInstance* pInstance, int nComponent, const char*
     Get(pInstance, value);
     if (value.GetType() != m_nType)
         return;
+    if (m_Range) {
+        if (ParseNumber(pText, value))
+            SetInRange(pInstance, value);
+        return;
+    }
     float* pComponent = ComponentOf(value, nComponent);
     if (pComponent == nullptr)
         return;
@@ -143,4 +184,19 @@ void TProperty::Step(TVariant& rValue, int nDelta, int nComponent) const
     default:
         break;
     }
+}
+
+void TProperty::SetInRange(TInstance* pInstance, const TVariant& value)
+{
+    if (!m_Range || m_Range->Holds(NumberOf(value))) {
+        Set(pInstance, value);
+        return;
+    }
+    char sText[64];
+    char sKept[64];
+    char sMessage[256];
+    FormatNumber(m_nType, NumberOf(value), sText);
+    ToText(pInstance, sKept);
+    FormatOutOfRange(*m_Range, m_nType, sText, sKept, sMessage);
+    DebugPrint("%s: %s: %s\n", LabelInstance(pInstance), GetName(), sMessage);
 }

@@ -1,17 +1,22 @@
 #pragma once
 // The declaration of an editable property: its value type's rules for stepping and typing one
 // component at a time come with it (see Property.cpp for the steps and ranges). Strings and
-// enumerations have their own kinds (StringProperty.h, EnumProperty.h).
+// enumerations have their own kinds (StringProperty.h, EnumProperty.h). A number may declare the
+// range the class can use (ValueRange.h): an edit that leaves it is refused with a line.
 #include "TAV/Design/FactoryNode.h"
 #include "TAV/Design/PropertyDesigner.h"
+#include "TAV/Design/ValueRange.h"
+
+#include <optional>
 
 class TProperty : public IPropertyDesigner, public TFactoryNode {
 public:
     TProperty(TMemberList* pList, const char* pName, EPropertyType eType, std::unique_ptr<TPropertyGetter> pGetter,
-              std::unique_ptr<TPropertySetter> pSetter);
+              std::unique_ptr<TPropertySetter> pSetter, std::optional<TValueRange> range = std::nullopt);
 
     EPropertyType GetType() const override { return m_nType; }
     IPropertyDesigner* GetDesigner() override { return this; }
+    const TValueRange* GetRange() const override { return m_Range ? &*m_Range : nullptr; }
 
     int GetComponentCount() const override;
     void StepComponent(TInstance* pInstance, int nDelta, int nComponent) override;
@@ -27,5 +32,9 @@ protected:
     virtual void Step(TVariant& rValue, int nDelta, int nComponent) const;
 
 private:
+    // Sets the value unless the range refuses it, which is told on the debugger output.
+    void SetInRange(TInstance* pInstance, const TVariant& value);
+
     EPropertyType m_nType;
+    std::optional<TValueRange> m_Range;
 };

@@ -4,6 +4,7 @@
 //
 //     TAV_PROPERTIES(TClock) {
 //         TAV_PROPERTY(REAL, "TimeScale", GetTimeScale, SetTimeScale);
+//         TAV_RANGED_PROPERTY(INTEGER, "Count", AtLeast(1), GetCount, SetCount); // ValueRange.h
 //         TAV_PROPERTY(TIME, "Time", GetTime);                        // read-only
 //         TAV_PROPERTY(POINTER, "Owner", GetOwner, SetOwner);         // accepts what GetOwner returns
 //         TAV_POINTER_PROPERTY("Level", ID_TLevel, GetLevel, SetLevel); // accepts the class of the id
@@ -26,6 +27,7 @@
 #include "TAV/Design/PropertyDeclaration.h"
 #include "TAV/Design/StlContainer.h"
 #include "TAV/Design/StringProperty.h"
+#include "TAV/Design/ValueRange.h"
 #include "TAV/Design/ValueType.h"
 
 #include <cstddef>
@@ -43,6 +45,10 @@
 
 #define TAV_PROPERTY(Type, pName, Get, ...)                                                        \
     Declare<PROPERTY_##Type>(pName, &TOwner::Get __VA_OPT__(, &TOwner::__VA_ARGS__))
+// A number whose values the class can use lie in the range (ValueRange.h): packages and the
+// debug menu cannot give it others.
+#define TAV_RANGED_PROPERTY(Type, pName, range, Get, ...)                                          \
+    DeclareRanged<PROPERTY_##Type>(pName, range, &TOwner::Get __VA_OPT__(, &TOwner::__VA_ARGS__))
 // For a class that the declaring class knows only by its id: the getter answers a TInstance*.
 #define TAV_POINTER_PROPERTY(pName, nClassId, Get, ...)                                            \
     DeclarePointer(pName, nClassId, &TOwner::Get __VA_OPT__(, &TOwner::__VA_ARGS__))
@@ -83,6 +89,15 @@ protected:
             else
                 Add<TProperty>(pName, eType, std::move(pGetter), std::move(pSetter));
         }
+    }
+
+    template <EPropertyType eType, class FGet, class FSet = std::nullptr_t>
+    void DeclareRanged(const char* pName, const TValueRange& range, FGet get, FSet set = nullptr)
+    {
+        static_assert(IsRangedType(eType), "only a number has a range");
+        using TType = TValueType<eType>;
+        Add<TProperty>(pName, eType, std::make_unique<TGetterOf<TClass, TType, FGet>>(get), MakeSetter<TType>(set),
+                       range);
     }
 
     template <class FGet, class FSet = std::nullptr_t>

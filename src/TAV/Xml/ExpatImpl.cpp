@@ -57,6 +57,25 @@ uint32_t ExpatImpl::GetCurrentLineNumber() const
     return static_cast<uint32_t>(XML_GetCurrentLineNumber(m_pParser));
 }
 
+uint32_t ExpatImpl::GetCurrentColumnNumber() const
+{
+    if (!TAV_ASSERT(m_pParser != NULL))
+        return 0;
+    return static_cast<uint32_t>(XML_GetCurrentColumnNumber(m_pParser)) + 1;
+}
+
+std::string_view ExpatImpl::GetInputAtCurrentPosition() const
+{
+    if (!TAV_ASSERT(m_pParser != NULL))
+        return {};
+    int nOffset = 0;
+    int nSize = 0;
+    const char* pInput = XML_GetInputContext(m_pParser, &nOffset, &nSize);
+    if (pInput == nullptr || nOffset < 0 || nOffset >= nSize)
+        return {};
+    return {pInput + nOffset, static_cast<size_t>(nSize - nOffset)};
+}
+
 const char* ExpatImpl::GetErrorString(XML_Error eCode) { return XML_ErrorString(eCode); }
 
 void XMLCALL ExpatImpl::StartElementHandler(void* pUserData, const XML_Char* pszName, const XML_Char** ppAttributes)

@@ -4,6 +4,7 @@
 #include <expat.h>
 
 #include <cstdint>
+#include <string_view>
 
 class ExpatImpl {
 public:
@@ -23,6 +24,11 @@ public:
 
     XML_Error GetErrorCode() const;
     uint32_t GetCurrentLineNumber() const;
+    // The column of the current position, from 1, in characters.
+    uint32_t GetCurrentColumnNumber() const;
+    // The input from the current position (an error's, after an error) to the end of what the
+    // parser holds; empty when it holds nothing there.
+    std::string_view GetInputAtCurrentPosition() const;
     // Expat's text for an error code; NULL for a code it has no text for.
     static const char* GetErrorString(XML_Error eCode);
 

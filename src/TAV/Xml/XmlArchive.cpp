@@ -180,17 +180,36 @@ void TXmlArchive::BindNames(const TNames& names)
     for (TXmlElement* pElement = m_pIterator->FirstChild(names.m_pTavIdName); pElement != nullptr;
          pElement = m_pIterator->NextChild()) {
         m_pIterator->Enter(pElement);
-        uint32_t nId = 0;
-        const char* pEnd = nullptr;
-        const char* pName = TextOf(GetAttributeText(names.m_pName));
-        // Id 0 is "NULL", a static name: a value that does not read binds nothing. Nor does an
-        // empty name, which documents could not write back as an id.
-        if (!ParseId(TextOf(GetAttributeText(names.m_pValue)), nId, &pEnd))
-            ArchiveError(this, "Invalid ID attribute value");
-        else if (*pName != '\0')
-            GetIdMap().SetName(nId, pName);
+        BindName(names);
         m_pIterator->Leave();
     }
+}
+
+void TXmlArchive::BindName(const TNames& names)
+{
+    uint32_t nId = 0;
+    const char* pEnd = nullptr;
+    const char* pName = TextOf(GetAttributeText(names.m_pName));
+    const char* pValue = TextOf(GetAttributeText(names.m_pValue));
+    // Id 0 is "NULL", a static name: a value that does not read binds nothing. Nor does an
+    // empty name, which documents could not write back as an id.
+    if (!ParseId(pValue, nId, &pEnd)) {
+        ArchiveError(this, "%s: Invalid ID attribute value \"%s\"", pName, pValue);
+        return;
+    }
+    // A value read in part binds what was read, as a property's value stands as read.
+    if (const char* pRest = SkipBlanks(pEnd); *pRest != '\0')
+        ArchiveWarning(this, "%s: Value: \"%s\" reads as %.*s; \"%s\" is left unread", pName, pValue,
+                       static_cast<int>(pEnd - pValue), pValue, pRest);
+    if (*pName == '\0')
+        return;
+    // One value names one instance: the name that holds it keeps it.
+    const char* pHolder = GetIdMap().GetName(nId);
+    if (pHolder != nullptr && !EqualsIgnoringCase(pHolder, pName)) {
+        ArchiveError(this, "%s: Invalid ID attribute value \"%s\": %s has it already", pName, pValue, pHolder);
+        return;
+    }
+    GetIdMap().SetName(nId, pName);
 }
 
 void TXmlArchive::ReadSearchPaths(const TNames& names)
@@ -302,6 +321,7 @@ void TXmlArchive::ReadInstance(TInstance* pInstance)
     SetFilename(pFilename != nullptr ? TrimBlanks(pFilename->GetValue()) : std::string_view());
     const TXmlAttribute* pId = m_pIterator->GetAttribute("ID");
     m_sReadLabel = pId != nullptr && !pId->GetValue().empty() ? pId->GetValue().c_str() : LabelInstance(pInstance);
+    m_pReadInstance = pInstance;
     m_nReadDepth = m_eLayout.size();
     m_pReadProperty = nullptr;
     m_ReadChildren.clear();
@@ -311,6 +331,7 @@ void TXmlArchive::ReadInstance(TInstance* pInstance)
     while (m_eLayout.size() > m_nReadDepth)
         Leave();
     Leave();
+    m_pReadInstance = nullptr;
     m_nReadDepth = 0;
     m_sReadLabel.clear();
 }
@@ -534,6 +555,11 @@ const char* TXmlArchive::GetDefaultSubfolder() const
 const char* TXmlArchive::GetDefaultFile() const { return m_SearchPaths.GetLength() > 0 ? m_sDefaultFile.c_str() : nullptr; }
 
 bool TXmlArchive::IsPartial() const { return m_eMode == ELoadMode::LOAD_PARTIAL; }
+
+TInstance* TXmlArchive::GetReadInstance() const
+{
+    return m_nReadDepth != 0 && m_eLayout.size() == m_nReadDepth ? m_pReadInstance : nullptr;
+}
 
 void TXmlArchive::Error(TInstance* pInstance, const char* pFormat, va_list args)
 {

@@ -74,6 +74,7 @@ public:
     const char* GetDefaultSubfolder() const override;
     const char* GetDefaultFile() const override;
     bool IsPartial() const override;
+    TInstance* GetReadInstance() const override;
 
     // Check failures: errors take the file's road without the instance; warnings only print.
     void Error(TInstance* pInstance, const char* pFormat, va_list args) override __attribute__((format(printf, 3, 0)));
@@ -130,6 +131,8 @@ private:
     void DecideMode(const TNames& names);
     TContextMask ReplaceContexts(const TNames& names);
     void BindNames(const TNames& names);
+    // The tavIdName element the iterator stands in.
+    void BindName(const TNames& names);
     void ReadSearchPaths(const TNames& names);
     void LoadInstanceElement(TXmlElement* pElement, TLoadState& load);
     uint8_t ReadContext(const TNames& names);
@@ -165,10 +168,11 @@ private:
     // Sized by each load to its elements.
     TMap<TInstance*, TXmlElement*> m_ElementMap;
 
-    // While an instance reads its properties: the ID it has in the file (else its label, copied:
+    // While an instance reads its properties: the instance, the ID it has in the file (else its label, copied:
     // a label lives in a buffer that later descriptions reuse), the depth of its own scope (0
     // otherwise), the property last looked for and the elements found for it.
     std::string m_sReadLabel;
+    TInstance* m_pReadInstance = nullptr;
     size_t m_nReadDepth = 0;
     const std::string* m_pReadProperty = nullptr;
     std::vector<const TXmlElement*> m_ReadChildren;

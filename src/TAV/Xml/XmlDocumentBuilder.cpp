@@ -5,6 +5,9 @@
 #include "TAV/Core/Stream.h"
 #include "TAV/Xml/XmlDocument.h"
 
+#include <cstdio>
+#include <string_view>
+
 namespace {
 
 constexpr int CHUNK_SIZE = 1024;
@@ -20,6 +23,33 @@ bool StartsAsUtf16(const unsigned char* pBytes, uint32_t nLength)
     const bool bMark = (pBytes[0] == 0xFF && pBytes[1] == 0xFE) || (pBytes[0] == 0xFE && pBytes[1] == 0xFF);
     const bool bWideAngle = (pBytes[0] == '<' && pBytes[1] == 0) || (pBytes[0] == 0 && pBytes[1] == '<');
     return bMark || bWideAngle;
+}
+
+// Whether the bytes open with a character in UTF-8; a character cut by their end counts as one.
+bool StartsWithUtf8Character(std::string_view sBytes)
+{
+    const auto nLead = static_cast<unsigned char>(sBytes[0]);
+    size_t nFollowing = 0;
+    if (nLead < 0x80)
+        return true;
+    if (nLead >= 0xC2 && nLead <= 0xDF)
+        nFollowing = 1;
+    else if (nLead >= 0xE0 && nLead <= 0xEF)
+        nFollowing = 2;
+    else if (nLead >= 0xF0 && nLead <= 0xF4)
+        nFollowing = 3;
+    else
+        return false;
+    for (size_t i = 1; i <= nFollowing && i < sBytes.size(); ++i)
+        if ((static_cast<unsigned char>(sBytes[i]) & 0xC0) != 0x80)
+            return false;
+    return true;
+}
+
+// Errors that expat raises when the file's bytes are no text of the encoding it reads.
+bool IsEncodingError(XML_Error eCode)
+{
+    return eCode == XML_ERROR_INCORRECT_ENCODING || eCode == XML_ERROR_UNKNOWN_ENCODING;
 }
 
 // Errors that expat raises only when the input ends before the document does.
@@ -72,9 +102,19 @@ void TXmlDocumentBuilder::ReportError(IInputStream& stream)
 
 std::string TXmlDocumentBuilder::ExplainError(XML_Error eCode) const
 {
-    // Notepad's "Unicode": whatever expat stumbles on, the encoding is the cause.
-    if (m_bUtf16)
+    // Notepad's "Unicode" is read; it is the cause only where expat stumbles on the encoding.
+    if (m_bUtf16 && IsEncodingError(eCode))
         return "the file is in UTF-16; save it as UTF-8";
+    // A byte of another encoding, an old editor's Windows-1252 as a rule, where expat reads UTF-8.
+    if (eCode == XML_ERROR_INVALID_TOKEN && !m_bUtf16) {
+        const std::string_view sBad = GetInputAtCurrentPosition();
+        if (!sBad.empty() && !StartsWithUtf8Character(sBad)) {
+            char sByte[8];
+            std::snprintf(sByte, sizeof(sByte), "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(sBad[0])));
+            return "the file is not UTF-8 at line " + std::to_string(GetCurrentLineNumber()) + ", column " +
+                   std::to_string(GetCurrentColumnNumber()) + " (byte " + sByte + "); save it as UTF-8";
+        }
+    }
     const TXmlElement* pOpen = m_ElementStack.empty() ? nullptr : m_ElementStack.back();
     const auto describe = [](const TXmlElement* pElement) {
         return "<" + *pElement->GetName() + ">, opened at line " + std::to_string(pElement->GetLine());

@@ -16,7 +16,8 @@ public:
     // Parses the whole stream. The first error is reported through the stream as
     // "<expat's text> at line <n>" and ends the parse; the tree built so far stays. Where the
     // cause lies elsewhere than expat's line, a second line of the message says what it is: the
-    // element whose end tag is missing, a file that ends inside an element, a file in UTF-16.
+    // element whose end tag is missing, a file that ends inside an element, a byte that is not
+    // UTF-8, a file in UTF-16 whose encoding expat refused.
     void Build(IInputStream& stream);
 
 protected:

@@ -54,7 +54,7 @@ TEST_F(FactoryTest, EveryLinkedClassHasItsFactory)
         "TTestThing", "TTestDerivedThing", "TTestActor", "TTestApp", "TTestPooled", "TTestAbstract", "TTestHandlers",
         "TTestGlobal", "TTestEventNode", "TTestEventOther", "TTestVirtualPing", "TTestVirtualPair", "TTestValues",
         "TTestWalkBase", "TTestWalkDerived", "TTestWalkSilent", "TTestActivity", "TTestMachineOwner", "TArchiveRecord",
-        "TArchiveOwner", "TTwoListRecord", "TTestDocument",
+        "TArchiveOwner", "TTwoListRecord", "TTestDocument", "TRangedRecord",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

@@ -69,8 +69,11 @@ public:
     const char* GetDefaultSubfolder() const override { return m_SearchPaths.empty() ? nullptr : m_sSubfolder.c_str(); }
     const char* GetDefaultFile() const override { return m_SearchPaths.empty() ? nullptr : m_sFile.c_str(); }
     bool IsPartial() const override { return m_bPartial; }
+    // The instance given while the root's own values are read.
+    TInstance* GetReadInstance() const override { return m_Open.size() == 1 ? m_pInstance : nullptr; }
 
     bool m_bPartial = false;
+    TInstance* m_pInstance = nullptr;
     std::vector<std::string> m_SearchPaths;
     std::string m_sSubfolder;
     std::string m_sFile;

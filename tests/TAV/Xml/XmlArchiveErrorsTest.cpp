@@ -3,7 +3,10 @@
 #include "ArchiveFixture.h"
 
 #include "TAV/Core/DescribeInstance.h"
+#include "TAV/Core/IdMap.h"
 #include "TAV/Design/NamedValue.h"
+
+#include "Support/DebugOutputCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +49,14 @@ const ErrorCase s_aErrorCases[] = {
     {"ContextMaskNotANumber", ELoadMode::LOAD_AUTO, "<tavPackage ContextMask='all'/>", {"(1): Missing ContextMask attribute"}, {}},
     {"FullLoadOfAPartialFile", ELoadMode::LOAD_FULL, "<tavPackage Partial='true'/>", {"(1): Missing ContextMask attribute"}, {}},
     {"NameValueNotAnId", ELoadMode::LOAD_PARTIAL, "<tavDocument>\n<tavIdName Name='Lost' Value='nonsense'/>\n</tavDocument>",
-     {"(2): Invalid ID attribute value"}, {}},
+     {"(2): Lost: Invalid ID attribute value \"nonsense\""}, {}},
+    // The name that holds a value keeps it: the second name's instance has no ID.
+    {"TwoNamesOneValue", ELoadMode::LOAD_FULL,
+     "<tavPackage ContextMask='1'>\n<tavIdName Name='First' Value='$00000101'/>\n"
+     "<tavIdName Name='Second' Value='$00000101'/>\n<TArchiveRecord ID='Second'><Label>r</Label></TArchiveRecord>\n"
+     "</tavPackage>",
+     {"(3): Second: Invalid ID attribute value \"$00000101\": First has it already", "(4): Invalid ID attribute value"},
+     {"r"}},
     {"IdNotAName", ELoadMode::LOAD_PARTIAL,
      "<tavDocument>\n<TArchiveRecord ID='Unknown'><Label>r</Label></TArchiveRecord>\n</tavDocument>",
      {"(2): Invalid ID attribute value"}, {"r"}},
@@ -169,6 +179,17 @@ TEST_F(XmlArchiveErrors, AnElementWithoutIdKeepsItsNameWhileOthersAreDescribed)
     ExpectReports(Load(sText + "</tavPackage>", ELoadMode::LOAD_PARTIAL),
                   {"(2): Missing ID attribute", "(2): Invalid ID attribute value",
                    "(4): TArchiveRecord without ID: Count: \"many\" is not a valid property value"});
+}
+
+// A name's value that reads only in part binds what was read, told as a property's value is.
+TEST_F(XmlArchiveErrors, ANameValueReadInPartBindsWhatWasReadWithAWarning)
+{
+    TestSupport::DebugOutputCapture output;
+    ExpectReports(Load("<tavPackage ContextMask='1'>\n<tavIdName Name='TestPS' Value='$3CE28XC7'/>\n"
+                       "<TArchiveRecord ID='TestPS'><Label>r</Label></TArchiveRecord>\n</tavPackage>"),
+                  {});
+    EXPECT_EQ(output.Text(), "memory (2): WARNING: TestPS: Value: \"$3CE28XC7\" reads as $3CE28; \"XC7\" is left unread\n");
+    EXPECT_EQ(GetIdMap().GetId("TestPS"), 0x3CE28u);
 }
 
 } // namespace

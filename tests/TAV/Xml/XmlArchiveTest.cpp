@@ -360,10 +360,9 @@ TEST_F(XmlArchive, NameBindingsLeaveTheIdMapAsItWasWhereTheNameIsTaken)
         {"<tavIdName Name='' Value='$00005000'/>", 0x5000, nullptr, {}},
         // A static id with its own name, in any letter case, as every document repeats it.
         {"<tavIdName Name='tarchiverecord' Value='REF:TArchiveRecord'/>", nStaticId, "TArchiveRecord", {}},
-        // A static id given another name.
+        // A static id given another name: the name that holds it is told.
         {"<tavIdName Name='Other' Value='TArchiveRecord'/>", nStaticId, "TArchiveRecord",
-         {"[stricmp(pEntry->Value.Name, pNewName)==0] Duplicate identifier TArchiveRecord and Other (" +
-          IdText(nStaticId) + ")\n"}},
+         {"(2): Other: Invalid ID attribute value \"TArchiveRecord\": TArchiveRecord has it already"}},
     };
     for (const BindingCase& test : cases) {
         SCOPED_TRACE(test.sElement);

@@ -63,7 +63,17 @@ const CauseCase s_aCauseCases[] = {
     {"EmptyFile", "", "no element found at line 1"},
     {"WhiteSpaceOnly", "\n\n", "no element found at line 3"},
     {"JunkAfterTheRoot", "<Root/>\n<Second/>", "junk after document element at line 2"},
-    {"InvalidCharacter", "<Root>\n<A>\xFF</A></Root>", "not well-formed (invalid token) at line 2"},
+    // A byte of another encoding where UTF-8 is read, in a text or a comment.
+    {"ByteOfAnotherEncoding", "<Root>\n<A>\xFF</A></Root>",
+     "not well-formed (invalid token) at line 2\nthe file is not UTF-8 at line 2, column 4 (byte 0xFF); save it as UTF-8"},
+    {"Windows1252InAComment", "<Root>\n<A>1</A>\n<!-- Gr\xFCn -->\n</Root>",
+     "not well-formed (invalid token) at line 3\nthe file is not UTF-8 at line 3, column 8 (byte 0xFC); save it as UTF-8"},
+    {"ControlCharacter", "<Root>\n<A>\x01</A></Root>", "not well-formed (invalid token) at line 2"},
+    // Read as UTF-16, a file's own mistakes are told as in UTF-8.
+    {"Utf16EndTagLeftOut", Utf16("<Root>\n<Camera>\n<Fov>90</Fov>\n<Light/>\n</Root>\n", true, true),
+     "mismatched tag at line 5\nthe end tag of <Camera>, opened at line 2, is missing or misspelt"},
+    {"Utf16CutShort", Utf16("<Root>\n<Camera>\n<Fov>90</Fov>\n", false, true),
+     "no element found at line 4\nthe file ends inside <Camera>, opened at line 2: it ends early (cut short?)"},
 };
 
 class XmlErrorCause : public testing::TestWithParam<CauseCase> {};
@@ -110,6 +120,20 @@ TEST_F(XmlErrorCauseInPackage, ALeftOutEndTagIsNamedAndTheInstancesInsideToldOfO
                                    "inside it and are not loaded; is its end tag </TArchiveRecord> missing?\n"));
     EXPECT_THAT(sOutput, HasSubstr("memory (7): WARNING: $1: Colour is no property of TArchiveRecord; it is ignored\n"));
     EXPECT_THAT(sOutput, Not(HasSubstr("TArchiveOwner is no property")));
+}
+
+// A byte of another encoding ends the parse where it stands: what came before it loads.
+TEST_F(XmlErrorCauseInPackage, APackageWithAByteOfAnotherEncodingLoadsWhatCameBeforeIt)
+{
+    const std::vector<std::string> reports = Load("<tavPackage ContextMask='1'>\n"
+                                                  "<TArchiveRecord ID='$1'><Label>one</Label></TArchiveRecord>\n"
+                                                  "<!-- f\xFCr -->\n"
+                                                  "<TArchiveRecord ID='$2'><Label>two</Label></TArchiveRecord>\n"
+                                                  "</tavPackage>\n");
+    EXPECT_THAT(reports, ElementsAre("[parse] not well-formed (invalid token) at line 3\nthe file is not UTF-8 at line 3, "
+                                     "column 7 (byte 0xFC); save it as UTF-8"));
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(std::string(Records()[0]->m_sLabel.GetString()), "one");
 }
 
 // A package cut short loads what it holds up to the cut.

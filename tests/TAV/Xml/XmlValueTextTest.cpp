@@ -152,6 +152,13 @@ const ValueTextCase s_aValueTextCases[] = {
     {"TextKeepsItsTrailingBlanks", ReadText, " two words ", "[two words ]", nullptr, nullptr},
     {"BooleanFollowedByAWord", ReadBoolean, "true x", UNREAD, nullptr, "\"true x\" is not a valid property value"},
     {"NumberAfterAWord", ReadInteger, "x 25", UNREAD, nullptr, "\"x 25\" is not a valid property value"},
+    // A non-breaking space looks like a space in the message: it is named.
+    {"IntegerInNonBreakingSpaces", ReadInteger, "\xC2\xA0" "60\xC2\xA0", UNREAD, nullptr,
+     "\"\xC2\xA0" "60\xC2\xA0\" is not a valid property value (it holds a non-breaking space, U+00A0)"},
+    {"RealBeforeANonBreakingSpace", ReadReal, "60\xC2\xA0", "60",
+     "\"60\xC2\xA0\" reads as 60; \"\xC2\xA0\" is left unread (it holds a non-breaking space, U+00A0)", nullptr},
+    {"EnumerationInNonBreakingSpaces", ReadMode, "\xC2\xA0GO", UNREAD, nullptr,
+     "\"\xC2\xA0GO\" is not a valid enumeration value (it holds a non-breaking space, U+00A0)"},
 };
 
 // The lines of the debugger output that are warnings.

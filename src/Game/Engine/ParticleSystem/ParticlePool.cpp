@@ -42,7 +42,8 @@ uint8_t ChannelByte(float fValue)
 } // namespace
 
 TAV_PROPERTIES(TParticlePool) {
-    TAV_PROPERTY(INTEGER, "MaxPoolSize", GetMaxPoolSize);
+    // The particle tank holds 1 to 262144 particles.
+    TAV_RANGED_PROPERTY(INTEGER, "MaxPoolSize", FromTo(1, 262144), GetMaxPoolSize);
     TAV_PROPERTY(REAL, "Size", GetSize);
     TAV_PROPERTY(ANGLE, "Angle", GetAngle);
     TAV_ENUM_PROPERTY("BlendMode", s_BlendModeTable, GetBlendMode);

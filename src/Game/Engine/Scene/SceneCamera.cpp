@@ -15,13 +15,14 @@ TAV_IMPLEMENT_FIELDS(TSceneCamera, TSceneNode);
 
 TAV_PROPERTIES(TSceneCamera) {
     TAV_PROPERTY(POINTER, "SceneView", GetSceneView);
-    TAV_PROPERTY(REAL, "ViewPortSizeX", GetViewPortSizeX);
-    TAV_PROPERTY(REAL, "ViewPortSizeY", GetViewPortSizeY);
-    TAV_PROPERTY(REAL, "ViewPortOffsetX", GetViewPortOffsetX);
-    TAV_PROPERTY(REAL, "ViewPortOffsetY", GetViewPortOffsetY);
-    TAV_PROPERTY(ANGLE, "FOV", GetFOV, SetFOV);
-    TAV_PROPERTY(REAL, "NearClippingPlane", GetNearClippingPlane);
-    TAV_PROPERTY(REAL, "FarClippingPlane", GetFarClippingPlane);
+    // The view port is a share of the screen, and the camera's window must fit in it.
+    TAV_RANGED_PROPERTY(REAL, "ViewPortSizeX", AboveUpTo(0, 1), GetViewPortSizeX);
+    TAV_RANGED_PROPERTY(REAL, "ViewPortSizeY", AboveUpTo(0, 1), GetViewPortSizeY);
+    TAV_RANGED_PROPERTY(REAL, "ViewPortOffsetX", FromTo(0, 1), GetViewPortOffsetX);
+    TAV_RANGED_PROPERTY(REAL, "ViewPortOffsetY", FromTo(0, 1), GetViewPortOffsetY);
+    TAV_RANGED_PROPERTY(ANGLE, "FOV", AboveBelow(0, DegreesAsRadians(180)), GetFOV, SetFOV);
+    TAV_RANGED_PROPERTY(REAL, "NearClippingPlane", Above(0), GetNearClippingPlane);
+    TAV_RANGED_PROPERTY(REAL, "FarClippingPlane", Above(0), GetFarClippingPlane);
     TAV_PROPERTY(BOOLEAN, "HasPerspective", GetHasPerspective);
 }
 

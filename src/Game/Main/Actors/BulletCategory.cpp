@@ -18,9 +18,9 @@ TAV_PROPERTIES(TBulletCategory) {
     TAV_PROPERTY(BOOLEAN, "IsFighterBullet", GetIsFighterBullet, SetIsFighterBullet);
     TAV_PROPERTY(REAL, "Health", GetHealth, SetHealth);
     TAV_PROPERTY(REAL, "Impact", GetImpact, SetImpact);
-    TAV_PROPERTY(REAL, "CollisionRadius", GetCollisionRadius, SetCollisionRadius);
+    TAV_RANGED_PROPERTY(REAL, "CollisionRadius", AtLeast(0), GetCollisionRadius, SetCollisionRadius);
     TAV_PROPERTY(REAL, "Speed", GetSpeed, SetSpeed);
-    TAV_PROPERTY(TIME, "LifeTime", GetLifeTime, SetLifeTime);
+    TAV_RANGED_PROPERTY(TIME, "LifeTime", Above(0), GetLifeTime, SetLifeTime);
     TAV_PROPERTY(COLOR, "Color", GetColor, SetColor);
     TAV_PROPERTY(POINTER, "SpawnSound", GetSpawnSound, SetSpawnSound);
 }

@@ -22,20 +22,22 @@ TAV_IMPLEMENT_FIELDS(TEnemyCategory, TCategory);
 TAV_PROPERTIES(TEnemyCategory) {
     TAV_PROPERTY(REAL, "Health", GetHealth, SetHealth);
     TAV_PROPERTY(REAL, "Impact", GetImpact, SetImpact);
-    TAV_PROPERTY(REAL, "CollisionRadius", GetCollisionRadius, SetCollisionRadius);
+    TAV_RANGED_PROPERTY(REAL, "CollisionRadius", AtLeast(0), GetCollisionRadius, SetCollisionRadius);
     TAV_PROPERTY(POINTER, "BulletCategory", GetBulletCategory, SetBulletCategory);
     TAV_PROPERTY(POINTER, "ClumpAsset", GetClumpAsset, SetClumpAsset);
     TAV_PROPERTY(POINTER, "ExplosionSound", GetExplosionSound, SetExplosionSound);
     TAV_PROPERTY(POINTER, "HitSound", GetHitSound, SetHitSound);
-    TAV_PROPERTY(LENGTH, "GamePlaneActivationDistance", GetGamePlaneActivationDistance, SetGamePlaneActivationDistance);
+    TAV_RANGED_PROPERTY(LENGTH, "GamePlaneActivationDistance", Above(0), GetGamePlaneActivationDistance,
+                        SetGamePlaneActivationDistance);
     TAV_PROPERTY(TIME, "HitDisplayTime", GetHitDisplayTime, SetHitDisplayTime);
     TAV_PROPERTY(TIME, "BlinkTime", GetBlinkTime, SetBlinkTime);
     TAV_PROPERTY(REAL, "MinShootingDistanceToFighter", GetMinShootingDistanceToFighter, SetMinShootingDistanceToFighter);
     TAV_PROPERTY(REAL, "InverseGamePlaneActivationDistance", GetInverseGamePlaneActivationDistance);
     TAV_PROPERTY(REAL, "FirstShotDelay", GetFirstShotDelay, SetFirstShotDelay);
     TAV_PROPERTY(REAL, "FirstShotDelayRand", GetFirstShotDelayRand, SetFirstShotDelayRand);
-    TAV_PROPERTY(REAL, "ShotInterval", GetShotInterval, SetShotInterval);
-    TAV_PROPERTY(REAL, "ShotIntervalRand", GetShotIntervalRand, SetShotIntervalRand);
+    // An enemy fires at most once a frame: an interval of none has every enemy fire every frame.
+    TAV_RANGED_PROPERTY(REAL, "ShotInterval", Above(0), GetShotInterval, SetShotInterval);
+    TAV_RANGED_PROPERTY(REAL, "ShotIntervalRand", AtLeast(0), GetShotIntervalRand, SetShotIntervalRand);
 }
 
 TEnemyCategory::TEnemyCategory() = default;

@@ -59,7 +59,7 @@ TAV_PROPERTIES(TInputControllerFighter) {
     TAV_PROPERTY(ANGLE, "MaxTurnAngle", GetMaxTurnAngle, SetMaxTurnAngle);
     TAV_PROPERTY(REAL, "MaxTurnThrust", GetMaxTurnThrust, SetMaxTurnThrust);
     TAV_PROPERTY(REAL, "FighterScale", GetFighterScale, SetFighterScale);
-    TAV_PROPERTY(REAL, "Scale", GetScale, SetScale);
+    TAV_RANGED_PROPERTY(REAL, "Scale", Above(0), GetScale, SetScale);
     TAV_PROPERTY(REAL, "BulletFireTime", GetBulletFireTime, SetBulletFireTime);
     TAV_PROPERTY(REAL, "BulletFireDelay", GetBulletFireDelay, SetBulletFireDelay);
     TAV_PROPERTY(REAL, "BulletAimTreshold", GetBulletAimTreshold, SetBulletAimTreshold);

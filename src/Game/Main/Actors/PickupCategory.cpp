@@ -52,17 +52,17 @@ TAV_IMPLEMENT_CLASS(TPickupCategory, TCategory, FACTORY_PRIORITY_DATA, 1);
 TAV_IMPLEMENT_FIELDS(TPickupCategory, TCategory);
 
 TAV_PROPERTIES(TPickupCategory) {
-    TAV_PROPERTY(REAL, "CollisionRadius", GetCollisionRadius, SetCollisionRadius);
+    TAV_RANGED_PROPERTY(REAL, "CollisionRadius", AtLeast(0), GetCollisionRadius, SetCollisionRadius);
     TAV_PROPERTY(POINTER, "ClumpAsset", GetClumpAsset, SetClumpAsset);
     TAV_PROPERTY(POINTER, "PickupSound", GetPickupSound, SetPickupSound);
-    TAV_PROPERTY(LENGTH, "GamePlaneActivationDistance", GetGamePlaneActivationDistance,
-                 SetGamePlaneActivationDistance);
+    TAV_RANGED_PROPERTY(LENGTH, "GamePlaneActivationDistance", Above(0), GetGamePlaneActivationDistance,
+                        SetGamePlaneActivationDistance);
     TAV_PROPERTY(REAL, "GamePlaneAttraction", GetGamePlaneAttraction, SetGamePlaneAttraction);
     TAV_PROPERTY(REAL, "CenterAttraction", GetCenterAttraction, SetCenterAttraction);
     TAV_PROPERTY(REAL, "PositionWobbleRadius", GetPositionWobbleRadius, SetPositionWobbleRadius);
     TAV_PROPERTY(REAL, "OrientationWobbleRadius", GetOrientationWobbleRadius, SetOrientationWobbleRadius);
     TAV_PROPERTY(COLOR, "CloudColor", GetCloudColor, SetCloudColor);
-    TAV_PROPERTY(REAL, "LifeTime", GetLifeTime, SetLifeTime);
+    TAV_RANGED_PROPERTY(REAL, "LifeTime", Above(0), GetLifeTime, SetLifeTime);
     TAV_PROPERTY(REAL, "FadeInEndTime", GetFadeInEndTime, SetFadeInEndTime);
     TAV_PROPERTY(REAL, "FadeOutBeginTime", GetFadeOutBeginTime, SetFadeOutBeginTime);
     TAV_PROPERTY(STRING, "HUDTextureFilename", GetHUDTextureFilename);
@@ -118,7 +118,6 @@ void TPickupCategory::Check(IErrorReporter* pReporter)
     check.IsSet("PickupSound", GetPickupSound());
     check.That("HUDTextureFilename", !m_sHUDTextureFilename.IsEmpty(), "is not set");
     // The fade runs from the spawn through full size to the end of the life, in that order.
-    check.That("LifeTime", m_fLifeTime > 0.0f, "must be longer than 0");
     check.That("FadeOutBeginTime", m_fFadeOutBeginTime <= m_fLifeTime, "must not come after LifeTime");
     check.That("FadeInEndTime", m_fFadeInEndTime > 0.0f, "must be later than 0");
     check.That("FadeInEndTime", m_fFadeInEndTime <= m_fFadeOutBeginTime, "must not come after FadeOutBeginTime");

@@ -12,9 +12,9 @@ TAV_IMPLEMENT_FIELDS(TWaveCategory, TCategory);
 TAV_PROPERTIES(TWaveCategory) {
     TAV_PROPERTY(POINTER, "SplinesAsset", GetSplinesAsset, SetSplinesAsset);
     TAV_PROPERTY(POINTER, "EnemyCategory", GetEnemyCategory, SetEnemyCategory);
-    TAV_PROPERTY(INTEGER, "SpawnCountSerial", GetSpawnCountSerial, SetSpawnCountSerial);
-    TAV_PROPERTY(INTEGER, "SpawnCountParallel", GetSpawnCountParallel, SetSpawnCountParallel);
-    TAV_PROPERTY(REAL, "InitialSpawnInterval", GetInitialSpawnInterval, SetInitialSpawnInterval);
+    TAV_RANGED_PROPERTY(INTEGER, "SpawnCountSerial", AtLeast(1), GetSpawnCountSerial, SetSpawnCountSerial);
+    TAV_RANGED_PROPERTY(INTEGER, "SpawnCountParallel", AtLeast(1), GetSpawnCountParallel, SetSpawnCountParallel);
+    TAV_RANGED_PROPERTY(REAL, "InitialSpawnInterval", AtLeast(0), GetInitialSpawnInterval, SetInitialSpawnInterval);
     TAV_PROPERTY(REAL, "IncrementSpawnInterval", GetIncrementSpawnInterval, SetIncrementSpawnInterval);
     TAV_PROPERTY(REAL, "InitialSplineSpeed", GetInitialSplineSpeed, SetInitialSplineSpeed);
     TAV_PROPERTY(REAL, "IncrementSplineSpeed", GetIncrementSplineSpeed, SetIncrementSplineSpeed);

@@ -51,8 +51,8 @@ TEST_F(PickupCategoryTest, TheCheckReportsMissingPartsAndTimesOutOfOrder)
              c.SetPickupSound(nullptr);
          },
          "ClumpAsset is not set; PickupSound is not set"},
-        {"no life", [](TPickupCategory& c) { c.SetLifeTime(0.0f); },
-         "LifeTime must be longer than 0; FadeOutBeginTime must not come after LifeTime"},
+        // A life of none is refused by the property's range where packages and the menu give it.
+        {"no life", [](TPickupCategory& c) { c.SetLifeTime(0.0f); }, "FadeOutBeginTime must not come after LifeTime"},
         {"fade-out after the life", [](TPickupCategory& c) { c.SetFadeOutBeginTime(6.0f); },
          "FadeOutBeginTime must not come after LifeTime"},
         {"no fade-in", [](TPickupCategory& c) { c.SetFadeInEndTime(0.0f); }, "FadeInEndTime must be later than 0"},
