@@ -14,6 +14,7 @@
 #include "Kits/RenderWare/RwTexDictionaryStream.h"
 #include "Kits/RenderWare/RwXboxTextureState.h"
 #include "TAV/Core/Assert.h"
+#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -275,12 +276,20 @@ void TLevel::RenderAll()
     RenderDebug();
 }
 
+void TLevel::Check(IErrorReporter* pReporter)
+{
+    TActivityContainer::Check(pReporter);
+    TPropertyCheck check(pReporter, this);
+    check.IsSet("SceneCamera", GetSceneCamera());
+}
+
 void TLevel::Render()
 {
+    // Without a camera that can draw (the package's check named what it lacks) the level stands
+    // idle on the screen.
     TSceneCamera* pCamera = m_pSceneCamera.GetLivePtr();
-    if (!TAV_ASSERT(m_pSceneCamera != NULL) || pCamera == nullptr)
+    if (pCamera == nullptr || !pCamera->BeginUpdate())
         return;
-    pCamera->BeginUpdate();
     const RwRGBAReal& fade = m_FadeColor.AsRwRGBAReal();
     ShaderSetFadeColor(fade.red, fade.green, fade.blue, fade.alpha);
     ShaderSetFadeFactor(m_fFadeFactor);

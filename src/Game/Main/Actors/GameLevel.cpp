@@ -22,6 +22,7 @@
 #include "Kits/RenderWare/RwMatrix.h"
 #include "Platform/Device/DeviceTypes.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/PathResolver.h"
 #include "TAV/Design/FieldExchange.h"
@@ -132,6 +133,15 @@ void TGameLevel::Initialize(bool bPropertiesRead)
     LoadLevel();
 }
 
+void TGameLevel::Check(IErrorReporter* pReporter)
+{
+    TLevel::Check(pReporter);
+    TPropertyCheck check(pReporter, this);
+    check.IsSet("GameCamera", GetGameCamera());
+    check.IsSet("BulletPool", GetBulletPool());
+    check.IsSet("DemoMusic", GetDemoMusic());
+}
+
 void TGameLevel::LoadLevel()
 {
     if (TAV_ASSERT(m_pAppStateGame != NULL))
@@ -140,7 +150,6 @@ void TGameLevel::LoadLevel()
     if (!TAV_ASSERT(pApplication != NULL))
         return;
     pApplication->SetCurLevel(this);
-    TAV_ASSERT(m_pBulletPool != NULL);
 
     TGameData* pGameData = pApplication->GetGameData();
     TStaticLevelData* pLevelToPlay = TAV_ASSERT(pGameData != NULL) ? pGameData->GetLevelToPlay() : nullptr;
@@ -152,8 +161,8 @@ void TGameLevel::LoadLevel()
     if (TAV_ASSERT(m_pGameLevelData != NULL))
         Load(GetDataPath(m_pGameLevelData.Get()->GetZelFilenameXBox()));
 
-    if (TAV_ASSERT(m_pDemoMusic != NULL))
-        m_pDemoMusic.Get()->Play();
+    if (TSoundSource* pMusic = m_pDemoMusic.Get())
+        pMusic->Play();
     BindDebugInput();
     pApplication->SetRequestReset(true);
 }
@@ -180,8 +189,9 @@ void TGameLevel::Update(float fFrameTime)
 
 void TGameLevel::UpdateSoundListener()
 {
+    // Without the game camera (the package's check named it) the listener stays where it is.
     TSceneCamera* pCamera = m_pGameCamera.GetLivePtr();
-    if (!TAV_ASSERT(pCamera != NULL))
+    if (pCamera == nullptr)
         return;
     TApplication* pApplication = TApplication::GetSingleton();
     TSoundMgr* pSoundMgr = pApplication != nullptr ? pApplication->GetSoundMgr() : nullptr;

@@ -138,7 +138,9 @@ void TRocketTargetingController::UpdateCollTriangle(const TVector2& vPos, float 
     TSceneCamera* pCamera = pGameLevel->GetGameCamera();
     TGamePlaneActor* pGamePlane = pGameLevel->GetGamePlaneActor();
     TTriangleCollisionObject* pTriangle = m_pCollTriangle.Get();
-    if (!TAV_ASSERT(pCamera != NULL && pGamePlane != NULL) || pTriangle == nullptr)
+    // Without the game camera or plane (the package's check named what is missing) nothing is
+    // targeted.
+    if (pCamera == nullptr || pGamePlane == nullptr || pTriangle == nullptr)
         return;
     const RwMatrix* pPlaneWorld = pGamePlane->GetWorldTransform();
     if (pPlaneWorld == nullptr)
