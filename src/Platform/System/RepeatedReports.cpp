@@ -15,28 +15,28 @@ namespace {
 // A summary line shows at most this much of a report's first line.
 constexpr size_t SUMMARY_TEXT_LENGTH = 200;
 
-struct Site {
+struct ReportSite {
     // The reports printed, each with its count since.
     std::map<std::string, size_t, std::less<>> printed;
     // Different reports beyond the site's share, counted only.
     size_t nBeyondShare = 0;
 };
 
-struct Reports {
+struct ReportTable {
     std::mutex mutex;
-    std::map<std::string, Site, std::less<>> sites;
+    std::map<std::string, ReportSite, std::less<>> sites;
     // The sites in the order they first printed, for a summary in the order of the output.
     std::vector<std::string> order;
     bool bPrintAtExit = false;
 };
 
-Reports& TheReports()
+ReportTable& TheReportTable()
 {
-    static Reports* s_pReports = new Reports; // never destroyed: the end prints from it
+    static ReportTable* s_pReports = new ReportTable; // never destroyed: the end prints from it
     return *s_pReports;
 }
 
-std::string FirstLineOf(const std::string& sReport)
+std::string FirstLineOfReport(const std::string& sReport)
 {
     std::string sLine = sReport.substr(0, sReport.find('\n'));
     if (sLine.size() > SUMMARY_TEXT_LENGTH)
@@ -44,22 +44,22 @@ std::string FirstLineOf(const std::string& sReport)
     return sLine;
 }
 
-std::string Times(size_t nCount) { return nCount == 1 ? "once more" : std::to_string(nCount) + " more times"; }
+std::string RepeatTimes(size_t nCount) { return nCount == 1 ? "once more" : std::to_string(nCount) + " more times"; }
 
-void PrintAtExit() { PrintRepeatedReports(); }
+void PrintCountsAtExit() { PrintRepeatedReports(); }
 
 } // namespace
 
 bool FirstReport(std::string_view sSite, std::string_view sReport)
 {
-    Reports& reports = TheReports();
+    ReportTable& reports = TheReportTable();
     std::lock_guard lock(reports.mutex);
     auto itSite = reports.sites.find(sSite);
     if (itSite == reports.sites.end()) {
-        itSite = reports.sites.emplace(std::string(sSite), Site{}).first;
+        itSite = reports.sites.emplace(std::string(sSite), ReportSite{}).first;
         reports.order.emplace_back(sSite);
     }
-    Site& site = itSite->second;
+    ReportSite& site = itSite->second;
     if (auto it = site.printed.find(sReport); it != site.printed.end()) {
         ++it->second;
     } else if (site.printed.size() < MAX_REPORTS_PER_SITE) {
@@ -70,7 +70,7 @@ bool FirstReport(std::string_view sSite, std::string_view sReport)
     }
     if (!reports.bPrintAtExit) {
         reports.bPrintAtExit = true;
-        std::atexit(PrintAtExit);
+        std::atexit(PrintCountsAtExit);
     }
     return false;
 }
@@ -79,13 +79,14 @@ void PrintRepeatedReports()
 {
     std::string sSummary;
     {
-        Reports& reports = TheReports();
+        ReportTable& reports = TheReportTable();
         std::lock_guard lock(reports.mutex);
         for (const std::string& sName : reports.order) {
-            Site& site = reports.sites.at(sName);
+            ReportSite& site = reports.sites.at(sName);
             for (auto& [sReport, nCount] : site.printed) {
                 if (nCount != 0)
-                    sSummary += sName + ": " + FirstLineOf(sReport) + " (" + Times(nCount) + ", not printed again)\n";
+                    sSummary +=
+                        sName + ": " + FirstLineOfReport(sReport) + " (" + RepeatTimes(nCount) + ", not printed again)\n";
                 nCount = 0;
             }
             if (site.nBeyondShare != 0)
@@ -99,7 +100,7 @@ void PrintRepeatedReports()
 
 void ForgetReports()
 {
-    Reports& reports = TheReports();
+    ReportTable& reports = TheReportTable();
     std::lock_guard lock(reports.mutex);
     reports.sites.clear();
     reports.order.clear();

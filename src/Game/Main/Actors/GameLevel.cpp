@@ -140,6 +140,8 @@ void TGameLevel::Check(IErrorReporter* pReporter)
     check.IsSet("GameCamera", GetGameCamera());
     check.IsSet("BulletPool", GetBulletPool());
     check.IsSet("DemoMusic", GetDemoMusic());
+    check.IsSet("HUD", GetHUD());
+    check.IsSet("GameOverRectangle", GetGameOverRectangle());
 }
 
 void TGameLevel::LoadLevel()
@@ -182,7 +184,7 @@ void TGameLevel::Update(float fFrameTime)
     TestLevelCollisions();
     if (TCollisionSoup* pSoup = m_pCollisionSoup.GetLivePtr())
         pSoup->Update();
-    if (THUD* pHUD = m_pHUD.Get())
+    if (THUD* pHUD = m_pHUD.GetLivePtr())
         pHUD->Update(fFrameTime);
     UpdateGameOver(fFrameTime);
 }
@@ -230,7 +232,7 @@ bool TGameLevel::IsAnyFighterEnabled()
 
 void TGameLevel::UpdateGameOver(float fFrameTime)
 {
-    TScreenRectangle* pRectangle = m_pGameOverRectangle.Get();
+    TScreenRectangle* pRectangle = m_pGameOverRectangle.GetLivePtr();
     if (IsAnyFighterEnabled()) {
         if (pRectangle != nullptr)
             pRectangle->SetIsVisible(false);
@@ -252,9 +254,10 @@ void TGameLevel::UpdateGameOver(float fFrameTime)
 void TGameLevel::Render()
 {
     TLevel::Render();
-    if (THUD* pHUD = m_pHUD.Get())
+    // What the package left out (its check named it) is not drawn.
+    if (THUD* pHUD = m_pHUD.GetLivePtr())
         pHUD->Render();
-    if (TScreenRectangle* pRectangle = m_pGameOverRectangle.Get())
+    if (TScreenRectangle* pRectangle = m_pGameOverRectangle.GetLivePtr())
         pRectangle->Render();
 }
 
