@@ -31,7 +31,9 @@ void PrintLine(std::string sLine)
 void PrintError(const char*, const char*)
 {
     ++s_nErrorCount;
-    PrintLine(s_sHandlerLine);
+    // A report that came before printed no line this time: it is only counted.
+    if (!s_sHandlerLine.empty())
+        PrintLine(s_sHandlerLine);
     s_sHandlerLine.clear();
 }
 
