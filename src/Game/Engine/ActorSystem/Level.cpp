@@ -14,7 +14,6 @@
 #include "Kits/RenderWare/RwTexDictionaryStream.h"
 #include "Kits/RenderWare/RwXboxTextureState.h"
 #include "TAV/Core/Assert.h"
-#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -274,13 +273,6 @@ void TLevel::RenderAll()
 {
     Render();
     RenderDebug();
-}
-
-void TLevel::Check(IErrorReporter* pReporter)
-{
-    TActivityContainer::Check(pReporter);
-    TPropertyCheck check(pReporter, this);
-    check.IsSet("SceneCamera", GetSceneCamera());
 }
 
 void TLevel::Render()

@@ -53,8 +53,6 @@ public:
     // Ticks the level clock from the platform counter (not from the frame time) and fires its due
     // timers, then updates the container.
     void Update(float fFrameTime) override;
-    // "SceneCamera is not set" when the package gives the level no camera.
-    void Check(IErrorReporter* pReporter) override;
     // Inside the scene camera's update: the world passes, then the children's render. Draws
     // nothing without a camera that can draw.
     void Render() override;

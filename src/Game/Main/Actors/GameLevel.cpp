@@ -137,6 +137,7 @@ void TGameLevel::Check(IErrorReporter* pReporter)
 {
     TLevel::Check(pReporter);
     TPropertyCheck check(pReporter, this);
+    check.IsSet("SceneCamera", GetSceneCamera());
     check.IsSet("GameCamera", GetGameCamera());
     check.IsSet("BulletPool", GetBulletPool());
     check.IsSet("DemoMusic", GetDemoMusic());

@@ -61,7 +61,7 @@ public:
 
     // The level's initialisation, then LoadLevel.
     void Initialize(bool bPropertiesRead) override;
-    // The level's, and "GameCamera", "BulletPool", "DemoMusic", "HUD" and "GameOverRectangle"
+    // "SceneCamera", "GameCamera", "BulletPool", "DemoMusic", "HUD" and "GameOverRectangle"
     // when the package sets none.
     void Check(IErrorReporter* pReporter) override;
     // Registers the level, loads its level package and level file, starts the demo music, binds

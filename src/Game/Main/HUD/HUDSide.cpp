@@ -122,9 +122,8 @@ void THUDSide::Check(IErrorReporter* pReporter)
 
 void THUDSide::Update(float fFrameTime)
 {
-    // A side without its display or fighter (the package's check named it) stands idle.
-    const THUD* pHUD = m_pHUD.GetLivePtr();
-    const TFighterActor* pFighter = m_pFighter.GetLivePtr();
+    const THUD* pHUD = m_pHUD.Get();
+    const TFighterActor* pFighter = m_pFighter.Get();
     if (pHUD == nullptr || pFighter == nullptr)
         return;
     Fade(*pHUD, *pFighter, fFrameTime);
@@ -154,10 +153,9 @@ void THUDSide::Fade(const THUD& hud, const TFighterActor& fighter, float fFrameT
 void THUDSide::UpdateBars(const THUD& hud, const TFighterActor& fighter, float fFrameTime)
 {
     const float fRate = hud.GetSliderChangeSpeed();
-    // A bar the package left out is passed over; its check named it.
-    TSceneHUDBody* pOrganicBar = m_pOrganicBar.GetLivePtr();
-    TSceneHUDBody* pMechanicBar = m_pMechanicBar.GetLivePtr();
-    TSceneHUDBody* pHealthBar = m_pHealthBar.GetLivePtr();
+    TSceneHUDBody* pOrganicBar = m_pOrganicBar.Get();
+    TSceneHUDBody* pMechanicBar = m_pMechanicBar.Get();
+    TSceneHUDBody* pHealthBar = m_pHealthBar.Get();
     if (const TMutationLevel* pMutation = fighter.GetMutationLevel()) {
         FollowValue(pOrganicBar, pMutation->GetNormalizedOrganicLevel(), fRate, fFrameTime);
         FollowValue(pMechanicBar, pMutation->GetNormalizedMechanicLevel(), fRate, fFrameTime);

@@ -207,13 +207,15 @@ TEST_F(SceneCameraTest, APackageCameraTakesItsValuesAtInitialisationOnly)
 // frame after frame, and its death says nothing more.
 TEST_F(SceneCameraTest, APackageCameraWithoutItsViewIsNamedOnceAndStandsIdle)
 {
+    // A reference to no instance is told by the reader first.
     const struct {
         const char* pView;
         uint32_t nCameraId;
+        size_t nReports;
     } aCases[] = {
-        {"", 0x121},
-        {"<SceneView></SceneView>", 0x122},
-        {"<SceneView>REF:$00000999</SceneView>", 0x123},
+        {"", 0x121, 1},
+        {"<SceneView></SceneView>", 0x122, 1},
+        {"<SceneView>REF:$00000999</SceneView>", 0x123, 2},
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.pView);
@@ -233,9 +235,9 @@ TEST_F(SceneCameraTest, APackageCameraWithoutItsViewIsNamedOnceAndStandsIdle)
         archive.LoadFromFile("Data\\Viewless.xmp", ELoadMode::LOAD_AUTO);
         auto* pCamera = static_cast<TSceneCamera*>(TInstance::FindInstance(c.nCameraId));
         ASSERT_NE(nullptr, pCamera);
-        ASSERT_EQ(1u, assertions.Count()) << assertions.Expressions();
-        EXPECT_NE(std::string::npos, assertions.Captured()[0].sExpression.find("Viewless.xmp (3)"));
-        EXPECT_NE(std::string::npos, assertions.Captured()[0].sMessage.find(": SceneView is not set"));
+        ASSERT_EQ(c.nReports, assertions.Count()) << assertions.Expressions();
+        EXPECT_NE(std::string::npos, assertions.Captured().back().sExpression.find("Viewless.xmp (3)"));
+        EXPECT_NE(std::string::npos, assertions.Captured().back().sMessage.find(": SceneView is not set"));
 
         EXPECT_FALSE(pCamera->HasRaster());
         for (int nFrame = 0; nFrame < 3; ++nFrame) {
@@ -245,7 +247,7 @@ TEST_F(SceneCameraTest, APackageCameraWithoutItsViewIsNamedOnceAndStandsIdle)
         EXPECT_EQ(0u, messages.Count());
         MarkAsGarbage(pCamera);
         TerminateGarbage();
-        EXPECT_EQ(1u, assertions.Count()) << assertions.Expressions();
+        EXPECT_EQ(c.nReports, assertions.Count()) << assertions.Expressions();
     }
 }
 
