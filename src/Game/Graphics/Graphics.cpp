@@ -48,8 +48,10 @@ void Require(bool bSucceeded, const char* pStep)
 // only printed.
 void GraphicsDebugHandler(RwDebugType eType, const char* pText)
 {
-    // A kit call that fails every frame says so once; the assertion counts the rest.
-    if (Platform::FirstReport(pText, pText))
+    // A kit call that fails every frame says so once; the rest are counted.
+    char sType[16];
+    rwsprintf(sType, sizeof(sType), "(type=%i)", static_cast<int>(eType));
+    if (Platform::FirstReport(pText, sType))
         DebugPrint("%s\n", pText);
     if (eType == rwDEBUGASSERT || eType == rwDEBUGERROR)
         static_cast<void>(TAV_ASSERT_MSG(false, FormatAssertMessage("%s (type=%i)", pText, static_cast<int>(eType))));
