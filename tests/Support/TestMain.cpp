@@ -2,6 +2,7 @@
 
 #include "Platform/Display/Display.h"
 #include "Platform/System/Random.h"
+#include "Platform/System/RepeatedReports.h"
 #include "Platform/System/Trap.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,12 @@ class RandomNumbersFromTheStart : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override { Platform::SeedRand(Platform::RAND_START_SEED); }
 };
 
+// Every case prints its reports as new: a check that an earlier case failed is not counted as
+// repeated in a later one.
+class ReportsFromTheStart : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { Platform::ForgetReports(); }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,6 +49,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     LeaveOutTheCasesRunApart();
     testing::UnitTest::GetInstance()->listeners().Append(new RandomNumbersFromTheStart);
+    testing::UnitTest::GetInstance()->listeners().Append(new ReportsFromTheStart);
     Platform::SetTrapHook(&TestSupport::RecordTrap);
     // One window and OpenGL context for every case of the process that draws.
     Platform::DisplayKeepContext(true);

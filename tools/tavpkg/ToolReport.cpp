@@ -55,7 +55,8 @@ void PrintError(const char*, const char* pMessage)
     const std::string_view sMessage = pMessage != nullptr ? pMessage : "";
     const bool bRepeats = !s_sLastLine.empty() && sMessage.starts_with(s_sLastLine);
     s_sLastLine.clear();
-    if (bRepeats)
+    // A report that came before printed no line this time: it is only counted.
+    if (bRepeats || sHandlerLine.empty())
         return;
     PrintLine(sMessage.empty() ? sHandlerLine : AtPackageLine(sMessage, sHandlerLine));
 }

@@ -10,6 +10,7 @@
 #include "Kits/RenderWare/RwTextureMipmap.h"
 #include "Kits/RenderWare/RwXboxDevice.h"
 #include "Platform/System/FatalExit.h"
+#include "Platform/System/RepeatedReports.h"
 #include "Platform/System/VideoStandard.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/DebugPrint.h"
@@ -47,7 +48,11 @@ void Require(bool bSucceeded, const char* pStep)
 // only printed.
 void GraphicsDebugHandler(RwDebugType eType, const char* pText)
 {
-    DebugPrint("%s\n", pText);
+    // A kit call that fails every frame says so once; the rest are counted.
+    char sType[16];
+    rwsprintf(sType, sizeof(sType), "(type=%i)", static_cast<int>(eType));
+    if (Platform::FirstReport(pText, sType))
+        DebugPrint("%s\n", pText);
     if (eType == rwDEBUGASSERT || eType == rwDEBUGERROR)
         static_cast<void>(TAV_ASSERT_MSG(false, FormatAssertMessage("%s (type=%i)", pText, static_cast<int>(eType))));
 }

@@ -2,6 +2,7 @@
 
 #include "Kits/RenderWare/RwString.h"
 #include "Platform/System/DebugOutput.h"
+#include "Platform/System/RepeatedReports.h"
 #include "Platform/System/Trap.h"
 #include "TAV/Core/DebugPrint.h"
 
@@ -34,8 +35,16 @@ bool AssertFailed(const char* pFile, int nLine, const char* pExpression, const c
         s_sAssertion[nLength + 1] = 0;
     }
 
-    DebugPrint("%s (%d): %s failed \"%s\"\n", pFile, nLine, pExpression, pMessage != nullptr ? pMessage : "");
-    Platform::DebugOutput(s_sAssertion);
+    // A check that fails again prints once; the trap still sees every failure, so that a program
+    // told to stop stops and a test counts what it expects.
+    char sSite[512];
+    rwsprintf(sSite, sizeof(sSite), "%s (%d)", pFile, nLine);
+    char sReport[1280];
+    rwsprintf(sReport, sizeof(sReport), "%s failed \"%s\"", pExpression, pMessage != nullptr ? pMessage : "");
+    if (Platform::FirstReport(sSite, sReport)) {
+        DebugPrint("%s: %s\n", sSite, sReport);
+        Platform::DebugOutput(s_sAssertion);
+    }
     Platform::Trap(pExpression, pMessage);
 
     g_bInAssertion = false;

@@ -2,6 +2,7 @@
 #include "TAV/Core/DataError.h"
 
 #include "Platform/System/DebugOutput.h"
+#include "Platform/System/RepeatedReports.h"
 #include "Platform/System/Trap.h"
 #include "Support/AssertionCapture.h"
 #include "Support/DebugOutputCapture.h"
@@ -126,6 +127,37 @@ TEST(Assert, MacrosCheckOnceAndCallTheHandlerOnlyOnFailure)
     EXPECT_EQ("", expected.Captured()[0].sMessage);
     EXPECT_EQ("check(1 + 1 == 3)", expected.Captured()[1].sExpression);
     EXPECT_EQ("value 7", expected.Captured()[1].sMessage);
+}
+
+// A check that fails again and again prints its first failure only; every failure still reaches
+// the trap, so that a program told to stop stops and a test sees each. The end counts the rest.
+TEST(Assert, ARepeatedFailurePrintsOnceAndTrapsEveryTime)
+{
+    DebugOutputCapture output;
+    ExpectAssertions expected;
+    for (int nFrame = 0; nFrame < 3; ++nFrame) {
+        AssertFailed("Level.cpp", 281, "m_pSceneCamera != NULL", nullptr);
+        DataErrorFailed("D:\\Data\\_Game.xmp", 37, "GameCamera.Game: SceneView is not set");
+    }
+    // The same check with another message, or another check, prints.
+    AssertFailed("Level.cpp", 281, "m_pSceneCamera != NULL", "another message");
+    AssertFailed("Level.cpp", 282, "m_pSceneCamera != NULL", nullptr);
+    EXPECT_EQ(8u, expected.Count());
+    EXPECT_EQ("Level.cpp (281): m_pSceneCamera != NULL failed \"\"\n"
+              "Assertion (m_pSceneCamera != NULL) failed!\nFile: Level.cpp, Line: 281\n"
+              "D:\\Data\\_Game.xmp (37): GameCamera.Game: SceneView is not set\n"
+              "Level.cpp (281): m_pSceneCamera != NULL failed \"another message\"\n"
+              "Assertion (m_pSceneCamera != NULL) failed!\nFile: Level.cpp, Line: 281\nanother message\n"
+              "Level.cpp (282): m_pSceneCamera != NULL failed \"\"\n"
+              "Assertion (m_pSceneCamera != NULL) failed!\nFile: Level.cpp, Line: 282\n",
+              output.Text());
+
+    DebugOutputCapture summary;
+    Platform::PrintRepeatedReports();
+    EXPECT_EQ("Reports that came again:\n"
+              "Level.cpp (281): m_pSceneCamera != NULL failed \"\" (2 more times, not printed again)\n"
+              "D:\\Data\\_Game.xmp (37): GameCamera.Game: SceneView is not set (2 more times, not printed again)\n",
+              summary.Text());
 }
 
 const char* MessageThatAsserts()

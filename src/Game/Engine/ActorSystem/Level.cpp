@@ -278,10 +278,11 @@ void TLevel::RenderAll()
 
 void TLevel::Render()
 {
+    // Without a camera that can draw (the package's check named what it lacks) the level stands
+    // idle on the screen.
     TSceneCamera* pCamera = m_pSceneCamera.GetLivePtr();
-    if (!TAV_ASSERT(m_pSceneCamera != NULL) || pCamera == nullptr)
+    if (pCamera == nullptr || !pCamera->BeginUpdate())
         return;
-    pCamera->BeginUpdate();
     const RwRGBAReal& fade = m_FadeColor.AsRwRGBAReal();
     ShaderSetFadeColor(fade.red, fade.green, fade.blue, fade.alpha);
     ShaderSetFadeFactor(m_fFadeFactor);

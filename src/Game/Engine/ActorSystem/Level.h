@@ -53,8 +53,8 @@ public:
     // Ticks the level clock from the platform counter (not from the frame time) and fires its due
     // timers, then updates the container.
     void Update(float fFrameTime) override;
-    // Inside the scene camera's update: the world passes, then the children's render. Asserts
-    // "m_pSceneCamera != NULL" and draws nothing without a camera.
+    // Inside the scene camera's update: the world passes, then the children's render. Draws
+    // nothing without a camera that can draw.
     void Render() override;
     // Nothing here; the game level starts its game plane.
     virtual void Start();

@@ -93,8 +93,12 @@ void TParticlePool::Initialize(bool bPropertiesRead)
         TAV_ASSERT_MSG(m_pTexture != NULL, FormatAssertMessage("Particle texture \"%s\" does not load",
                                                                 m_sTexturePath.GetString()));
     m_pAtomic = RpPTankAtomicCreate(m_nMaxPoolSize, TANK_DATA_FLAGS, 0);
-    if (!TAV_ASSERT(m_pAtomic != NULL))
+    if (m_pAtomic == nullptr) {
+        // Said once here; the pool then stands idle, handing out no particles and drawing none.
+        DebugPrint("Particle pool %s has no particle tank for MaxPoolSize %d: it stands idle\n",
+                   PrintableName(GetName()), m_nMaxPoolSize);
         return;
+    }
     m_pFrame = RwFrameCreate();
     RpAtomicSetFrame(m_pAtomic, m_pFrame);
     RpPTankAtomicSetActiveParticlesCount(m_pAtomic, 0);
@@ -116,7 +120,7 @@ void TParticlePool::ApplySize()
 
 TBasicParticle* TParticlePool::AllocateParticle()
 {
-    if (!TAV_ASSERT(m_pAtomic != NULL))
+    if (m_pAtomic == nullptr)
         return nullptr;
     if (GetParticleCount() + 1 > m_nMaxPoolSize) {
         if (!m_bFullReported)
@@ -172,7 +176,7 @@ void TParticlePool::WriteTank()
 
 void TParticlePool::Render()
 {
-    if (TAV_ASSERT(m_pAtomic != NULL)) {
+    if (m_pAtomic != nullptr) {
         ApplySize();
         WriteTank();
         const uint32_t nAlphaBlend = GraphicsGetRenderState(RS_ALPHA_BLEND_ENABLE);

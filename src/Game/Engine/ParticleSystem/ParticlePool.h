@@ -45,7 +45,8 @@ public:
 
     // Looks up the texture (asserts "m_pTexture != NULL" the first time a path is missing; the
     // pool then draws untextured) and makes the tank of MaxPoolSize particles on a frame of its
-    // own that never moves, so particle positions are world positions.
+    // own that never moves, so particle positions are world positions. A size the kit refuses
+    // leaves the pool without a tank: it says so once and then hands out and draws nothing.
     void Initialize(bool bPropertiesRead) override;
     // Copies the particles into the tank and draws it with alpha blending on and the depth test
     // off, then puts both states back and renders the pool's sub-activities.

@@ -5,8 +5,11 @@
 #include "Game/Graphics/ClumpAsset.h"
 #include "Game/Shader/Shader.h"
 #include "TAV/Core/DebugPrint.h"
+#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
+
+#include <cstring>
 
 TAV_IMPLEMENT_CLASS(TSceneBody, TSceneNode, FACTORY_PRIORITY_SCENE_NODE, 1);
 TAV_IMPLEMENT_FIELDS(TSceneBody, TSceneNode);
@@ -25,7 +28,14 @@ void TSceneBody::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "Visible", m_bVisible);
 }
 
-TSceneBody::TSceneBody() : m_sClumpFilename("notset") {}
+namespace {
+
+// "ClumpFilename" before anything sets it.
+constexpr const char* NO_CLUMP_FILENAME = "notset";
+
+} // namespace
+
+TSceneBody::TSceneBody() : m_sClumpFilename(NO_CLUMP_FILENAME) {}
 
 TSceneBody::~TSceneBody()
 {
@@ -49,6 +59,10 @@ void TSceneBody::Initialize(bool bPropertiesRead)
     TClumpAsset* pAsset = GetClumpAsset();
     if (pAsset == nullptr) {
         DebugPrint("There is still a SceneBody that is loaded without clumpasset: %s\n", GetClumpFilename());
+        // Given no file either (its check names what it lacks), the body has nothing to load and
+        // stands idle, without a model.
+        if (std::strcmp(GetClumpFilename(), NO_CLUMP_FILENAME) == 0)
+            return;
         pAsset = CreateOwnAsset();
     }
     m_pClonedRpClump = pAsset != nullptr ? pAsset->CloneClump() : nullptr;
@@ -62,6 +76,13 @@ void TSceneBody::Initialize(bool bPropertiesRead)
     RwMatrixSetIdentity(RwFrameGetMatrix(pModelFrame));
     RwFrameAddChild(m_pFrame, pModelFrame);
     RwFrameUpdateObjects(m_pFrame);
+}
+
+void TSceneBody::Check(IErrorReporter* pReporter)
+{
+    TSceneNode::Check(pReporter);
+    TPropertyCheck check(pReporter, this);
+    check.IsSet("ClumpAsset", GetClumpAsset());
 }
 
 void TSceneBody::CollectElements(std::vector<TSceneElement*>& elements, ESceneElementType eType)

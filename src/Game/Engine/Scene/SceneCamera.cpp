@@ -4,6 +4,7 @@
 #include "Game/Engine/Scene/SceneView.h"
 #include "Game/Graphics/DebugDisplay.h"
 #include "Game/Graphics/Graphics.h"
+#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/Matrix.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -56,10 +57,13 @@ TSceneCamera::~TSceneCamera()
     if (RpWorld* pWorld = GetLiveWorld(); pWorld != nullptr && RwCameraGetWorld(m_pCamera) == pWorld)
         RpWorldRemoveCamera(pWorld, m_pCamera);
     RwCameraSetFrame(m_pCamera, nullptr);
+    // A camera given no scene view never had a raster: its check said so at load.
     RwRaster* raster = RwCameraGetRaster(m_pCamera);
-    if (TAV_ASSERT(raster != NULL)) {
+    if (raster != nullptr) {
         RwRasterDestroy(raster);
         RwCameraSetRaster(m_pCamera, nullptr);
+    } else if (m_bHadView) {
+        TAV_ASSERT(raster != NULL);
     }
     if (RwRaster* pZRaster = RwCameraGetZRaster(m_pCamera)) {
         RwRasterDestroy(pZRaster);
@@ -78,7 +82,9 @@ void TSceneCamera::Initialize(bool bPropertiesRead)
     RwCameraSetFrame(m_pCamera, m_pFrame);
     if (GraphicsGetDisplayMode()->m_fScreenAspect != SCREEN_ASPECT_4_3)
         TAV_ASSERT(false);
-    if (TSceneView* pView = m_pSceneView.Get())
+    TSceneView* pView = m_pSceneView.GetLivePtr();
+    m_bHadView = pView != nullptr;
+    if (pView != nullptr)
         pView->SetupCamera(m_pCamera, m_fViewPortOffsetX, m_fViewPortOffsetY, m_fViewPortSizeX, m_fViewPortSizeY);
     for (int i = 0; i < 2; ++i) {
         RwCameraSetFarClipPlane(m_pCamera, m_fFarClippingPlane);
@@ -98,9 +104,29 @@ void TSceneCamera::CollectElements(std::vector<TSceneElement*>& elements, EScene
     TSceneNode::CollectElements(elements, eType);
 }
 
-bool TSceneCamera::BeginUpdate() { return RwCameraBeginUpdate(m_pCamera) != nullptr; }
+void TSceneCamera::Check(IErrorReporter* pReporter)
+{
+    TSceneNode::Check(pReporter);
+    TPropertyCheck check(pReporter, this);
+    check.IsSet("SceneView", GetSceneView());
+}
 
-void TSceneCamera::EndUpdate() { RwCameraEndUpdate(m_pCamera); }
+bool TSceneCamera::BeginUpdate()
+{
+    // A camera without its scene view has nothing to draw into: the package's check named it,
+    // and the camera stands idle.
+    m_bUpdating = HasRaster() && RwCameraBeginUpdate(m_pCamera) != nullptr;
+    return m_bUpdating;
+}
+
+void TSceneCamera::EndUpdate()
+{
+    if (m_bUpdating)
+        RwCameraEndUpdate(m_pCamera);
+    m_bUpdating = false;
+}
+
+bool TSceneCamera::HasRaster() const { return m_pCamera != nullptr && RwCameraGetRaster(m_pCamera) != nullptr; }
 
 void TSceneCamera::SetFOV(float fAngle)
 {

@@ -31,9 +31,15 @@ public:
     ESceneElementType GetType() const override { return ESceneElementType_Camera; }
     void CollectElements(std::vector<TSceneElement*>& elements, ESceneElementType eType) override;
 
-    // True when the kit lets the camera draw.
+    // "SceneView is not set" when the package gives the camera none.
+    void Check(IErrorReporter* pReporter) override;
+
+    // True when the kit lets the camera draw; false, without a word, for a camera that has no
+    // raster to draw into (no scene view). EndUpdate ends only an update that began.
     bool BeginUpdate();
     void EndUpdate();
+    // False until the scene view has given the camera its raster.
+    bool HasRaster() const;
     RwCamera* GetRwCamera() const { return m_pCamera; }
 
     // The full horizontal opening angle, in radians. A new angle applies at once to an
@@ -86,4 +92,8 @@ private:
     RwCamera* m_pCamera;
     RwV2d m_ViewWindow{0.0f, 0.0f};
     bool m_bBound = false;
+    bool m_bUpdating = false;
+    // Initialised with a scene view: a camera without a raster then lacks what the view failed
+    // to give.
+    bool m_bHadView = false;
 };

@@ -130,10 +130,12 @@ void TBulletTargetHandler::RequestFire(const TVector2& vAim)
     TGameLevel* pGameLevel = TGameLevel::GetCurrent();
     if (!TAV_ASSERT(pGameLevel != NULL))
         return;
+    // The aim is taken on the game camera's picture; without the camera or its picture (the
+    // package's check named what it lacks) the fighter holds its fire.
     TSceneCamera* pCamera = pGameLevel->GetGameCamera();
     TTriangleCollisionObject* pTriangle = m_pTriangle.GetLivePtr();
     const RwMatrix* pFighterWorld = pFighter->GetWorldTransform();
-    if (!TAV_ASSERT(pCamera != NULL) || pTriangle == nullptr || pFighterWorld == nullptr)
+    if (pCamera == nullptr || !pCamera->HasRaster() || pTriangle == nullptr || pFighterWorld == nullptr)
         return;
     m_nAimState = 1;
 

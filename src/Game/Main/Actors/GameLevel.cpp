@@ -22,6 +22,7 @@
 #include "Kits/RenderWare/RwMatrix.h"
 #include "Platform/Device/DeviceTypes.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/PathResolver.h"
 #include "TAV/Design/FieldExchange.h"
@@ -132,6 +133,18 @@ void TGameLevel::Initialize(bool bPropertiesRead)
     LoadLevel();
 }
 
+void TGameLevel::Check(IErrorReporter* pReporter)
+{
+    TLevel::Check(pReporter);
+    TPropertyCheck check(pReporter, this);
+    check.IsSet("SceneCamera", GetSceneCamera());
+    check.IsSet("GameCamera", GetGameCamera());
+    check.IsSet("BulletPool", GetBulletPool());
+    check.IsSet("DemoMusic", GetDemoMusic());
+    check.IsSet("HUD", GetHUD());
+    check.IsSet("GameOverRectangle", GetGameOverRectangle());
+}
+
 void TGameLevel::LoadLevel()
 {
     if (TAV_ASSERT(m_pAppStateGame != NULL))
@@ -140,7 +153,6 @@ void TGameLevel::LoadLevel()
     if (!TAV_ASSERT(pApplication != NULL))
         return;
     pApplication->SetCurLevel(this);
-    TAV_ASSERT(m_pBulletPool != NULL);
 
     TGameData* pGameData = pApplication->GetGameData();
     TStaticLevelData* pLevelToPlay = TAV_ASSERT(pGameData != NULL) ? pGameData->GetLevelToPlay() : nullptr;
@@ -152,8 +164,8 @@ void TGameLevel::LoadLevel()
     if (TAV_ASSERT(m_pGameLevelData != NULL))
         Load(GetDataPath(m_pGameLevelData.Get()->GetZelFilenameXBox()));
 
-    if (TAV_ASSERT(m_pDemoMusic != NULL))
-        m_pDemoMusic.Get()->Play();
+    if (TSoundSource* pMusic = m_pDemoMusic.Get())
+        pMusic->Play();
     BindDebugInput();
     pApplication->SetRequestReset(true);
 }
@@ -173,15 +185,16 @@ void TGameLevel::Update(float fFrameTime)
     TestLevelCollisions();
     if (TCollisionSoup* pSoup = m_pCollisionSoup.GetLivePtr())
         pSoup->Update();
-    if (THUD* pHUD = m_pHUD.Get())
+    if (THUD* pHUD = m_pHUD.GetLivePtr())
         pHUD->Update(fFrameTime);
     UpdateGameOver(fFrameTime);
 }
 
 void TGameLevel::UpdateSoundListener()
 {
+    // Without the game camera (the package's check named it) the listener stays where it is.
     TSceneCamera* pCamera = m_pGameCamera.GetLivePtr();
-    if (!TAV_ASSERT(pCamera != NULL))
+    if (pCamera == nullptr)
         return;
     TApplication* pApplication = TApplication::GetSingleton();
     TSoundMgr* pSoundMgr = pApplication != nullptr ? pApplication->GetSoundMgr() : nullptr;
@@ -220,7 +233,7 @@ bool TGameLevel::IsAnyFighterEnabled()
 
 void TGameLevel::UpdateGameOver(float fFrameTime)
 {
-    TScreenRectangle* pRectangle = m_pGameOverRectangle.Get();
+    TScreenRectangle* pRectangle = m_pGameOverRectangle.GetLivePtr();
     if (IsAnyFighterEnabled()) {
         if (pRectangle != nullptr)
             pRectangle->SetIsVisible(false);
@@ -242,9 +255,10 @@ void TGameLevel::UpdateGameOver(float fFrameTime)
 void TGameLevel::Render()
 {
     TLevel::Render();
-    if (THUD* pHUD = m_pHUD.Get())
+    // What the package left out (its check named it) is not drawn.
+    if (THUD* pHUD = m_pHUD.GetLivePtr())
         pHUD->Render();
-    if (TScreenRectangle* pRectangle = m_pGameOverRectangle.Get())
+    if (TScreenRectangle* pRectangle = m_pGameOverRectangle.GetLivePtr())
         pRectangle->Render();
 }
 

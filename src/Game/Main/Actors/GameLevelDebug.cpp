@@ -130,9 +130,8 @@ void TGameLevel::RenderDebug()
     if (!m_bDebugMode)
         return;
     TSceneCamera* pCamera = GetSceneCamera();
-    if (!TAV_ASSERT(pCamera != NULL))
+    if (pCamera == nullptr || !pCamera->BeginUpdate())
         return;
-    pCamera->BeginUpdate();
     TApplication* pApplication = TApplication::GetSingleton();
     DebugDisplayRender(pApplication != nullptr ? &pApplication->GetFrameTimer() : nullptr, m_bRenderWatch);
     TLevel::RenderDebug();

@@ -142,7 +142,8 @@ void TRocketTargetingController::SearchTarget()
         return;
     pRectangle->SetColor(MARKER_FREE_COLOR);
     TGameLevel* pGameLevel = TGameLevel::GetCurrent();
-    if (TAV_ASSERT(pGameLevel != NULL) && TAV_ASSERT(pGameLevel->GetGameCamera() != NULL))
+    // Without the game camera (the level's check named it) nothing is targeted.
+    if (TAV_ASSERT(pGameLevel != NULL))
         UpdateCollTriangle();
 }
 

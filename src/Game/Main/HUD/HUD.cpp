@@ -69,11 +69,12 @@ void THUD::Update(float fFrameTime)
 
 void THUD::Render()
 {
+    // Without a camera that can draw (the package's check named what it lacks) the display
+    // stands idle.
     TSceneCamera* pCamera = m_pCamera.GetLivePtr();
-    if (!TAV_ASSERT(m_pCamera != NULL) || pCamera == nullptr)
+    if (pCamera == nullptr || !pCamera->BeginUpdate())
         return;
-    pCamera->BeginUpdate();
-    if (TSceneRoot* pRoot = m_pSceneRoot.Get())
+    if (TSceneRoot* pRoot = m_pSceneRoot.GetLivePtr())
         if (RpWorld* pWorld = pRoot->GetWorld())
             RpWorldRender(pWorld);
     pCamera->EndUpdate();

@@ -93,6 +93,32 @@ TEST_F(ParticlePoolTest, AFullPoolHandsOutNothingAndSaysSoOnce)
     }
 }
 
+// A pool whose size the kit refuses for a tank says so once, by name, and then stands idle: it
+// hands out no particles and draws nothing, without a word each frame.
+TEST_F(ParticlePoolTest, APoolWithoutItsTankSaysSoOnceAndStandsIdle)
+{
+    WriteTexture("NoTank");
+    TestSupport::ExpectAssertions kitRefusal; // the kit's own refusal of the size
+    TestSupport::DebugOutputCapture output;
+    auto* pPool = static_cast<TParticlePool*>(TParticlePool::GetFactory()->CreateInstance(0));
+    pPool->SetName("BulletPool.Game");
+    pPool->SetMaxPoolSize(-1);
+    pPool->SetTexturePath("Data\\NoTank");
+    pPool->Initialize(false);
+    EXPECT_EQ(nullptr, pPool->GetAtomic());
+    const size_t nAssertions = kitRefusal.Count();
+    for (int nFrame = 0; nFrame < 3; ++nFrame) {
+        EXPECT_EQ(nullptr, pPool->AllocateParticle());
+        pPool->Render();
+    }
+    EXPECT_EQ(nAssertions, kitRefusal.Count()) << kitRefusal.Expressions();
+    const std::string sText = output.Text();
+    const std::string sLine = "Particle pool BulletPool.Game has no particle tank for MaxPoolSize -1: it stands idle\n";
+    ASSERT_NE(std::string::npos, sText.find(sLine)) << sText;
+    EXPECT_EQ(sText.find(sLine), sText.rfind(sLine)) << sText;
+    EXPECT_EQ(sLine, sText.substr(sText.size() - sLine.size())) << "nothing after it:\n" << sText;
+}
+
 TEST_F(ParticlePoolTest, OnlyItsOwnParticlesGoBackToAPool)
 {
     WriteTexture("OwnParticles");

@@ -109,6 +109,25 @@ TEST_F(SceneBodyTest, AModelThatDoesNotLoadLeavesTheBodyEmpty)
     EXPECT_EQ(0, RpWorldGetNumClumps(pRoot->GetWorld()));
 }
 
+// A body given neither an asset nor a file has nothing to load: it warns as any body without an
+// asset does, then stands idle without a model, with nothing more said.
+TEST_F(SceneBodyTest, ABodyWithoutAssetOrFileStandsIdle)
+{
+    TSceneRoot* pRoot = MakeRoot();
+    auto* pBody = Create<TSceneBody>();
+    pBody->SetRoot(pRoot);
+    TestSupport::DebugOutputCapture output;
+    TestSupport::KitMessages messages;
+    TestSupport::ExpectAssertions assertions;
+    pBody->Initialize(false);
+    EXPECT_EQ("There is still a SceneBody that is loaded without clumpasset: notset\n", output.Text());
+    EXPECT_EQ(0u, assertions.Count()) << assertions.Expressions();
+    EXPECT_EQ(0u, messages.Count());
+    EXPECT_EQ(nullptr, pBody->GetClumpAsset());
+    EXPECT_EQ(nullptr, pBody->GetRpClump());
+    EXPECT_EQ(0, RpWorldGetNumClumps(pRoot->GetWorld()));
+}
+
 TEST_F(SceneBodyTest, VisibilityOnlyFlagsTheBody)
 {
     TSceneRoot* pRoot = MakeRoot();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -199,6 +200,55 @@ TEST_F(SceneCameraTest, APackageCameraTakesItsValuesAtInitialisationOnly)
     pCamera->SetNearClippingPlane(2.0f);
     EXPECT_EQ(2.0f, pCamera->GetNearClippingPlane());
     EXPECT_EQ(0.5f, RwCameraGetNearClipPlane(pRwCamera));
+}
+
+// A package camera whose scene view is left out, left empty or names no instance is named once
+// by its check; it then stands idle: it never begins an update, so the kit hears nothing of it
+// frame after frame, and its death says nothing more.
+TEST_F(SceneCameraTest, APackageCameraWithoutItsViewIsNamedOnceAndStandsIdle)
+{
+    // A reference to no instance is told by the reader first.
+    const struct {
+        const char* pView;
+        uint32_t nCameraId;
+        size_t nReports;
+    } aCases[] = {
+        {"", 0x121, 1},
+        {"<SceneView></SceneView>", 0x122, 1},
+        {"<SceneView>REF:$00000999</SceneView>", 0x123, 2},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pView);
+        TestSupport::DataDrive drive;
+        // Each case's root and camera have ids of their own: the instances outlive the case.
+        char sPackage[320];
+        std::snprintf(sPackage, sizeof(sPackage),
+                      "<tavPackage ContextMask='1'>\n"
+                      "<TSceneRoot ID='$%08X'></TSceneRoot>\n"
+                      "<TSceneCamera ID='$%08X'><Root>REF:$%08X</Root>%s\n"
+                      "</TSceneCamera>\n</tavPackage>\n",
+                      c.nCameraId + 0x100, c.nCameraId, c.nCameraId + 0x100, c.pView);
+        drive.WriteFile("Data/Viewless.xmp", sPackage);
+        TestSupport::ExpectAssertions assertions;
+        TestSupport::KitMessages messages;
+        TXmlArchive archive;
+        archive.LoadFromFile("Data\\Viewless.xmp", ELoadMode::LOAD_AUTO);
+        auto* pCamera = static_cast<TSceneCamera*>(TInstance::FindInstance(c.nCameraId));
+        ASSERT_NE(nullptr, pCamera);
+        ASSERT_EQ(c.nReports, assertions.Count()) << assertions.Expressions();
+        EXPECT_NE(std::string::npos, assertions.Captured().back().sExpression.find("Viewless.xmp (3)"));
+        EXPECT_NE(std::string::npos, assertions.Captured().back().sMessage.find(": SceneView is not set"));
+
+        EXPECT_FALSE(pCamera->HasRaster());
+        for (int nFrame = 0; nFrame < 3; ++nFrame) {
+            EXPECT_FALSE(pCamera->BeginUpdate());
+            pCamera->EndUpdate();
+        }
+        EXPECT_EQ(0u, messages.Count());
+        MarkAsGarbage(pCamera);
+        TerminateGarbage();
+        EXPECT_EQ(c.nReports, assertions.Count()) << assertions.Expressions();
+    }
 }
 
 // The camera's windows own no pixels: the view may die first.

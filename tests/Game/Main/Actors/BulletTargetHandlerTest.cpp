@@ -126,6 +126,23 @@ TEST_F(BulletTargetHandlerTest, WithoutAnEnemyTheShotGoesAlongTheAim)
     ExpectVectorNear(AimFromOrigin(-1.0f, 0.0f), TheShot().TargetPos);
 }
 
+// A game camera that a package left without its scene view has no picture to aim on, and a
+// level may have no game camera at all: the fighter holds its fire without a word, each frame
+// (the packages' checks named what is missing when they loaded).
+TEST_F(BulletTargetHandlerTest, WithoutAGameCameraThatDrawsTheFighterHoldsItsFire)
+{
+    auto* pViewless = Create<TSceneCamera>();
+    pViewless->SetRoot(m_pRoot);
+    pViewless->Initialize(false);
+    for (TSceneCamera* pCamera : {pViewless, static_cast<TSceneCamera*>(nullptr)}) {
+        SCOPED_TRACE(pCamera != nullptr ? "a camera without its view" : "no camera");
+        m_pGameLevel->SetGameCamera(pCamera);
+        Shoot({0.0f, 1.0f}, {});
+        Shoot({0.0f, 1.0f}, {});
+        EXPECT_TRUE(m_apCategories[MECHANIC_HYBRID]->m_aSpawns.empty());
+    }
+}
+
 // The plane's frame at the request counts: the target point is in plane coordinates, beside the
 // fighter's own position there.
 TEST_F(BulletTargetHandlerTest, TheTargetPointIsInThePlanesFrame)

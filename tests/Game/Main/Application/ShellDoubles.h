@@ -41,6 +41,8 @@ class TTestGameLevel : public TGameLevel {
 
 public:
     void Initialize(bool bPropertiesRead) override;
+    // The loop's level stands without the camera, pool and display a game level must have.
+    void Check(IErrorReporter*) override {}
     void Start() override;
     void Update(float fFrameTime) override;
     void BeginFrame(float fFrameTime) override;
