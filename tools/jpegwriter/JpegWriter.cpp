@@ -1,6 +1,9 @@
 #include "JpegWriter.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 
 namespace JpegWriter {
 
@@ -90,10 +93,12 @@ std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> file, uint16_t nWidth, u
 std::vector<uint8_t> WithComment(const std::vector<uint8_t>& file, uint16_t nBytes)
 {
     const uint32_t nLength = 2u + nBytes;
-    std::vector<uint8_t> commented(file.begin(), file.begin() + 2);
-    commented.insert(commented.end(), {0xFF, 0xFE, static_cast<uint8_t>(nLength >> 8), static_cast<uint8_t>(nLength)});
-    commented.insert(commented.end(), nBytes, ' ');
-    commented.insert(commented.end(), file.begin() + 2, file.end());
+    const uint8_t aHeader[4] = {0xFF, 0xFE, static_cast<uint8_t>(nLength >> 8), static_cast<uint8_t>(nLength)};
+    // Sized once and filled in place: the comment's spaces, then the file's two halves around it.
+    std::vector<uint8_t> commented(file.size() + sizeof(aHeader) + nBytes, ' ');
+    auto itOut = std::copy(file.begin(), file.begin() + 2, commented.begin());
+    std::copy(std::begin(aHeader), std::end(aHeader), itOut);
+    std::copy(file.begin() + 2, file.end(), commented.end() - static_cast<std::ptrdiff_t>(file.size() - 2));
     return commented;
 }
 

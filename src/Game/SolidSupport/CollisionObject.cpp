@@ -2,6 +2,7 @@
 
 #include "Game/SolidSupport/CollisionObserver.h"
 #include "Game/SolidSupport/CollisionPair.h"
+#include "Game/SolidSupport/CollisionSoup.h"
 #include "Kits/Solid/Intersect.h"
 #include "Kits/Solid/Support.h"
 #include "TAV/Design/FieldExchange.h"
@@ -35,6 +36,12 @@ void TCollisionObject::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "LocalRight", m_vLocalRight);
     ExchangeNamedValue(pArchive, "LocalUp", m_vLocalUp);
     ExchangeNamedValue(pArchive, "LocalAt", m_vLocalAt);
+}
+
+TCollisionObject::~TCollisionObject()
+{
+    if (m_pSoup != nullptr)
+        m_pSoup->RemoveObject(this);
 }
 
 void TCollisionObject::Initialize(bool bPropertiesRead)

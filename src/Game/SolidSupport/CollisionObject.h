@@ -20,6 +20,7 @@
 #include <vector>
 
 class ICollisionObserver;
+class TCollisionSoup;
 struct TCollisionPair;
 
 class TCollisionObject : public TInstance {
@@ -29,6 +30,10 @@ class TCollisionObject : public TInstance {
 public:
     // Every object's margin in the intersection test.
     static constexpr float MARGIN = 0.0001f;
+
+    // An object registered with a soup leaves it as it dies: the objects of a package that is
+    // replaced may die before the owners that would take them out.
+    ~TCollisionObject() override;
 
     bool GetEnabled() const { return m_bEnabled; }
     // Only the flag changes: shapes, pairs and recorded hits stay.
@@ -91,6 +96,9 @@ protected:
     virtual DT_ShapePtr CreateSolidShape() = 0;
 
 private:
+    // The soup keeps m_pSoup: the one the object is registered with, or NULL.
+    friend class TCollisionSoup;
+
     void CreateShape();
     // The shapes of the frame, built once at the first test that needs them; false when the
     // object has no shape to build them from.
@@ -119,4 +127,5 @@ private:
     // The objects touched in the current soup update, in test order; NULL where one was removed.
     std::vector<TCollisionObject*> m_HitList;
     bool m_bLevelHitPending = false;
+    TCollisionSoup* m_pSoup = nullptr;
 };

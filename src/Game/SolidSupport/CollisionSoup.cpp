@@ -37,12 +37,18 @@ constexpr int FRAMES_BETWEEN_CROWDED_SWEEPS = 8;
 
 } // namespace
 
+TCollisionSoup::~TCollisionSoup()
+{
+    for (TCollisionObject* pObject : m_ObjectList)
+        if (pObject != nullptr)
+            pObject->m_pSoup = nullptr;
+}
+
 void TCollisionSoup::AddObject(TCollisionObject* pObject)
 {
     if (!TAV_ASSERT(pObject != NULL))
         return;
-    // An object registered before may have no pair record: the list itself is searched.
-    if (!TAV_ASSERT(std::find(m_ObjectList.begin(), m_ObjectList.end(), pObject) == m_ObjectList.end()))
+    if (!TAV_ASSERT(pObject->m_pSoup == NULL))
         return;
     for (TCollisionObject* pObject2 : m_ObjectList) {
         if (pObject2 == nullptr)
@@ -64,12 +70,14 @@ void TCollisionSoup::AddObject(TCollisionObject* pObject)
             LinkPair(itRecord->second);
     }
     m_ObjectList.push_back(pObject);
+    pObject->m_pSoup = this;
 }
 
 void TCollisionSoup::RemoveObject(TCollisionObject* pObject)
 {
-    if (!TAV_ASSERT(pObject != NULL))
+    if (!TAV_ASSERT(pObject != NULL) || pObject->m_pSoup != this)
         return;
+    pObject->m_pSoup = nullptr;
     auto itEntry = m_Entries.find(pObject);
     if (itEntry != m_Entries.end()) {
         for (TPairRecord* pRecord : itEntry->second.aRecords) {

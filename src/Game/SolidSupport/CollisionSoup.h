@@ -34,13 +34,16 @@ class TCollisionSoup : public TInstance {
     TAV_DECLARE_CLASS(TCollisionSoup);
 
 public:
-    // The object is initialised and has its observer; an object registered already is reported
-    // and left as it is.
+    // The object is initialised and has its observer; an object registered already, here or
+    // with another soup, is reported and left as it is.
     void AddObject(TCollisionObject* pObject);
     // Deletes the object's pair records and unregisters it; an object not registered changes
-    // nothing. The owner calls it before the object dies.
+    // nothing. The owner calls it before the object dies, or the dying object itself.
     void RemoveObject(TCollisionObject* pObject);
     void Update();
+
+    // The objects still registered are told that they are in no soup any more.
+    ~TCollisionSoup() override;
 
 private:
     TCollisionSoup() = default;

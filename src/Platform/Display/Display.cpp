@@ -22,11 +22,13 @@ constexpr uint32_t MAX_BACK_BUFFER_SIZE = 4096;
 // The window shows the back buffer on a 4:3 screen.
 constexpr int WINDOW_WIDTH = 960;
 constexpr int WINDOW_HEIGHT = 720;
-// The software renderer bins each frame's triangles in blocks of 64 KiB that it frees once the
-// frame is drawn, some 9 MB a frame in the level: their pages, handed back once a second, leave
-// the resident memory at what the game holds and the latest frames used, where the heap would
-// keep the busiest frame's and rise by megabytes with each frame busier still.
-constexpr std::chrono::seconds HEAP_RELEASE_PERIOD{1};
+// The software renderer bins each frame's triangles in blocks of 64 KiB that it frees a frame
+// later, some 20 MB a frame in the level: their pages, handed back now and then, leave the
+// resident memory at what the game holds and the latest frames used, where the heap would keep
+// the busiest frame's and rise by megabytes with each frame busier still. Each hand-back costs
+// its frame the release and the next frame the pages it takes again: every ten seconds, not
+// every second, that is no stutter a player sees.
+constexpr std::chrono::seconds HEAP_RELEASE_PERIOD{10};
 
 struct DisplayState {
     SDL_Window* pWindow = nullptr;

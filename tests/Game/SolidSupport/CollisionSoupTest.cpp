@@ -3,6 +3,7 @@
 #include "CollisionFixture.h"
 #include "Game/SolidSupport/CollisionSoup.h"
 #include "Support/AssertionCapture.h"
+#include "TAV/Core/Garbage.h"
 
 #include <gtest/gtest.h>
 
@@ -344,7 +345,7 @@ TEST_F(CollisionSoupTest, RegistrationMistakesAreReported)
     EXPECT_EQ("pObject != NULL; pObject != NULL", expect.Expressions());
 
     // Registered twice, with pair records or without (the first object has none).
-    const char* const pTwice = "std::find(m_ObjectList.begin(), m_ObjectList.end(), pObject) == m_ObjectList.end()";
+    const char* const pTwice = "pObject->m_pSoup == NULL";
     TSphereCollisionObject* pA = Registered("A");
     m_pSoup->AddObject(pA);
     EXPECT_EQ(3u, expect.Count()) << expect.Expressions();
@@ -367,6 +368,33 @@ TEST_F(CollisionSoupTest, RegistrationMistakesAreReported)
     pEmpty->AddObject(pBlind);
     pEmpty->Update();
     EXPECT_TRUE(expect.Saw("m_pObserver != NULL"));
+}
+
+// A package that is replaced destroys its classes in priority order, the collision objects before
+// the actors that would take them out of the soup, and may leave the soup itself to another
+// package, or take it first.
+TEST_F(CollisionSoupTest, ObjectsAndSoupsDieInEitherOrderWithoutLeavingTheOtherADeadPointer)
+{
+    TSphereCollisionObject* pA = Registered("A");
+    TSphereCollisionObject* pGone = Registered("Gone");
+    TSphereCollisionObject* pC = Registered("C");
+    Rest(pGone, {0.0f, 0.0f, 0.0f});
+    MarkAsGarbage(pGone);
+    TerminateGarbage();
+    EXPECT_EQ((Lines{"A hit C", "C hit A"}), Frame({pA, pC}));
+    TSphereCollisionObject* pD = Registered("D");
+    EXPECT_EQ((Lines{"A", "C"}), ObserverOf(pD).m_aAsked) << "the dead object was asked about";
+
+    TCollisionSoup* pOtherSoup = Create<TCollisionSoup>();
+    TSphereCollisionObject* pE = Sphere("E", 1.0f);
+    pOtherSoup->AddObject(pE);
+    MarkAsGarbage(pOtherSoup);
+    TerminateGarbage();
+    m_pSoup->AddObject(pE);
+    EXPECT_EQ((Lines{"A", "C", "D"}), ObserverOf(pE).m_aAsked) << "E is free to join another soup";
+    MarkAsGarbage(pE);
+    TerminateGarbage();
+    EXPECT_EQ((Lines{"A hit C", "A hit D", "C hit A", "C hit D", "D hit A", "D hit C"}), Frame({pA, pC, pD}));
 }
 
 } // namespace

@@ -27,6 +27,14 @@ const TEnumTable s_ModeTable = {"MODE", 2, s_aModes};
 
 constexpr const char* UNREAD = "(unread)";
 
+// The text between brackets, which show where it begins and ends.
+std::string Bracketed(const char* pText)
+{
+    std::string sText(1, '[');
+    sText.append(pText).push_back(']');
+    return sText;
+}
+
 template <class T>
 std::string Number(T value)
 {
@@ -107,13 +115,13 @@ std::string ReadReference(IArchiveReader* pReader)
 std::string ReadFilePathText(IArchiveReader* pReader)
 {
     TFixedString<256> sPath;
-    return ReadNamedValue(pReader, "V", AsFilePath(sPath)) ? "[" + std::string(sPath.GetString()) + "]" : UNREAD;
+    return ReadNamedValue(pReader, "V", AsFilePath(sPath)) ? Bracketed(sPath.GetString()) : UNREAD;
 }
 
 std::string ReadText(IArchiveReader* pReader)
 {
     TFixedString<256> sText;
-    return ReadNamedValue(pReader, "V", sText) ? "[" + std::string(sText.GetString()) + "]" : UNREAD;
+    return ReadNamedValue(pReader, "V", sText) ? Bracketed(sText.GetString()) : UNREAD;
 }
 
 struct ValueTextCase {
