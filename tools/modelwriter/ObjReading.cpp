@@ -136,7 +136,7 @@ bool ReadObjSources(const std::string& sObjPath, const SourceLines& lines, ObjCo
     std::string sWarnings;
     std::string sReaderError;
     const bool bRead = tinyobj::LoadObj(&contents.attrib, &contents.shapes, &contents.materials, &sWarnings,
-                                        &sReaderError, &stream, &materialFiles, true, false);
+                                        &sReaderError, &stream, &materialFiles, true, true);
     AddWarnings(sObjPath, sWarnings, warnings);
     if (!bRead) {
         sError = sObjPath + ": " + WithSpaces(sReaderError);
