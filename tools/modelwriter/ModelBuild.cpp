@@ -84,7 +84,7 @@ public:
 
 private:
     // The image file a map names: beside the OBJ file, then in the texture folders. A path
-    // that is absolute (from the artist's machine, "C:\\Users\\me\\stone.png") and not there is
+    // that is absolute (from the artist's machine, "C:\Users\me\stone.png") and not there is
     // looked for by its file name, with a line saying so.
     std::filesystem::path FindTextureFile(const MapSource& map)
     {
