@@ -36,6 +36,8 @@ RwV3d Normalized(const RwV3d& v)
     return fLength > 0.0f ? RwV3d{v.x / fLength, v.y / fLength, v.z / fLength} : RwV3d{0.0f, 1.0f, 0.0f};
 }
 
+bool IsIndexOf(int nIndex, size_t nCount) { return nIndex >= 0 && static_cast<size_t>(nIndex) < nCount; }
+
 uint8_t VertexColourByte(float fValue)
 {
     return static_cast<uint8_t>(std::lround(std::clamp(fValue, 0.0f, 1.0f) * 255.0f));
@@ -244,8 +246,22 @@ bool Builder::AddAtomic(const tinyobj::shape_t& shape, std::string& sError)
     std::vector<VertexKey> vertices;
     std::vector<uint16_t> corners(indices.size());
     bool bTextured = m_eTexCoords == TexCoords::EveryGeometry;
+    const auto ObjectWhere = [this, &shape] {
+        const auto object = m_Lines.objects.find(shape.name);
+        const std::string sWhere = object != m_Lines.objects.end() ? object->second.Where() : m_sObjPath;
+        return shape.name.empty() ? sWhere : sWhere + ": object \"" + shape.name + "\"";
+    };
     for (size_t i = 0; i < indices.size(); ++i) {
         const tinyobj::index_t& index = indices[i];
+        // The checks saw every index within what the file gives; the OBJ reader, which splits
+        // lines its own way, must have read the same.
+        if (!IsIndexOf(index.vertex_index, attrib.vertices.size() / 3) ||
+            (index.texcoord_index >= 0 && !IsIndexOf(index.texcoord_index, attrib.texcoords.size() / 2)) ||
+            (index.normal_index >= 0 && !IsIndexOf(index.normal_index, attrib.normals.size() / 3))) {
+            sError = ObjectWhere() + ": a face names a vertex, texture coordinate or normal that the OBJ reader "
+                                     "does not read in the file";
+            return false;
+        }
         const size_t nTriangle = i / 3;
         const std::vector<unsigned>& groups = shape.mesh.smoothing_group_ids;
         const unsigned nGroup = nTriangle < groups.size() ? groups[nTriangle] : 0;
@@ -257,9 +273,7 @@ bool Builder::AddAtomic(const tinyobj::shape_t& shape, std::string& sError)
         auto [it, bNew] = vertexOf.emplace(key, static_cast<uint16_t>(vertices.size()));
         if (bNew) {
             if (vertices.size() == MAX_VERTICES) {
-                const auto object = m_Lines.objects.find(shape.name);
-                sError = (object != m_Lines.objects.end() ? object->second.Where() : m_sObjPath) + ": object \"" +
-                         shape.name + "\" has more than " + std::to_string(MAX_VERTICES) +
+                sError = ObjectWhere() + " has more than " + std::to_string(MAX_VERTICES) +
                          " vertices; a geometry holds at most " + std::to_string(MAX_VERTICES);
                 return false;
             }

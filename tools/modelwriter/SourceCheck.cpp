@@ -110,7 +110,9 @@ std::string CheckFaceVertex(const std::string& sVertex, const size_t counts[3])
         const std::string sIndex =
             sVertex.substr(nStart, nSlash == std::string::npos ? std::string::npos : nSlash - nStart);
         nStart = nSlash == std::string::npos ? sVertex.size() + 1 : nSlash + 1;
-        if (sIndex.empty() && nPart > 0)
+        // "v//vn" leaves the texture coordinate out; any other empty index ("v/" or "v/vt/") is
+        // not one: the OBJ reader would take the next vertex's index for it.
+        if (sIndex.empty() && nPart == 1 && nSlash != std::string::npos)
             continue;
         char* pEnd = nullptr;
         const long nIndex = std::strtol(sIndex.c_str(), &pEnd, 10);
