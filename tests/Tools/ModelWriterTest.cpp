@@ -140,7 +140,8 @@ TEST_F(ModelWriter, AWrittenModelReadsBackAsItsSources)
     std::string sError;
     ASSERT_TRUE(Write(MODEL_OBJ, MODEL_MTL, sError)) << sError;
     EXPECT_TRUE(m_Warnings.empty());
-    EXPECT_EQ((std::vector<std::string>{"Stripes.bmp", "keep"}), FolderFiles("images")) << "the texture's one image";
+    EXPECT_EQ((std::vector<std::string>{".modelwriter-pictures", "Stripes.bmp", "keep"}), FolderFiles("images"))
+        << "the texture's one image, and the record of the picture it was written from";
 
     const TestSupport::KitMessages messages;
     RpClump* pClump = ReadModel();
@@ -280,11 +281,24 @@ TEST_F(ModelWriter, FaultySourcesAreRefusedWithFileAndLine)
          sObj + ":4: texture coordinate 1 does not exist (0 so far)"},
         {"a normal never given", sFaces + "f 1//1 2//1 3//1\n", "", sObj + ":4: normal 1 does not exist (0 so far)"},
         {"a face vertex of letters", sFaces + "f 1 2 c\n", "", sObj + ":4: face vertex \"c\" is not an index"},
+        {"a face vertex ending in a slash", sFaces + "f 1/ 2 3\n", "", sObj + ":4: face vertex \"1/\" is not an index"},
+        {"a face vertex without its normal", "vt 0 0\n" + sFaces + "f 1/1/ 2/1 3/1\n", "",
+         sObj + ":5: face vertex \"1/1/\" is not an index"},
+        {"a vertex the OBJ reader does not read", sFaces + "v\f1 1 0\nf 1 2 4\n", "",
+         sObj + ": a face names a vertex, texture coordinate or normal that the OBJ reader does not read in the file"},
         {"an undefined material", "mtllib Model.mtl\n" + sFaces + "usemtl Gold\nf 1 2 3\n", "newmtl Plain\n",
          sObj + ":5: material \"Gold\" is not defined"},
         {"a missing material file", "mtllib Absent.mtl\n", "", sObj + ":1: cannot read the material file \"Absent.mtl\""},
         {"a faulty material file", "mtllib Model.mtl Other.mtl\n", "newmtl Plain\n",
-         Path("Other.mtl") + ":2: \"Kd\" needs 3 numbers, not 2"},
+         Path("Other.mtl") + ":2: \"Kd\" needs 1 or 3 numbers, not 2"},
+        {"a map option without its value", "mtllib Model.mtl\n", "newmtl A\nmap_Kd -s\n",
+         sMtl + ":2: \"map_Kd\": \"-s\" needs a number"},
+        {"a map option of a word for a number", "mtllib Model.mtl\n", "newmtl A\nmap_Kd -bm high Stripes.png\n",
+         sMtl + ":2: \"map_Kd\": \"-bm\" needs a number, not \"high\""},
+        {"an unknown map option", "mtllib Model.mtl\n", "newmtl A\nmap_Kd -glow 1 Stripes.png\n",
+         sMtl + ":2: \"map_Kd\": unknown option \"-glow\""},
+        {"a map of options alone", "mtllib Model.mtl\n", "newmtl A\nmap_Kd -s 1 1\n",
+         sMtl + ":2: \"map_Kd\" needs a file name"},
         {"a colour before any material", "mtllib Model.mtl\n", "# c\nKd 1 1 1\n",
          sMtl + ":2: \"Kd\" before any \"newmtl\""},
         {"a missing texture", "mtllib Model.mtl\n" + sFaces + "usemtl A\nf 1 2 3\n", "newmtl A\nmap_Kd Absent.png\n",
@@ -318,6 +332,7 @@ TEST_F(ModelWriter, FaultySourcesAreRefusedWithFileAndLine)
 TEST_F(ModelWriter, SourcesAsOtherToolsWriteThemAreReadAsMeant)
 {
     m_Drive.WriteFile("Other.mtl", "newmtl Blue\nKd 0 0 1\n");
+    m_Drive.WriteFile("enemy ship.mtl", "newmtl Green\nKd 0 1 0\n");
     const std::string sFace = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\n";
     const std::string sObj = Path("Model.obj");
     const std::string sMtl = Path("Model.mtl");
@@ -350,6 +365,37 @@ TEST_F(ModelWriter, SourcesAsOtherToolsWriteThemAreReadAsMeant)
          {255, 255, 255, 128}, nullptr,
          {sMtl + ":4: Both `d` and `Tr` parameters defined for \"Hard Shiny\". Use the value of `d` for dissolve",
           sObj + ":8: Empty group name"}},
+        // Maya: a black "Kd" where the colour comes from the texture.
+        {"Kd 0 0 0 beside map_Kd", Model("lambert2SG"), "newmtl lambert2SG\nillum 4\nKd 0.00 0.00 0.00\nmap_Kd Stripes.png\n",
+         {255, 255, 255, 255}, "Stripes",
+         {sMtl + ":3: \"Kd 0 0 0\" beside \"map_Kd\" is read as the texture's own colours, as Maya writes it (a "
+                 "guess: without \"map_Kd\" the material is black)"}},
+        {"Kd 0 0 0 without a map", Model("A"), "newmtl A\nKd 0 0 0\n", {0, 0, 0, 255}, nullptr, {}},
+        // MeshLab: "Tr 1" for an opaque material.
+        {"Tr 1 alone", Model("material_0"), "newmtl material_0\nKd 1.000000 1.000000 1.000000\nTr 1.000000\n",
+         {255, 255, 255, 255}, nullptr,
+         {sMtl + ":3: \"Tr 1\" is read as opaque, as MeshLab writes it (a guess: read as transparency it would hide "
+                 "the material; \"d 0\" does that)"}},
+        {"Tr as transparency", Model("A"), "newmtl A\nKd 1 1 1\nTr 0.25\n", {255, 255, 255, 191}, nullptr, {}},
+        {"map_Kd without Kd after a material with one", Model("A"),
+         "newmtl Before\nKd 0 0 1\nnewmtl A\nmap_Kd Stripes.png\n", {255, 255, 255, 255}, "Stripes", {}},
+        {"map_Kd without Kd alone", Model("A"), "newmtl A\nmap_Kd Stripes.png\n", {255, 255, 255, 255}, "Stripes", {}},
+        {"one value for three", Model("A"), "newmtl A\nKd 0.5\n", {128, 128, 128, 255}, nullptr, {}},
+        {"map options with later values left out", Model("A"), "newmtl A\nKd 1 1 1\nmap_Kd -s 2 2 Stripes.png\n",
+         {255, 255, 255, 255}, "Stripes", {}},
+        {"map options of every kind", Model("A"),
+         "newmtl A\nKd 1 1 1\nmap_Kd -blendu off -o 0.5 -mm 0 1 -clamp on -t 1 1 1 -bm 2 textures\\Stripes.png\n",
+         {255, 255, 255, 255}, "Stripes", {}},
+        {"a material file named with a space", "mtllib enemy ship.mtl\n" + sFace + "usemtl Green\nf 1/1 2/1 3/1\n", "",
+         {0, 255, 0, 255}, nullptr, {}},
+        {"a Windows path from the artist's machine", Model("A"), "newmtl A\nKd 1 1 1\nmap_Kd C:\\Users\\me\\Stripes.png\n",
+         {255, 255, 255, 255}, "Stripes",
+         {sMtl + ":3: texture \"C:\\Users\\me\\Stripes.png\" is a path on another machine: read as \"Stripes.png\", "
+                 "found at " + Path("textures") + "/Stripes.png"}},
+        {"an absolute path that is not here", Model("A"), "newmtl A\nKd 1 1 1\nmap_Kd /home/artist/My Pictures/Stripes.png\n",
+         {255, 255, 255, 255}, "Stripes",
+         {sMtl + ":3: texture \"/home/artist/My Pictures/Stripes.png\" is a path on another machine: read as "
+                 "\"Stripes.png\", found at " + Path("textures") + "/Stripes.png"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
@@ -433,6 +479,117 @@ TEST_F(ModelWriter, AGeometryOfMoreThan65535VerticesIsRefused)
     EXPECT_FALSE(Write(obj.str(), "", sError));
     EXPECT_EQ(Path("Model.obj") + ":5: object \"Big\" has more than 65535 vertices; a geometry holds at most 65535",
               sError);
+}
+
+// Vertex colours ("v x y z r g b", as Blender and MeshLab write them) are the geometry's prelight
+// colours, and the geometry is drawn in them unlit; a vertex without one is white.
+TEST_F(ModelWriter, VertexColoursAreKeptAsPrelightColours)
+{
+    const std::string sObj = "v 0 0 0 1 0 0\nv 1 0 0 0 0.5 0\nv 0 1 0\nv 1 1 0 0 0 1\ns 1\nf 1 2 3\nf 2 4 3\n";
+    std::string sError;
+    ASSERT_TRUE(Write(sObj, "", sError)) << sError;
+    EXPECT_TRUE(m_Warnings.empty());
+    RpClump* pClump = ReadModel();
+    ASSERT_NE(nullptr, pClump);
+    const RpGeometry* pGeometry = pClump->atomics[0]->geometry;
+    EXPECT_NE(0u, pGeometry->flags & rpGEOMETRYPRELIT);
+    EXPECT_EQ(0u, pGeometry->flags & rpGEOMETRYLIGHT) << "the colours are the light";
+    ASSERT_EQ(4u, pGeometry->preLitLum.size());
+    std::vector<std::vector<int>> colours;
+    for (const RwRGBA& c : pGeometry->preLitLum)
+        colours.push_back({c.red, c.green, c.blue, c.alpha});
+    EXPECT_EQ((std::vector<std::vector<int>>{{255, 0, 0, 255}, {0, 128, 0, 255}, {255, 255, 255, 255}, {0, 0, 255, 255}}),
+              colours);
+    RpClumpDestroy(pClump);
+
+    ASSERT_TRUE(Write("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "", sError)) << sError;
+    pClump = ReadModel();
+    ASSERT_NE(nullptr, pClump);
+    EXPECT_TRUE(pClump->atomics[0]->geometry->preLitLum.empty()) << "a model without colours has none";
+    EXPECT_NE(0u, pClump->atomics[0]->geometry->flags & rpGEOMETRYLIGHT);
+    RpClumpDestroy(pClump);
+}
+
+// Two models whose pictures have one name write one image: the second is refused, naming both
+// pictures, and the first model's image stays. A model may write its own image again from a picture
+// that changed or moved, and models that share one picture share its image.
+TEST_F(ModelWriter, APictureNeverReplacesAnotherModelsPictureOfTheSameName)
+{
+    const std::vector<uint8_t> red = {255, 0, 0, 255};
+    const std::vector<uint8_t> blue = {0, 0, 255, 255};
+    std::string sError;
+    for (const auto& [sFolder, pixels] : {std::pair{"red", red}, std::pair{"blue", blue}}) {
+        m_Drive.WriteFile(sFolder + "/Model.obj"s, "mtllib Model.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl A\nf 1 2 3\n");
+        m_Drive.WriteFile(sFolder + "/Model.mtl"s, "newmtl A\nmap_Kd texture.png\n");
+        ASSERT_TRUE(Platform::WritePngFile(Path(sFolder + "/texture.png"s).c_str(), 1, 1, pixels, sError));
+    }
+    const auto WriteIn = [this](const std::string& sFolder, std::string& sError) {
+        return WriteModelFiles({Path(sFolder + "/Model.obj"), Path(sFolder + ".dff"), Path("images"), {}}, m_Warnings,
+                               sError);
+    };
+    ASSERT_TRUE(WriteIn("red", sError)) << sError;
+    const std::vector<uint8_t> redImage = ReadBytes("images/texture.bmp");
+
+    EXPECT_FALSE(WriteIn("blue", sError));
+    EXPECT_EQ(Path("images/texture.bmp") + ": the picture " + Path("blue/texture.png") + " of " +
+                  Path("blue/Model.obj") + " would replace the picture " + Path("red/texture.png") + " of " +
+                  Path("red/Model.obj") + "; the game finds both by the name \"texture\": give one of the pictures "
+                  "another name",
+              sError);
+    EXPECT_EQ(redImage, ReadBytes("images/texture.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(Path("blue.dff")));
+
+    // The red model's picture, repainted, and a third model of the same picture.
+    ASSERT_TRUE(Platform::WritePngFile(Path("red/texture.png").c_str(), 1, 1, std::vector<uint8_t>{255, 255, 0, 255},
+                                       sError));
+    EXPECT_TRUE(WriteIn("red", sError)) << sError;
+    EXPECT_NE(redImage, ReadBytes("images/texture.bmp"));
+    m_Drive.WriteFile("red/Other.obj", "mtllib Model.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl A\nf 1 2 3\n");
+    EXPECT_TRUE(WriteModelFiles({Path("red/Other.obj"), Path("other.dff"), Path("images"), {}}, m_Warnings, sError))
+        << sError;
+
+    // Once the red model's picture is gone, its image is free.
+    std::filesystem::remove(Path("red/texture.png"));
+    EXPECT_TRUE(WriteIn("blue", sError)) << sError;
+}
+
+// A model is written with its images or not at all: when one file cannot be written (here an
+// image whose place is a folder), the images written before it, the model and the files they would
+// replace are as they were, and no temporary file is left.
+TEST_F(ModelWriter, AFailedModelLeavesNothingBehind)
+{
+    std::string sError;
+    ASSERT_TRUE(Platform::WritePngFile(Path("textures/Second.png").c_str(), 1, 1, std::vector<uint8_t>{0, 255, 0, 255},
+                                       sError));
+    const std::string sFaces = "mtllib Model.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nusemtl A\nf 1/1 2/1 3/1\n";
+    const std::string sMtl = "newmtl A\nmap_Kd Stripes.png\n";
+    for (const bool bBefore : {false, true}) {
+        SCOPED_TRACE(bBefore ? "over a model written before" : "a new model");
+        std::filesystem::remove_all(Path("images"));
+        std::filesystem::remove(Path("Model.dff"));
+        std::filesystem::create_directories(Path("images"));
+        std::vector<uint8_t> stripesBefore, modelBefore, recordBefore;
+        if (bBefore) {
+            ASSERT_TRUE(Write(sFaces, sMtl, sError)) << sError;
+            stripesBefore = ReadBytes("images/Stripes.bmp");
+            modelBefore = ReadBytes("Model.dff");
+            recordBefore = ReadBytes("images/.modelwriter-pictures");
+            ASSERT_TRUE(Platform::WritePngFile(Path("textures/Stripes.png").c_str(), 1, 1,
+                                               std::vector<uint8_t>{9, 9, 9, 255}, sError));
+        }
+        std::filesystem::create_directories(Path("images/Second.bmp"));
+        EXPECT_FALSE(Write(sFaces + "usemtl B\nf 1/1 3/1 2/1\n", sMtl + "newmtl B\nmap_Kd Second.png\n", sError));
+        EXPECT_EQ(Path("images/Second.bmp") + ": cannot write the file", sError);
+        EXPECT_EQ(stripesBefore, ReadBytes("images/Stripes.bmp"));
+        EXPECT_EQ(modelBefore, ReadBytes("Model.dff"));
+        EXPECT_EQ(recordBefore, ReadBytes("images/.modelwriter-pictures"));
+        const std::vector<std::string> files =
+            bBefore ? std::vector<std::string>{".modelwriter-pictures", "Second.bmp", "Stripes.bmp"}
+                    : std::vector<std::string>{"Second.bmp"};
+        EXPECT_EQ(files, FolderFiles("images"));
+        for (const auto& entry : std::filesystem::directory_iterator(m_sFolder))
+            EXPECT_FALSE(entry.path().filename().string().ends_with(".part")) << entry.path();
+    }
 }
 
 } // namespace

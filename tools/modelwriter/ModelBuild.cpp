@@ -1,5 +1,6 @@
 #include "ModelBuild.h"
 
+#include "MaterialColour.h"
 #include "ObjReading.h"
 #include "SourceText.h"
 
@@ -35,7 +36,12 @@ RwV3d Normalized(const RwV3d& v)
     return fLength > 0.0f ? RwV3d{v.x / fLength, v.y / fLength, v.z / fLength} : RwV3d{0.0f, 1.0f, 0.0f};
 }
 
-uint8_t ColourByte(float fValue) { return static_cast<uint8_t>(std::lround(std::clamp(fValue, 0.0f, 1.0f) * 255.0f)); }
+bool IsIndexOf(int nIndex, size_t nCount) { return nIndex >= 0 && static_cast<size_t>(nIndex) < nCount; }
+
+uint8_t VertexColourByte(float fValue)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(fValue, 0.0f, 1.0f) * 255.0f));
+}
 
 class Builder {
 public:
@@ -79,24 +85,39 @@ public:
     }
 
 private:
-    SourceLine TextureLine(const std::string& sFile) const
+    // The image file a map names: beside the OBJ file, then in the texture folders. A path
+    // that is absolute (from the artist's machine, "C:\Users\me\stone.png") and not there is
+    // looked for by its file name, with a line saying so.
+    std::filesystem::path FindTextureFile(const MapSource& map)
     {
-        const auto it = m_Lines.textures.find(sFile);
-        return it != m_Lines.textures.end() ? it->second : SourceLine{m_sObjPath, 0};
+        const auto Find = [this](const std::string& sName) {
+            std::filesystem::path found = FindSourceFile(std::filesystem::path(m_sObjPath).parent_path(), sName);
+            for (size_t i = 0; i < m_TextureFolders.size() && found.empty(); ++i)
+                found = FindSourceFile(m_TextureFolders[i], sName);
+            return found;
+        };
+        std::filesystem::path found = Find(map.sFile);
+        if (!found.empty() || !IsAbsoluteSourcePath(map.sFile))
+            return found;
+        const std::string sFileName = SourceFileName(map.sFile);
+        found = Find(sFileName);
+        if (!found.empty())
+            m_Model.warnings.push_back(map.where.Where() + ": texture \"" + map.sFile +
+                                       "\" is a path on another machine: read as \"" + sFileName + "\", found at " +
+                                       found.string());
+        return found;
     }
 
-    RwTexture* LoadTexture(const std::string& sFile, std::string& sError)
+    RwTexture* LoadTexture(const MapSource& map, std::string& sError)
     {
-        const std::string sWhere = TextureLine(sFile).Where() + ": texture \"" + sFile + "\": ";
-        const std::string sName = SourceFileStem(sFile);
+        const std::string sWhere = map.where.Where() + ": texture \"" + map.sFile + "\": ";
+        const std::string sName = SourceFileStem(map.sFile);
         if (sName.size() >= rwTEXTURENAMELENGTH) {
             sError = sWhere + "the name \"" + sName + "\" is longer than " +
                      std::to_string(rwTEXTURENAMELENGTH - 1) + " characters";
             return nullptr;
         }
-        std::filesystem::path found = FindSourceFile(std::filesystem::path(m_sObjPath).parent_path(), sFile);
-        for (size_t i = 0; i < m_TextureFolders.size() && found.empty(); ++i)
-            found = FindSourceFile(m_TextureFolders[i], sFile);
+        const std::filesystem::path found = FindTextureFile(map);
         if (found.empty()) {
             sError = sWhere + "no such file beside the model or in the texture folders";
             return nullptr;
@@ -138,18 +159,19 @@ private:
 
     bool MakeMaterials(std::string& sError)
     {
-        for (const tinyobj::material_t& source : m_Contents.materials) {
+        for (const tinyobj::material_t& read : m_Contents.materials) {
             RpMaterial* pMaterial = RpMaterialCreate();
             m_Materials.push_back(pMaterial);
             if (pMaterial == nullptr) {
                 sError = "out of memory";
                 return false;
             }
-            pMaterial->color = {ColourByte(source.diffuse[0]), ColourByte(source.diffuse[1]),
-                                ColourByte(source.diffuse[2]), ColourByte(source.dissolve)};
+            const auto it = m_Lines.materials.find(read.name);
+            const MaterialSource source = it != m_Lines.materials.end() ? it->second : MaterialSource{};
+            pMaterial->color = MaterialColour(source, m_Model.warnings);
             pMaterial->surfaceProps = SURFACE;
-            if (!source.diffuse_texname.empty()) {
-                RwTexture* pTexture = LoadTexture(source.diffuse_texname, sError);
+            if (!source.diffuseMap.sFile.empty()) {
+                RwTexture* pTexture = LoadTexture(source.diffuseMap, sError);
                 if (pTexture == nullptr)
                     return false;
                 RpMaterialSetTexture(pMaterial, pTexture);
@@ -163,19 +185,18 @@ private:
     // The game's shader data: the normal map from "norm" (or "map_Bump"), the gloss map from
     // "map_Ks", the specular colour from "Ks" and its power from "Ns". A material without maps and
     // with a black (or absent) "Ks" has none, and its extension stays empty.
-    bool AddShaderData(const tinyobj::material_t& source, const RpMaterial* pMaterial, std::string& sError)
+    bool AddShaderData(const MaterialSource& source, const RpMaterial* pMaterial, std::string& sError)
     {
         ShaderMaterialData data;
-        const std::string& sNormalMap = !source.normal_texname.empty() ? source.normal_texname : source.bump_texname;
-        if (!sNormalMap.empty() && (data.pNormalMap = LoadTexture(sNormalMap, sError)) == nullptr)
+        const MapSource& normalMap = !source.normalMap.sFile.empty() ? source.normalMap : source.bumpMap;
+        if (!normalMap.sFile.empty() && (data.pNormalMap = LoadTexture(normalMap, sError)) == nullptr)
             return false;
-        if (!source.specular_texname.empty() &&
-            (data.pGlossMap = LoadTexture(source.specular_texname, sError)) == nullptr)
+        if (!source.glossMap.sFile.empty() && (data.pGlossMap = LoadTexture(source.glossMap, sError)) == nullptr)
             return false;
-        const tinyobj::real_t* pSpecular = source.specular;
-        if (pSpecular[0] > 0.0f || pSpecular[1] > 0.0f || pSpecular[2] > 0.0f) {
-            data.specularColor = {pSpecular[0], pSpecular[1], pSpecular[2], 1.0f};
-            data.fSpecularPower = source.shininess;
+        const SourceColour specular = source.specular.value_or(SourceColour{});
+        if (specular[0] > 0.0f || specular[1] > 0.0f || specular[2] > 0.0f) {
+            data.specularColor = {specular[0], specular[1], specular[2], 1.0f};
+            data.fSpecularPower = source.fShininess;
         }
         if (data.pNormalMap != nullptr || data.pGlossMap != nullptr || data.fSpecularPower != 0.0f)
             m_Model.shaderMaterials.emplace(pMaterial, data);
@@ -225,8 +246,22 @@ bool Builder::AddAtomic(const tinyobj::shape_t& shape, std::string& sError)
     std::vector<VertexKey> vertices;
     std::vector<uint16_t> corners(indices.size());
     bool bTextured = m_eTexCoords == TexCoords::EveryGeometry;
+    const auto ObjectWhere = [this, &shape] {
+        const auto object = m_Lines.objects.find(shape.name);
+        const std::string sWhere = object != m_Lines.objects.end() ? object->second.Where() : m_sObjPath;
+        return shape.name.empty() ? sWhere : sWhere + ": object \"" + shape.name + "\"";
+    };
     for (size_t i = 0; i < indices.size(); ++i) {
         const tinyobj::index_t& index = indices[i];
+        // The checks saw every index within what the file gives; the OBJ reader, which splits
+        // lines its own way, must have read the same.
+        if (!IsIndexOf(index.vertex_index, attrib.vertices.size() / 3) ||
+            (index.texcoord_index >= 0 && !IsIndexOf(index.texcoord_index, attrib.texcoords.size() / 2)) ||
+            (index.normal_index >= 0 && !IsIndexOf(index.normal_index, attrib.normals.size() / 3))) {
+            sError = ObjectWhere() + ": a face names a vertex, texture coordinate or normal that the OBJ reader "
+                                     "does not read in the file";
+            return false;
+        }
         const size_t nTriangle = i / 3;
         const std::vector<unsigned>& groups = shape.mesh.smoothing_group_ids;
         const unsigned nGroup = nTriangle < groups.size() ? groups[nTriangle] : 0;
@@ -238,9 +273,7 @@ bool Builder::AddAtomic(const tinyobj::shape_t& shape, std::string& sError)
         auto [it, bNew] = vertexOf.emplace(key, static_cast<uint16_t>(vertices.size()));
         if (bNew) {
             if (vertices.size() == MAX_VERTICES) {
-                const auto object = m_Lines.objects.find(shape.name);
-                sError = (object != m_Lines.objects.end() ? object->second.Where() : m_sObjPath) + ": object \"" +
-                         shape.name + "\" has more than " + std::to_string(MAX_VERTICES) +
+                sError = ObjectWhere() + " has more than " + std::to_string(MAX_VERTICES) +
                          " vertices; a geometry holds at most " + std::to_string(MAX_VERTICES);
                 return false;
             }
@@ -274,7 +307,10 @@ bool Builder::AddAtomic(const tinyobj::shape_t& shape, std::string& sError)
         materials.push_back(pMaterial);
     }
 
-    const uint32_t nFlags = rpGEOMETRYPOSITIONS | rpGEOMETRYNORMALS | rpGEOMETRYLIGHT |
+    // Vertex colours are the geometry's prelight colours, drawn as painted: the colours are the
+    // light, and the scene's lights leave the geometry alone.
+    const bool bPrelit = m_Lines.bVertexColours && attrib.colors.size() == attrib.vertices.size();
+    const uint32_t nFlags = rpGEOMETRYPOSITIONS | rpGEOMETRYNORMALS | (bPrelit ? rpGEOMETRYPRELIT : rpGEOMETRYLIGHT) |
                             (bTextured ? rpGEOMETRYTEXTURED : 0u) | (bColoured ? rpGEOMETRYMODULATEMATERIALCOLOR : 0u);
     RpGeometry* pGeometry =
         RpGeometryCreate(static_cast<int32_t>(vertices.size()), static_cast<int32_t>(nTriangles), nFlags);
@@ -294,6 +330,11 @@ bool Builder::AddAtomic(const tinyobj::shape_t& shape, std::string& sError)
     for (size_t v = 0; v < vertices.size(); ++v) {
         const auto& [nPosition, nTexCoord, nNormal, nSmoothing] = vertices[v];
         target.verts[v] = Attribute(attrib.vertices, nPosition);
+        if (bPrelit) {
+            const RwV3d colour = Attribute(attrib.colors, nPosition);
+            pGeometry->preLitLum[v] = {VertexColourByte(colour.x), VertexColourByte(colour.y),
+                                       VertexColourByte(colour.z), 255};
+        }
         if (nNormal >= 0)
             target.normals[v] = Normalized(Attribute(attrib.normals, nNormal));
         if (bTextured && nTexCoord >= 0) {

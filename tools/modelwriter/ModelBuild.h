@@ -3,10 +3,12 @@
 // per object (or group) that has faces, each atomic with a geometry of its own: positions,
 // normals (given, or computed from the faces: smooth within a smoothing group, flat outside one),
 // texture coordinates when the faces give them (v turned to count from the image's top), the
-// faces cut into triangles, and the materials its faces use, in the order of first use. A
-// material takes its colour from "Kd" and "d" and its texture from "map_Kd", and the game's shader
-// data from "norm" or "map_Bump", "map_Ks", "Ks" and "Ns"; a texture is named after its image file
-// without the extension, and the dictionary holds each texture once.
+// faces cut into triangles, vertex colours as prelight colours (such a geometry is unlit), and the
+// materials its faces use, in the order of first use. A material takes its colour as
+// MaterialColour.h reads it, its texture from "map_Kd", and the game's shader data from "norm" or
+// "map_Bump", "map_Ks", "Ks" and "Ns"; a texture is named after its image file without the
+// extension, and the dictionary holds each texture once. A texture's picture named by an absolute
+// path that is not there is looked for by its file name, with a warning.
 #include "ClumpWriter.h"
 #include "ShaderMaterialWriter.h"
 #include "SourceCheck.h"

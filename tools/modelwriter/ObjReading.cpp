@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <sstream>
 
@@ -30,12 +31,14 @@ std::string WithSpaces(std::string sText)
 
 // The source's text for the reader, one line for each line: the names of "newmtl" and "usemtl"
 // made one word, and the file names of each "mtllib" statement replaced by its number (the reader
-// would read only the first file of a statement that names several).
+// would read only the first file of a statement that names several). A carriage return within a
+// line, which the checks read as a space and the reader as a line's end, becomes a space.
 std::string TextForReader(const std::string& sText)
 {
     std::string sOut;
     size_t nStatement = 0;
-    for (const std::string& sLine : SourceTextLines(sText)) {
+    for (std::string sLine : SourceTextLines(sText)) {
+        std::replace(sLine.begin(), sLine.end(), '\r', ' ');
         std::istringstream words(sLine);
         std::string sKeyword;
         words >> sKeyword;
@@ -103,8 +106,10 @@ public:
     bool operator()(const std::string& sNumber, std::vector<tinyobj::material_t>* pMaterials,
                     std::map<std::string, int>* pNames, std::string*, std::string* pError) override
     {
-        const size_t nStatement = std::stoul(sNumber);
-        if (nStatement >= m_Statements.size())
+        // Only TextForReader's numbers name statements; any other name is no file of the checks.
+        size_t nStatement = 0;
+        const auto [pEnd, error] = std::from_chars(sNumber.data(), sNumber.data() + sNumber.size(), nStatement);
+        if (error != std::errc() || pEnd != sNumber.data() + sNumber.size() || nStatement >= m_Statements.size())
             return false;
         for (const std::string& sFile : m_Statements[nStatement]) {
             std::string sText;
@@ -136,7 +141,7 @@ bool ReadObjSources(const std::string& sObjPath, const SourceLines& lines, ObjCo
     std::string sWarnings;
     std::string sReaderError;
     const bool bRead = tinyobj::LoadObj(&contents.attrib, &contents.shapes, &contents.materials, &sWarnings,
-                                        &sReaderError, &stream, &materialFiles, true, false);
+                                        &sReaderError, &stream, &materialFiles, true, true);
     AddWarnings(sObjPath, sWarnings, warnings);
     if (!bRead) {
         sError = sObjPath + ": " + WithSpaces(sReaderError);

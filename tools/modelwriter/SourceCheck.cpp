@@ -2,11 +2,8 @@
 
 #include "SourceText.h"
 
-#include <tiny_obj_loader.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <sstream>
 #include <vector>
 
@@ -75,45 +72,29 @@ std::string CheckNumbers(const std::vector<std::string>& tokens, size_t nMinimum
     return {};
 }
 
-// The file name of a map statement as the OBJ reader takes it: the text after the options.
-std::string MapFileName(const std::string& sLine, const std::string& sKeyword)
-{
-    std::string sName;
-    tinyobj::texture_option_t options;
-    tinyobj::ParseTextureNameAndOption(&sName, &options, Rest(sLine, sKeyword).c_str());
-    return sName;
-}
-
 bool CheckMtlFile(const std::string& sPath, SourceLines& lines, std::string& sError)
 {
-    bool bInMaterial = false;
+    // The material the statements belong to: one of the first definition of its name, or a
+    // definition read only to check it.
+    MaterialSource* pMaterial = nullptr;
+    MaterialSource redefined;
     const auto check = [&](const std::string& sLine, const std::vector<std::string>& tokens,
                            const SourceLine& where) -> std::string {
         const std::string& sKeyword = tokens[0];
         if (sKeyword == "newmtl") {
             if (tokens.size() < 2)
                 return "\"newmtl\" needs a name";
-            bInMaterial = true;
-            lines.materials.emplace(Rest(sLine, sKeyword), where);
+            const auto [it, bNew] = lines.materials.try_emplace(Rest(sLine, sKeyword));
+            redefined = MaterialSource{};
+            pMaterial = bNew ? &it->second : &redefined;
+            pMaterial->where = where;
             return {};
         }
-        static const std::set<std::string> colours = {"Ka", "Kd", "Ks", "Ke", "Tf"};
-        static const std::set<std::string> values = {"Ns", "Ni", "d", "Tr", "illum"};
-        const bool bMap = sKeyword.rfind("map_", 0) == 0 || sKeyword == "bump" || sKeyword == "norm";
-        if (!colours.contains(sKeyword) && !values.contains(sKeyword) && !bMap)
+        if (!IsMaterialStatement(sKeyword))
             return {};
-        if (!bInMaterial)
+        if (pMaterial == nullptr)
             return "\"" + sKeyword + "\" before any \"newmtl\"";
-        if (colours.contains(sKeyword))
-            return CheckNumbers(tokens, 3, 3);
-        if (values.contains(sKeyword))
-            return CheckNumbers(tokens, 1, 1);
-        if (tokens.size() < 2)
-            return "\"" + sKeyword + "\" needs a file name";
-        static const std::set<std::string> usedMaps = {"map_Kd", "map_Ks", "map_Bump", "map_bump", "bump", "norm"};
-        if (usedMaps.contains(sKeyword))
-            lines.textures.emplace(MapFileName(sLine, sKeyword), where);
-        return {};
+        return ReadMaterialStatement(sLine, tokens, where, *pMaterial);
     };
     return ForEachLine(sPath, check, sError);
 }
@@ -129,7 +110,9 @@ std::string CheckFaceVertex(const std::string& sVertex, const size_t counts[3])
         const std::string sIndex =
             sVertex.substr(nStart, nSlash == std::string::npos ? std::string::npos : nSlash - nStart);
         nStart = nSlash == std::string::npos ? sVertex.size() + 1 : nSlash + 1;
-        if (sIndex.empty() && nPart > 0)
+        // "v//vn" leaves the texture coordinate out; any other empty index ("v/" or "v/vt/") is
+        // not one: the OBJ reader would take the next vertex's index for it.
+        if (sIndex.empty() && nPart == 1 && nSlash != std::string::npos)
             continue;
         char* pEnd = nullptr;
         const long nIndex = std::strtol(sIndex.c_str(), &pEnd, 10);
@@ -158,6 +141,8 @@ bool CheckObjSource(const std::string& sObjPath, SourceLines& lines, std::string
         const std::string& sKeyword = tokens[0];
         if (sKeyword == "v") {
             ++counts[0];
+            // "v x y z r g b": a colour beside the position.
+            lines.bVertexColours = lines.bVertexColours || tokens.size() >= 7;
             return CheckNumbers(tokens, 3, 7);
         }
         if (sKeyword == "vt") {
@@ -193,10 +178,16 @@ bool CheckObjSource(const std::string& sObjPath, SourceLines& lines, std::string
             if (tokens.size() < 2)
                 return "\"mtllib\" needs a file name";
             std::vector<std::string>& files = lines.materialFiles.emplace_back();
-            for (size_t i = 1; i < tokens.size(); ++i) {
-                const std::filesystem::path mtlPath = FindSourceFile(folder, tokens[i]);
+            // The statement names several files, or one whose name has spaces (as Blender names
+            // the material file after a model "enemy ship"): the whole rest of the line when a
+            // file of that name exists.
+            std::vector<std::string> names(tokens.begin() + 1, tokens.end());
+            if (const std::string sWhole = Rest(sLine, sKeyword); names.size() > 1 && !FindSourceFile(folder, sWhole).empty())
+                names = {sWhole};
+            for (const std::string& sName : names) {
+                const std::filesystem::path mtlPath = FindSourceFile(folder, sName);
                 if (mtlPath.empty())
-                    return "cannot read the material file \"" + tokens[i] + "\"";
+                    return "cannot read the material file \"" + sName + "\"";
                 if (!CheckMtlFile(mtlPath.string(), lines, sMtlError))
                     return sMtlError;
                 files.push_back(mtlPath.string());

@@ -5,24 +5,20 @@
 // and names only vertices, texture coordinates and normals given before it, every material a face
 // uses is defined, every material file can be read. Statements the writer does not use (lines,
 // points, curves, smoothing, other maps) pass unchecked.
+#include "MaterialSource.h"
+#include "SourceLine.h"
+
 #include <map>
 #include <string>
 #include <vector>
 
-// Where a statement stands in the sources.
-struct SourceLine {
-    std::string sFile;
-    int nLine = 0;
-
-    std::string Where() const { return nLine > 0 ? sFile + ":" + std::to_string(nLine) : sFile; }
-};
-
-// What the checks learn on the way and the builder needs for its own messages.
+// What the checks learn on the way and the builder needs: the materials as their files give them,
+// and where things stand for the builder's own messages.
 struct SourceLines {
-    std::map<std::string, SourceLine> materials;   // by name: the "newmtl" line
-    std::map<std::string, SourceLine> textures;    // by the file name a map the writer uses gives
-    std::map<std::string, SourceLine> objects;     // by the name of an "o" or "g" statement: its first line
+    std::map<std::string, MaterialSource> materials; // by name; the first definition of a name
+    std::map<std::string, SourceLine> objects;       // by the name of an "o" or "g" statement: its first line
     std::vector<std::vector<std::string>> materialFiles; // each "mtllib" statement's files, in their order
+    bool bVertexColours = false;                     // some "v" statement gives a colour
 };
 
 // Checks the OBJ file and the material files it names (beside it, found as SourceText finds

@@ -83,7 +83,17 @@ std::filesystem::path FindSourceFile(const std::filesystem::path& folder, const 
 
 std::string SourceFileStem(const std::string& sName)
 {
-    std::string sPath = sName;
-    std::replace(sPath.begin(), sPath.end(), '\\', '/');
-    return std::filesystem::path(sPath).stem().string();
+    return std::filesystem::path(SourceFileName(sName)).stem().string();
+}
+
+std::string SourceFileName(const std::string& sName)
+{
+    const size_t nSlash = sName.find_last_of("/\\");
+    return nSlash == std::string::npos ? sName : sName.substr(nSlash + 1);
+}
+
+bool IsAbsoluteSourcePath(const std::string& sName)
+{
+    const bool bDrive = sName.size() >= 2 && std::isalpha(static_cast<unsigned char>(sName[0])) && sName[1] == ':';
+    return bDrive || sName.starts_with('/') || sName.starts_with('\\');
 }

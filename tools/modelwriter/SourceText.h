@@ -19,3 +19,9 @@ std::filesystem::path FindSourceFile(const std::filesystem::path& folder, const 
 
 // The name of a file a source names, without folders and extension: "textures\wood.png" is "wood".
 std::string SourceFileStem(const std::string& sName);
+
+// The name of a file a source names, without folders: "C:\Users\me\stone.png" is "stone.png".
+std::string SourceFileName(const std::string& sName);
+
+// Whether a source names a file by an absolute path: from "/" or "\", or from a drive ("C:\...").
+bool IsAbsoluteSourcePath(const std::string& sName);

@@ -40,17 +40,18 @@ void FollowValue(TSceneHUDBody* pBar, float fValue, float fRate, float fFrameTim
     pBar->SetTextureShift(std::clamp(fNext, 0.0f, 0.5f));
 }
 
-// Dresses every atomic of the plane's model in the texture; each must have one material.
+// Dresses every material of the plane's model in the texture. The display draws one material a
+// part; a model with more (which its body names) shows the texture on each.
 void PutOnTexture(TSceneHUDBody* pPlane, RwTexture* pTexture)
 {
     TAtomicIterator atomics(pPlane->GetRpClump());
     while (atomics.Next()) {
         RpGeometry* pGeometry = RpAtomicGetGeometry(atomics.Get());
-        if (pGeometry == nullptr || !TAV_ASSERT(RpGeometryGetNumMaterials(pGeometry) == 1))
-            continue;
-        RpMaterial* pMaterial = RpGeometryGetMaterial(pGeometry, 0);
-        if (RpMaterialGetTexture(pMaterial) != pTexture)
-            RpMaterialSetTexture(pMaterial, pTexture);
+        for (int32_t i = 0; pGeometry != nullptr && i < RpGeometryGetNumMaterials(pGeometry); ++i) {
+            RpMaterial* pMaterial = RpGeometryGetMaterial(pGeometry, i);
+            if (RpMaterialGetTexture(pMaterial) != pTexture)
+                RpMaterialSetTexture(pMaterial, pTexture);
+        }
     }
 }
 

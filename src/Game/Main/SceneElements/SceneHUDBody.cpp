@@ -5,11 +5,13 @@
 #include "Game/Shader/ShaderRenderState.h"
 #include "Kits/RenderWare/RpGeometryInstance.h"
 #include "Platform/Device/DeviceTypes.h"
-#include "TAV/Core/Assert.h"
+#include "Platform/System/DebugOutput.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 TAV_IMPLEMENT_CLASS(TSceneHUDBody, TSceneBody, FACTORY_PRIORITY_SCENE_NODE, 1);
 TAV_IMPLEMENT_FIELDS(TSceneHUDBody, TSceneBody);
@@ -21,15 +23,18 @@ TAV_PROPERTIES(TSceneHUDBody) {
 
 namespace {
 
-// The one material of the atomic's geometry; asserts and answers NULL for another count.
-RpMaterial* SingleMaterial(RpAtomic* pAtomic)
+// The display draws one material a part. A model with a part of another count is named once a
+// run, however many bodies show it and however often they draw.
+void NameModelOfManyMaterials(const TClumpAsset* pAsset, int32_t nMaterials)
 {
-    RpGeometry* pGeometry = RpAtomicGetGeometry(pAtomic);
-    if (pGeometry == nullptr || RpGeometryGetNumMaterials(pGeometry) != 1) {
-        AssertFailed(__FILE__, __LINE__, "pAtomic->geometry->matList.numMaterials == 1", nullptr);
-        return nullptr;
-    }
-    return RpGeometryGetMaterial(pGeometry, 0);
+    static std::set<std::string> s_NamedModels;
+    const std::string sModel = pAsset != nullptr ? pAsset->GetPath() : "";
+    if (!s_NamedModels.insert(sModel).second)
+        return;
+    const std::string sLine = "HUD: the model " + (sModel.empty() ? std::string("of a display body") : sModel) +
+                              " has a part of " + std::to_string(nMaterials) +
+                              " materials where the display draws one; the part is drawn with each material tinted\n";
+    Platform::DebugOutput(sLine.c_str());
 }
 
 // A colour byte times a blend factor, the factor kept within 0..1, cut towards zero.
@@ -56,6 +61,8 @@ void TSceneHUDBody::Initialize(bool bPropertiesRead)
 void TSceneHUDBody::OnAtomicHooked(RpAtomic* pAtomic)
 {
     TDrawnAtomic drawn{pAtomic, {}, 0.0f};
+    if (const RpGeometry* pModel = RpAtomicGetGeometry(pAtomic); pModel != nullptr && RpGeometryGetNumMaterials(pModel) != 1)
+        NameModelOfManyMaterials(GetClumpAsset(), RpGeometryGetNumMaterials(pModel));
     // The clone shares its geometry with the asset and every other clone: the shift needs its own.
     if (RpGeometry* pShared = RpAtomicGetGeometry(pAtomic)) {
         if (RpGeometry* pOwn = RpGeometryClone(pShared)) {
@@ -115,15 +122,23 @@ void TSceneHUDBody::ApplyTextureShift(RpAtomic* pAtomic, TDrawnAtomic& drawn) co
 
 void TSceneHUDBody::DrawTinted(RpAtomic* pAtomic) const
 {
-    RpMaterial* pMaterial = SingleMaterial(pAtomic);
-    if (pMaterial == nullptr)
-        return;
-    const RwRGBA own = pMaterial->color;
-    pMaterial->color = {Tinted(own.red, m_BlendColor.red), Tinted(own.green, m_BlendColor.green),
-                        Tinted(own.blue, m_BlendColor.blue), Tinted(own.alpha, m_BlendColor.alpha)};
     RpGeometry* pGeometry = RpAtomicGetGeometry(pAtomic);
+    if (pGeometry == nullptr)
+        return;
+    std::vector<RpMaterial*> materials;
+    std::vector<RwRGBA> ownColours;
+    for (int32_t i = 0; i < RpGeometryGetNumMaterials(pGeometry); ++i) {
+        RpMaterial* pMaterial = RpGeometryGetMaterial(pGeometry, i);
+        if (std::find(materials.begin(), materials.end(), pMaterial) != materials.end())
+            continue; // a material that two slots share is tinted once
+        const RwRGBA own = pMaterial->color;
+        materials.push_back(pMaterial);
+        ownColours.push_back(own);
+        pMaterial->color = {Tinted(own.red, m_BlendColor.red), Tinted(own.green, m_BlendColor.green),
+                            Tinted(own.blue, m_BlendColor.blue), Tinted(own.alpha, m_BlendColor.alpha)};
+    }
     RpGeometrySetFlags(pGeometry, RpGeometryGetFlags(pGeometry) | rpGEOMETRYMODULATEMATERIALCOLOR);
     DrawAsBefore(pAtomic);
-    if (SingleMaterial(pAtomic) == pMaterial)
-        pMaterial->color = own;
+    for (size_t i = 0; i < materials.size(); ++i)
+        materials[i]->color = ownColours[i];
 }

@@ -9,10 +9,10 @@
 //
 // Each atomic of the body's model is hooked (TSceneBody) and draws through a geometry of its own,
 // so that two bodies of one model show their own shifts. The shift reaches the texture coordinates only when the atomic is
-// drawn: a hidden body draws nothing and shifts nothing until it shows again. Every atomic must
-// have exactly one material ("pAtomic->geometry->matList.numMaterials == 1"); an atomic with
-// another count is not drawn. The model's material keeps its own colour between draws, and its
-// geometry keeps the modulate-material-colour flag from the first draw on.
+// drawn: a hidden body draws nothing and shifts nothing until it shows again. The display draws
+// one material a part: a model with a part of another count is named once a run, in one line, and
+// drawn as it can be, each of its materials tinted. The model's materials keep their own colours
+// between draws, and its geometry keeps the modulate-material-colour flag from the first draw on.
 //
 // The model should be one that draws through the kit's own pipeline (its asset's
 // "UseShaderPlugin" off): the shader pipeline's plain pass draws opaque and depth-tested.
@@ -58,7 +58,7 @@ private:
     TDrawnAtomic* FindDrawnAtomic(const RpAtomic* pAtomic);
     // Moves the atomic's texture coordinates to the body's shift, when they are not there yet.
     void ApplyTextureShift(RpAtomic* pAtomic, TDrawnAtomic& drawn) const;
-    // Draws the atomic tinted by the blend colour and puts the material's own colour back.
+    // Draws the atomic tinted by the blend colour and puts the materials' own colours back.
     void DrawTinted(RpAtomic* pAtomic) const;
 
     TColor m_BlendColor{1.0f, 1.0f, 1.0f, 1.0f};

@@ -11,9 +11,11 @@
 #include "Game/Main/Actors/RocketTargetingController.h"
 #include "Game/Main/Actors/ScreenRectangle.h"
 #include "Game/SolidSupport/SphereCollisionObject.h"
+#include "ModelWriter.h"
 #include "Platform/Display/Display.h"
 #include "Support/AssertionCapture.h"
 #include "Support/DataDrive.h"
+#include "Support/DebugOutputCapture.h"
 #include "Support/GoldenImage.h"
 #include "Support/LetterPicture.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
@@ -327,6 +329,58 @@ TEST_F(HUDDrawTest, PicturesOnThePanelsReadAsDrawn)
         }
     }
     EXPECT_TRUE(TestSupport::MatchesGoldenImage("Game/Main/HUD/golden/hud_pictures.png", screen, 720, 480));
+}
+
+// A life marker whose model has two materials, where the display draws one a part: the model
+// writer warns as it writes it, the game names the model once in one line, and every life mark
+// wears the life texture on each material and shows it, without an assertion.
+TEST_F(HUDDrawTest, ALifeModelOfTwoMaterialsIsNamedOnceAndShown)
+{
+    m_Drive.WriteFile("Data/Game/HUD/HUDLife.obj", "mtllib HUDLife.mtl\n"
+                                                   "v 0.03 0.03 0\nv 0.03 -0.03 0\nv -0.03 -0.03 0\nv -0.03 0.03 0\n"
+                                                   "vt 0 1\nvt 0 0\nvt 1 0\nvt 1 1\nvn 0 0 -1\n"
+                                                   "usemtl Rim\nf 1/1/1 2/2/1 3/3/1\nusemtl Face\nf 1/1/1 3/3/1 4/4/1\n");
+    m_Drive.WriteFile("Data/Game/HUD/HUDLife.mtl", "newmtl Rim\nKd 1 1 1\nnewmtl Face\nKd 1 1 1\n");
+    const std::string sHud = m_Drive.HostFolder() + "/Data/Game/HUD/";
+    std::vector<std::string> warnings;
+    std::string sError;
+    ASSERT_TRUE(WriteModelFiles({sHud + "HUDLife.obj", sHud + "HUDLife.dff", sHud + "Textures", {}}, warnings, sError))
+        << sError;
+    EXPECT_EQ((std::vector<std::string>{sHud + "HUDLife.obj: a model of the head-up display (" + sHud +
+                                        "HUDLife.dff) has a part of 2 materials; the display draws one material a "
+                                        "part: give the part's faces one"}),
+              warnings);
+
+    WriteDriveFile("Data/Game/HUD/Letter.dds", TestSupport::LetterPictureDds());
+    for (uint32_t nPlayer : {0u, 1u})
+        MakeFighter(nPlayer)->SetNumLivesLeft(4);
+    const TestSupport::DebugOutputCapture output;
+    THUD* pHUD = LoadHUD("Data\\Game\\HUD\\Letter.dds", SPREAD_LAYOUT);
+    ASSERT_NE(nullptr, pHUD);
+    for (uint32_t nPlayer : {0u, 1u})
+        for (TSceneHUDBody* pBody : Side(nPlayer)->GetBackdrops())
+            pBody->SetVisible(false);
+    const TestSupport::Pixel background{0x20, 0x30, 0x48, 0xFF};
+    for (int nFrame = 0; nFrame < 2; ++nFrame) {
+        pHUD->Update(1.0f);
+        GraphicsClear(0xF3, 0xFF203048, 1.0f, 0);
+        pHUD->Render();
+    }
+    const std::vector<uint8_t> screen = Platform::DisplayReadBackBuffer();
+    for (uint32_t nPlayer : {0u, 1u})
+        for (uint32_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(testing::Message() << "player " << nPlayer + 1 << ", life " << i);
+            const uint32_t nMarkLeft = (nPlayer == 0 ? 162 : 558) - 133 + 72 * i;
+            EXPECT_TRUE(TestSupport::ShowsPicture(screen, 720, {nMarkLeft, 120, nMarkLeft + 72, 210}, background));
+            TSceneHUDBody* pPlane = Side(nPlayer)->GetLifePlanes()[i];
+            const RpGeometry* pGeometry = RpAtomicGetGeometry(pPlane->GetRpClump()->atomics[0]);
+            ASSERT_EQ(2, RpGeometryGetNumMaterials(pGeometry));
+            for (int32_t nMaterial : {0, 1})
+                EXPECT_EQ(pHUD->GetLifeTexture(), RpMaterialGetTexture(RpGeometryGetMaterial(pGeometry, nMaterial)));
+        }
+    EXPECT_EQ("HUD: the model D:\\Data\\Game\\HUD\\HUDLife.dff has a part of 2 materials where the display draws one; "
+              "the part is drawn with each material tinted\n",
+              output.Text());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // HUD bodies: the render states and the tint each atomic draws with, the material's own colour
 // afterwards, the texture shift applied at the draw (and not while hidden), bodies of one model
-// keeping their own shifts, the one-material rule and the package form.
+// keeping their own shifts, a model of more materials than the display draws, and the package form.
 #include "Game/Main/SceneElements/SceneHUDBody.h"
 
 #include "ClumpWriter.h"
@@ -11,7 +11,7 @@
 #include "Kits/RenderWare/ModelFixtures.h"
 #include "Kits/RenderWare/RwStream.h"
 #include "Platform/Device/DeviceTypes.h"
-#include "Support/AssertionCapture.h"
+#include "Support/DebugOutputCapture.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +29,7 @@ struct TDraw {
     std::vector<uint32_t> aStates; // in the order of STATES_AT_DRAW
     RpShaderRenderingMode eMode;
     RwRGBA color;
+    std::vector<int> aEveryColor; // every material's red, green, blue and alpha
     uint32_t nGeometryFlags;
     std::vector<float> aU;
 };
@@ -42,11 +43,15 @@ std::vector<TDraw> s_aHudDraws;
 
 RpAtomic* RecordHudDraw(RpAtomic* pAtomic)
 {
-    TDraw draw{pAtomic, {}, RpShaderGetRenderingMode(), {}, 0, {}};
+    TDraw draw{pAtomic, {}, RpShaderGetRenderingMode(), {}, {}, 0, {}};
     for (uint32_t nState : STATES_AT_DRAW)
         draw.aStates.push_back(GraphicsGetRenderState(nState));
     RpGeometry* pGeometry = RpAtomicGetGeometry(pAtomic);
     draw.color = RpGeometryGetMaterial(pGeometry, 0)->color;
+    for (int32_t i = 0; i < RpGeometryGetNumMaterials(pGeometry); ++i) {
+        const RwRGBA& c = RpGeometryGetMaterial(pGeometry, i)->color;
+        draw.aEveryColor.insert(draw.aEveryColor.end(), {c.red, c.green, c.blue, c.alpha});
+    }
     draw.nGeometryFlags = RpGeometryGetFlags(pGeometry);
     for (const RwTexCoords& uv : pGeometry->texCoords[0])
         draw.aU.push_back(uv.u);
@@ -76,7 +81,7 @@ protected:
     }
 
     // A model of two atomics that share one quad geometry with nMaterials materials (the first
-    // coloured 200, 100, 50, 255), each drawn by the recording callback.
+    // coloured 200, 100, 50, 255, the others 20, 40, 60, 255), each drawn by the recording callback.
     TClumpAsset* MakeAsset(int nMaterials = 1)
     {
         RpClump* pClump = RpClumpCreate();
@@ -85,8 +90,12 @@ protected:
         RpMaterial* pMaterial = RpMaterialCreate();
         pMaterial->color = {200, 100, 50, 255};
         RpGeometry* pGeometry = CreateQuadGeometry(rpGEOMETRYPOSITIONS | rpGEOMETRYTEXTURED, BAR_UV, pMaterial);
-        for (int i = 1; i < nMaterials; ++i)
-            _rpMaterialListAppendMaterial(&pGeometry->matList, pMaterial);
+        for (int i = 1; i < nMaterials; ++i) {
+            RpMaterial* pOther = RpMaterialCreate();
+            pOther->color = {20, 40, 60, 255};
+            _rpMaterialListAppendMaterial(&pGeometry->matList, pOther);
+            RpMaterialDestroy(pOther);
+        }
         for (int i = 0; i < 2; ++i) {
             RpAtomic* pAtomic = RpAtomicCreate();
             RpAtomicSetFrame(pAtomic, pFrame);
@@ -238,16 +247,28 @@ TEST_F(SceneHUDBodyTest, BodiesOfOneModelKeepTheirOwnShifts)
     EXPECT_EQ(2u, Draw(pFirst).size());
 }
 
-// An atomic with more than one material asserts and is not drawn.
-TEST_F(SceneHUDBodyTest, AnAtomicWithoutExactlyOneMaterialIsNotDrawn)
+// The display draws one material a part; a model with more is named once, in one line, however
+// many bodies show it, and drawn with each material tinted.
+TEST_F(SceneHUDBodyTest, AModelWithAPartOfManyMaterialsIsNamedOnceAndDrawnTinted)
 {
-    TSceneHUDBody* pBody = MakeBody(MakeAsset(2));
-    pBody->SetBlendColor({0.5f, 0.5f, 0.5f, 0.5f});
-    TestSupport::ExpectAssertions expected;
-    EXPECT_TRUE(Draw(pBody).empty());
-    ASSERT_EQ(2u, expected.Count());
-    EXPECT_EQ("pAtomic->geometry->matList.numMaterials == 1", expected.Captured()[0].sExpression);
-    EXPECT_EQ(200, RpGeometryGetMaterial(RpAtomicGetGeometry(pBody->GetRpClump()->atomics[0]), 0)->color.red);
+    TClumpAsset* pAsset = MakeAsset(2);
+    pAsset->SetPath("D:\\Data\\Game\\HUD\\TwoMaterialsOnce.dff");
+    const TestSupport::DebugOutputCapture output;
+    TSceneHUDBody* bodies[] = {MakeBody(pAsset), MakeBody(pAsset)};
+    for (TSceneHUDBody* pBody : bodies) {
+        pBody->SetBlendColor({0.5f, 0.5f, 0.5f, 0.5f});
+        for (int nFrame = 0; nFrame < 2; ++nFrame) {
+            const std::vector<TDraw> aDraws = Draw(pBody);
+            ASSERT_EQ(2u, aDraws.size());
+            EXPECT_EQ((std::vector<int>{100, 50, 25, 127, 10, 20, 30, 127}), aDraws[0].aEveryColor);
+        }
+        const RpGeometry* pGeometry = RpAtomicGetGeometry(pBody->GetRpClump()->atomics[0]);
+        EXPECT_EQ(200, RpGeometryGetMaterial(pGeometry, 0)->color.red);
+        EXPECT_EQ(20, RpGeometryGetMaterial(pGeometry, 1)->color.red);
+    }
+    EXPECT_EQ("HUD: the model D:\\Data\\Game\\HUD\\TwoMaterialsOnce.dff has a part of 2 materials where the "
+              "display draws one; the part is drawn with each material tinted\n",
+              output.Text());
 }
 
 // A package sets both values after the body's; the defaults are white and no shift.
