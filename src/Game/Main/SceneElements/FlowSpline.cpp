@@ -19,6 +19,7 @@
 #include "Kits/RenderWare/RtQuat.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/CookieList.h"
+#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/EventKind.h"
 #include "TAV/Core/FastCast.h"
 #include "TAV/Design/FieldExchange.h"
@@ -155,6 +156,22 @@ void TFlowSpline::Load()
     OrderKeypoints(m_RadiusList, m_RadiusMap, Position);
     OrderKeypoints(m_SpeedList, m_SpeedMap, Position);
     OrderKeypoints(m_InfluenceList, m_InfluenceMap, Position);
+}
+
+void TFlowSpline::Check(IErrorReporter* pReporter)
+{
+    TSceneNode::Check(pReporter);
+    TFlowLookAt* pLookAt = m_pFlowLookAt.GetLivePtr();
+    TFlowUpVector* pUpVector = m_pFlowUpVector.GetLivePtr();
+    if ((pLookAt != NULL && pUpVector != NULL) || m_InfluenceList.size() >= 2)
+        return;
+    TPropertyCheck check(pReporter, this);
+    if (pLookAt != NULL || pUpVector != NULL) {
+        check.IsSet("FlowLookAt", pLookAt);
+        check.IsSet("FlowUpVector", pUpVector);
+    } else {
+        check.That("InfluenceList", false, "needs two keypoints or more where FlowLookAt and FlowUpVector are not set");
+    }
 }
 
 bool TFlowSpline::PlaceMarker(TFlowMarker* pFlowMarker)

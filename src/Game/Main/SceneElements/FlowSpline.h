@@ -46,6 +46,9 @@ public:
     // Links the node under its parent, then reads the path and orders the keypoints.
     void Initialize(bool bPropertiesRead) override;
     void CollectCookies(TCookieList* pCookies) override;
+    // A spline steers the flow by its look-at and up-vector paths, or else by two influence
+    // keypoints or more: one of the two must be whole.
+    void Check(IErrorReporter* pReporter) override;
 
     // Reads the path named by "SplineFilename" and orders the keypoints by curve time; once only.
     // A file that cannot be read asserts with its name and leaves the spline without a path.

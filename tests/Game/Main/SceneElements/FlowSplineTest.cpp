@@ -8,6 +8,7 @@
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Support/AssertionCapture.h"
 #include "Support/MatrixExpectations.h"
+#include "Support/RecordingReporter.h"
 #include "FlowListener.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +285,38 @@ TEST_F(FlowSplineTest, RadiusAndInfluenceRunBetweenTheirKeypointsAndBeyond)
         } else {
             ExpectVectorNear({c.fRadius, 2 * c.fRadius, -c.fRadius}, pSpline->GetInfluence(c.fPosition));
         }
+    }
+}
+
+// A spline steers by its camera points or else by two influence keypoints or more: its check
+// names a package's spline that has neither, which would otherwise assert every frame.
+TEST_F(FlowSplineTest, TheCheckNamesASplineThatCannotSteer)
+{
+    const std::string sFile = WriteCurve("Line", STRAIGHT_LINE);
+    TSplineParts free;
+    free.sFile = sFile;
+    free.influences = {MakeInfluence(0.0f, {1, 1, 1}), MakeInfluence(1.0f, {2, 2, 2})};
+    TSplineParts oneKey;
+    oneKey.sFile = sFile;
+    oneKey.influences = {MakeInfluence(0.5f, {1, 1, 1})};
+    const struct {
+        const char* pName;
+        TFlowSpline* pSpline;
+        const char* pError;
+    } cases[] = {
+        {"camera points", MakeCameraSpline(), nullptr},
+        {"two influence keypoints", MakeSpline(free), nullptr},
+        {"one influence keypoint", MakeSpline(oneKey), "InfluenceList needs two keypoints or more"},
+        {"nothing to steer by", MakePlainSpline(sFile), "InfluenceList needs two keypoints or more"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        TestSupport::RecordingReporter reporter;
+        c.pSpline->Check(&reporter);
+        if (c.pError == nullptr)
+            EXPECT_EQ("", reporter.Joined());
+        else
+            EXPECT_TRUE(reporter.Reported(c.pError)) << reporter.Joined();
     }
 }
 
