@@ -454,6 +454,10 @@ TEST_F(Assetdump, RefusesFilesTheGameDoesNotReadPlainly)
         }
         EXPECT_THAT(run.sOutput, Not(HasSubstr("chunk")));
     }
+    // A folder given among the files (a suite's subfolder) is refused, not a crash.
+    ToolRun folder = Dump("'" + m_sFolder + "'");
+    EXPECT_EQ(1, folder.nExitStatus);
+    EXPECT_EQ(m_sFolder + ": is a folder, not a file\n", folder.sErrors);
 }
 
 // A texture file over the game's limit is refused as the game refuses it, whatever it holds.

@@ -11,6 +11,7 @@
 #include "Platform/Textures/PixelFormats.h"
 #include "Platform/Textures/TextureFileRead.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -44,6 +45,12 @@ int DumpRecords(bool (*pDump)(const char*, std::FILE*, std::string&), const char
 
 int DumpAsset(const char* pPath, std::FILE* pOut, std::FILE* pErrors)
 {
+    // A folder opens as a file on Linux, and reading it throws: refuse it before.
+    std::error_code error;
+    if (std::filesystem::is_directory(pPath, error)) {
+        std::fprintf(pErrors, "%s: is a folder, not a file\n", pPath);
+        return 1;
+    }
     std::ifstream file(pPath, std::ios::binary);
     if (!file) {
         std::fprintf(pErrors, "%s: cannot open the file\n", pPath);

@@ -6,24 +6,31 @@
 
 namespace AudioKit {
 
-void ReportLoadFailure(const char* pPath, std::string_view sReason)
+namespace {
+
+// "Audio kit: <before>'<path>'<after>", one line.
+void PrintFileLine(std::string_view sBefore, const char* pPath, std::string_view sAfter)
 {
-    std::string sLine = "Audio kit: cannot load '";
+    std::string sLine = "Audio kit: ";
+    sLine += sBefore;
+    sLine += '\'';
     sLine += pPath != nullptr ? pPath : "(null)";
-    sLine += "': ";
-    sLine += sReason;
+    sLine += '\'';
+    sLine += sAfter;
     sLine += '\n';
     Platform::DebugOutput(sLine.c_str());
 }
 
+} // namespace
+
+void ReportLoadFailure(const char* pPath, std::string_view sReason)
+{
+    PrintFileLine("cannot load ", pPath, std::string(": ") + std::string(sReason));
+}
+
 void ReportDamage(const char* pPath, std::string_view sDamage)
 {
-    std::string sLine = "Audio kit: '";
-    sLine += pPath != nullptr ? pPath : "(null)";
-    sLine += "' is damaged: ";
-    sLine += sDamage;
-    sLine += "; it plays with a hole there\n";
-    Platform::DebugOutput(sLine.c_str());
+    PrintFileLine("", pPath, " is damaged: " + std::string(sDamage) + "; it plays with a hole there");
 }
 
 } // namespace AudioKit
