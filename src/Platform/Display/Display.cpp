@@ -5,11 +5,9 @@
 #include "Platform/Display/Gl.h"
 #include "Platform/Display/KeyPresses.h"
 #include "Platform/Display/PngFile.h"
-#include "Platform/System/HeapPages.h"
 
 #include <SDL2/SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,13 +20,6 @@ constexpr uint32_t MAX_BACK_BUFFER_SIZE = 4096;
 // The window shows the back buffer on a 4:3 screen.
 constexpr int WINDOW_WIDTH = 960;
 constexpr int WINDOW_HEIGHT = 720;
-// The software renderer bins each frame's triangles in blocks of 64 KiB that it frees a frame
-// later, some 20 MB a frame in the level: their pages, handed back now and then, leave the
-// resident memory at what the game holds and the latest frames used, where the heap would keep
-// the busiest frame's and rise by megabytes with each frame busier still. Each hand-back costs
-// its frame the release and the next frame the pages it takes again: every ten seconds, not
-// every second, that is no stutter a player sees.
-constexpr std::chrono::seconds HEAP_RELEASE_PERIOD{10};
 
 struct DisplayState {
     SDL_Window* pWindow = nullptr;
@@ -39,7 +30,6 @@ struct DisplayState {
     uint32_t nWidth = 0;
     uint32_t nHeight = 0;
     FrameLimiter limiter;
-    std::chrono::steady_clock::time_point nextHeapRelease{};
     bool bCloseRequested = false;
     bool bVideoStarted = false;
     bool bWindowShown = false;
@@ -235,10 +225,6 @@ void DisplayPresent()
         }
     }
     SDL_GL_SwapWindow(g_Display.pWindow);
-    if (const auto now = std::chrono::steady_clock::now(); now >= g_Display.nextHeapRelease) {
-        ReleaseFreeHeapPages();
-        g_Display.nextHeapRelease = now + HEAP_RELEASE_PERIOD;
-    }
     g_Display.limiter.Pace();
 }
 
