@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+uint8_t ColourByte(float fValue) { return static_cast<uint8_t>(std::lround(std::clamp(fValue, 0.0f, 1.0f) * 255.0f)); }
 
-uint8_t ColourChannel(float fValue) { return static_cast<uint8_t>(std::lround(std::clamp(fValue, 0.0f, 1.0f) * 255.0f)); }
+namespace {
 
 constexpr SourceColour WHITE = {1.0f, 1.0f, 1.0f};
 constexpr SourceColour BLACK = {0.0f, 0.0f, 0.0f};
@@ -32,5 +32,5 @@ RwRGBA MaterialColour(const MaterialSource& source, std::vector<std::string>& wa
     } else if (source.transparency) {
         fOpacity = 1.0f - *source.transparency;
     }
-    return {ColourChannel(diffuse[0]), ColourChannel(diffuse[1]), ColourChannel(diffuse[2]), ColourChannel(fOpacity)};
+    return {ColourByte(diffuse[0]), ColourByte(diffuse[1]), ColourByte(diffuse[2]), ColourByte(fOpacity)};
 }

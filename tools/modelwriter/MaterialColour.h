@@ -11,8 +11,12 @@
 
 #include "Kits/RenderWare/RwColor.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+// A channel from 0 to 1 (kept within) as a byte, rounded.
+uint8_t ColourByte(float fValue);
 
 // The colour and opacity; a line "FILE:LINE: text" joins the warnings for each guessed reading.
 RwRGBA MaterialColour(const MaterialSource& source, std::vector<std::string>& warnings);

@@ -38,11 +38,6 @@ RwV3d Normalized(const RwV3d& v)
 
 bool IsIndexOf(int nIndex, size_t nCount) { return nIndex >= 0 && static_cast<size_t>(nIndex) < nCount; }
 
-uint8_t VertexColourByte(float fValue)
-{
-    return static_cast<uint8_t>(std::lround(std::clamp(fValue, 0.0f, 1.0f) * 255.0f));
-}
-
 class Builder {
 public:
     Builder(const std::string& sObjPath, const std::vector<std::string>& textureFolders, TexCoords eTexCoords,
@@ -332,8 +327,7 @@ bool Builder::AddAtomic(const tinyobj::shape_t& shape, std::string& sError)
         target.verts[v] = Attribute(attrib.vertices, nPosition);
         if (bPrelit) {
             const RwV3d colour = Attribute(attrib.colors, nPosition);
-            pGeometry->preLitLum[v] = {VertexColourByte(colour.x), VertexColourByte(colour.y),
-                                       VertexColourByte(colour.z), 255};
+            pGeometry->preLitLum[v] = {ColourByte(colour.x), ColourByte(colour.y), ColourByte(colour.z), 255};
         }
         if (nNormal >= 0)
             target.normals[v] = Normalized(Attribute(attrib.normals, nNormal));

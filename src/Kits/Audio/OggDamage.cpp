@@ -35,9 +35,11 @@ std::string PageNumberJump(PageNumbers& streams, const ogg_page& page)
 
 std::string SoundTime(int64_t nGranule, long nRate)
 {
+    if (nRate <= 0 || nGranule < 0)
+        return {};
     char aText[48];
     std::snprintf(aText, sizeof(aText), ", %.2f s into the sound", static_cast<double>(nGranule) / nRate);
-    return nRate > 0 && nGranule >= 0 ? aText : "";
+    return aText;
 }
 
 } // namespace

@@ -6,11 +6,11 @@
 #include "Kits/RenderWare/RpGeometryInstance.h"
 #include "Platform/Device/DeviceTypes.h"
 #include "Platform/System/DebugOutput.h"
+#include "Platform/System/RepeatedReports.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 #include <algorithm>
-#include <set>
 #include <string>
 
 TAV_IMPLEMENT_CLASS(TSceneHUDBody, TSceneBody, FACTORY_PRIORITY_SCENE_NODE, 1);
@@ -23,18 +23,16 @@ TAV_PROPERTIES(TSceneHUDBody) {
 
 namespace {
 
-// The display draws one material a part. A model with a part of another count is named once a
-// run, however many bodies show it and however often they draw.
+// The display draws one material a part. A model with a part of another count is named once,
+// however many bodies show it (the repeats are counted).
 void NameModelOfManyMaterials(const TClumpAsset* pAsset, int32_t nMaterials)
 {
-    static std::set<std::string> s_NamedModels;
     const std::string sModel = pAsset != nullptr ? pAsset->GetPath() : "";
-    if (!s_NamedModels.insert(sModel).second)
-        return;
     const std::string sLine = "HUD: the model " + (sModel.empty() ? std::string("of a display body") : sModel) +
                               " has a part of " + std::to_string(nMaterials) +
                               " materials where the display draws one; the part is drawn with each material tinted\n";
-    Platform::DebugOutput(sLine.c_str());
+    if (Platform::FirstReport(sLine, ""))
+        Platform::DebugOutput(sLine.c_str());
 }
 
 // A colour byte times a blend factor, the factor kept within 0..1, cut towards zero.
