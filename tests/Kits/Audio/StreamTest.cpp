@@ -56,6 +56,14 @@ struct StreamFixture : testing::Test {
         }
         return nFrames;
     }
+
+    // Whether the next block mixed holds any sound.
+    bool MixesSound()
+    {
+        std::vector<float> stereo(BLOCK * 2, 0.0f);
+        mixer.Mix(stereo);
+        return std::any_of(stereo.begin(), stereo.end(), [](float f) { return f != 0.0f; });
+    }
 };
 
 TEST_F(StreamFixture, AStreamPlaysToItsEndAndStartsAgainFromTheTop)
@@ -139,6 +147,7 @@ TEST_F(StreamFixture, AShortStreamedLoopRepeatsItsFramesThroughTheRing)
         stereo.insert(stereo.end(), block.begin(), block.end());
     }
     EXPECT_TRUE(mixer.IsPlaying(hVoice));
+    EXPECT_GT(*std::max_element(stereo.begin(), stereo.end()), 0.1f) << "the tone sounds";
     for (size_t n = 0; n + nFrames < stereo.size() / 2; ++n)
         ASSERT_NEAR(stereo[2 * n], stereo[2 * (n + nFrames)], 1e-6f) << "frame " << n;
 }
@@ -166,6 +175,7 @@ TEST_F(StreamFixture, ADamagedStreamNamesItsDamageOnceAndPlaysOnPastIt)
         const int hVoice = mixer.PlayStream(-1, pStream, false);
         PlayOut(hVoice, 3 * nFrames / BLOCK); // three times round
         EXPECT_TRUE(mixer.IsPlaying(hVoice));
+        EXPECT_TRUE(MixesSound());
         const std::string sText = output.Text();
         const std::string sLine = "Audio kit: 'D:\\Data\\Sound\\Damaged.ogg' is damaged: ";
         const size_t nAt = sText.find(sLine);
@@ -191,6 +201,7 @@ TEST_F(StreamFixture, ALoopingStreamRestartsADamagedFileWithoutHarm)
     PlayOut(hVoice, 100, &first);
     EXPECT_TRUE(mixer.IsPlaying(hVoice));
     EXPECT_NE(std::vector<float>(first.size(), 0.0f), first);
+    EXPECT_TRUE(MixesSound()) << "after a hundred blocks, restarts among them";
     EXPECT_NE(std::string::npos, output.Text().find("Twice.ogg' is damaged: ")) << output.Text();
 }
 

@@ -206,11 +206,15 @@ TEST(VorbisFile, ADamagedSampleLoadsWithItsHoleAndOneLine)
     const struct {
         const char* pName;
         std::string sFile;
-        uint64_t nFramesAtMost; // shorter by the hole
+        // Shorter by the hole, and longer than what comes before it (the middle, the first pages):
+        // the load reads on past it.
+        uint64_t nFramesAtLeast;
+        uint64_t nFramesAtMost;
     } cases[] = {
-        {"noise spoiled in the middle", SoundTools::WithSpoiledBytes(sNoise, sNoise.size() / 2, 64), 44100 - 1000},
-        {"noise without its fourth page", SoundTools::WithoutOggPage(sNoise, 3), 44100 - 1000},
-        {"tone without its third page", SoundTools::WithoutOggPage(SixSecondTone(), 2), 6 * 22050 - 22050},
+        {"noise spoiled in the middle", SoundTools::WithSpoiledBytes(sNoise, sNoise.size() / 2, 64), 24000, 44100 - 1000},
+        {"noise without its fourth page", SoundTools::WithoutOggPage(sNoise, 3), 20000, 44100 - 1000},
+        {"tone without its third page", SoundTools::WithoutOggPage(SixSecondTone(), 2), 3 * 22050,
+         6 * 22050 - 22050},
     };
     TempDrive drive;
     OwnedPool owned(1 << 20);
@@ -220,7 +224,7 @@ TEST(VorbisFile, ADamagedSampleLoadsWithItsHoleAndOneLine)
         DebugOutputCapture output;
         AudioKit::Sample* pSample = AudioKit::DecodeSample(owned.pool, "D:\\Data\\Sound\\Damaged.ogg", 1);
         ASSERT_NE(nullptr, pSample) << output.Text();
-        EXPECT_GT(pSample->nFrames, 0u);
+        EXPECT_GE(pSample->nFrames, c.nFramesAtLeast);
         EXPECT_LE(pSample->nFrames, c.nFramesAtMost);
         const std::string sText = output.Text();
         const std::string sLine = "Audio kit: 'D:\\Data\\Sound\\Damaged.ogg' is damaged: ";

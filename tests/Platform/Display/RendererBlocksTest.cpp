@@ -59,8 +59,11 @@ TEST(RendererBlocks, ReallocKeepsTheContentWhereverTheBlockGoes)
     auto* pBlock = static_cast<unsigned char*>(std::malloc(RENDERER_BLOCK_SIZE));
     for (size_t n = 0; n < RENDERER_BLOCK_SIZE; ++n)
         pBlock[n] = static_cast<unsigned char>(n * 7);
-    EXPECT_EQ(pBlock, std::realloc(pBlock, RENDERER_SLOT_SIZE)) << "the slot holds it already";
-    EXPECT_EQ(pBlock, std::realloc(pBlock, 100)) << "a smaller block stays in its slot";
+    const auto nSlot = reinterpret_cast<uintptr_t>(pBlock);
+    pBlock = static_cast<unsigned char*>(std::realloc(pBlock, RENDERER_SLOT_SIZE));
+    EXPECT_EQ(nSlot, reinterpret_cast<uintptr_t>(pBlock)) << "the slot holds it already";
+    pBlock = static_cast<unsigned char*>(std::realloc(pBlock, 100));
+    EXPECT_EQ(nSlot, reinterpret_cast<uintptr_t>(pBlock)) << "a smaller block stays in its slot";
 
     auto* pLarger = static_cast<unsigned char*>(std::realloc(pBlock, 1 << 20));
     ASSERT_NE(nullptr, pLarger);
@@ -72,6 +75,7 @@ TEST(RendererBlocks, ReallocKeepsTheContentWhereverTheBlockGoes)
     auto* pSmall = static_cast<unsigned char*>(std::malloc(16));
     std::memcpy(pSmall, "renderer blocks", 16);
     auto* pGrown = static_cast<unsigned char*>(std::realloc(pSmall, RENDERER_BLOCK_SIZE));
+    EXPECT_FALSE(IsPooled(pGrown));
     EXPECT_STREQ("renderer blocks", reinterpret_cast<char*>(pGrown));
     std::free(pGrown);
     std::free(pLarger);

@@ -122,7 +122,7 @@ TEST_F(BlockPoolTest, HandsBackTheTopSlotsOnceIdleOneAtATime)
 }
 
 // A pool left alone for longer than two windows (a paused game) hands back its empty slots as
-// soon as it is used again.
+// soon as it is used again, without waiting for a window.
 TEST_F(BlockPoolTest, AfterALongPauseTheEmptySlotsGoAtOnce)
 {
     std::vector<void*> blocks = TakeAll(0);
@@ -134,6 +134,9 @@ TEST_F(BlockPoolTest, AfterALongPauseTheEmptySlotsGoAtOnce)
     void* pBlock = m_Pool.Take(nLater);
     m_Pool.Give(pBlock, nLater);
     EXPECT_EQ(SLOTS - 1, m_Pool.GetResidentSlots());
+    for (uint64_t nMs = 1; nMs < SLOTS; ++nMs)
+        m_Pool.Give(m_Pool.Take(nLater + nMs), nLater + nMs);
+    EXPECT_EQ(1u, m_Pool.GetResidentSlots()) << "the slot each use takes stays";
 }
 
 } // namespace

@@ -62,6 +62,14 @@ using TestSupport::VirtualPad;
 
 constexpr float LEVEL_DEBUG_FRAME = 0.1f;
 
+// START toggles the debug overlay, Y the watches.
+struct LevelDebugToggle {
+    SDL_GameControllerButton eButton;
+    bool (TGameLevel::*fnFlag)() const;
+};
+constexpr LevelDebugToggle LEVEL_DEBUG_TOGGLES[] = {{SDL_CONTROLLER_BUTTON_START, &TGameLevel::GetDebugMode},
+                                                    {SDL_CONTROLLER_BUTTON_Y, &TGameLevel::GetRenderWatch}};
+
 class GameLevelDebug : public OpenGraphicsWithFactories {
 protected:
     void SetUp() override
@@ -153,12 +161,7 @@ protected:
 // START and Y toggle on a fresh press only: holding acts once, a second press undoes it.
 TEST_F(GameLevelDebug, StartAndYToggleTheOverlayAndTheWatchesOncePerPress)
 {
-    struct Case {
-        SDL_GameControllerButton eButton;
-        bool (TGameLevel::*fnFlag)() const;
-    };
-    for (const Case& test : {Case{SDL_CONTROLLER_BUTTON_START, &TGameLevel::GetDebugMode},
-                             Case{SDL_CONTROLLER_BUTTON_Y, &TGameLevel::GetRenderWatch}}) {
+    for (const LevelDebugToggle& test : LEVEL_DEBUG_TOGGLES) {
         SCOPED_TRACE(test.eButton);
         Update({});
         Update({test.eButton});
@@ -176,7 +179,8 @@ TEST_F(GameLevelDebug, StartAndYToggleTheOverlayAndTheWatchesOncePerPress)
 // only a press that begins in the game does.
 TEST_F(GameLevelDebug, AButtonHeldAsTheLevelComesActsOnlyWhenPressedAgain)
 {
-    for (SDL_GameControllerButton eButton : {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_Y}) {
+    for (const LevelDebugToggle& test : LEVEL_DEBUG_TOGGLES) {
+        const SDL_GameControllerButton eButton = test.eButton;
         SCOPED_TRACE(eButton);
         m_pPad->SetButton(eButton, true);
         m_pApplication->GetInputMgr()->Update(LEVEL_DEBUG_FRAME);
@@ -193,7 +197,8 @@ TEST_F(GameLevelDebug, AButtonHeldAsTheLevelComesActsOnlyWhenPressedAgain)
             m_pApplication->GetInputMgr()->Update(LEVEL_DEBUG_FRAME);
             pLevel->HandleDebugInput(LEVEL_DEBUG_FRAME);
         }
-        EXPECT_TRUE(pLevel->GetDebugMode() || pLevel->GetRenderWatch()) << "a fresh press acts";
+        EXPECT_TRUE((pLevel->*test.fnFlag)()) << "a fresh press acts";
+        EXPECT_NE(pLevel->GetDebugMode(), pLevel->GetRenderWatch()) << "and toggles its own flag only";
         m_pPad->SetButton(eButton, false);
     }
 }

@@ -181,6 +181,25 @@ TEST_F(PickupCategoryTest, APackageWithTimesOutOfOrderIsReportedAtItsCheck)
     EXPECT_EQ("TPickupCategory $00000100: FadeOutBeginTime must not come after LifeTime", expected.Captured()[0].sMessage);
 }
 
+// A life of none would spawn pickups that are gone at once: the package's value is refused at its
+// line, and the category keeps its own.
+TEST_F(PickupCategoryTest, APackageGivingNoLifeIsRefusedAtItsLine)
+{
+    m_pAsset->SetName("Pickup.ClumpAsset");
+    m_pSound->SetName("SS_Pickup01.sound");
+    TestSupport::ExpectAssertions expected;
+    LoadPackage("Pickups.xmp", "<tavPackage ContextMask='2'>\n"
+                               "<TPickupCategory ID='$00000100' Context='1'>\n"
+                               "<ClumpAsset>REF:Pickup.ClumpAsset</ClumpAsset>\n"
+                               "<PickupSound>REF:SS_Pickup01.sound</PickupSound>\n"
+                               "<LifeTime>0</LifeTime>\n"
+                               "<HUDTextureFilename>Data\\PickupIcon.dds</HUDTextureFilename>\n"
+                               "</TPickupCategory>\n</tavPackage>\n");
+    ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
+    EXPECT_EQ("D:\\Data\\Pickups.xmp (5)", expected.Captured()[0].sExpression);
+    EXPECT_EQ("$00000100: LifeTime: 0 is out of range: it must be above 0; it stays 5", expected.Captured()[0].sMessage);
+}
+
 TEST_F(PickupCategoryTest, TheSpawnRecordClearsItsOutputsAndKeepsTheTransform)
 {
     TPickupSpawnArgs args;
