@@ -278,7 +278,9 @@ TFactory* TXmlArchive::FindFactoryOf(const TXmlElement* pElement, TLoadState& lo
 
 TInstance* TXmlArchive::TakeInstance(TFactory* pFactory, uint32_t nId, TLoadState& load)
 {
-    const TInstanceMap::TEntry* pEntry = load.m_ExistingInstances.Find(nId);
+    // Id 0 is "NULL": an element without a readable ID is an instance of its own, never one that
+    // the program made without ID, whose properties it would overwrite.
+    const TInstanceMap::TEntry* pEntry = nId != 0 ? load.m_ExistingInstances.Find(nId) : nullptr;
     TInstance* pFound = pEntry != nullptr ? pEntry->Value : nullptr;
     if (IsPartial()) {
         // A copy keeps no id of the file's: Initialize gives it a new unnamed one, and the file's

@@ -160,6 +160,27 @@ TEST_F(XmlArchiveErrors, FullLoadMeetingAnInstanceOfAnotherContextTakesItOver)
     EXPECT_EQ(pOutside->m_nInitializations, 2);
 }
 
+// An element whose ID does not read is an instance without ID of its own: it never takes over a
+// live one that has no ID either (an instance the program made), whose properties it would
+// overwrite.
+TEST_F(XmlArchiveErrors, AnElementWithoutAReadableIdTakesOverNoInstanceWithoutId)
+{
+    TArchiveRecord* pLive = nullptr;
+    {
+        TScopedContext scopedContext(0);
+        pLive = static_cast<TArchiveRecord*>(TArchiveRecord::GetFactory()->CreateInstance(0));
+    }
+    ASSERT_NE(nullptr, pLive);
+    ASSERT_EQ(0u, pLive->GetId());
+    pLive->m_sLabel.Assign("live");
+    ExpectReports(Load("<tavPackage ContextMask='0x2'>\n"
+                       "<TArchiveRecord ID='Unknown' Context='1'><Label>read</Label></TArchiveRecord>\n"
+                       "</tavPackage>"),
+                  {"(2): Invalid ID attribute value"});
+    EXPECT_STREQ("live", pLive->m_sLabel.GetString());
+    EXPECT_NE(nullptr, Record("read"));
+}
+
 // An element without ID is named by its class; its messages keep that name however many
 // instances are described while it reads.
 TEST_F(XmlArchiveErrors, AnElementWithoutIdKeepsItsNameWhileOthersAreDescribed)

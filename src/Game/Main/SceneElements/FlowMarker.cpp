@@ -306,10 +306,14 @@ void TFlowMarker::SetUpSeek()
     pLookAt->UpdateSelf(0.0f);
     pUpVector->SetPosition(0.0f);
     pUpVector->UpdateSelf(0.0f);
+    RwV3d vLookAt;
+    RwV3d vUpVector;
+    if (!pSpline->GetCameraPoints(vLookAt, vUpVector))
+        return;
 
-    m_vLookAtBlendTo = pLookAt->GetWorldTransform()->pos;
+    m_vLookAtBlendTo = vLookAt;
     m_vLookAtToPreviousSection.SetDifference(m_vLookAtBlendTo, m_vLookAtToPreviousSection);
-    m_vUpVectorBlendTo = pUpVector->GetWorldTransform()->pos;
+    m_vUpVectorBlendTo = vUpVector;
     m_vUpVectorToPreviousSection.SetDifference(m_vUpVectorBlendTo, m_vUpVectorToPreviousSection);
     m_fSpeedBlendTo = pSpline->GetSpeedFactor();
     m_fSpeedToPreviousSection = m_fSpeedBlendTo - m_fSpeedToPreviousSection;

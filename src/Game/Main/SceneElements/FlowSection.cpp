@@ -291,11 +291,13 @@ void TFlowSection::RecordEndOfSection(TFlowMarker* pFlowMarker)
     if (IsDirected()) {
         TFlowSpline* pStart = GetStartSpline();
         TFlowTurtle* pTurtle = pFlowMarker->GetFlowTurtleDirected();
-        if (!TAV_ASSERT(pStart != NULL) || !TAV_ASSERT(pTurtle != NULL))
+        RwV3d vLookAt;
+        RwV3d vUpVector;
+        if (!TAV_ASSERT(pStart != NULL) || !TAV_ASSERT(pTurtle != NULL) || !pStart->GetCameraPoints(vLookAt, vUpVector))
             return;
         pFlowMarker->SetEOSToPreviousSection(pTurtle->GetWorldTransform()->pos);
-        pFlowMarker->SetUpVectorToPreviousSection(pStart->GetFlowUpVector()->GetWorldTransform()->pos);
-        pFlowMarker->SetLookAtToPreviousSection(pStart->GetFlowLookAt()->GetWorldTransform()->pos);
+        pFlowMarker->SetUpVectorToPreviousSection(vUpVector);
+        pFlowMarker->SetLookAtToPreviousSection(vLookAt);
         pFlowMarker->SetSpeedToPreviousSection(pStart->GetSpeedFactor());
         pFlowMarker->SetRadiusToPreviousSection(pStart->GetRadius(1.0f));
         pFlowMarker->SetSeekFrom(*RtQuatConvertFromMatrix(&qFlow, &pFlowMarker->GetFlowMatrix()));

@@ -297,12 +297,26 @@ float TFlowSpline::GetRadius(float fPosition)
 
 RwMatrix* TFlowSpline::GetCameraFrame(const RwV3d* pEye)
 {
+    if (!TAV_ASSERT_MSG(GetFlowLookAt() && GetFlowUpVector(), "Spline does not have a camera lookat and upvector."))
+        return &m_mSplineFrame;
+    RwV3d vLookAt;
+    RwV3d vUpVector;
+    if (GetCameraPoints(vLookAt, vUpVector))
+        m_mSplineFrame.SetLookAt(*pEye, vLookAt, vUpVector);
+    return &m_mSplineFrame;
+}
+
+bool TFlowSpline::GetCameraPoints(RwV3d& vLookAt, RwV3d& vUpVector)
+{
     TFlowLookAt* pLookAt = GetFlowLookAt();
     TFlowUpVector* pUpVector = GetFlowUpVector();
-    if (!TAV_ASSERT_MSG(pLookAt && pUpVector, "Spline does not have a camera lookat and upvector."))
-        return &m_mSplineFrame;
-    m_mSplineFrame.SetLookAt(*pEye, pLookAt->GetWorldTransform()->pos, pUpVector->GetWorldTransform()->pos);
-    return &m_mSplineFrame;
+    const RwMatrix* pLookAtWorld = pLookAt != nullptr ? pLookAt->GetWorldTransform() : nullptr;
+    const RwMatrix* pUpVectorWorld = pUpVector != nullptr ? pUpVector->GetWorldTransform() : nullptr;
+    if (pLookAtWorld == nullptr || pUpVectorWorld == nullptr)
+        return false;
+    vLookAt = pLookAtWorld->pos;
+    vUpVector = pUpVectorWorld->pos;
+    return true;
 }
 
 void TFlowSpline::SetMarkerToStart(TFlowMarker* pFlowMarker)

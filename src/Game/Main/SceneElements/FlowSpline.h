@@ -79,8 +79,12 @@ public:
     // them); 0 with fewer than two keypoints.
     virtual float GetRadius(float fPosition);
     // The camera frame at the eye: looking at the look-at point, up towards the up-vector point.
-    // The matrix is the spline's own and holds until the next call of this or PlaceMarker.
+    // The matrix is the spline's own and holds until the next call of this or PlaceMarker; without
+    // both points it stays as it was.
     virtual RwMatrix* GetCameraFrame(const RwV3d* pEye);
+    // Where the look-at and up-vector actors stand in the world; false unless both do (an actor
+    // without its scene element, which its initialisation named, stands nowhere).
+    bool GetCameraPoints(RwV3d& vLookAt, RwV3d& vUpVector);
 
     float GetLength() const { return m_fLength; }
     // NULL until the path is read.
