@@ -5,6 +5,7 @@
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/Crc32.h"
+#include "TAV/Core/IdMap.h"
 
 #include <cmath>
 
@@ -17,7 +18,13 @@ constexpr float RADIANS_TO_DEGREES = 57.29578f;
 RwFrame* BindJoint(uint32_t nJointAssetId, RpHAnimHierarchy* pHierarchy)
 {
     TJointAsset* pJointAsset = FindJointAsset(nJointAssetId);
-    if (!TAV_ASSERT(pJointAsset != NULL))
+    // The designer is told which joint asset the packages lack, by its name where one is bound.
+    const char* pName = GetIdMap().GetName(nJointAssetId);
+    if (!TAV_ASSERT_MSG(pJointAsset != NULL,
+                        pName != nullptr
+                            ? FormatAssertMessage("The joint asset %s is not loaded: the cannon does not turn", pName)
+                            : FormatAssertMessage("The joint asset $%08X is not loaded: the cannon does not turn",
+                                                  static_cast<unsigned>(nJointAssetId))))
         return nullptr;
     pJointAsset->Bind(pHierarchy);
     return pJointAsset->IsBound() ? pJointAsset->GetFrame() : nullptr;

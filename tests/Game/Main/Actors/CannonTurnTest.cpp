@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -172,6 +173,8 @@ TEST_P(CannonTurnTest, AMissingJointIsReportedOnceAndNothingTurns)
         Frames(1);
         EXPECT_TRUE(assertions.Saw("pJointAsset != NULL")) << assertions.Expressions();
         EXPECT_TRUE(assertions.Saw("m_pCannonJointFrameRoot != NULL")) << assertions.Expressions();
+        EXPECT_EQ(std::string("The joint asset ") + GetParam().pRootJoint + " is not loaded: the cannon does not turn",
+                  assertions.Captured()[0].sMessage);
     }
     Frames(3);
     EXPECT_FALSE(Turn().IsBound());
