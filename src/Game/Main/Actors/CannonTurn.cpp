@@ -8,6 +8,7 @@
 #include "TAV/Core/IdMap.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -18,13 +19,12 @@ constexpr float RADIANS_TO_DEGREES = 57.29578f;
 RwFrame* BindJoint(uint32_t nJointAssetId, RpHAnimHierarchy* pHierarchy)
 {
     TJointAsset* pJointAsset = FindJointAsset(nJointAssetId);
-    // The designer is told which joint asset the packages lack, by its name where one is bound.
+    // The designer is told which joint asset the packages lack: by its name where one is bound.
+    char sId[16];
+    std::snprintf(sId, sizeof(sId), "$%08X", static_cast<unsigned>(nJointAssetId));
     const char* pName = GetIdMap().GetName(nJointAssetId);
-    if (!TAV_ASSERT_MSG(pJointAsset != NULL,
-                        pName != nullptr
-                            ? FormatAssertMessage("The joint asset %s is not loaded: the cannon does not turn", pName)
-                            : FormatAssertMessage("The joint asset $%08X is not loaded: the cannon does not turn",
-                                                  static_cast<unsigned>(nJointAssetId))))
+    if (!TAV_ASSERT_MSG(pJointAsset != NULL, FormatAssertMessage("The joint asset %s is not loaded: the cannon does not turn",
+                                                                 pName != nullptr ? pName : sId)))
         return nullptr;
     pJointAsset->Bind(pHierarchy);
     return pJointAsset->IsBound() ? pJointAsset->GetFrame() : nullptr;
