@@ -273,6 +273,19 @@ TEST_F(ModelWriter, FaultySourcesAreRefusedWithFileAndLine)
     } cases[] = {
         {"too few numbers", "v 1 2\n", "", sObj + ":1: \"v\" needs 3 to 7 numbers, not 2"},
         {"a word for a number", "# c\nvn 0 up 1\n", "", sObj + ":2: \"vn\": \"up\" is not a number"},
+        {"a coordinate too large to be finite", "v 1e999 -0.05 0.05\n", "",
+         sObj + ":1: \"v\": \"1e999\" is not a finite number"},
+        {"a coordinate that is no number", "v 0 0 0\nv nan 0 0\n", "", sObj + ":2: \"v\": \"nan\" is not a finite number"},
+        {"a coordinate beyond a float", "v 0 -1e39 0\n", "",
+         sObj + ":1: \"v\": \"-1e39\" is beyond the largest number a model holds (3.4e38)"},
+        {"an infinite vertex colour", "v 0 0 0 1 inf 1\n", "", sObj + ":1: \"v\": \"inf\" is not a finite number"},
+        {"an infinite normal", "vn 0 -INFINITY 1\n", "", sObj + ":1: \"vn\": \"-INFINITY\" is not a finite number"},
+        {"a texture coordinate that is no number", "vt 0.5 NaN\n", "",
+         sObj + ":1: \"vt\": \"NaN\" is not a finite number"},
+        {"a colour that is no number", "mtllib Model.mtl\n", "newmtl A\nKd 1 nan 1\n",
+         sMtl + ":2: \"Kd\": \"nan\" is not a finite number"},
+        {"an infinite value", "mtllib Model.mtl\n", "newmtl A\nNs 1e400\n",
+         sMtl + ":2: \"Ns\": \"1e400\" is not a finite number"},
         {"a face of two vertices", sFaces + "f 1 2\n", "", sObj + ":4: a face needs 3 vertices or more, not 2"},
         {"a vertex not yet given", sFaces + "f 1 2 4\n", "", sObj + ":4: vertex 4 does not exist (3 so far)"},
         {"a relative vertex too far back", sFaces + "f -1 -2 -4\n", "", sObj + ":4: vertex -4 does not exist (3 so far)"},
@@ -325,6 +338,42 @@ TEST_F(ModelWriter, FaultySourcesAreRefusedWithFileAndLine)
         EXPECT_FALSE(Write(c.sObj, c.sMtl, sError));
         EXPECT_EQ(c.sError, sError.substr(0, c.sError.size()));
         EXPECT_FALSE(std::ifstream(Path("Model.dff")).good()) << "nothing is written";
+    }
+}
+
+// Points, lines, curves and surfaces have no place in a model: each kind is named once, at its
+// first line, and the faces are written all the same.
+TEST_F(ModelWriter, ElementsOtherThanFacesAreDroppedWithOneWarningForEachKind)
+{
+    const std::string sObj = Path("Model.obj");
+    const std::string sFace = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    const struct {
+        const char* pName;
+        std::string sObj;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"a line", sFace + "l 1 2\n", {sObj + ":5: \"l\" (lines) dropped: a model holds faces alone"}},
+        {"lines and points among faces", sFace + "p 1\nl 1 2 3\nf 3 2 1\nl 2 3\np 2 3\nl 3 1\n",
+         {sObj + ":5: \"p\" (points) dropped here and on 1 more line: a model holds faces alone",
+          sObj + ":6: \"l\" (lines) dropped here and on 2 more lines: a model holds faces alone"}},
+        {"a curve and a surface",
+         sFace + "cstype bezier\ndeg 1\ncurv 0 1 1 2\nparm u 0 1\nend\nsurf 0 1 0 1 1 2 3\n",
+         {sObj + ":7: \"curv\" (curves) dropped: a model holds faces alone",
+          sObj + ":10: \"surf\" (surfaces) dropped: a model holds faces alone"}},
+        {"a curve on a surface", sFace + "curv2 1 2\n",
+         {sObj + ":5: \"curv2\" (curves on surfaces) dropped: a model holds faces alone"}},
+        {"faces alone", sFace, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        std::string sError;
+        ASSERT_TRUE(Write(c.sObj, "", sError)) << sError;
+        EXPECT_EQ(c.warnings, m_Warnings);
+        RpClump* pClump = ReadModel();
+        ASSERT_NE(nullptr, pClump);
+        ASSERT_EQ(1, RpClumpGetNumAtomics(pClump));
+        EXPECT_LE(1, pClump->atomics[0]->geometry->numTriangles);
+        RpClumpDestroy(pClump);
     }
 }
 

@@ -1,18 +1,10 @@
 #include "MaterialSource.h"
 
-#include <cstdlib>
+#include "SourceNumber.h"
+
 #include <set>
 
 namespace {
-
-bool IsSourceNumber(const std::string& sWord)
-{
-    char* pEnd = nullptr;
-    std::strtod(sWord.c_str(), &pEnd);
-    return !sWord.empty() && *pEnd == '\0';
-}
-
-float SourceNumber(const std::string& sWord) { return std::strtof(sWord.c_str(), nullptr); }
 
 const std::set<std::string>& ColourKeywords()
 {
@@ -38,8 +30,8 @@ std::string ReadColour(const std::vector<std::string>& tokens, SourceColour& col
     if (nCount != 1 && nCount != 3)
         return "\"" + tokens[0] + "\" needs 1 or 3 numbers, not " + std::to_string(nCount);
     for (size_t i = 1; i < tokens.size(); ++i)
-        if (!IsSourceNumber(tokens[i]))
-            return "\"" + tokens[0] + "\": \"" + tokens[i] + "\" is not a number";
+        if (std::string sFault = SourceNumberFault(tokens[0], tokens[i]); !sFault.empty())
+            return sFault;
     for (size_t i = 0; i < 3; ++i)
         colour[i] = SourceNumber(tokens[nCount == 1 ? 1 : i + 1]);
     return {};
@@ -49,8 +41,8 @@ std::string ReadValue(const std::vector<std::string>& tokens, float& fValue)
 {
     if (tokens.size() != 2)
         return "\"" + tokens[0] + "\" needs 1 number, not " + std::to_string(tokens.size() - 1);
-    if (!IsSourceNumber(tokens[1]))
-        return "\"" + tokens[0] + "\": \"" + tokens[1] + "\" is not a number";
+    if (std::string sFault = SourceNumberFault(tokens[0], tokens[1]); !sFault.empty())
+        return sFault;
     fValue = SourceNumber(tokens[1]);
     return {};
 }

@@ -399,7 +399,7 @@ bool BuildModel(const std::string& sObjPath, const std::vector<std::string>& tex
                 BuiltModel& model, std::string& sError)
 {
     SourceLines lines;
-    if (!CheckObjSource(sObjPath, lines, sError))
+    if (!CheckObjSource(sObjPath, lines, model.warnings, sError))
         return false;
     ObjContents contents;
     if (!ReadObjSources(sObjPath, lines, contents, model.warnings, sError))

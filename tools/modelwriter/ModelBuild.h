@@ -30,7 +30,8 @@ struct BuiltModel {
     std::map<const RpMaterial*, ShaderMaterialData> shaderMaterials;
     // The image file each texture was read from, by texture name.
     std::map<std::string, std::filesystem::path> textureFiles;
-    // What the OBJ reader warned of in sources it read: "FILE:LINE: text" or "FILE: text".
+    // What the checks and the OBJ reader warned of in sources they read: "FILE:LINE: text" or
+    // "FILE: text".
     std::vector<std::string> warnings;
 
     BuiltModel() = default;

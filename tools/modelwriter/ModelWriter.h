@@ -19,6 +19,6 @@ struct ModelFiles {
 // images are written all or none. A texture whose image is NAME.bmp in the image folder already
 // is left as it is; an image that another model's picture of the same name gave the folder is
 // never replaced (see PictureRecord.h): the model is refused, naming both pictures. The OBJ
-// reader's warnings and the writer's own (a model of the head-up display whose part has several
-// materials) are added to the list.
+// reader's warnings and the writer's own (elements other than faces dropped, a model of the
+// head-up display whose part has several materials) are added to the list.
 bool WriteModelFiles(const ModelFiles& files, std::vector<std::string>& warnings, std::string& sError);

@@ -1,7 +1,9 @@
 #include "SourceCheck.h"
 
+#include "SourceNumber.h"
 #include "SourceText.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -16,13 +18,6 @@ std::vector<std::string> Tokens(const std::string& sLine)
     for (std::string sToken; stream >> sToken;)
         tokens.push_back(sToken);
     return tokens;
-}
-
-bool IsNumber(const std::string& sToken)
-{
-    char* pEnd = nullptr;
-    std::strtod(sToken.c_str(), &pEnd);
-    return !sToken.empty() && *pEnd == '\0';
 }
 
 // The text after the statement's keyword, trimmed.
@@ -57,7 +52,8 @@ bool ForEachLine(const std::string& sPath, Check check, std::string& sError)
     return true;
 }
 
-// "" when the statement has at least nMinimum numbers and no more than nMaximum, all numbers.
+// "" when the statement has at least nMinimum numbers and no more than nMaximum, each one the
+// model can hold.
 std::string CheckNumbers(const std::vector<std::string>& tokens, size_t nMinimum, size_t nMaximum)
 {
     const size_t nCount = tokens.size() - 1;
@@ -67,8 +63,8 @@ std::string CheckNumbers(const std::vector<std::string>& tokens, size_t nMinimum
         return "\"" + tokens[0] + "\" needs " + sRange + " numbers, not " + std::to_string(nCount);
     }
     for (size_t i = 1; i < tokens.size(); ++i)
-        if (!IsNumber(tokens[i]))
-            return "\"" + tokens[0] + "\": \"" + tokens[i] + "\" is not a number";
+        if (std::string sFault = SourceNumberFault(tokens[0], tokens[i]); !sFault.empty())
+            return sFault;
     return {};
 }
 
@@ -128,14 +124,43 @@ std::string CheckFaceVertex(const std::string& sVertex, const size_t counts[3])
     return {};
 }
 
+// The elements other than faces: the model has no place for them.
+struct DroppedElement {
+    const char* pKeyword;
+    const char* pWhat;
+};
+
+constexpr DroppedElement DROPPED_ELEMENTS[] = {
+    {"p", "points"}, {"l", "lines"}, {"curv", "curves"}, {"curv2", "curves on surfaces"}, {"surf", "surfaces"},
+};
+
+// Where a kind of dropped element first stands, and how many the file holds.
+struct DroppedKind {
+    const DroppedElement* pElement;
+    SourceLine first;
+    size_t nCount;
+};
+
+std::string DroppedWarning(const DroppedKind& kind)
+{
+    const size_t nMore = kind.nCount - 1;
+    const std::string sMore = nMore == 0   ? std::string()
+                              : nMore == 1 ? " here and on 1 more line"
+                                           : " here and on " + std::to_string(nMore) + " more lines";
+    return kind.first.Where() + ": \"" + kind.pElement->pKeyword + "\" (" + kind.pElement->pWhat + ") dropped" +
+           sMore + ": a model holds faces alone";
+}
+
 } // namespace
 
-bool CheckObjSource(const std::string& sObjPath, SourceLines& lines, std::string& sError)
+bool CheckObjSource(const std::string& sObjPath, SourceLines& lines, std::vector<std::string>& warnings,
+                    std::string& sError)
 {
     const std::filesystem::path folder = std::filesystem::path(sObjPath).parent_path();
     size_t counts[3] = {0, 0, 0}; // positions, texture coordinates, normals
     std::map<std::string, SourceLine> firstUse;
     std::string sMtlError; // a material file's own fault, told as it stands
+    std::vector<DroppedKind> dropped; // in the order of their first lines
     const auto check = [&](const std::string& sLine, const std::vector<std::string>& tokens,
                            const SourceLine& where) -> std::string {
         const std::string& sKeyword = tokens[0];
@@ -159,6 +184,17 @@ bool CheckObjSource(const std::string& sObjPath, SourceLines& lines, std::string
             for (size_t i = 1; i < tokens.size(); ++i)
                 if (std::string sMessage = CheckFaceVertex(tokens[i], counts); !sMessage.empty())
                     return sMessage;
+            return {};
+        }
+        for (const DroppedElement& element : DROPPED_ELEMENTS) {
+            if (sKeyword != element.pKeyword)
+                continue;
+            const auto it = std::find_if(dropped.begin(), dropped.end(),
+                                         [&element](const DroppedKind& kind) { return kind.pElement == &element; });
+            if (it == dropped.end())
+                dropped.push_back({&element, where, 1});
+            else
+                ++it->nCount;
             return {};
         }
         if (sKeyword == "o" || sKeyword == "g") {
@@ -206,5 +242,7 @@ bool CheckObjSource(const std::string& sObjPath, SourceLines& lines, std::string
             sError = where.Where() + ": material \"" + sName + "\" is not defined";
             return false;
         }
+    for (const DroppedKind& kind : dropped)
+        warnings.push_back(DroppedWarning(kind));
     return true;
 }

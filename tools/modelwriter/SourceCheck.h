@@ -3,8 +3,9 @@
 // learns "FILE:LINE: what is wrong" instead of getting a model that is quietly wrong: every
 // statement the model writer uses has its numbers and names, every face has three vertices or more
 // and names only vertices, texture coordinates and normals given before it, every material a face
-// uses is defined, every material file can be read. Statements the writer does not use (lines,
-// points, curves, smoothing, other maps) pass unchecked.
+// uses is defined, every material file can be read. Elements other than faces (points, lines,
+// curves, surfaces) are dropped, each kind named once at its first line; other statements the
+// writer does not use (smoothing, other maps) pass unchecked.
 #include "MaterialSource.h"
 #include "SourceLine.h"
 
@@ -22,5 +23,7 @@ struct SourceLines {
 };
 
 // Checks the OBJ file and the material files it names (beside it, found as SourceText finds
-// them). False with "FILE:LINE: message", or "FILE: message" for a file that is UTF-16.
-bool CheckObjSource(const std::string& sObjPath, SourceLines& lines, std::string& sError);
+// them). False with "FILE:LINE: message", or "FILE: message" for a file that is UTF-16; the
+// dropped elements are added to the warnings as "FILE:LINE: text" when the sources pass.
+bool CheckObjSource(const std::string& sObjPath, SourceLines& lines, std::vector<std::string>& warnings,
+                    std::string& sError);

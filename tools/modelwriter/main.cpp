@@ -2,7 +2,7 @@
 // its textures as the BMP image NAME.bmp in the image folder (the game finds a model's textures by
 // name there: give the drive's Data/Game/Enemies/Textures or Data/Game/HUD/Textures). Texture
 // images are looked for beside the OBJ file, then in the texture folders in their order. What the
-// OBJ reader warns of is printed, and the model written all the same.
+// OBJ reader and the writer warn of is printed, and the model written all the same.
 #include "ModelWriter.h"
 
 #include <cstdio>

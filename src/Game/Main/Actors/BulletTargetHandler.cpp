@@ -15,7 +15,9 @@
 #include "Kits/RenderWare/RwIm3D.h"
 #include "Kits/RenderWare/RwRaster.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/DebugPrint.h"
 #include "TAV/Core/EventKind.h"
+#include "TAV/Core/InstanceNames.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -137,6 +139,13 @@ void TBulletTargetHandler::RequestFire(const TVector2& vAim)
     const RwMatrix* pFighterWorld = pFighter->GetWorldTransform();
     if (pCamera == nullptr || !pCamera->HasRaster() || pTriangle == nullptr || pFighterWorld == nullptr)
         return;
+    const TMatrix mCamera = TMatrix().Assign(*pCamera->GetWorldTransform());
+    TMatrix mView;
+    mView.Invert(mCamera);
+    const TVector3 vFighterWorld = pFighterWorld->pos;
+    const TVector3 vInCamera = mView.TransformPoint(vFighterWorld);
+    if (!IsOnPicture(*pFighter, *pCamera, vInCamera.z))
+        return;
     m_nAimState = 1;
 
     // The focal length in pixels, from the horizontal field of view and half the view's width.
@@ -147,12 +156,6 @@ void TBulletTargetHandler::RequestFire(const TVector2& vAim)
     // The screen's x runs against the camera's right vector. A stick at rest aims nowhere.
     TVector2 vDirection{-vAim.x, vAim.y};
     vDirection.Normalize(vDirection);
-
-    const TMatrix mCamera = TMatrix().Assign(*pCamera->GetWorldTransform());
-    TMatrix mView;
-    mView.Invert(mCamera);
-    const TVector3 vFighterWorld = pFighterWorld->pos;
-    const TVector3 vInCamera = mView.TransformPoint(vFighterWorld);
 
     // The fighter and the aim point on the screen, in pixels from its centre, taken down to a
     // depth a little beyond the fighter.
@@ -173,6 +176,25 @@ void TBulletTargetHandler::RequestFire(const TVector2& vAim)
     if (TGamePlaneActor* pGamePlane = pGameLevel->GetGamePlaneActor())
         if (const RwMatrix* pPlaneWorld = pGamePlane->GetWorldTransform())
             m_mPlaneInverse.Invert(*pPlaneWorld);
+}
+
+bool TBulletTargetHandler::IsOnPicture(const TFighterActor& fighter, const TSceneCamera& camera, float fDepth)
+{
+    // A fighter at the camera's depth stands at infinity on the screen, and its aim is no number
+    // (so the fighters stand when the game camera is put at the game plane's origin); one behind
+    // the camera would be mirrored onto it.
+    const float fNear = camera.GetNearClippingPlane();
+    if (fDepth > fNear) {
+        m_bOffPictureNamed = false;
+        return true;
+    }
+    if (!m_bOffPictureNamed)
+        DebugPrint("%s holds its fire: it stands %.3g in front of the game camera %s, not beyond the camera's near "
+                   "clipping plane (%.3g); the aim is taken on the picture, which does not show the fighter.\n",
+                   GetNameOrClassName(&fighter), static_cast<double>(fDepth), GetNameOrClassName(&camera),
+                   static_cast<double>(fNear));
+    m_bOffPictureNamed = true;
+    return false;
 }
 
 void TBulletTargetHandler::Update(float)

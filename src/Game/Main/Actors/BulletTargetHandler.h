@@ -30,6 +30,7 @@ class TActor;
 class TBulletCategory;
 class TEnemyActor;
 class TFighterActor;
+class TSceneCamera;
 
 class TBulletTargetHandler : public TInstance, public ICollisionObserver {
     TAV_DECLARE_CLASS(TBulletTargetHandler);
@@ -52,7 +53,9 @@ public:
     void Initialize(bool bPropertiesRead) override;
 
     // Lays the aiming triangle along the aim stick's direction for this frame's collision pass;
-    // nothing while a request waits to be fired.
+    // nothing while a request waits to be fired. A fighter that the game camera's picture does not
+    // show (at or within the camera's near clipping plane, or behind the camera) holds its fire,
+    // said once in a line until the picture shows it again.
     void RequestFire(const TVector2& vAim);
     // Fires the waiting request, if any.
     void Update(float fFrameTime);
@@ -102,6 +105,10 @@ public:
     TEventHandler m_OnEnemyDestructed;
 
 private:
+    // Whether the fighter stands beyond the camera's near clipping plane (fDepth from the camera);
+    // names the fighter the first time it does not.
+    bool IsOnPicture(const TFighterActor& fighter, const TSceneCamera& camera, float fDepth);
+
     TRawPtr<TFighterActor> m_pFighter;
     TRawPtr<TEnemyActor> m_pNearestEnemy;
     float m_fWildVectorDistance = 700.0f;
@@ -120,4 +127,6 @@ private:
     TMatrix m_mPlaneInverse;
     // From the fighter to the triangle's far corner, in world space.
     TVector3 m_vAimVector{0.0f, 0.0f, 0.0f};
+    // Whether the line that the fighter is off the picture was printed since it was last on it.
+    bool m_bOffPictureNamed = false;
 };

@@ -1,10 +1,11 @@
 // The bullet target handler: the category that the fighter's mutation fires, the enemy chosen
 // under the aiming triangle, the shot along the aim without one, and what a dying enemy, a second
-// request, a resting stick and a category of the wrong kind do.
+// request, a resting stick, a fighter the camera does not show and a category of the wrong kind do.
 #include "Game/Main/Actors/BulletTargetHandler.h"
 
 #include "RecordingBulletCategory.h"
 #include "Support/AssertionCapture.h"
+#include "Support/DebugOutputCapture.h"
 #include "Support/MatrixExpectations.h"
 #include "WeaponsFixture.h"
 
@@ -14,6 +15,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using TestSupport::ExpectVectorNear;
 
 class BulletTargetHandlerTest : public WeaponsTest {
@@ -140,6 +142,49 @@ TEST_F(BulletTargetHandlerTest, WithoutAGameCameraThatDrawsTheFighterHoldsItsFir
         Shoot({0.0f, 1.0f}, {});
         Shoot({0.0f, 1.0f}, {});
         EXPECT_TRUE(m_apCategories[MECHANIC_HYBRID]->m_aSpawns.empty());
+    }
+}
+
+// A game camera at the fighters' depth (put at the game plane's origin), or nearer to them than
+// its near clipping plane, or in front of them, has no picture of the fighter to aim on: the
+// fighter holds its fire, said once in a line, and fires again once the camera shows it.
+TEST_F(BulletTargetHandlerTest, AFighterThePictureDoesNotShowHoldsItsFire)
+{
+    const auto PlaceCamera = [this](float fZ) {
+        TMatrix mCamera;
+        mCamera.GetPos() = {0.0f, 0.0f, fZ};
+        m_pCamera->SetLocalTransform(&mCamera);
+    };
+    const struct {
+        const char* pName;
+        float fCameraZ;
+        const char* pDepth;
+    } cases[] = {
+        {"the camera at the plane's origin", 0.0f, "0"},
+        {"the fighter within the near clipping plane", -0.005f, "0.005"},
+        {"the fighter behind the camera", 0.5f, "-0.5"},
+    };
+    MoveTo(m_pFighter, {0.1f, 0.05f, 0.0f});
+    const auto& aSpawns = m_apCategories[MECHANIC_HYBRID]->m_aSpawns;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        PlaceCamera(c.fCameraZ);
+        const TestSupport::DebugOutputCapture output;
+        Shoot({0.0f, 1.0f}, {});
+        Shoot({1.0f, 0.0f}, {});
+        EXPECT_TRUE(aSpawns.empty());
+        EXPECT_FALSE(m_pHandler->IsAiming());
+        EXPECT_EQ("TFighterActor holds its fire: it stands "s + c.pDepth +
+                      " in front of the game camera TSceneCamera, not beyond the camera's near clipping plane (0.01); "
+                      "the aim is taken on the picture, which does not show the fighter.\n",
+                  output.Text());
+
+        PlaceCamera(-CAMERA_DISTANCE);
+        Shoot({0.0f, 1.0f}, {});
+        ASSERT_EQ(1u, aSpawns.size());
+        const TVector3 vTarget = aSpawns.back().TargetPos;
+        EXPECT_TRUE(std::isfinite(vTarget.x) && std::isfinite(vTarget.y) && std::isfinite(vTarget.z));
+        m_apCategories[MECHANIC_HYBRID]->m_aSpawns.clear();
     }
 }
 
