@@ -61,4 +61,31 @@ TEST(Synth, AStatementThatDoesNotReadNamesItsLine)
     }
 }
 
+// A sum cut at full scale would crackle: the recipe is refused, saying where it is loudest, while
+// voices that do not meet, or meet on different sides, may each use the whole range.
+TEST(Synth, VoicesThatAddUpBeyondFullScaleAreRefused)
+{
+    struct Case {
+        const char* pRecipe;
+        const char* pError; // empty: renders
+    };
+    const Case aCases[] = {
+        {"length 0.1\nvoice sine 0 0.1 440 440 1 0 0\n", ""},
+        {"length 0.1\nvoice square 0 0.1 441 441 0.7 0 0\nvoice square 0.05 0.05 441 441 0.6 0 0\n",
+         "the voices add up to 1.30 times full scale at 0.050 s; lower their amplitudes"},
+        {"length 0.2\nvoice sine 0 0.1 440 440 0.7 0 0\nvoice square 0.1 0.1 440 440 0.6 0 0\n", ""},
+        {"channels 2\nlength 0.1\nvoice noise 0 0.1 0 0 1 0 0 -1\nvoice saw 0 0.1 100 100 1 0 0 1\n", ""},
+        {"channels 2\nlength 0.5\nvoice square 0 0.5 100 100 0.8 0 0 -1\nvoice square 0.25 0.25 100 100 0.5 0 0\n",
+         "the voices add up to 1.30 times full scale at 0.250 s; lower their amplitudes"},
+    };
+    for (const Case& test : aCases) {
+        SCOPED_TRACE(test.pRecipe);
+        SoundTools::SynthSound sound;
+        std::string sError;
+        EXPECT_EQ(*test.pError == '\0', SoundTools::Synthesize(test.pRecipe, sound, sError));
+        EXPECT_EQ(sError, test.pError);
+        EXPECT_EQ(sound.frames.empty(), *test.pError != '\0');
+    }
+}
+
 } // namespace

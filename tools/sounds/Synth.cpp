@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <sstream>
 
@@ -175,9 +176,20 @@ bool Synthesize(std::string_view sRecipe, SynthSound& rSound, std::string& sErro
     std::vector<double> mix(static_cast<size_t>(std::lround(dLength * rSound.nRate)) * static_cast<size_t>(rSound.nChannels));
     for (const Voice& voice : voices)
         Render(voice, rSound.nRate, rSound.nChannels, mix);
+    // Cut at full scale, a sound would crackle: its recipe is refused with where it is loudest.
+    auto loudest = std::max_element(mix.begin(), mix.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+    if (loudest != mix.end() && std::fabs(*loudest) > 1.0) {
+        const double dAt = static_cast<double>((loudest - mix.begin()) / rSound.nChannels) / rSound.nRate;
+        char sText[160];
+        std::snprintf(sText, sizeof(sText), "the voices add up to %.2f times full scale at %.3f s; lower their amplitudes",
+                      std::fabs(*loudest), dAt);
+        sError = sText;
+        rSound = {};
+        return false;
+    }
     rSound.frames.reserve(mix.size());
     for (double dValue : mix)
-        rSound.frames.push_back(static_cast<int16_t>(std::lround(std::clamp(dValue, -1.0, 1.0) * 32767.0)));
+        rSound.frames.push_back(static_cast<int16_t>(std::lround(dValue * 32767.0)));
     return true;
 }
 

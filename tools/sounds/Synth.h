@@ -14,8 +14,8 @@
 //                                a run of notes, one every STEP seconds from START, each a MIDI
 //                                note number (69 is 440 Hz) or 0 for a rest
 //
-// Voices add up; the sum is clipped into the 16-bit range. Stereo pans a voice with constant
-// gain on the near side; mono ignores the pan.
+// Voices add up; a recipe whose sum goes beyond full scale is refused rather than clipped. Stereo
+// pans a voice with constant gain on the near side; mono ignores the pan.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "Platform/Audio/AudioOutput.h"
 
 #include "Platform/Audio/PcmConvert.h"
+#include "Platform/Audio/PeakLimiter.h"
 #include "Platform/Audio/SoundHardware.h"
 #include "Platform/System/DebugOutput.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@ struct OutputDevice {
     int nRate = 0;
     bool bFloat = true;
     std::vector<float> scratch; // the float mix of a 16-bit device
+    std::optional<PeakLimiter> limiter; // set while the device is open
 };
 
 // Never destroyed: outputs that live in other files' statics may leave it at the program's end.
@@ -63,12 +66,18 @@ void SoundIsOff(const std::string& sReason)
     DebugOutput(("Audio output: " + sReason + "; sound is off\n").c_str());
 }
 
+// Every started output adds its sound, and the sum, under the headroom, goes through the limiter:
+// however much adds up, nothing reaches full scale (the clip after it only catches what is not a
+// number).
 void MixSources(OutputDevice& device, std::span<float> stereo)
 {
     std::fill(stereo.begin(), stereo.end(), 0.0f);
     for (Source& source : device.sources)
         if (source.bStarted)
             source.fnMix(stereo);
+    for (float& f : stereo)
+        f *= AudioOutput::HEADROOM;
+    device.limiter->Process(stereo);
 }
 
 void DeviceCallback(void* pUser, uint8_t* pStream, int nLength)
@@ -133,6 +142,7 @@ bool OpenDevice(OutputDevice& device, int nPreferredRate)
     device.nRate = have.freq;
     device.bFloat = have.format == AUDIO_F32SYS;
     device.scratch.assign(device.bFloat ? 0 : static_cast<size_t>(std::max<int>(have.samples, 1)) * 2, 0.0f);
+    device.limiter.emplace(device.nRate);
     return true;
 }
 
@@ -142,6 +152,7 @@ void CloseDevice(OutputDevice& device)
     device.nId = 0;
     device.nRate = 0;
     device.scratch.clear();
+    device.limiter.reset();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -13,8 +13,13 @@ class AudioOutput {
 public:
     // Adds this output's sound into a buffer of interleaved stereo frames (left, right) that
     // already holds what the other outputs added (zeros for the first); runs on the device's
-    // thread. Values beyond -1..1 are clipped once the whole mix is in.
+    // thread. The whole mix is then lowered by the headroom and goes through a peak limiter
+    // (PeakLimiter.h), which keeps it below full scale a few milliseconds later than it came.
     using MixCallback = std::function<void(std::span<float> stereo)>;
+
+    // The master mix's factor (-3 dB): room for a few loud sounds at once before the limiter has
+    // to take their peaks down.
+    static constexpr float HEADROOM = 0.708f;
 
     AudioOutput() = default;
     ~AudioOutput();

@@ -2,6 +2,7 @@
 
 #include "Kits/Audio/AudioKit.h"
 #include "Kits/Audio/Sample.h"
+#include "Platform/Audio/AudioOutput.h"
 #include "Platform/Movies/SoundStream.h"
 
 #include "Support/DebugOutputCapture.h"
@@ -249,7 +250,8 @@ TEST_F(AudioKitFixture, TheDspImageIsOptional)
 // The kit's voices and a movie's sound stream play through the one sound device, as on a driver
 // that opens a single device: SDL's disk device records the mix. The kit's looping tone is panned
 // hard left at half volume; the movie's sound, at a rate of its own, holds 0.5 on the right and
-// silence on the left, so each channel shows one source.
+// silence on the left, so each channel shows one source. Both come out under the master mix's
+// headroom.
 TEST_F(AudioKitFixture, AMoviesSoundMixesWithTheKitsVoicesOnTheOneDevice)
 {
     constexpr uint32_t MOVIE_RATE = 22050;
@@ -301,11 +303,12 @@ TEST_F(AudioKitFixture, AMoviesSoundMixesWithTheKitsVoicesOnTheOneDevice)
     std::memcpy(mix.data(), bytes.data(), mix.size() * sizeof(float));
 
     // The movie's frames on the right: one unbroken run, as long as its frames at the device's rate.
+    const float fMovieLevel = 0.5f * Platform::AudioOutput::HEADROOM;
     size_t nFirst = mix.size(), nLast = 0, nMovieFrames = 0;
     for (size_t n = 0; 2 * n + 1 < mix.size(); ++n) {
         const float fRight = mix[2 * n + 1];
-        ASSERT_TRUE(fRight == 0.0f || fRight == 0.5f) << "frame " << n << ": " << fRight;
-        if (fRight == 0.5f) {
+        ASSERT_TRUE(fRight == 0.0f || fRight == fMovieLevel) << "frame " << n << ": " << fRight;
+        if (fRight == fMovieLevel) {
             nFirst = std::min(nFirst, n);
             nLast = n;
             ++nMovieFrames;
@@ -323,7 +326,7 @@ TEST_F(AudioKitFixture, AMoviesSoundMixesWithTheKitsVoicesOnTheOneDevice)
             dSum += mix[2 * n] * mix[2 * n];
         return std::sqrt(dSum / static_cast<double>(nCount));
     };
-    const double fToneRms = 0.5 / std::sqrt(2.0) * 128.0 / 255.0;
+    const double fToneRms = 0.5 / std::sqrt(2.0) * 128.0 / 255.0 * Platform::AudioOutput::HEADROOM;
     EXPECT_NEAR(fToneRms, LeftRms(nFirst, nMovieFrames), 0.1 * fToneRms);
     const size_t nAfter = static_cast<size_t>(DEVICE_RATE) / 10;
     ASSERT_LE((nLast + 1 + nAfter) * 2, mix.size()) << "the recording ends with the movie";

@@ -1,4 +1,5 @@
 #include "Platform/Audio/AudioOutput.h"
+#include "Platform/Audio/PeakLimiter.h"
 
 #include "Support/ScopedEnv.h"
 
@@ -6,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,8 @@
 namespace {
 
 using TestSupport::ScopedEnv;
+
+constexpr float HEADROOM = Platform::AudioOutput::HEADROOM;
 
 // Waits for the device's thread to reach a condition; a stuck device fails after a long grace.
 template <typename Condition>
@@ -60,12 +64,15 @@ TEST(AudioOutput, DummyDevicePullsStereoOnceStartedAndStopsAtClose)
     EXPECT_FALSE(bDirty.load()); // every buffer arrives zeroed
 }
 
-TEST(AudioOutput, DiskDeviceWritesTheClippedMix)
+// A mix beyond full scale comes out limited below it, both sides under one gain; the headroom
+// alone would not have taken it there.
+TEST(AudioOutput, DiskDeviceWritesTheLimitedMix)
 {
     std::string sFile = (std::filesystem::temp_directory_path() / "dravelin-audio-output-XXXXXX").string();
     int nFd = mkstemp(sFile.data());
     ASSERT_GE(nFd, 0);
     close(nFd);
+    size_t nRate = 0;
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         ScopedEnv file("SDL_DISKAUDIOFILE", sFile.c_str());
@@ -79,6 +86,7 @@ TEST(AudioOutput, DiskDeviceWritesTheClippedMix)
             }
             ++nCalls;
         }));
+        nRate = static_cast<size_t>(output.Rate());
         output.Start();
         ASSERT_TRUE(WaitFor([&] { return nCalls >= 4; }));
         output.Close();
@@ -104,14 +112,21 @@ TEST(AudioOutput, DiskDeviceWritesTheClippedMix)
     while (IsSilent(nEnd - 1))
         --nEnd;
     EXPECT_LE(nFrames - nEnd, 1024u) << "silence trails the sound";
+    // Once the gain has come down over the limiter's look-ahead, it holds what the loud side needs.
+    const float fGain = Platform::PeakLimiter::CEILING / 3.0f;
     for (size_t i = 2 * nStart; i < 2 * nEnd; i += 2) {
-        ASSERT_EQ(0.25f, samples[i]) << "frame " << i / 2;
-        ASSERT_EQ(-1.0f, samples[i + 1]) << "frame " << i / 2;
+        ASSERT_LE(std::fabs(samples[i + 1]), Platform::PeakLimiter::CEILING * 1.0001f) << "frame " << i / 2;
+        ASSERT_FLOAT_EQ(-3.0f * samples[i], 0.25f * samples[i + 1]) << "frame " << i / 2;
+        if (i / 2 >= nStart + nRate / 100) {
+            ASSERT_NEAR(0.25f * fGain, samples[i], 1e-6f) << "frame " << i / 2;
+            ASSERT_NEAR(-3.0f * fGain, samples[i + 1], 1e-6f) << "frame " << i / 2;
+        }
     }
 }
 
 // The disk driver opens one device at a time: a second output joins the first's device at its
 // rate, each adds its sound into the one mix, and the device plays on until the last one leaves.
+// Sound well below full scale comes out as it went in, under the master mix's headroom.
 TEST(AudioOutput, OutputsShareTheOneDeviceAndEachAddsItsSound)
 {
     std::string sFile = (std::filesystem::temp_directory_path() / "dravelin-audio-outputs-XXXXXX").string();
@@ -161,8 +176,8 @@ TEST(AudioOutput, OutputsShareTheOneDeviceAndEachAddsItsSound)
     int nPart = 0;
     size_t aFrames[3] = {0, 0, 0};
     for (size_t i = 0; i < samples.size(); i += 2) {
-        const bool bBoth = samples[i] == 0.375f && samples[i + 1] == 0.5f;
-        const bool bFirst = samples[i] == 0.25f && samples[i + 1] == 0.0f;
+        const bool bBoth = samples[i] == 0.375f * HEADROOM && samples[i + 1] == 0.5f * HEADROOM;
+        const bool bFirst = samples[i] == 0.25f * HEADROOM && samples[i + 1] == 0.0f;
         const bool bOpening = nPart == 0 && samples[i] == 0.0f && samples[i + 1] == 0.0f;
         ASSERT_TRUE(bBoth || bFirst || bOpening) << "frame " << i / 2 << ": " << samples[i] << ", " << samples[i + 1];
         if (nPart == 0 && bBoth)
