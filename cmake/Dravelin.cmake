@@ -22,6 +22,15 @@ set(CMAKE_C_FLAGS_FUZZ "${CMAKE_CXX_FLAGS_FUZZ}" CACHE STRING "" FORCE)
 set(CMAKE_EXE_LINKER_FLAGS_FUZZ "-fsanitize=address,undefined" CACHE STRING "" FORCE)
 set(CMAKE_SHARED_LINKER_FLAGS_FUZZ "-fsanitize=address,undefined" CACHE STRING "" FORCE)
 
+# Reports name a source file from the top of the source tree ("src/TAV/Xml/XmlIterator.cpp"),
+# never the build machine's checkout: the checkout's path is mapped away, also in the form
+# relative to the build folder in which a compiler cache with a base folder hands it on.
+file(RELATIVE_PATH dravelin_source_from_build "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")
+add_compile_options("-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")
+if(dravelin_source_from_build)
+    add_compile_options("-fmacro-prefix-map=${dravelin_source_from_build}/=")
+endif()
+
 # The standard headers that most of our files include, parsed once per target rather than once
 # per file: in the sanitizer tree they were a third of a file's compile time. The other trees
 # parse them in each file (GCC 12 then warns about less of the standard library's inlined code).

@@ -51,7 +51,7 @@ void GraphicsDebugHandler(RwDebugType eType, const char* pText)
     // A kit call that fails every frame says so once; the rest are counted.
     char sType[16];
     rwsprintf(sType, sizeof(sType), "(type=%i)", static_cast<int>(eType));
-    if (Platform::FirstReport(pText, sType))
+    if (Platform::FirstReport(sType, pText))
         DebugPrint("%s\n", pText);
     if (eType == rwDEBUGASSERT || eType == rwDEBUGERROR)
         static_cast<void>(TAV_ASSERT_MSG(false, FormatAssertMessage("%s (type=%i)", pText, static_cast<int>(eType))));

@@ -4,12 +4,17 @@ namespace Platform {
 
 namespace {
 
-std::string MoreTimes(uint64_t nCount)
-{
-    return nCount == 1 ? "once more" : std::to_string(nCount) + " more times";
-}
+std::string MoreTimes(uint64_t nCount) { return nCount == 1 ? "once more" : std::to_string(nCount) + " more times"; }
 
 } // namespace
+
+std::string RepeatCountLine(uint64_t nCount) { return "(the line above repeated " + MoreTimes(nCount) + ")\n"; }
+
+std::string RepeatCountLine(std::string_view sText, uint64_t nCount, bool bOtherNumbers)
+{
+    return "(\"" + std::string(sText) + "\" repeated " + MoreTimes(nCount) + " among the lines above" +
+           (bOtherNumbers ? ", with other numbers" : "") + ")\n";
+}
 
 std::string LineFolder::Take(std::string_view sMessage)
 {
@@ -77,10 +82,7 @@ void LineFolder::PrintCount(std::string& sOut, Folded& folded)
 {
     if (folded.nCount == 0)
         return;
-    if (IsAbove(folded.sLine))
-        sOut += "(the line above repeated " + MoreTimes(folded.nCount) + ")\n";
-    else
-        sOut += "(the line \"" + folded.sLine + "\" repeated " + MoreTimes(folded.nCount) + " among the lines above)\n";
+    sOut += IsAbove(folded.sLine) ? RepeatCountLine(folded.nCount) : RepeatCountLine(folded.sLine, folded.nCount);
     folded.nCount = 0;
     m_bLastAbove = false;
 }

@@ -11,7 +11,8 @@
 // once repeated stays folded while it keeps coming back within FOLD_WINDOW lines: its copies
 // among other lines are counted too, and their count comes when it stops coming, when more than
 // MAX_FOLDED lines are folded at once, or at the end:
-//     (the line "Maximum mutation level reached!" repeated 732 more times among the lines above)
+//     ("Maximum mutation level reached!" repeated 732 more times among the lines above)
+// The counts of reports that come again (RepeatedReports.h) are worded the same way.
 // Nothing else is held back: a line that is not folded is in the text that its own message
 // answers, and an open line is printed at once and ended when the next message comes. Blank lines
 // are never folded.
@@ -21,6 +22,12 @@
 #include <vector>
 
 namespace Platform {
+
+// The lines that count the copies of repeated output that were not printed: of the line just
+// above, or of a text whose copies came among the lines above. A count of copies whose numbers
+// differed from the printed text's says so.
+std::string RepeatCountLine(uint64_t nCount);
+std::string RepeatCountLine(std::string_view sText, uint64_t nCount, bool bOtherNumbers = false);
 
 class LineFolder {
 public:

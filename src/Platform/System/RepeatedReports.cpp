@@ -1,7 +1,10 @@
 #include "Platform/System/RepeatedReports.h"
 
 #include "Platform/System/DebugOutput.h"
+#include "Platform/System/LineFolder.h"
 
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -12,21 +15,28 @@ namespace Platform {
 
 namespace {
 
-// A summary line shows at most this much of a report's first line.
-constexpr size_t SUMMARY_TEXT_LENGTH = 200;
+// A count shows at most this much of a report's first line.
+constexpr size_t COUNTED_TEXT_LENGTH = 200;
 
-struct ReportSite {
-    // The reports printed, each with its count since.
-    std::map<std::string, size_t, std::less<>> printed;
-    // Different reports beyond the site's share, counted only.
-    size_t nBeyondShare = 0;
+// What stands for a number in a report's fold key.
+constexpr char NUMBER_MARK = '#';
+
+struct CountedReport {
+    // The text printed, whole, and the first line of it that the count shows.
+    std::string sPrinted;
+    std::string sShown;
+    // Copies since it was printed or last counted.
+    uint64_t nCount = 0;
+    // Whether a counted copy had other numbers than the text printed.
+    bool bOtherNumbers = false;
 };
 
 struct ReportTable {
     std::mutex mutex;
-    std::map<std::string, ReportSite, std::less<>> sites;
-    // The sites in the order they first printed, for a summary in the order of the output.
-    std::vector<std::string> order;
+    // The check and the text with its numbers masked, to the report's place in the list.
+    std::map<std::string, size_t, std::less<>> keys;
+    // In the order they first printed, so that the counts follow the output.
+    std::vector<CountedReport> reports;
     bool bPrintAtExit = false;
 };
 
@@ -36,40 +46,113 @@ ReportTable& TheReportTable()
     return *s_pReports;
 }
 
-std::string FirstLineOfReport(const std::string& sReport)
+// Characters that end a word of a report: a number is a word of its own between them.
+bool EndsWord(char c)
 {
-    std::string sLine = sReport.substr(0, sReport.find('\n'));
-    if (sLine.size() > SUMMARY_TEXT_LENGTH)
-        sLine = sLine.substr(0, SUMMARY_TEXT_LENGTH) + "...";
-    return sLine;
+    return std::isspace(static_cast<unsigned char>(c)) != 0 ||
+           std::string_view("\"'()[]{}<>,;=").find(c) != std::string_view::npos;
 }
 
-std::string RepeatTimes(size_t nCount) { return nCount == 1 ? "once more" : std::to_string(nCount) + " more times"; }
+// The end of the run of digits from i.
+size_t SkipDigits(std::string_view sWord, size_t i, bool bHex)
+{
+    auto isDigit = [bHex](char c) {
+        return (bHex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c))) != 0;
+    };
+    while (i < sWord.size() && isDigit(sWord[i]))
+        ++i;
+    return i;
+}
+
+// A word that is a number: a sign, decimal digits with a fraction and an exponent or 0x and hex
+// digits, then letters of a unit ("3.5s", "12m", "100%"), and a sentence's end.
+bool IsNumber(std::string_view sWord)
+{
+    while (!sWord.empty() && std::string_view(".:!?").find(sWord.back()) != std::string_view::npos)
+        sWord.remove_suffix(1);
+    size_t i = sWord.starts_with('-') || sWord.starts_with('+') ? 1 : 0;
+    size_t nDigits = 0;
+    if (sWord.substr(i).starts_with("0x") || sWord.substr(i).starts_with("0X")) {
+        const size_t nEnd = SkipDigits(sWord, i + 2, true);
+        return nEnd > i + 2 && nEnd == sWord.size();
+    }
+    size_t nEnd = SkipDigits(sWord, i, false);
+    nDigits += nEnd - i;
+    i = nEnd;
+    if (i < sWord.size() && sWord[i] == '.') {
+        nEnd = SkipDigits(sWord, i + 1, false);
+        nDigits += nEnd - i - 1;
+        i = nEnd;
+    }
+    if (nDigits == 0)
+        return false;
+    if (i + 1 < sWord.size() && (sWord[i] == 'e' || sWord[i] == 'E')) {
+        size_t nExponent = i + 1;
+        if (sWord[nExponent] == '-' || sWord[nExponent] == '+')
+            ++nExponent;
+        nEnd = SkipDigits(sWord, nExponent, false);
+        if (nEnd > nExponent)
+            i = nEnd;
+    }
+    while (i < sWord.size() && (std::isalpha(static_cast<unsigned char>(sWord[i])) != 0 || sWord[i] == '%'))
+        ++i;
+    return i == sWord.size();
+}
+
+// The text with each word that is a number replaced by one mark.
+std::string NumbersMasked(std::string_view sText)
+{
+    std::string sMasked;
+    sMasked.reserve(sText.size());
+    size_t i = 0;
+    while (i < sText.size()) {
+        if (EndsWord(sText[i])) {
+            sMasked += sText[i++];
+            continue;
+        }
+        size_t nEnd = i;
+        while (nEnd < sText.size() && !EndsWord(sText[nEnd]))
+            ++nEnd;
+        const std::string_view sWord = sText.substr(i, nEnd - i);
+        if (IsNumber(sWord))
+            sMasked += NUMBER_MARK;
+        else
+            sMasked += sWord;
+        i = nEnd;
+    }
+    return sMasked;
+}
+
+std::string ShownLine(std::string_view sText)
+{
+    std::string sLine(sText.substr(0, sText.find('\n')));
+    if (sLine.size() > COUNTED_TEXT_LENGTH)
+        sLine = sLine.substr(0, COUNTED_TEXT_LENGTH) + "...";
+    return sLine;
+}
 
 void PrintCountsAtExit() { PrintRepeatedReports(); }
 
 } // namespace
 
-bool FirstReport(std::string_view sSite, std::string_view sReport)
+bool FirstReport(std::string_view sCheck, std::string_view sText)
 {
-    ReportTable& reports = TheReportTable();
-    std::lock_guard lock(reports.mutex);
-    auto itSite = reports.sites.find(sSite);
-    if (itSite == reports.sites.end()) {
-        itSite = reports.sites.emplace(std::string(sSite), ReportSite{}).first;
-        reports.order.emplace_back(sSite);
-    }
-    ReportSite& site = itSite->second;
-    if (auto it = site.printed.find(sReport); it != site.printed.end()) {
-        ++it->second;
-    } else if (site.printed.size() < MAX_REPORTS_PER_SITE) {
-        site.printed.emplace(std::string(sReport), 0);
+    std::string sKey(sCheck);
+    sKey += '\0';
+    sKey += NumbersMasked(sText);
+
+    ReportTable& table = TheReportTable();
+    std::lock_guard lock(table.mutex);
+    const auto [itKey, bNew] = table.keys.try_emplace(std::move(sKey), table.reports.size());
+    if (bNew) {
+        table.reports.push_back({std::string(sText), ShownLine(sText)});
         return true;
-    } else {
-        ++site.nBeyondShare;
     }
-    if (!reports.bPrintAtExit) {
-        reports.bPrintAtExit = true;
+    CountedReport& report = table.reports[itKey->second];
+    ++report.nCount;
+    report.bOtherNumbers = report.bOtherNumbers || sText != report.sPrinted;
+    if (!table.bPrintAtExit) {
+        table.bPrintAtExit = true;
         std::atexit(PrintCountsAtExit);
     }
     return false;
@@ -77,33 +160,27 @@ bool FirstReport(std::string_view sSite, std::string_view sReport)
 
 void PrintRepeatedReports()
 {
-    std::string sSummary;
+    std::string sCounts;
     {
-        ReportTable& reports = TheReportTable();
-        std::lock_guard lock(reports.mutex);
-        for (const std::string& sName : reports.order) {
-            ReportSite& site = reports.sites.at(sName);
-            for (auto& [sReport, nCount] : site.printed) {
-                if (nCount != 0)
-                    sSummary +=
-                        sName + ": " + FirstLineOfReport(sReport) + " (" + RepeatTimes(nCount) + ", not printed again)\n";
-                nCount = 0;
-            }
-            if (site.nBeyondShare != 0)
-                sSummary += sName + ": " + std::to_string(site.nBeyondShare) + " further reports, not printed\n";
-            site.nBeyondShare = 0;
+        ReportTable& table = TheReportTable();
+        std::lock_guard lock(table.mutex);
+        for (CountedReport& report : table.reports) {
+            if (report.nCount != 0)
+                sCounts += RepeatCountLine(report.sShown, report.nCount, report.bOtherNumbers);
+            report.nCount = 0;
+            report.bOtherNumbers = false;
         }
     }
-    if (!sSummary.empty())
-        DebugOutput(("Reports that came again:\n" + sSummary).c_str());
+    if (!sCounts.empty())
+        DebugOutput(sCounts.c_str());
 }
 
 void ForgetReports()
 {
-    ReportTable& reports = TheReportTable();
-    std::lock_guard lock(reports.mutex);
-    reports.sites.clear();
-    reports.order.clear();
+    ReportTable& table = TheReportTable();
+    std::lock_guard lock(table.mutex);
+    table.keys.clear();
+    table.reports.clear();
 }
 
 } // namespace Platform

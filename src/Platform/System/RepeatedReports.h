@@ -1,22 +1,29 @@
 #pragma once
 // Reports that come again and again. A check that fails every frame prints its report the first
-// time and is then counted, not printed: the first line of a mistake stays the one a reader sees.
-// A site (a source file and line, a data file and line) prints at most MAX_REPORTS_PER_SITE
-// different reports, so that a check whose text changes each time (a count, a position) cannot
-// flood either. When the program ends, one line per counted report says how often it came again.
-#include <cstddef>
+// time; its copies are then counted, not printed, and the count comes as one line in the wording
+// of every fold of the output (RepeatCountLine, LineFolder.h), naming the report's text:
+//     ("File D:\Data\HUD\Models\radar.dff not found" repeated 41 more times among the lines above)
+//
+// A report comes again when the same check gives the same text but for the numbers that stand
+// alone in it (a count, a time, a position, an address): a check whose number changes every frame
+// prints once, and its count says that the copies had other numbers. A text that differs in a
+// word or a name is printed whatever came before it; a name keeps its digits ("Level01",
+// "hud_3.dff", "CAT_Wave2").
+//
+// The counts print when asked (the end of a course, before a relaunch replaces the process) and
+// when the program ends.
 #include <string_view>
 
 namespace Platform {
 
-constexpr size_t MAX_REPORTS_PER_SITE = 4;
+// True when the report is to be printed: the check has not given the text before (numbers aside);
+// otherwise counts it. sCheck tells the check apart from others (a source file, line and
+// expression; a data file and line) and is never printed; sText is what a reader can act on (a
+// message, a data file's line with its fault), and its first line stands for it in the count.
+bool FirstReport(std::string_view sCheck, std::string_view sText);
 
-// True when the report is to be printed: its first time, from a site that has not printed its
-// share; otherwise counts it. sSite names the check, sReport is the text it would print.
-bool FirstReport(std::string_view sSite, std::string_view sReport);
-
-// Prints the counts, one line each, on the debugger output, and starts them again. The
-// program's end does it by itself.
+// Prints the counts on the debugger output, one line each in the order the reports first
+// printed, and starts them again; the reports stay known. The program's end does it by itself.
 void PrintRepeatedReports();
 
 // Forgets every report, so that each prints as new again: every test starts so.

@@ -8,12 +8,31 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <string_view>
 
 bool g_bInAssertion = false;
 
 namespace {
+
 char s_sAssertion[1280];
 char s_sMessage[1024];
+
+// A report names a source file from the top of the source tree ("src/TAV/Xml/XmlIterator.cpp"),
+// whatever the build machine: the build maps its own path away, and a compiler cache may still
+// hand the compiler the file relative to the build folder ("../../src/...").
+const char* SourceTreePath(const char* pFile)
+{
+    std::string_view sFile(pFile);
+    for (;;) {
+        if (sFile.starts_with("./"))
+            sFile.remove_prefix(2);
+        else if (sFile.starts_with("../"))
+            sFile.remove_prefix(3);
+        else
+            return sFile.data();
+    }
+}
+
 } // namespace
 
 bool AssertFailed(const char* pFile, int nLine, const char* pExpression, const char* pMessage)
@@ -22,10 +41,11 @@ bool AssertFailed(const char* pFile, int nLine, const char* pExpression, const c
         return false;
     g_bInAssertion = true;
 
+    pFile = SourceTreePath(pFile);
+    const char* pShownMessage = pMessage != nullptr ? pMessage : "";
     rwsprintf(s_sAssertion, sizeof(s_sAssertion), "Assertion (%s) failed!\nFile: %s, Line: %d\n", pExpression,
               pFile, nLine);
-    if (pMessage != nullptr)
-        rwstrcat(s_sAssertion, sizeof(s_sAssertion), pMessage);
+    rwstrcat(s_sAssertion, sizeof(s_sAssertion), pShownMessage);
     // A message seldom ends its line; the report does (in place of the last character of a cut
     // one), so that whatever is printed next starts a line of its own.
     size_t nLength = rwstrlen(s_sAssertion);
@@ -36,13 +56,17 @@ bool AssertFailed(const char* pFile, int nLine, const char* pExpression, const c
     }
 
     // A check that fails again prints once; the trap still sees every failure, so that a program
-    // told to stop stops and a test counts what it expects.
-    char sSite[512];
-    rwsprintf(sSite, sizeof(sSite), "%s (%d)", pFile, nLine);
-    char sReport[1280];
-    rwsprintf(sReport, sizeof(sReport), "%s failed \"%s\"", pExpression, pMessage != nullptr ? pMessage : "");
-    if (Platform::FirstReport(sSite, sReport)) {
-        DebugPrint("%s: %s\n", sSite, sReport);
+    // told to stop stops and a test counts what it expects. The count names the message, which
+    // says what to mend, or else the failed expression.
+    char sCheck[1024];
+    rwsprintf(sCheck, sizeof(sCheck), "%s (%d) %s", pFile, nLine, pExpression);
+    char sText[1280];
+    if (*pShownMessage != '\0')
+        rwstrcpy(sText, sizeof(sText), pShownMessage);
+    else
+        rwsprintf(sText, sizeof(sText), "%s failed", pExpression);
+    if (Platform::FirstReport(sCheck, sText)) {
+        DebugPrint("%s (%d): %s failed \"%s\"\n", pFile, nLine, pExpression, pShownMessage);
         Platform::DebugOutput(s_sAssertion);
     }
     Platform::Trap(pExpression, pMessage);

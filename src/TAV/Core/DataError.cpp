@@ -13,8 +13,11 @@ bool DataErrorFailed(const char* pDataFile, int nLine, const char* pMessage)
     g_bInAssertion = true;
     char sWhere[512];
     rwsprintf(sWhere, sizeof(sWhere), "%s (%d)", pDataFile, nLine);
-    if (Platform::FirstReport(sWhere, pMessage != nullptr ? pMessage : ""))
-        DebugPrint("%s: %s\n", sWhere, pMessage != nullptr ? pMessage : "");
+    char sReport[1536];
+    rwsprintf(sReport, sizeof(sReport), "%s: %s", sWhere, pMessage != nullptr ? pMessage : "");
+    // A fault that comes again is counted under its data file and line, which say where to mend it.
+    if (Platform::FirstReport(sWhere, sReport))
+        DebugPrint("%s\n", sReport);
     Platform::Trap(sWhere, pMessage);
     g_bInAssertion = false;
     return false;

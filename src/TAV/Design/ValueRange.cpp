@@ -9,6 +9,20 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
+
+namespace {
+
+// Whether the integer type holds the value: an open bound (infinity) it never does, and
+// converting a value that it does not hold is undefined.
+template <class TInteger>
+bool IntegerHolds(double fValue)
+{
+    return fValue >= static_cast<double>(std::numeric_limits<TInteger>::min()) &&
+           fValue <= static_cast<double>(std::numeric_limits<TInteger>::max());
+}
+
+} // namespace
 
 void FormatNumber(EPropertyType eType, double fValue, std::span<char> buffer)
 {
@@ -19,21 +33,27 @@ void FormatNumber(EPropertyType eType, double fValue, std::span<char> buffer)
     }
     switch (eType) {
     case PROPERTY_INTEGER:
-        FormatInteger(static_cast<int32_t>(fValue), buffer);
+        if (IntegerHolds<int32_t>(fValue)) {
+            FormatInteger(static_cast<int32_t>(fValue), buffer);
+            return;
+        }
         break;
     case PROPERTY_UNSIGNED:
-        FormatUnsigned(static_cast<uint32_t>(fValue), buffer);
+        if (IntegerHolds<uint32_t>(fValue)) {
+            FormatUnsigned(static_cast<uint32_t>(fValue), buffer);
+            return;
+        }
         break;
     case PROPERTY_ANGLE:
         FormatAngle(static_cast<float>(fValue), buffer);
-        break;
+        return;
     case PROPERTY_LENGTH:
         FormatLength(static_cast<float>(fValue), buffer);
-        break;
+        return;
     default:
-        FormatReal(static_cast<float>(fValue), buffer);
         break;
     }
+    FormatReal(static_cast<float>(fValue), buffer);
 }
 
 bool TValueRange::Holds(double fValue) const

@@ -147,7 +147,7 @@ TEST(DebugOutput, TheConsoleFoldsRepeatedLinesAndEndsEveryMessagesLine)
         {"a repeated line among others",
          {"flood\n", "flood\n", "event 1\n", "flood\n", "event 2\n", "flood\n", "flood\n", "event 3\n"},
          "flood\n(the line above repeated once more)\nevent 1\nevent 2\nevent 3\n",
-         "(the line \"flood\" repeated 3 more times among the lines above)\n"},
+         "(\"flood\" repeated 3 more times among the lines above)\n"},
         {"a repeated line that stops coming",
          Joined({"flood\n", "flood\n"}, Numbered("event", Platform::LineFolder::FOLD_WINDOW), {"flood\n"}),
          "flood\n(the line above repeated once more)\n" + NumberedText("event", Platform::LineFolder::FOLD_WINDOW) +
@@ -156,11 +156,11 @@ TEST(DebugOutput, TheConsoleFoldsRepeatedLinesAndEndsEveryMessagesLine)
         {"a repeated line that comes back in time",
          Joined({"flood\n", "flood\n"}, Numbered("event", Platform::LineFolder::FOLD_WINDOW - 1), {"flood\n"}),
          "flood\n(the line above repeated once more)\n" + NumberedText("event", Platform::LineFolder::FOLD_WINDOW - 1),
-         "(the line \"flood\" repeated once more among the lines above)\n"},
+         "(\"flood\" repeated once more among the lines above)\n"},
         {"more folded lines than are kept",
          Joined(Repeated(Numbered("flood", Platform::LineFolder::MAX_FOLDED + 1), 2, true), {"flood 1\n", "flood 2\n"}),
          FoldedPairs(Platform::LineFolder::MAX_FOLDED + 1) + "flood 1\n",
-         "(the line \"flood 2\" repeated once more among the lines above)\n"},
+         "(\"flood 2\" repeated once more among the lines above)\n"},
     };
     for (const ConsoleCase& test : aCases) {
         SCOPED_TRACE(test.pName);

@@ -12,45 +12,88 @@ using TestSupport::DebugOutputCapture;
 
 // Every case starts with no report seen (the test main forgets them before each).
 
-// A report prints the first time and is then counted; the end tells each count, once.
-TEST(RepeatedReports, ARepeatedReportPrintsOnceAndIsCountedAtTheEnd)
+// A report prints the first time and is then counted; the count names the report's text in the
+// wording of every fold of the output, and comes once.
+TEST(RepeatedReports, ARepeatedReportPrintsOnceAndItsCountNamesItsText)
 {
-    EXPECT_TRUE(Platform::FirstReport("Level.cpp (281)", "m_pSceneCamera != NULL failed \"\""));
-    EXPECT_TRUE(Platform::FirstReport("HUD.cpp (74)", "m_pCamera != NULL failed \"\""));
+    const char* pCamera = "src/Level.cpp (281) m_pSceneCamera != NULL";
+    const char* pMissing = "File D:\\Data\\HUD\\Models\\radar.dff not found";
+    EXPECT_TRUE(Platform::FirstReport(pCamera, "m_pSceneCamera != NULL failed"));
+    EXPECT_TRUE(Platform::FirstReport("src/AssetPath.cpp (55) !bAssertFileExists", pMissing));
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(Platform::FirstReport("Level.cpp (281)", "m_pSceneCamera != NULL failed \"\""));
-    EXPECT_FALSE(Platform::FirstReport("HUD.cpp (74)", "m_pCamera != NULL failed \"\""));
+        EXPECT_FALSE(Platform::FirstReport(pCamera, "m_pSceneCamera != NULL failed"));
+    EXPECT_FALSE(Platform::FirstReport("src/AssetPath.cpp (55) !bAssertFileExists", pMissing));
 
     DebugOutputCapture output;
     Platform::PrintRepeatedReports();
-    EXPECT_EQ("Reports that came again:\n"
-              "Level.cpp (281): m_pSceneCamera != NULL failed \"\" (3 more times, not printed again)\n"
-              "HUD.cpp (74): m_pCamera != NULL failed \"\" (once more, not printed again)\n",
+    EXPECT_EQ("(\"m_pSceneCamera != NULL failed\" repeated 3 more times among the lines above)\n"
+              "(\"File D:\\Data\\HUD\\Models\\radar.dff not found\" repeated once more among the lines above)\n",
               output.Text());
     // The counts start again; the reports stay known.
     Platform::PrintRepeatedReports();
-    EXPECT_FALSE(Platform::FirstReport("HUD.cpp (74)", "m_pCamera != NULL failed \"\""));
+    EXPECT_FALSE(Platform::FirstReport("src/AssetPath.cpp (55) !bAssertFileExists", pMissing));
     Platform::ForgetReports();
-    EXPECT_TRUE(Platform::FirstReport("HUD.cpp (74)", "m_pCamera != NULL failed \"\""));
-    EXPECT_EQ(output.Text().find("Reports that came again:"), output.Text().rfind("Reports that came again:"));
+    EXPECT_TRUE(Platform::FirstReport("src/AssetPath.cpp (55) !bAssertFileExists", pMissing));
+    EXPECT_EQ(output.Text().find("radar.dff"), output.Text().rfind("radar.dff"));
 }
 
-// A check whose text changes every time (a count, a position) prints its share of texts; the
-// rest of them are counted together.
-TEST(RepeatedReports, ASiteWhoseTextChangesPrintsItsShareThenCounts)
+// A text that differs from every earlier one of its check in a word or a name prints; one that
+// differs only in the numbers standing alone in it (a count, a time, an address) is counted.
+TEST(RepeatedReports, EveryOtherTextPrintsWhileOtherNumbersAreCounted)
 {
-    const size_t nMore = 5;
-    for (size_t i = 0; i < Platform::MAX_REPORTS_PER_SITE + nMore; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(i < Platform::MAX_REPORTS_PER_SITE,
-                  Platform::FirstReport("Pool.cpp (9)", "count " + std::to_string(i)));
+    const struct {
+        const char* pFirst;
+        const char* pSecond;
+        bool bSecondPrints;
+    } aCases[] = {
+        {"File D:\\Data\\HUD\\Models\\hud_3.dff not found", "File D:\\Data\\HUD\\Models\\hud_4.dff not found", true},
+        {"File D:\\Data\\7.dff not found", "File D:\\Data\\8.dff not found", true},
+        {"CAT_Wave1: ClumpAsset is not set", "CAT_Wave2: ClumpAsset is not set", true},
+        {"texture 'Level01' missing", "texture 'Level02' missing", true},
+        {"resolution 640x480 refused", "resolution 800x600 refused", true},
+        {"ClumpAsset is not set", "SceneView is not set", true},
+        {"Live instances: 627 after 5.0 s", "Live instances: 628 after 10.0 s", false},
+        {"pool of 16 blocks is full", "pool of 32 blocks is full", false},
+        {"speed -1.5e3m/s refused", "speed 12m/s refused", true}, // "m/s" makes no number of either
+        {"speed -1.5e3 m/s refused", "speed 12 m/s refused", false},
+        {"at 3.5s, 100% of the pool", "at 4s, 50% of the pool", false},
+        {"Instance (id=0x0000a1b2 name='' addr=0x55d4e0a0) dies",
+         "Instance (id=0x0000c3d4 name='' addr=0x55d4e1f0) dies", false},
+        {"Instance (id=0x0000a1b2 name='Rocket' addr=0x55d4e0a0) dies",
+         "Instance (id=0x0000c3d4 name='Enemy' addr=0x55d4e1f0) dies", true},
+        {"the value 7.", "the value 8.", false},
+        {"same text", "same text", false},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(std::string(c.pFirst) + " | " + c.pSecond);
+        Platform::ForgetReports();
+        EXPECT_TRUE(Platform::FirstReport("check", c.pFirst));
+        EXPECT_EQ(c.bSecondPrints, Platform::FirstReport("check", c.pSecond));
+        // The same text from another check is another report.
+        EXPECT_TRUE(Platform::FirstReport("another check", c.pSecond));
     }
-    // Another site still prints.
-    EXPECT_TRUE(Platform::FirstReport("Pool.cpp (10)", "count 0"));
+}
+
+// However many different texts one check gives, each prints: none is hidden behind a count.
+// Copies with other numbers are counted as such.
+TEST(RepeatedReports, ACheckPrintsEachOfItsTextsAndCountsOtherNumbersAsSuch)
+{
+    for (int i = 1; i <= 20; ++i) {
+        const std::string sText = "File D:\\Data\\HUD\\Models\\Marker" + std::to_string(i) + ".dff not found";
+        EXPECT_TRUE(Platform::FirstReport("src/AssetPath.cpp (55)", sText)) << sText;
+    }
+    for (int i = 0; i < 6; ++i) {
+        const std::string sText = "pool full after " + std::to_string(i * 16) + " blocks";
+        EXPECT_EQ(i == 0, Platform::FirstReport("src/Pool.cpp (9)", sText)) << sText;
+    }
+    for (int i = 0; i < 2; ++i)
+        Platform::FirstReport("src/AssetPath.cpp (55)", "File D:\\Data\\HUD\\Models\\Marker1.dff not found");
 
     DebugOutputCapture output;
     Platform::PrintRepeatedReports();
-    EXPECT_EQ("Reports that came again:\nPool.cpp (9): 5 further reports, not printed\n", output.Text());
+    EXPECT_EQ("(\"File D:\\Data\\HUD\\Models\\Marker1.dff not found\" repeated 2 more times among the lines above)\n"
+              "(\"pool full after 0 blocks\" repeated 5 more times among the lines above, with other numbers)\n",
+              output.Text());
 }
 
 // A report's first line stands for it, cut to a line's length.
@@ -64,10 +107,9 @@ TEST(RepeatedReports, TheCountShowsTheReportsFirstLine)
     }
     DebugOutputCapture output;
     Platform::PrintRepeatedReports();
-    const std::string sText = output.Text();
-    EXPECT_NE(std::string::npos, sText.find("Site: first line (once more, not printed again)\n")) << sText;
-    EXPECT_EQ(std::string::npos, sText.find("second line")) << sText;
-    EXPECT_NE(std::string::npos, sText.find("Site: " + std::string(200, 'x') + "... (once more")) << sText;
+    EXPECT_EQ("(\"first line\" repeated once more among the lines above)\n"
+              "(\"" + std::string(200, 'x') + "...\" repeated once more among the lines above)\n",
+              output.Text());
 }
 
 } // namespace

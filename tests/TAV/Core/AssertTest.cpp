@@ -152,12 +152,69 @@ TEST(Assert, ARepeatedFailurePrintsOnceAndTrapsEveryTime)
               "Assertion (m_pSceneCamera != NULL) failed!\nFile: Level.cpp, Line: 282\n",
               output.Text());
 
+    // The counts name what to mend: the message or failed expression, the data file's line.
     DebugOutputCapture summary;
     Platform::PrintRepeatedReports();
-    EXPECT_EQ("Reports that came again:\n"
-              "Level.cpp (281): m_pSceneCamera != NULL failed \"\" (2 more times, not printed again)\n"
-              "D:\\Data\\_Game.xmp (37): GameCamera.Game: SceneView is not set (2 more times, not printed again)\n",
+    EXPECT_EQ("(\"m_pSceneCamera != NULL failed\" repeated 2 more times among the lines above)\n"
+              "(\"D:\\Data\\_Game.xmp (37): GameCamera.Game: SceneView is not set\" repeated 2 more times among the "
+              "lines above)\n",
               summary.Text());
+}
+
+// One check that finds seven files missing names each of them, and so does a data line that
+// reports seven faults; only the copies of a report are counted.
+TEST(Assert, EachFaultThatACheckFindsIsNamed)
+{
+    DebugOutputCapture output;
+    ExpectAssertions expected;
+    for (int nPass = 0; nPass < 2; ++nPass)
+        for (int i = 1; i <= 7; ++i) {
+            const std::string sFile = "D:\\Data\\HUD\\Models\\Marker" + std::to_string(i) + ".dff";
+            AssertFailed("src/TAV/Core/AssetPath.cpp", 55, "!bAssertFileExists",
+                         FormatAssertMessage("File %s not found", sFile.c_str()));
+            DataErrorFailed("D:\\Data\\_HUD.xmp", 12, ("Model: " + sFile + " cannot be read").c_str());
+        }
+    EXPECT_EQ(28u, expected.Count());
+    const std::string sText = output.Text();
+    for (int i = 1; i <= 7; ++i) {
+        const std::string sFile = "D:\\Data\\HUD\\Models\\Marker" + std::to_string(i) + ".dff";
+        SCOPED_TRACE(sFile);
+        const std::string sAssertion = "src/TAV/Core/AssetPath.cpp (55): !bAssertFileExists failed \"File " + sFile +
+                                       " not found\"\n";
+        const std::string sDataError = "D:\\Data\\_HUD.xmp (12): Model: " + sFile + " cannot be read\n";
+        EXPECT_NE(std::string::npos, sText.find(sAssertion)) << sText;
+        EXPECT_EQ(sText.find(sAssertion), sText.rfind(sAssertion)) << sText;
+        EXPECT_NE(std::string::npos, sText.find(sDataError)) << sText;
+        EXPECT_EQ(sText.find(sDataError), sText.rfind(sDataError)) << sText;
+    }
+    EXPECT_EQ(std::string::npos, sText.find("not printed")) << sText;
+}
+
+// A report names a source file from the top of the source tree, however the build handed it to
+// the compiler; the checks of this very file show what this build hands on.
+TEST(Assert, TheSourceFileIsNamedFromTheTopOfTheSourceTree)
+{
+    const char* aFiles[] = {"src/TAV/Xml/XmlIterator.cpp", "../../src/TAV/Xml/XmlIterator.cpp",
+                            "./src/TAV/Xml/XmlIterator.cpp", "../src/TAV/Xml/XmlIterator.cpp"};
+    for (const char* pFile : aFiles) {
+        SCOPED_TRACE(pFile);
+        Platform::ForgetReports();
+        DebugOutputCapture output;
+        ExpectAssertions expected;
+        AssertFailed(pFile, 27, "pNode != NULL", nullptr);
+        EXPECT_EQ("src/TAV/Xml/XmlIterator.cpp (27): pNode != NULL failed \"\"\n"
+                  "Assertion (pNode != NULL) failed!\nFile: src/TAV/Xml/XmlIterator.cpp, Line: 27\n",
+                  output.Text());
+    }
+
+    DebugOutputCapture output;
+    ExpectAssertions expected;
+    const int nLine = __LINE__ + 1;
+    TAV_ASSERT(nLine < 0);
+    const std::string sLine = std::to_string(nLine);
+    EXPECT_EQ("tests/TAV/Core/AssertTest.cpp (" + sLine + "): nLine < 0 failed \"\"\n"
+              "Assertion (nLine < 0) failed!\nFile: tests/TAV/Core/AssertTest.cpp, Line: " + sLine + "\n",
+              output.Text());
 }
 
 const char* MessageThatAsserts()

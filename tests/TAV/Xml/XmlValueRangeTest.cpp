@@ -9,12 +9,14 @@
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 #include "TAV/Design/PropertyDesigner.h"
+#include "TAV/Design/ValueRange.h"
 
 #include "Support/DebugOutputCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,47 @@ TEST_F(XmlValueRange, TheDebugMenuMeetsTheSameRange)
     EXPECT_EQ(Text("FOV"), "90");
     EXPECT_EQ(output.Text(), "R: Count: 0 is out of range: it must be at least 1; it stays 1\n"
                              "R: FOV: 720 is out of range: it must be above 0 and below 180; it stays 45\n");
+}
+
+// A bound is written as the property's type writes it; an integer type that cannot hold a value
+// (an open bound is infinite) writes it as a real instead of converting it.
+TEST(ValueRange, ABoundIsWrittenAsTheTypeWritesAValueItHolds)
+{
+    struct Case {
+        TValueRange range;
+        EPropertyType eType;
+        const char* pDescribed;
+    };
+    const Case aRanges[] = {
+        {AtLeast(1), PROPERTY_INTEGER, "at least 1"},
+        {Above(0), PROPERTY_UNSIGNED, "above 0"},
+        {FromTo(1, 262144), PROPERTY_UNSIGNED, "from 1 to 262144"},
+        {AboveUpTo(-2, 4294967295.0), PROPERTY_INTEGER, "above -2 and at most 4.29497e+09"},
+    };
+    for (const Case& c : aRanges) {
+        char sText[160];
+        c.range.Describe(c.eType, sText);
+        EXPECT_STREQ(sText, c.pDescribed);
+    }
+
+    struct Number {
+        EPropertyType eType;
+        double fValue;
+        const char* pText;
+    };
+    const Number aNumbers[] = {
+        {PROPERTY_INTEGER, std::numeric_limits<double>::infinity(), "inf"},
+        {PROPERTY_INTEGER, -3e9, "-3e+09"},
+        {PROPERTY_INTEGER, -2147483648.0, "-2147483648"},
+        {PROPERTY_UNSIGNED, std::numeric_limits<double>::infinity(), "inf"},
+        {PROPERTY_UNSIGNED, -1, "-1"},
+        {PROPERTY_UNSIGNED, 4294967295.0, "4294967295"},
+    };
+    for (const Number& n : aNumbers) {
+        char sText[64];
+        FormatNumber(n.eType, n.fValue, sText);
+        EXPECT_STREQ(sText, n.pText) << n.fValue;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Game/System/System.h"
 #include "Platform/System/DebugOutput.h"
 #include "Platform/System/ProgramImage.h"
+#include "Platform/System/RepeatedReports.h"
 #include "Platform/System/Session.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/DebugPrint.h"
@@ -102,6 +103,7 @@ int GameMain()
         Platform::SessionPrintFrameRates();
         Platform::SessionSaveScreenshot();
         Platform::SessionHoldLastPicture();
+        Platform::PrintRepeatedReports(); // each course's counts: a relaunch runs no exit handler
         // Comes back only when the game may not or cannot start again.
         if (Platform::SessionMayRelaunch())
             Platform::RelaunchImage();

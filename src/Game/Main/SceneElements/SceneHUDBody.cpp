@@ -31,7 +31,7 @@ void NameModelOfManyMaterials(const TClumpAsset* pAsset, int32_t nMaterials)
     const std::string sLine = "HUD: the model " + (sModel.empty() ? std::string("of a display body") : sModel) +
                               " has a part of " + std::to_string(nMaterials) +
                               " materials where the display draws one; the part is drawn with each material tinted\n";
-    if (Platform::FirstReport(sLine, ""))
+    if (Platform::FirstReport("HUD model materials", sLine))
         Platform::DebugOutput(sLine.c_str());
 }
 
