@@ -82,6 +82,13 @@ void GameClose()
     SetPathResolver(nullptr);
 }
 
+TApplication* FindTheApplication()
+{
+    g_pTheApp = Cast<TApplication>(TInstance::FindInstance(ID_DravelinApplication));
+    TAV_ASSERT(g_pTheApp != NULL);
+    return g_pTheApp;
+}
+
 int GameMain()
 {
     GameOpen();
@@ -90,11 +97,10 @@ int GameMain()
     GraphicsPresent();
     {
         TXmlArchive archive;
-        archive.LoadFromFile(GetDataPath("data\\_packages\\_Application_Xbox.xmp"), ELoadMode::LOAD_AUTO);
+        archive.LoadFromFile(GetDataPath(APPLICATION_PACKAGE_PATH), ELoadMode::LOAD_AUTO);
     }
-    g_pTheApp = Cast<TApplication>(TInstance::FindInstance(ID_DravelinApplication));
     // Without an application there is nothing to run: the program shuts down and fails.
-    const bool bHasApplication = TAV_ASSERT(g_pTheApp != NULL);
+    const bool bHasApplication = FindTheApplication() != nullptr;
     if (bHasApplication) {
         DebugMenuAddInstance(g_pTheApp, "Application");
         g_pTheApp->Run();
