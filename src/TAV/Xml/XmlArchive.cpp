@@ -73,10 +73,11 @@ void TXmlArchive::Load(IInputStream* pStream, ELoadMode eMode)
     m_sArchiveName = pStream->GetName();
     TXmlDocument document;
     document.Parse(pStream);
-    // An interrupted parse has said so; the program is ending, and half a file would only add
-    // lines about what the rest held.
-    if (Platform::SessionInterrupted())
+    // The program is ending, and half a file would only add lines about what the rest held.
+    if (Platform::SessionInterrupted()) {
+        DebugPrint("%s: interrupted; nothing of the file is loaded\n", m_sArchiveName.c_str());
         return;
+    }
     Load(&document, eMode);
 }
 

@@ -3,12 +3,10 @@
 #include "Kits/RenderWare/RwString.h"
 #include "Platform/System/Session.h"
 #include "TAV/Core/Assert.h"
-#include "TAV/Core/DebugPrint.h"
 #include "TAV/Core/Stream.h"
 #include "TAV/Xml/XmlDocument.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
 #include <string_view>
 
@@ -77,12 +75,10 @@ void TXmlDocumentBuilder::Build(IInputStream& stream)
     }
     bool bFirst = true;
     for (uint32_t nPieceSize = FIRST_PIECE_SIZE;; nPieceSize = std::min(2 * nPieceSize, LAST_PIECE_SIZE)) {
-        // An interrupt ends a long parse; what was built stays, as after an error.
-        if (Platform::SessionInterrupted()) {
-            DebugPrint("%s (%" PRIu32 "): interrupted; the file is read no further\n", stream.GetName(),
-                       GetCurrentLineNumber());
+        // An interrupt ends a long parse; what was built stays, as after an error. The program
+        // is ending: the reader that asked for the parse tells of it as it sees fit.
+        if (Platform::SessionInterrupted())
             break;
-        }
         void* pBuffer = GetBuffer(static_cast<int>(nPieceSize));
         if (pBuffer == nullptr) {
             ReportError(stream);

@@ -483,8 +483,8 @@ private:
     int m_nSignal;
 };
 
-// SIGINT or SIGTERM ends a load between two pieces of the file: one line names the file and the
-// line the parse reached, and nothing of the half-read file loads.
+// SIGINT or SIGTERM ends a load between two pieces of the file: one line names the file, and
+// nothing of the half-read file loads.
 TEST_F(XmlArchive, AnInterruptEndsTheLoadWithOneLine)
 {
     std::string sText = "<tavPackage Partial='true'>\n<TArchiveRecord ID='$1'><Label>early</Label></TArchiveRecord>\n";
@@ -499,7 +499,7 @@ TEST_F(XmlArchive, AnInterruptEndsTheLoadWithOneLine)
         m_Archive.Load(&stream, ELoadMode::LOAD_AUTO);
         EXPECT_TRUE(Platform::SessionInterrupted());
         Platform::SessionStop();
-        EXPECT_EQ(output.Text(), "memory (18): interrupted; the file is read no further\n");
+        EXPECT_EQ(output.Text(), "memory: interrupted; nothing of the file is loaded\n");
         EXPECT_EQ(assertions.Count(), 0u) << assertions.Expressions();
         EXPECT_EQ(stream.ReadSizes(), std::vector<uint32_t>{1024});
         EXPECT_THAT(Records(), IsEmpty());

@@ -85,7 +85,9 @@ void GameClose()
 TApplication* FindTheApplication()
 {
     g_pTheApp = Cast<TApplication>(TInstance::FindInstance(ID_DravelinApplication));
-    TAV_ASSERT(g_pTheApp != NULL);
+    // An interrupted load has said that it loaded nothing.
+    if (!Platform::SessionInterrupted())
+        TAV_ASSERT(g_pTheApp != NULL);
     return g_pTheApp;
 }
 

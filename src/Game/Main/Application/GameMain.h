@@ -18,7 +18,8 @@ extern TApplication* g_pTheApp;
 inline constexpr const char* APPLICATION_PACKAGE_PATH = "data\\_packages\\_Application_Xbox.xmp";
 
 // Sets g_pTheApp to the application that the application package made and answers it; NULL,
-// after a failed assertion, when it made none: then there is nothing to run.
+// after a failed assertion unless an interrupt cut the load short, when it made none: then there
+// is nothing to run.
 TApplication* FindTheApplication();
 
 // Starts the platform, the graphics layer, the factories and the application package, runs the
