@@ -72,7 +72,8 @@ std::string_view FindOverlongName(const char* pText)
 std::string DescribeOverlongName(std::string_view sName)
 {
     char sText[128];
-    PrintInto(sText, "the name \"%.*s...\" has %zu characters; a name has at most %zu", static_cast<int>(std::min<size_t>(sName.size(), QUOTED_NAME_LENGTH)), sName.data(),
-              sName.size(), MAX_ID_NAME_LENGTH);
+    const int nQuoted = static_cast<int>(std::min(sName.size(), QUOTED_NAME_LENGTH));
+    PrintInto(sText, "the name \"%.*s...\" has %zu characters; a name has at most %zu", nQuoted, sName.data(), sName.size(),
+              MAX_ID_NAME_LENGTH);
     return sText;
 }
