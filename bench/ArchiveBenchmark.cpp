@@ -1,7 +1,8 @@
 // Loading a package of 10 000 instances against a bare expat parse of the same text. The load
 // parses into a document, creates the instances and reads their properties; the program ends with
 // the load's time over the parse's, whose goal is at most 1.5, and, for information, over a parse
-// fed in the pieces that the reader feeds.
+// fed in 1024-byte pieces. A package of one comment eight times as long as
+// another parses in at most ten times the other's time: linear, not quadratic, in the length.
 #include "Platform/System/DebugOutput.h"
 #include "TAV/Core/ClassMacros.h"
 #include "TAV/Core/FactoryRegistry.h"
@@ -106,7 +107,7 @@ void BM_ExpatParse(benchmark::State& state)
 }
 BENCHMARK(BM_ExpatParse)->Unit(benchmark::kMillisecond);
 
-// The least a reader that parses in 1024-byte pieces through the parser's own buffer can cost.
+// A parse fed in 1024-byte pieces through the parser's own buffer, for comparison.
 void BM_ExpatParseInPieces(benchmark::State& state)
 {
     constexpr size_t PIECE_SIZE = 1024;
@@ -143,6 +144,22 @@ void BM_DocumentParse(benchmark::State& state)
 }
 BENCHMARK(BM_DocumentParse)->Unit(benchmark::kMillisecond);
 
+// A package that is one long comment, of the benchmark's argument in MiB: the parse of one token
+// as long as the file, whose time grows with its length and no faster.
+void BM_DocumentParseOneLongComment(benchmark::State& state)
+{
+    const size_t nCommentBytes = static_cast<size_t>(state.range(0)) << 20;
+    const std::string sText = "<tavPackage ContextMask='1'>\n<!--" + std::string(nCommentBytes, 'c') + "-->\n</tavPackage>\n";
+    for (auto _ : state) {
+        TTextStream stream(sText);
+        TXmlDocument document;
+        document.Parse(&stream);
+        benchmark::DoNotOptimize(document.GetRootElement());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sText.size()));
+}
+BENCHMARK(BM_DocumentParseOneLongComment)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
 void BM_PackageLoad(benchmark::State& state)
 {
     const std::string& sText = Package();
@@ -170,5 +187,7 @@ int main(int argc, char** argv)
     return BenchRatios::RunAndPrint(argc, argv,
                                     {{"package load / bare parse", "BM_PackageLoad", "BM_ExpatParse", "<= 1.5"},
                                      {"package load / parse in 1024-byte pieces", "BM_PackageLoad", "BM_ExpatParseInPieces", "-"},
-                                     {"document parse / bare parse", "BM_DocumentParse", "BM_ExpatParse", "-"}});
+                                     {"document parse / bare parse", "BM_DocumentParse", "BM_ExpatParse", "-"},
+                                     {"8 MiB comment / 1 MiB comment", "BM_DocumentParseOneLongComment/8",
+                                      "BM_DocumentParseOneLongComment/1", "<= 10"}});
 }

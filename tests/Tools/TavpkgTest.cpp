@@ -271,6 +271,62 @@ TEST_F(TavpkgOnDemoData, EachRefusalIsToldAtTheLineOfItsOwnInstance)
     EXPECT_THAT(run.sErrors, Not(HasSubstr("Graphics.cpp")));
 }
 
+// An application package that makes no application stops the game after its load, and a game
+// package that makes no game level ends the game before any level: the tool loads nothing after
+// either, and its last line is the one the game stops with.
+TEST_F(TavpkgOnDemoData, WhereTheGamesLoadStopsTheToolStopsWithTheGamesLine)
+{
+    const auto bomb = [](const std::string& sPackage) {
+        std::string sEntities = "<!DOCTYPE tavPackage [\n<!ENTITY a0 \"lol\">\n";
+        for (int i = 1; i < 10; ++i) {
+            sEntities += "<!ENTITY a" + std::to_string(i) + " \"";
+            for (int j = 0; j < 10; ++j)
+                sEntities += "&a" + std::to_string(i - 1) + ";";
+            sEntities += "\">\n";
+        }
+        const size_t nRoot = sPackage.find("<tavPackage");
+        const size_t nInside = sPackage.find('>', nRoot) + 1;
+        return sPackage.substr(0, nRoot) + sEntities + "]>\n" + sPackage.substr(nRoot, nInside - nRoot) + "&a9;" +
+               sPackage.substr(nInside);
+    };
+    const std::string sApplication = "D:\\Data\\_packages\\_Application_Xbox.xmp";
+    const std::string sGame = "D:\\Data\\_packages\\_Game.xmp";
+    const auto noApplication = testing::AllOf(HasSubstr("GameMain.cpp ("), testing::EndsWith(": g_pTheApp != NULL failed \"\""));
+    const auto noGameLevel = testing::AllOf(HasSubstr("AppStateGame.cpp ("), testing::EndsWith(": m_pGameLevel != NULL failed \"\""));
+    const auto noRoot = testing::EndsWith("XmlIterator.cpp (27): pRoot != NULL failed \"\"");
+    struct Case {
+        const char* pName;
+        const char* pPackage;
+        std::function<std::string(const std::string&)> fnEdit;
+        std::vector<testing::Matcher<std::string>> Lines;
+    };
+    const Case aCases[] = {
+        {"an application package of the XML declaration alone", "_Application_Xbox.xmp",
+         [](const std::string&) { return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"); },
+         {"Stream (61): false failed \"Error in stream '" + sApplication + "' no element found at line 2\"", noRoot,
+          sApplication + " (0): Missing root XML element", noApplication}},
+        {"an entity bomb in the application package", "_Application_Xbox.xmp", bomb,
+         {"Stream (61): false failed \"Error in stream '" + sApplication +
+              "' limit on input amplification factor (from DTD and entities) breached at line 24\"",
+          noApplication}},
+        {"a game package of 0 bytes", "_Game.xmp", [](const std::string&) { return std::string(); },
+         {"Stream (61): false failed \"Error in stream '" + sGame + "' no element found at line 1\"", noRoot,
+          sGame + " (0): Missing root XML element", noGameLevel}},
+    };
+    const std::string sPristine = m_Drive.HostFolder() + "/Pristine";
+    std::filesystem::copy(m_Drive.HostFolder() + "/Data", sPristine, std::filesystem::copy_options::recursive);
+    for (const Case& test : aCases) {
+        SCOPED_TRACE(test.pName);
+        std::filesystem::remove_all(m_Drive.HostFolder() + "/Data");
+        std::filesystem::copy(sPristine, m_Drive.HostFolder() + "/Data", std::filesystem::copy_options::recursive);
+        const std::string sFile = std::string("Data/_packages/") + test.pPackage;
+        m_Drive.WriteFile(sFile, test.fnEdit(m_Drive.ReadFile(sFile)));
+        const ToolRun run = LoadDemo();
+        EXPECT_EQ(run.nExitStatus, 1);
+        EXPECT_THAT(run.ErrorLines(), ElementsAreArray(test.Lines));
+    }
+}
+
 // The level package that the game level loaded is the same package however its path names it:
 // in another case, with the other separator, or by its host path inside the drive folder.
 TEST(Tavpkg, TheLevelPackageIsNotLoadedAgainWhateverItsPathsForm)

@@ -5,11 +5,14 @@
 #include "Game/Main/Actors/GameData.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/StaticLevelData.h"
+#include "Game/Main/Application/AppStateGame.h"
 #include "Game/Main/Application/Application.h"
 #include "Game/Main/Application/GameMain.h"
 #include "Kits/RenderWare/RwString.h"
 #include "Platform/Display/Display.h"
 #include "Platform/Files/Drive.h"
+#include "Platform/System/Session.h"
+#include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/PathResolver.h"
 #include "TAV/Xml/XmlArchive.h"
@@ -78,6 +81,31 @@ bool IsLoadedByTheGameLevel(const std::string& sHostPath)
     return pLevel != nullptr && IsSameFile(sHostPath, HostFileOfDataPath(pLevel->GetFilename()));
 }
 
+// The game state that the application package made; NULL when it made none.
+TAppStateGame* FindGameState()
+{
+    TAppStateGame* pGameState = nullptr;
+    TAppStateGame::GetFactory()->ForEachInstance(
+        INSTANCE_LISTS_ALL, ALL_CONTEXTS,
+        [](TInstance* pInstance, void* pFound) { *static_cast<TAppStateGame**>(pFound) = Cast<TAppStateGame>(pInstance); },
+        &pGameState);
+    return pGameState;
+}
+
+// Whether the game loads on after the package, by the game's own tests, which say what the game
+// says where it stops: it runs nothing without the application of the application package, and
+// plays no level without the game level of the game package. Any other package, and the game
+// package loaded without an application, leave the loads going.
+bool GameGoesOnAfter(const std::string& sHostPath)
+{
+    if (IsSameFile(sHostPath, HostFileOfDataPath(APPLICATION_PACKAGE_PATH)))
+        return FindTheApplication() != nullptr;
+    TAppStateGame* pGameState = FindGameState();
+    if (pGameState != nullptr && IsSameFile(sHostPath, HostFileOfDataPath(TAppStateGame::GAME_PACKAGE_PATH)))
+        return pGameState->GameLevel() != nullptr;
+    return true;
+}
+
 } // namespace
 
 TPackageTool::TPackageTool(const char* pDriveFolder)
@@ -97,14 +125,14 @@ TPackageTool::~TPackageTool()
     GameClose();
 }
 
-void TPackageTool::Load(const char* pPath)
+bool TPackageTool::Load(const char* pPath)
 {
     // A host file inside the drive folder is the data file it is there, and messages name it so.
     const bool bHostFile = HostFileOfDataPath(pPath).empty() && IsHostFile(pPath);
     const std::string sDataPath = bHostFile ? DataPathOfHostFile(pPath) : std::string(pPath);
     const std::string sHostPath = bHostFile ? std::string(pPath) : HostFileOfDataPath(pPath);
     if (IsLoadedByTheGameLevel(sHostPath))
-        return;
+        return true;
     TXmlArchive archive;
     if (!sDataPath.empty()) {
         archive.LoadFromFile(GetDataPath(sDataPath.c_str()), ELoadMode::LOAD_AUTO);
@@ -115,6 +143,8 @@ void TPackageTool::Load(const char* pPath)
     }
     // Instances that the load let go die before anything is written.
     TerminateGarbage();
+    // An interrupted load ends the loads as it ends the game.
+    return !Platform::SessionInterrupted() && GameGoesOnAfter(sHostPath);
 }
 
 void TPackageTool::Save(IOutputStream* pStream, EArchiveKind eKind)

@@ -9,14 +9,18 @@
 //
 //     tavpkg load 'Data\_packages\_Application_Xbox.xmp' 'Data\_packages\_Game.xmp' 'Data\_packages\_Level01.xmp'
 //
+// Where the game would load nothing more, the tool loads nothing more: after an application
+// package that made no application, a game package that made no game level, or SIGINT or SIGTERM.
 // OUT is a host file: a package when its name ends in ".xmp", else a document. The errors are the
 // lines that the game prints while it loads the same packages (see ToolReport.h). The exit status
-// is 1 when one was reported, 2 for a wrong command line; warnings alone leave it 0.
+// is 1 when one was reported or an interrupt cut the loads short, 2 for a wrong command line;
+// warnings alone leave it 0.
 #include "HostFileStream.h"
 #include "PackageTool.h"
 #include "ToolReport.h"
 
 #include "Kits/RenderWare/RwString.h"
+#include "Platform/System/Session.h"
 
 #include <cstdio>
 #include <cstring>
@@ -60,10 +64,18 @@ int main(int argc, char** argv)
     const int iEndOfPackages = bSave ? argc - 1 : argc;
 
     InstallToolReport();
+    // SIGINT and SIGTERM end a long load, as in the game, before the graphics layer takes them.
+    Platform::SessionStart({});
     {
         TPackageTool tool(pDriveFolder);
         for (int iPackage = iFirstPackage; iPackage < iEndOfPackages; ++iPackage)
-            tool.Load(argv[iPackage]);
+            if (!tool.Load(argv[iPackage]))
+                break;
+        // The loads were cut short: what the packages hold is not known whole.
+        if (Platform::SessionInterrupted()) {
+            std::fputs("tavpkg: interrupted; the packages were not loaded to their end\n", stderr);
+            return EXIT_ERRORS;
+        }
         if (bLoad) {
             THostFileStream output(stdout, "stdout");
             tool.Save(&output, EArchiveKind::ARCHIVE_DOCUMENT);

@@ -64,6 +64,7 @@ void SessionStart(const SessionSettings& settings)
     // frame end.
     action.sa_flags = SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 void SessionStop()
@@ -71,6 +72,7 @@ void SessionStop()
     if (g_Session.bOwnsCounter)
         SetCounterSource(g_Session.pPreviousCounter);
     std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     g_bInterrupted = 0;
     g_Session.settings = SessionSettings();
     g_Session.eEnd = SessionEnd::NONE;
@@ -105,6 +107,8 @@ bool SessionFrameEnd()
 }
 
 SessionEnd GetSessionEnd() { return g_Session.eEnd; }
+
+bool SessionInterrupted() { return g_bInterrupted != 0; }
 
 void SessionSetPhase(std::string_view sPhase) { g_Session.frameRates.SetPhase(sPhase); }
 

@@ -12,7 +12,7 @@ namespace Platform {
 enum class SessionEnd {
     NONE,          // running, or the game ended by itself
     WINDOW_CLOSED, // the window was closed
-    INTERRUPTED,   // SIGINT
+    INTERRUPTED,   // SIGINT or SIGTERM
     FRAME_CAP,     // the frame cap was reached
 };
 
@@ -31,10 +31,10 @@ struct SessionSettings {
     bool bHoldLastPicture = false; // the window shows the last picture until it is closed
 };
 
-// Applies the settings and catches SIGINT; a second SIGINT ends the process at once. With a
+// Applies the settings and catches SIGINT and SIGTERM; a second of them ends the process at once. With a
 // fixed step the performance counter is the session's, which moves only at frame ends.
 void SessionStart(const SessionSettings& settings);
-// Lets go of the counter and of SIGINT.
+// Lets go of the counter and of SIGINT and SIGTERM.
 void SessionStop();
 
 // Once per frame, after the frame was shown: a frame that showed no picture waits for its turn
@@ -44,6 +44,9 @@ void SessionStop();
 // frame-rate log. False when the session ends with this frame.
 bool SessionFrameEnd();
 SessionEnd GetSessionEnd();
+// True from the moment an interrupt came, before any frame end has seen it: for work that takes
+// long between frames (a package load) and ends early on it.
+bool SessionInterrupted();
 
 // The phase of the run that the next frames belong to in the frame-rate log ("game").
 void SessionSetPhase(std::string_view sPhase);

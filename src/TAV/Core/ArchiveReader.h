@@ -21,8 +21,9 @@ public:
     // Tells of a formatted doubt about the value just read, with the package's file and line; the
     // value stands and nothing fails.
     virtual void Warning(const char* pFormat, va_list args) __attribute__((format(printf, 2, 0))) = 0;
-    // Tells that the value just read names a data file (see FileNaming.h).
-    virtual void NoteFilePath(std::string_view sPath) = 0;
+    // Tells that the value just read names a data file (see FileNaming.h). False for a path that
+    // names no place on the data drive, which the reader has reported at the value's line.
+    virtual bool NoteFilePath(std::string_view sPath) = 0;
     virtual int GetSearchPathCount() const = 0;
     // The i-th search path (0-based); i must be below GetSearchPathCount.
     virtual const char* GetSearchPath(int i) const = 0;

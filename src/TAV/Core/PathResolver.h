@@ -1,8 +1,10 @@
 #pragma once
 // Data paths. Every data file is named by a path relative to the data drive, which the installed
 // path resolver turns into the full path: "data/_packages//x.xmp" becomes "D:\data\_packages\x.xmp".
-// Paths are outside input and never resolve outside the data drive: a ".." component, a drive
-// other than "D:" and a result longer than 255 characters assert and resolve to an empty text.
+// Paths are outside input and never resolve outside the data drive: a ".." component that climbs
+// above the drive, a drive other than "D:" and a result longer than 255 characters assert and
+// resolve to an empty text. A ".." that stays inside the drive is resolved: "data\a\..\b" is
+// "D:\data\b".
 #include "TAV/Core/FixedString.h"
 
 #include <cstddef>
@@ -30,6 +32,10 @@ extern TPathResolver* g_pPathResolver; // NULL until the program entry installs 
 
 void SetPathResolver(TPathResolver* pResolver);
 TPathResolver* GetPathResolver();
+
+// Why a data path does not resolve, "is not on the data drive D:" or "must not leave the data
+// drive"; NULL for one that names a place on the drive.
+const char* FindPathRefusal(const char* pPath);
 
 // The installed resolver's full path of a data path; an empty text while none is installed.
 const char* GetDataPath(const char* pPath);

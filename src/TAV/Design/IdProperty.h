@@ -5,8 +5,14 @@
 #include "TAV/Core/InstanceMap.h"
 #include "TAV/Core/ScopedValue.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
+
+// The most characters that the name of an id may have: what a reference is read into.
+constexpr size_t MAX_ID_NAME_LENGTH = 255;
 
 // Whether ids and references are written as numbers rather than names; a save sets it for its
 // duration.
@@ -31,3 +37,8 @@ public:
 
 char* FormatId(uint32_t nId, std::span<char> buffer, bool bNumeric);
 bool ParseId(const char* pText, uint32_t& rId, const char** ppEnd);
+// The name that an id text gives, when it has more characters than a name may have; empty
+// otherwise (a number, or a name that fits).
+std::string_view FindOverlongName(const char* pText);
+// What is wrong with such a name, with its start: "the name "..." has N characters; ...".
+std::string DescribeOverlongName(std::string_view sName);

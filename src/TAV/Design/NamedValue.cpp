@@ -11,12 +11,12 @@
 
 namespace {
 
-// Copies the text of the named value into the buffer, cut to fit with a warning.
-void CopyText(const char* pName, std::string_view sText, std::span<char> buffer)
+// Copies the text of the named value into the buffer, cut to fit with a warning at its line.
+void CopyText(IArchiveReader* pReader, std::string_view sText, std::span<char> buffer)
 {
     if (sText.size() >= buffer.size())
-        DebugPrint("WARNING: \"%s\" holds %zu characters; only the first %zu are kept\n", pName, sText.size(),
-                   buffer.size() - 1);
+        ArchiveWarning(pReader, "the text of %zu characters \"%.*s...\" is cut to its first %zu", sText.size(),
+                       static_cast<int>(std::min<size_t>(sText.size(), 40)), sText.data(), buffer.size() - 1);
     const size_t nKept = std::min(sText.size(), buffer.size() - 1);
     sText.copy(buffer.data(), nKept);
     buffer[nKept] = '\0';
@@ -107,6 +107,9 @@ bool ReadPointerValue(IArchiveReader* pReader, const char* pName, TInstance*& rI
     if (ParsePointer(pText, pInstance, &pEnd)) {
         WarnOfUnreadText(pReader, pText, pEnd);
     } else {
+        // No name that long reads: the line says so rather than quote it whole.
+        if (const std::string_view sLong = FindOverlongName(pText); !sLong.empty())
+            return ArchiveError(pReader, "%s", DescribeOverlongName(sLong).c_str());
         if (!pReader->IsPartial())
             return IsReference(pText) ? ArchiveError(pReader, "%s names no instance%s", pText, NameHiddenSpace(pText)) : ReportInvalidValue(pReader, pText);
         if (bWarnIfGone)
@@ -121,7 +124,7 @@ bool ReadTextValue(IArchiveReader* pReader, const char* pName, std::span<char> b
     const char* pText = pReader->ReadValue(pName);
     if (pText == nullptr)
         return false;
-    CopyText(pName, pText, buffer);
+    CopyText(pReader, pText, buffer);
     return true;
 }
 
@@ -131,7 +134,10 @@ std::optional<std::string_view> ReadFilePath(IArchiveReader* pReader, const char
     if (pText == nullptr)
         return std::nullopt;
     const std::string_view sPath = TrimBlanks(pText);
-    pReader->NoteFilePath(sPath);
+    // A path refused at its line names no file: the property reads as empty rather than keep
+    // a file that the package did not name.
+    if (!pReader->NoteFilePath(sPath))
+        return std::string_view();
     return sPath;
 }
 
@@ -140,6 +146,6 @@ bool ReadFilePathValue(IArchiveReader* pReader, const char* pName, std::span<cha
     const std::optional<std::string_view> sPath = ReadFilePath(pReader, pName);
     if (!sPath)
         return false;
-    CopyText(pName, *sPath, buffer);
+    CopyText(pReader, *sPath, buffer);
     return true;
 }

@@ -105,11 +105,12 @@ bool ReportInvalidEnumValue(IArchiveReader* pReader, const char* pText);
 // reported, except in a partial load: there the instance counts as gone and reads as NULL,
 // announced on the debugger output when bWarnIfGone.
 bool ReadPointerValue(IArchiveReader* pReader, const char* pName, TInstance*& rInstance, bool bWarnIfGone);
-// Copies the named text into the buffer; a longer text is cut to fit, with a warning on the
-// debugger output.
+// Copies the named text into the buffer; a longer text is cut to fit, with a warning at the
+// value's line.
 bool ReadTextValue(IArchiveReader* pReader, const char* pName, std::span<char> buffer);
 // The named file path without the white space around it; nothing when the file holds no such
-// value. The text stays valid for the load.
+// value, an empty path for one that the data drive refuses (reported at its line). The text stays
+// valid for the load.
 std::optional<std::string_view> ReadFilePath(IArchiveReader* pReader, const char* pName);
 // Copies the named file path into the buffer as ReadTextValue copies a text.
 bool ReadFilePathValue(IArchiveReader* pReader, const char* pName, std::span<char> buffer);

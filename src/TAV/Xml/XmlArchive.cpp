@@ -1,5 +1,6 @@
 #include "TAV/Xml/XmlArchive.h"
 
+#include "Platform/System/Session.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/DataError.h"
 #include "TAV/Core/BoundedFormat.h"
@@ -13,6 +14,7 @@
 #include "TAV/Core/IdMap.h"
 #include "TAV/Core/Instance.h"
 #include "TAV/Core/InstanceWalks.h"
+#include "TAV/Core/PathResolver.h"
 #include "TAV/Core/Text.h"
 #include "TAV/Design/BooleanProperty.h"
 #include "TAV/Design/IdProperty.h"
@@ -29,7 +31,11 @@ namespace {
 // The least number of buckets of the hash maps of a load. A load sizes its maps to what it holds,
 // so that a package of thousands of instances does not walk long chains on every lookup.
 constexpr int MIN_MAP_BUCKETS = 257;
-constexpr size_t ERROR_BUFFER_SIZE = 256;
+// A message of the file, and the label that leads it, are cut to these, so that the line that
+// names the file and line stays whole on the debugger output.
+constexpr size_t MESSAGE_BUFFER_SIZE = 256;
+constexpr size_t MAX_LABEL_LENGTH = 64;
+// A check's warning, which prints without file and line.
 constexpr size_t WARNING_BUFFER_SIZE = 512;
 
 // The creation argument of the instances that a load makes.
@@ -67,6 +73,11 @@ void TXmlArchive::Load(IInputStream* pStream, ELoadMode eMode)
     m_sArchiveName = pStream->GetName();
     TXmlDocument document;
     document.Parse(pStream);
+    // The program is ending, and half a file would only add lines about what the rest held.
+    if (Platform::SessionInterrupted()) {
+        DebugPrint("%s: interrupted; nothing of the file is loaded\n", m_sArchiveName.c_str());
+        return;
+    }
     Load(&document, eMode);
 }
 
@@ -191,6 +202,13 @@ void TXmlArchive::BindName(const TNames& names)
     const char* pEnd = nullptr;
     const char* pName = TextOf(GetAttributeText(names.m_pName));
     const char* pValue = TextOf(GetAttributeText(names.m_pValue));
+    // A name that no reference could be read into binds nothing.
+    for (const char* pText : {pName, pValue}) {
+        if (const std::string_view sLong = FindOverlongName(pText); !sLong.empty()) {
+            ArchiveError(this, "tavIdName: %s", DescribeOverlongName(sLong).c_str());
+            return;
+        }
+    }
     // Id 0 is "NULL", a static name: a value that does not read binds nothing. Nor does an
     // empty name, which documents could not write back as an id.
     if (!ParseId(pValue, nId, &pEnd)) {
@@ -215,8 +233,31 @@ void TXmlArchive::BindName(const TNames& names)
 void TXmlArchive::ReadSearchPaths(const TNames& names)
 {
     // Folders, like every file path of a package, are read without the white space around them.
-    for (TXmlElement* pPath = m_pIterator->FirstChild(names.m_pPath); pPath != nullptr; pPath = m_pIterator->NextChild())
-        m_SearchPaths.Add(std::string(TrimBlanks(pPath->GetText())));
+    // One that no file could be found under is named here, at its own line, and left out.
+    for (TXmlElement* pPath = m_pIterator->FirstChild(names.m_pPath); pPath != nullptr; pPath = m_pIterator->NextChild()) {
+        std::string sFolder(TrimBlanks(pPath->GetText()));
+        if (const char* pRefusal = FindPathRefusal(sFolder.c_str()))
+            ArchiveError(this, "SearchPaths: Path %s %s", sFolder.c_str(), pRefusal);
+        else
+            m_SearchPaths.Add(std::move(sFolder));
+    }
+}
+
+uint32_t TXmlArchive::ReadId(const TNames& names)
+{
+    // One line for what is wrong with the ID; 0, "NULL", for one that does not read.
+    const std::pmr::string* pIdText = GetAttributeText(names.m_pId);
+    if (pIdText == nullptr || pIdText->empty()) {
+        ArchiveError(this, "Missing ID attribute");
+        return 0;
+    }
+    uint32_t nId = 0;
+    const char* pEnd = nullptr;
+    if (const std::string_view sLong = FindOverlongName(pIdText->c_str()); !sLong.empty())
+        ArchiveError(this, "Invalid ID attribute value: %s", DescribeOverlongName(sLong).c_str());
+    else if (!ParseId(pIdText->c_str(), nId, &pEnd))
+        ArchiveError(this, "Invalid ID attribute value");
+    return nId;
 }
 
 uint8_t TXmlArchive::ReadContext(const TNames& names)
@@ -236,13 +277,7 @@ uint8_t TXmlArchive::ReadContext(const TNames& names)
 
 void TXmlArchive::LoadInstanceElement(TXmlElement* pElement, TLoadState& load)
 {
-    const std::pmr::string* pIdText = GetAttributeText(load.m_Names.m_pId);
-    if (pIdText == nullptr || pIdText->empty())
-        ArchiveError(this, "Missing ID attribute");
-    uint32_t nId = 0;
-    const char* pEnd = nullptr;
-    if (!ParseId(TextOf(pIdText), nId, &pEnd))
-        ArchiveError(this, "Invalid ID attribute value");
+    const uint32_t nId = ReadId(load.m_Names);
 
     TScopedContext scopedContext(ReadContext(load.m_Names));
 
@@ -252,8 +287,17 @@ void TXmlArchive::LoadInstanceElement(TXmlElement* pElement, TLoadState& load)
         ArchiveError(this, "Factory '%s' not found", pElement->GetName()->c_str());
         return;
     }
-    if (const TInstanceMap::TEntry* pTwin = load.m_CreatedInstances.Find(nId))
+    // Elements without a readable ID are no twins: each is an instance of its own. A full load
+    // gives the file's ids to its instances, so there the first element of an id stands.
+    if (const TInstanceMap::TEntry* pTwin = nId != 0 ? load.m_CreatedInstances.Find(nId) : nullptr) {
+        if (!IsPartial()) {
+            const TXmlElement* pFirst = FindElementOf(pTwin->Value);
+            ArchiveError(this, "Instance %s found twice in same file; the element at line %" PRIu32 " stands, this one is not loaded",
+                         DescribeInstance(pTwin->Value), pFirst != nullptr ? pFirst->GetLine() : 0);
+            return;
+        }
         ArchiveError(this, "Instance %s found twice in same file", DescribeInstance(pTwin->Value));
+    }
 
     TInstance* pInstance = TakeInstance(pFactory, nId, load);
     if (pInstance == nullptr)
@@ -322,7 +366,8 @@ void TXmlArchive::ReadInstance(TInstance* pInstance)
     const TXmlAttribute* pFilename = m_pIterator->GetAttribute("Filename");
     SetFilename(pFilename != nullptr ? TrimBlanks(pFilename->GetValue()) : std::string_view());
     const TXmlAttribute* pId = m_pIterator->GetAttribute("ID");
-    m_sReadLabel = pId != nullptr && !pId->GetValue().empty() ? pId->GetValue().c_str() : LabelInstance(pInstance);
+    m_sReadLabel = pId != nullptr && !pId->GetValue().empty() ? ClipText(pId->GetValue(), MAX_LABEL_LENGTH)
+                                                               : LabelInstance(pInstance);
     m_pReadInstance = pInstance;
     m_nReadDepth = m_eLayout.size();
     m_pReadProperty = nullptr;
@@ -497,8 +542,8 @@ void TXmlArchive::EndScope(ELayout eLayout)
 
 bool TXmlArchive::Error(const char* pFormat, va_list args)
 {
-    char sMessage[ERROR_BUFFER_SIZE];
-    FormatBounded(sMessage, pFormat, args);
+    char sMessage[MESSAGE_BUFFER_SIZE];
+    FormatClipped(sMessage, pFormat, args);
     const uint32_t nLine = CurrentLine();
     if (m_nReadDepth == 0)
         return ReportDataError(nLine, sMessage);
@@ -521,8 +566,8 @@ void TXmlArchive::Warning(const char* pFormat, va_list args)
     // A class that reads one value twice hears of it once.
     if (m_pValueElement != nullptr && !m_WarnedValues.insert(m_pValueElement).second)
         return;
-    char sMessage[WARNING_BUFFER_SIZE];
-    FormatBounded(sMessage, pFormat, args);
+    char sMessage[MESSAGE_BUFFER_SIZE];
+    FormatClipped(sMessage, pFormat, args);
     const uint32_t nLine = CurrentLine();
     if (m_nReadDepth == 0) {
         DebugPrint("%s (%" PRIu32 "): WARNING: %s\n", m_sArchiveName.c_str(), nLine, sMessage);
@@ -533,9 +578,15 @@ void TXmlArchive::Warning(const char* pFormat, va_list args)
                sMessage);
 }
 
-void TXmlArchive::NoteFilePath(std::string_view sPath)
+bool TXmlArchive::NoteFilePath(std::string_view sPath)
 {
+    const std::string sPathText(sPath);
+    if (const char* pRefusal = FindPathRefusal(sPathText.c_str())) {
+        ArchiveError(this, "Path %s %s", sPathText.c_str(), pRefusal);
+        return false;
+    }
     TellFileNaming({sPath, m_sArchiveName.c_str(), CurrentLine(), GetInstanceInHand()});
+    return true;
 }
 
 bool TXmlArchive::ReportDataError(uint32_t nLine, const char* pMessage) const
@@ -565,8 +616,8 @@ TInstance* TXmlArchive::GetReadInstance() const
 
 void TXmlArchive::Error(TInstance* pInstance, const char* pFormat, va_list args)
 {
-    char sMessage[ERROR_BUFFER_SIZE];
-    FormatBounded(sMessage, pFormat, args);
+    char sMessage[MESSAGE_BUFFER_SIZE];
+    FormatClipped(sMessage, pFormat, args);
     // A check speaks of the whole instance: its element's line tells where it stands.
     const TXmlElement* pElement = pInstance != nullptr ? FindElementOf(pInstance) : nullptr;
     if (pElement != nullptr)

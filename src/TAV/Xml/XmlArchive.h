@@ -66,8 +66,9 @@ public:
     bool Error(const char* pFormat, va_list args) override __attribute__((format(printf, 2, 0)));
     // Printed once per value element, at its line, naming the instance and the property.
     void Warning(const char* pFormat, va_list args) override __attribute__((format(printf, 2, 0)));
-    // Tells the file naming listener the package, the value's line and the instance being read.
-    void NoteFilePath(std::string_view sPath) override;
+    // Tells the file naming listener the package, the value's line and the instance being read;
+    // a path that the data drive refuses is reported at the value's line instead.
+    bool NoteFilePath(std::string_view sPath) override;
     int GetSearchPathCount() const override;
     const char* GetSearchPath(int i) const override;
     const char* GetFilename() const override;
@@ -135,6 +136,8 @@ private:
     void BindName(const TNames& names);
     void ReadSearchPaths(const TNames& names);
     void LoadInstanceElement(TXmlElement* pElement, TLoadState& load);
+    // The ID of the instance element the iterator stands in; 0 when it has none that reads.
+    uint32_t ReadId(const TNames& names);
     uint8_t ReadContext(const TNames& names);
     TInstance* TakeInstance(TFactory* pFactory, uint32_t nId, TLoadState& load);
     static TFactory* FindFactoryOf(const TXmlElement* pElement, TLoadState& load);

@@ -1,16 +1,22 @@
 #include "TAV/Xml/XmlDocumentBuilder.h"
 
 #include "Kits/RenderWare/RwString.h"
+#include "Platform/System/Session.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/Stream.h"
 #include "TAV/Xml/XmlDocument.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
 namespace {
 
-constexpr int CHUNK_SIZE = 1024;
+// The stream is read in pieces that double from the first to the last size. Expat scans an
+// unfinished token again from its start with every piece: pieces that grow with what was read
+// keep a token of any length, one long comment say, to a time linear in the file's size.
+constexpr uint32_t FIRST_PIECE_SIZE = 1024;
+constexpr uint32_t LAST_PIECE_SIZE = 64u << 20;
 
 bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -68,17 +74,21 @@ void TXmlDocumentBuilder::Build(IInputStream& stream)
         return;
     }
     bool bFirst = true;
-    for (;;) {
-        void* pBuffer = GetBuffer(CHUNK_SIZE);
+    for (uint32_t nPieceSize = FIRST_PIECE_SIZE;; nPieceSize = std::min(2 * nPieceSize, LAST_PIECE_SIZE)) {
+        // An interrupt ends a long parse; what was built stays, as after an error. The program
+        // is ending: the reader that asked for the parse tells of it as it sees fit.
+        if (Platform::SessionInterrupted())
+            break;
+        void* pBuffer = GetBuffer(static_cast<int>(nPieceSize));
         if (pBuffer == nullptr) {
             ReportError(stream);
             break;
         }
-        uint32_t nRead = stream.Read(pBuffer, CHUNK_SIZE);
+        uint32_t nRead = stream.Read(pBuffer, nPieceSize);
         if (bFirst)
             m_bUtf16 = StartsAsUtf16(static_cast<const unsigned char*>(pBuffer), nRead);
         bFirst = false;
-        bool bFinal = nRead < CHUNK_SIZE;
+        bool bFinal = nRead < nPieceSize;
         if (!ParseBuffer(static_cast<int>(nRead), bFinal)) {
             ReportError(stream);
             break;

@@ -44,7 +44,7 @@ TEST(FileStream, OpensNothingForAPathThatDoesNotResolve)
     for (const char* pMode : {"rb", "wb"}) {
         SCOPED_TRACE(pMode);
         ExpectAssertions expected;
-        TFileStream stream("Data\\..\\Secret.xml", pMode);
+        TFileStream stream("Data\\..\\..\\Secret.xml", pMode);
         EXPECT_FALSE(stream.IsOpen());
         ASSERT_EQ(2u, expected.Count()) << expected.Expressions();
         EXPECT_EQ("Error in stream ''\nFailed to open file", expected.Captured()[1].sMessage);

@@ -46,7 +46,13 @@ TEST_F(PathResolverTest, ResolvesRelativePathsOntoTheDataDrive)
         {"data\\c:x", "", "Path data\\c:x is not on the data drive D:"},
         {"data\\..\\..\\etc\\passwd", "", "Path data\\..\\..\\etc\\passwd must not leave the data drive"},
         {"..\\x", "", "Path ..\\x must not leave the data drive"},
-        {"data/..", "", "Path data/.. must not leave the data drive"},
+        // A ".." that stays on the drive resolves there, on a full path too.
+        {"data\\_packages\\..\\sound\\Music01.ogg", "D:\\data\\sound\\Music01.ogg", nullptr},
+        {"data/a/./b/../../c//x", "D:\\data\\c\\x", nullptr},
+        {"data/..", "D:\\", nullptr},
+        {"D:\\Data\\..\\x", "D:\\x", nullptr},
+        {"d:data/../x", "D:\\x", nullptr},
+        {"data\\..\\..\\x", "", "Path data\\..\\..\\x must not leave the data drive"},
         {"D:\\..\\x", "", "Path D:\\..\\x must not leave the data drive"},
         {"D:..\\x", "", "Path D:..\\x must not leave the data drive"},
     };

@@ -239,16 +239,21 @@ TEST_F(NamedValueTest, ReferencesFollowTheIdFormOfTheSave)
     EXPECT_NE(std::string::npos, sText.find("Target=REF:Wing\n"));
 }
 
-TEST_F(NamedValueTest, AStringTooLongForItsBufferIsCutWithAWarning)
+TEST_F(NamedValueTest, AStringTooLongForItsBufferIsCutWithAWarningAtItsLine)
 {
     DebugOutputCapture output;
     EXPECT_TRUE(Read(m_pValues, {Value("Label", "exactly 15 char")}).empty());
     EXPECT_STREQ("exactly 15 char", m_pValues->m_sLabel);
     EXPECT_EQ("", output.Text());
 
-    EXPECT_TRUE(Read(m_pValues, {Value("Label", "sixteen chars!!!")}).empty());
+    // The warning goes to the reader, which names the value's line.
+    ArchiveNode root = Group("", {Value("Label", "sixteen chars!!!")});
+    MemoryArchiveReader reader(root);
+    m_pValues->ReadProperties(&reader);
+    EXPECT_TRUE(reader.m_Errors.empty());
     EXPECT_STREQ("sixteen chars!!", m_pValues->m_sLabel);
-    EXPECT_EQ("WARNING: \"Label\" holds 16 characters; only the first 15 are kept\n", output.Text());
+    EXPECT_EQ(reader.m_Warnings, std::vector<std::string>{"the text of 16 characters \"sixteen chars!!!...\" is cut to its first 15"});
+    EXPECT_EQ("", output.Text());
 
     // An empty text is a value too: a string is never refused.
     EXPECT_TRUE(Read(m_pValues, {Value("Label", "")}).empty());

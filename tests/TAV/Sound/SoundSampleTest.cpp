@@ -122,7 +122,7 @@ TEST_F(SoundSampleTest, AFileNameOutsideTheDataDriveIsRefused)
     ExpectAssertions expected;
     Load(Sample(ID_SAMPLE, "..\\..\\etc\\passwd", false, false, false));
     ASSERT_EQ(expected.Count(), 1u) << expected.Expressions();
-    EXPECT_EQ(expected.Captured()[0].sMessage, "Path ..\\..\\etc\\passwd must not leave the data drive");
+    EXPECT_EQ(expected.Captured()[0].sMessage, "$00000120: FileName: Path ..\\..\\etc\\passwd must not leave the data drive");
     TSoundSample* pSample = Find<TSoundSample>(ID_SAMPLE);
     ASSERT_NE(pSample, nullptr);
     EXPECT_EQ(pSample->GetSample(), nullptr);

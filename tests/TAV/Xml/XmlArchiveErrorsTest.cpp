@@ -60,10 +60,16 @@ const ErrorCase s_aErrorCases[] = {
     {"IdNotAName", ELoadMode::LOAD_PARTIAL,
      "<tavDocument>\n<TArchiveRecord ID='Unknown'><Label>r</Label></TArchiveRecord>\n</tavDocument>",
      {"(2): Invalid ID attribute value"}, {"r"}},
+    // A missing ID is one slip, told once; elements without one are instances each, no twins.
     {"NoId", ELoadMode::LOAD_PARTIAL, "<tavPackage>\n\n<TArchiveRecord><Label>r</Label></TArchiveRecord>\n</tavPackage>",
-     {"(3): Missing ID attribute", "(3): Invalid ID attribute value"}, {"r"}},
+     {"(3): Missing ID attribute"}, {"r"}},
     {"EmptyId", ELoadMode::LOAD_PARTIAL, "<tavPackage>\n<TArchiveRecord ID=''><Label>r</Label></TArchiveRecord>\n</tavPackage>",
-     {"(2): Missing ID attribute", "(2): Invalid ID attribute value"}, {"r"}},
+     {"(2): Missing ID attribute"}, {"r"}},
+    {"TwoElementsWithoutId", ELoadMode::LOAD_FULL,
+     "<tavPackage ContextMask='1'>\n<TArchiveRecord><Label>a</Label></TArchiveRecord>\n"
+     "<TArchiveRecord ID=' '><Label>b</Label></TArchiveRecord>\n<TArchiveRecord ID='Unknown'><Label>c</Label></TArchiveRecord>\n"
+     "</tavPackage>",
+     {"(2): Missing ID attribute", "(3): Invalid ID attribute value", "(4): Invalid ID attribute value"}, {"a", "b", "c"}},
     {"ContextNotANumber", ELoadMode::LOAD_PARTIAL,
      "<tavPackage>\n<TArchiveRecord ID='$1' Context='first'><Label>r</Label></TArchiveRecord>\n</tavPackage>",
      {"(2): Invalid Context attribute value"}, {"r"}},
@@ -73,12 +79,22 @@ const ErrorCase s_aErrorCases[] = {
      "<tavPackage>\n<TArchiveRecord ID='$1'><Label>first</Label></TArchiveRecord>\n"
      "<TArchiveRecord ID='$1'><Label>second</Label></TArchiveRecord>\n</tavPackage>",
      {"(3): Instance (id=0x00000000 name='NULL' type=TArchiveRecord addr=0x*"}, {"first", "second"}},
+    // In a full file the first element of an id stands, whatever the second's class: one line.
     {"IdTwiceInAFullFile", ELoadMode::LOAD_FULL,
      "<tavPackage ContextMask='1'>\n<TArchiveRecord ID='$1'><Label>first</Label></TArchiveRecord>\n"
      "<TArchiveRecord ID='$1'><Label>second</Label></TArchiveRecord>\n</tavPackage>",
-     {"(3): Instance (id=0x00000001 name='(null)' type=TArchiveRecord addr=0x*",
-      "(3): Instance (id=0x00000001 name='(null)' type=TArchiveRecord addr=0x*"},
-     {"second"}},
+     {"(3): Instance (id=0x00000001 name='(null)' type=TArchiveRecord addr=0x*"}, {"first"}},
+    {"IdTwiceWithTwoClassesInAFullFile", ELoadMode::LOAD_FULL,
+     "<tavPackage ContextMask='1'>\n<TArchiveRecord ID='$1'><Label>first</Label></TArchiveRecord>\n"
+     "<TArchiveOwner ID='$1'><Label>second</Label></TArchiveOwner>\n</tavPackage>",
+     {"(3): Instance (id=0x00000001 name='(null)' type=TArchiveRecord addr=0x*"}, {"first"}},
+    // A search path that no file could be found under is named at its own line and left out.
+    {"SearchPathsOffTheDrive", ELoadMode::LOAD_PARTIAL,
+     "<tavPackage>\n<SearchPaths>\n<Path>Data\\a\\..\\</Path>\n<Path>Data\\..\\..\\</Path>\n<Path> C:\\Data\\ </Path>\n"
+     "</SearchPaths>\n</tavPackage>",
+     {"(4): SearchPaths: Path Data\\..\\..\\ must not leave the data drive",
+      "(5): SearchPaths: Path C:\\Data\\ is not on the data drive D:"},
+     {}},
     // A check names the instance and the property at the line of the instance's element.
     {"CheckFails", ELoadMode::LOAD_PARTIAL,
      "<tavPackage>\n<TArchiveRecord ID='$1'><Value>-1</Value></TArchiveRecord>\n<TArchiveRecord ID='$2'/>\n</tavPackage>",
@@ -198,8 +214,52 @@ TEST_F(XmlArchiveErrors, AnElementWithoutIdKeepsItsNameWhileOthersAreDescribed)
     for (int i = 1; i <= 9; ++i)
         sText += "<TArchiveRecord ID='$" + std::to_string(i) + "'/>\n";
     ExpectReports(Load(sText + "</tavPackage>", ELoadMode::LOAD_PARTIAL),
-                  {"(2): Missing ID attribute", "(2): Invalid ID attribute value",
-                   "(4): TArchiveRecord without ID: Count: \"many\" is not a valid property value"});
+                  {"(2): Missing ID attribute", "(4): TArchiveRecord without ID: Count: \"many\" is not a valid property value"});
+}
+
+// A name longer than a name may be, wherever the file gives it, is told once at its line with the
+// limit and the start of the name; no text is cut with a warning of its own. A name at the limit
+// binds and is found.
+TEST_F(XmlArchiveErrors, ANameTooLongIsToldAtItsLineWithTheLimitAndItsStart)
+{
+    const std::string sLong = "Long" + std::string(296, 'n');
+    const std::string sToldName = "the name \"Long" + std::string(36, 'n') + "...\" has 300 characters; a name has at most 255";
+    const std::string sLongest(255, 'm');
+    struct Case {
+        const char* pName;
+        std::string sText;
+        std::vector<std::string> Reports;
+    };
+    const Case aCases[] = {
+        {"bound by tavIdName",
+         "<tavPackage ContextMask='1'>\n<tavIdName Name='" + sLong + "' Value='$00000101'/>\n</tavPackage>",
+         {"(2): tavIdName: " + sToldName}},
+        {"as an ID", "<tavPackage ContextMask='1'>\n<TArchiveRecord ID='" + sLong + "'/>\n</tavPackage>",
+         {"(2): Invalid ID attribute value: " + sToldName}},
+        {"in a reference",
+         "<tavPackage ContextMask='1'>\n<TArchiveRecord ID='$1'>\n<Other>REF:" + sLong + "</Other>\n</TArchiveRecord>\n</tavPackage>",
+         {"(3): $1: Other: " + sToldName}},
+        {"as the ID of the instance whose value is wrong",
+         "<tavPackage ContextMask='1'>\n<tavIdName Name='" + sLongest + "' Value='$00000101'/>\n<TArchiveRecord ID='" + sLongest +
+             "'>\n<Value>many</Value>\n</TArchiveRecord>\n</tavPackage>",
+         {"(4): " + sLongest.substr(0, 61) + "...: Value: \"many\" is not a valid property value"}},
+    };
+    for (const Case& test : aCases) {
+        SCOPED_TRACE(test.pName);
+        TestSupport::DebugOutputCapture output;
+        ExpectReports(Load(test.sText), test.Reports);
+        EXPECT_EQ(output.Text().find("WARNING"), std::string::npos) << output.Text();
+        DestroyInstances(ALL_CONTEXTS);
+    }
+    EXPECT_EQ(GetIdMap().GetId(sLong.c_str()), 0u);
+
+    ExpectReports(Load("<tavPackage ContextMask='1'>\n<tavIdName Name='" + sLongest + "' Value='$00000101'/>\n<TArchiveRecord ID='" +
+                       sLongest + "'><Label>named</Label></TArchiveRecord>\n<TArchiveRecord ID='$2'><Label>pointing</Label><Other>REF:" +
+                       sLongest + "</Other></TArchiveRecord>\n</tavPackage>"),
+                  {});
+    ASSERT_NE(Record("pointing"), nullptr);
+    EXPECT_EQ(Record("pointing")->m_pOther.Get(), Record("named"));
+    EXPECT_EQ(GetIdMap().GetId(sLongest.c_str()), 0x101u);
 }
 
 // A name's value that reads only in part binds what was read, told as a property's value is.

@@ -1,5 +1,6 @@
 #include "ArchiveFixture.h"
 
+#include "Platform/System/Session.h"
 #include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/FileNaming.h"
 #include "TAV/Core/IdMap.h"
@@ -15,7 +16,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <utility>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -437,8 +440,10 @@ TEST_F(XmlArchive, AssetFilesResolveAlongSearchPathsInsideTheDataDrive)
         {"Data\\", "<TArchiveRecord ID='$1' Filename='Models\\Ship'/>", "D:\\Data\\Models\\Ship.dff", nullptr},
         {"Data\\", "<TArchiveRecord ID='$1' Filename='Models\\Ship'><Model>Hull</Model></TArchiveRecord>",
          "D:\\Data\\Models\\Hull.dff", nullptr},
-        {"Data\\..\\Outside\\", "<TArchiveRecord ID='$1' Filename='Models\\Ship'/>", "",
-         "must not leave the data drive"},
+        // A ".." that stays on the drive resolves there; one that leaves it is named at its line.
+        {"Data\\..\\Outside\\", "<TArchiveRecord ID='$1' Filename='Models\\Ship'/>", "D:\\Outside\\Models\\Ship.dff", nullptr},
+        {"..\\Outside\\", "<TArchiveRecord ID='$1' Filename='Models\\Ship'/>", "",
+         "SearchPaths: Path ..\\Outside\\ must not leave the data drive"},
         {"Data\\", "<TArchiveRecord ID='$1' Filename='..\\..\\Ship'/>", "", "must not leave the data drive"},
     };
     for (const AssetCase& test : cases) {
@@ -458,6 +463,46 @@ TEST_F(XmlArchive, AssetFilesResolveAlongSearchPathsInsideTheDataDrive)
             EXPECT_EQ(assertions.Count(), 0u) << assertions.Expressions();
         }
         DestroyInstances(ALL_CONTEXTS);
+    }
+}
+
+// A stream that signals the process while it hands out its first piece, as a user's Ctrl-C or a
+// kill comes in the middle of a long load.
+class SignallingStream : public TestSupport::MemoryInputStream {
+public:
+    SignallingStream(std::string sText, int nSignal) : MemoryInputStream(std::move(sText)), m_nSignal(nSignal) {}
+
+    uint32_t Read(void* pBuffer, uint32_t nSize) override
+    {
+        if (const int nSignal = std::exchange(m_nSignal, 0); nSignal != 0)
+            std::raise(nSignal);
+        return MemoryInputStream::Read(pBuffer, nSize);
+    }
+
+private:
+    int m_nSignal;
+};
+
+// SIGINT or SIGTERM ends a load between two pieces of the file: one line names the file, and
+// nothing of the half-read file loads.
+TEST_F(XmlArchive, AnInterruptEndsTheLoadWithOneLine)
+{
+    std::string sText = "<tavPackage Partial='true'>\n<TArchiveRecord ID='$1'><Label>early</Label></TArchiveRecord>\n";
+    while (sText.size() < 4096)
+        sText += "<TArchiveRecord ID='$2'><Label>late</Label></TArchiveRecord>\n";
+    for (const int nSignal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(nSignal);
+        Platform::SessionStart({});
+        TestSupport::DebugOutputCapture output;
+        TestSupport::ExpectAssertions assertions;
+        SignallingStream stream(sText + "</tavPackage>\n", nSignal);
+        m_Archive.Load(&stream, ELoadMode::LOAD_AUTO);
+        EXPECT_TRUE(Platform::SessionInterrupted());
+        Platform::SessionStop();
+        EXPECT_EQ(output.Text(), "memory: interrupted; nothing of the file is loaded\n");
+        EXPECT_EQ(assertions.Count(), 0u) << assertions.Expressions();
+        EXPECT_EQ(stream.ReadSizes(), std::vector<uint32_t>{1024});
+        EXPECT_THAT(Records(), IsEmpty());
     }
 }
 
@@ -498,16 +543,25 @@ TEST_F(XmlArchive, FileThatCannotBeOpenedIsReportedOnceAndLoadsNothing)
     EXPECT_EQ(assertions.Captured()[0].sMessage, "Error in stream 'D:\\Data\\Missing.xmp'\nFailed to open file");
 }
 
-TEST_F(XmlArchive, LongMessagesAreCutToTheErrorBufferWithAWarning)
+// A message too long for the error buffer is cut within its line, which shows where: nothing is
+// printed apart from the file and line. So is a value's text too long for its property.
+TEST_F(XmlArchive, LongMessagesAndTextsAreCutWithinTheirLine)
 {
     const std::string sClass(300, 'T');
     TestSupport::DebugOutputCapture output;
     const std::vector<std::string> reports =
         Load("<tavPackage Partial='true'>\n<" + sClass + " ID='$1'/>\n</tavPackage>");
     ASSERT_EQ(reports.size(), 1u);
-    const std::string sExpected = "(2): " + ("Factory '" + sClass).substr(0, 255);
-    EXPECT_EQ(reports[0], sExpected);
-    EXPECT_NE(output.Text().find("WARNING: text of 320 characters cut to 255"), std::string::npos) << output.Text();
+    EXPECT_EQ(reports[0], "(2): " + ("Factory '" + sClass).substr(0, 252) + "...");
+    EXPECT_EQ(output.Text().find("WARNING"), std::string::npos) << output.Text();
+
+    const std::string sLabel = "Label" + std::string(299995, 'l');
+    EXPECT_THAT(Load("<tavPackage Partial='true'>\n<TArchiveRecord ID='$1'>\n<Label>" + sLabel + "</Label>\n</TArchiveRecord>\n</tavPackage>"),
+                IsEmpty());
+    EXPECT_THAT(output.Text(), testing::EndsWith("\nmemory (3): WARNING: $1: Label: the text of 300000 characters \"Label" +
+                                                 std::string(35, 'l') + "...\" is cut to its first 255\n"));
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(Records()[0]->m_sLabel.GetString(), sLabel.substr(0, 255));
 }
 
 TEST_F(XmlArchive, CheckWarningsOnlyPrint)

@@ -37,7 +37,9 @@ std::string MakeDocumentOfSize(size_t nSize)
     return sHead + std::string(nSize - sHead.size() - sTail.size(), 'x') + sTail;
 }
 
-TEST(XmlDocument, ReadsFilesInChunksOf1024BytesWhateverTheirLength)
+// Pieces that double in size keep a parse linear in the file's length even where one token, a
+// long comment say, runs across all of them: expat scans an unfinished token again with each.
+TEST(XmlDocument, ReadsFilesInPiecesThatDoubleFrom1024Bytes)
 {
     struct ChunkCase {
         size_t nSize;
@@ -47,7 +49,8 @@ TEST(XmlDocument, ReadsFilesInChunksOf1024BytesWhateverTheirLength)
         {1023, {1023}},
         {1024, {1024, 0}},
         {1025, {1024, 1}},
-        {2048, {1024, 1024, 0}},
+        {3072, {1024, 2048, 0}},
+        {10000, {1024, 2048, 4096, 2832}},
     };
     TestSupport::DataDrive drive;
     for (const ChunkCase& test : cases) {

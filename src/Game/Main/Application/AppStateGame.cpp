@@ -61,7 +61,7 @@ void TAppStateGame::LoadGame()
 {
     {
         TXmlArchive archive;
-        archive.LoadFromFile(GetDataPath("data\\_packages\\_Game.xmp"), ELoadMode::LOAD_AUTO);
+        archive.LoadFromFile(GetDataPath(GAME_PACKAGE_PATH), ELoadMode::LOAD_AUTO);
     }
     if (TGameLevel* pGameLevel = GameLevel())
         pGameLevel->Start();

@@ -24,17 +24,20 @@ public:
     void OnEndFrame(float fFrameTime) override;
     void OnReset() override;
 
-    // Loads "data\_packages\_Game.xmp"; its game level must have registered itself by the end,
-    // and is started.
+    // The data path of the game package.
+    static constexpr const char* GAME_PACKAGE_PATH = "data\\_packages\\_Game.xmp";
+
+    // Loads the game package; its game level must have registered itself by the end, and is
+    // started.
     void LoadGame();
 
     // Set by the level itself.
     TGameLevel* GetGameLevel() const { return m_pGameLevel.GetPtr(); }
     void SetGameLevel(TGameLevel* pGameLevel);
+    // The live game level, or NULL after the missing level was reported: the game ends then.
+    TGameLevel* GameLevel();
 
 private:
-    // The live game level, or NULL after the missing level was reported.
-    TGameLevel* GameLevel();
 
     TRawPtr<TGameLevel> m_pGameLevel;
 };

@@ -83,6 +83,15 @@ void GameClose()
     SetPathResolver(nullptr);
 }
 
+TApplication* FindTheApplication()
+{
+    g_pTheApp = Cast<TApplication>(TInstance::FindInstance(ID_DravelinApplication));
+    // An interrupted load has said that it loaded nothing.
+    if (!Platform::SessionInterrupted())
+        TAV_ASSERT(g_pTheApp != NULL);
+    return g_pTheApp;
+}
+
 int GameMain()
 {
     GameOpen();
@@ -91,11 +100,10 @@ int GameMain()
     GraphicsPresent();
     {
         TXmlArchive archive;
-        archive.LoadFromFile(GetDataPath("data\\_packages\\_Application_Xbox.xmp"), ELoadMode::LOAD_AUTO);
+        archive.LoadFromFile(GetDataPath(APPLICATION_PACKAGE_PATH), ELoadMode::LOAD_AUTO);
     }
-    g_pTheApp = Cast<TApplication>(TInstance::FindInstance(ID_DravelinApplication));
     // Without an application there is nothing to run: the program shuts down and fails.
-    const bool bHasApplication = TAV_ASSERT(g_pTheApp != NULL);
+    const bool bHasApplication = FindTheApplication() != nullptr;
     if (bHasApplication) {
         DebugMenuAddInstance(g_pTheApp, "Application");
         g_pTheApp->Run();

@@ -14,6 +14,14 @@ inline constexpr TContextMask APPLICATION_CONTEXT_MASK = TContextMask{1} << 0;
 // loaded; NULL before.
 extern TApplication* g_pTheApp;
 
+// The data path of the application package, the first that the program loads.
+inline constexpr const char* APPLICATION_PACKAGE_PATH = "data\\_packages\\_Application_Xbox.xmp";
+
+// Sets g_pTheApp to the application that the application package made and answers it; NULL,
+// after a failed assertion unless an interrupt cut the load short, when it made none: then there
+// is nothing to run.
+TApplication* FindTheApplication();
+
 // Starts the platform, the graphics layer, the factories and the application package, runs the
 // application's main loop and shuts everything down again. After a game that ended by itself the
 // program's image is launched again, in place of this process. Answers the process's exit status:
