@@ -5,6 +5,7 @@
 #include "Game/Main/Application/Application.h"
 #include "Game/Main/Application/ApplicationIds.h"
 #include "Game/Main/Application/GameEventLog.h"
+#include "Game/Main/Linux/LaunchOptions.h"
 #include "Game/System/System.h"
 #include "Platform/System/DebugOutput.h"
 #include "Platform/System/ProgramImage.h"
@@ -90,7 +91,7 @@ int GameMain()
     GraphicsPresent();
     {
         TXmlArchive archive;
-        archive.LoadFromFile(GetDataPath("data\\_packages\\_Application_Xbox.xmp"), ELoadMode::LOAD_AUTO);
+        archive.LoadFromFile(GetDataPath(APPLICATION_PACKAGE_PATH), ELoadMode::LOAD_AUTO);
     }
     g_pTheApp = Cast<TApplication>(TInstance::FindInstance(ID_DravelinApplication));
     // Without an application there is nothing to run: the program shuts down and fails.
@@ -103,8 +104,10 @@ int GameMain()
         Platform::SessionSaveScreenshot();
         Platform::SessionHoldLastPicture();
         // Comes back only when the game may not or cannot start again.
-        if (Platform::SessionMayRelaunch())
+        if (Platform::SessionMayRelaunch()) {
+            PassWindowPlaceToRelaunch();
             Platform::RelaunchImage();
+        }
     }
 
     TerminateGarbage();
