@@ -93,17 +93,19 @@ void ScreenRectangle(int nDrawableWidth, int nDrawableHeight, int aRect[4])
     aRect[3] = aRect[1] + nHeight;
 }
 
-// The place the settings ask for, when it shows on a screen: a window that opens off every screen
-// could not be reached.
+// The place asked for, when it shows on a screen: a window opened off every screen could not be
+// reached.
 bool PlaceOnAScreen(const WindowPlace& place, SDL_Rect& rect)
 {
     if (place.nWidth == 0)
         return false;
-    rect = {place.nX, place.nY, place.nWidth, place.nHeight};
+    const SDL_Rect asked = {place.nX, place.nY, place.nWidth, place.nHeight};
     for (int nScreen = 0; nScreen < SDL_GetNumVideoDisplays(); ++nScreen) {
         SDL_Rect screen;
-        if (SDL_GetDisplayBounds(nScreen, &screen) == 0 && SDL_HasIntersection(&rect, &screen))
+        if (SDL_GetDisplayBounds(nScreen, &screen) == 0 && SDL_HasIntersection(&asked, &screen)) {
+            rect = asked;
             return true;
+        }
     }
     return false;
 }
