@@ -1,11 +1,14 @@
-// close-window NAME: asks every top-level window named NAME on the X display to close, as a
-// window manager does when the user clicks the close button (a WM_DELETE_WINDOW message).
-// Exit status: 0 when a window was asked, 1 when none has that name, 2 without a display.
+// close-window [--destroy] NAME: asks every top-level window named NAME on the X display to
+// close, as a window manager does when the user clicks the close button (a WM_DELETE_WINDOW
+// message); with --destroy, destroys them from outside instead, as xdotool's windowclose does.
+// Exit status: 0 when a window was asked or destroyed, 1 when none has that name, 2 without a
+// display.
 #include "Support/XTopLevelWindows.h"
 
 #include <X11/Xlib.h>
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -25,18 +28,23 @@ void AskToClose(Display* pDisplay, Window window)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: close-window NAME\n");
+    const bool bDestroy = argc == 3 && std::string_view(argv[1]) == "--destroy";
+    if (argc != 2 && !bDestroy) {
+        std::fprintf(stderr, "usage: close-window [--destroy] NAME\n");
         return 2;
     }
+    const char* pName = argv[argc - 1];
     Display* pDisplay = XOpenDisplay(nullptr);
     if (pDisplay == nullptr) {
         std::fprintf(stderr, "close-window: no X display\n");
         return 2;
     }
     int nAsked = 0;
-    for (Window window : TestSupport::TopLevelWindowsNamed(pDisplay, argv[1])) {
-        AskToClose(pDisplay, window);
+    for (Window window : TestSupport::TopLevelWindowsNamed(pDisplay, pName)) {
+        if (bDestroy)
+            XDestroyWindow(pDisplay, window);
+        else
+            AskToClose(pDisplay, window);
         ++nAsked;
     }
     XCloseDisplay(pDisplay);

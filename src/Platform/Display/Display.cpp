@@ -5,6 +5,7 @@
 #include "Platform/Display/Gl.h"
 #include "Platform/Display/KeyPresses.h"
 #include "Platform/Display/PngFile.h"
+#include "Platform/Display/WindowWatch.h"
 
 #include <SDL2/SDL.h>
 
@@ -37,6 +38,7 @@ struct DisplayState {
 };
 
 DisplaySettings g_Settings;
+WindowPlace g_WindowPlace;
 DisplayState g_Display;
 uint64_t g_nPresentCount = 0;
 bool g_bKeepContext = false;
@@ -91,6 +93,23 @@ void ScreenRectangle(int nDrawableWidth, int nDrawableHeight, int aRect[4])
     aRect[3] = aRect[1] + nHeight;
 }
 
+// The place asked for, when it shows on a screen: a window opened off every screen could not be
+// reached.
+bool PlaceOnAScreen(const WindowPlace& place, SDL_Rect& rect)
+{
+    if (place.nWidth == 0)
+        return false;
+    const SDL_Rect asked = {place.nX, place.nY, place.nWidth, place.nHeight};
+    for (int nScreen = 0; nScreen < SDL_GetNumVideoDisplays(); ++nScreen) {
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(nScreen, &screen) == 0 && SDL_HasIntersection(&asked, &screen)) {
+            rect = asked;
+            return true;
+        }
+    }
+    return false;
+}
+
 // SDL's video, the window and its OpenGL context.
 bool OpenWindow(std::string& sError)
 {
@@ -112,10 +131,15 @@ bool OpenWindow(std::string& sError)
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     Uint32 nFlags = SDL_WINDOW_OPENGL | (bHeadless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
-    g_Display.pWindow = SDL_CreateWindow("Dravelin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH,
-                                         WINDOW_HEIGHT, nFlags);
+    SDL_Rect place = {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), WINDOW_WIDTH,
+                      WINDOW_HEIGHT};
+    if (!bHeadless)
+        PlaceOnAScreen(g_WindowPlace, place);
+    g_Display.pWindow = SDL_CreateWindow("Dravelin", place.x, place.y, place.w, place.h, nFlags);
     if (g_Display.pWindow == nullptr)
         return DisplayFailed(sError, std::string("cannot open the window: ") + SDL_GetError());
+    if (!bHeadless)
+        WatchWindow(g_Display.pWindow);
     g_Display.pContext = SDL_GL_CreateContext(g_Display.pWindow);
     if (g_Display.pContext == nullptr)
         return DisplayFailed(sError, std::string("cannot create an OpenGL 4.5 core context: ") + SDL_GetError());
@@ -132,6 +156,8 @@ bool OpenWindow(std::string& sError)
 void SetDisplaySettings(const DisplaySettings& settings) { g_Settings = settings; }
 
 const DisplaySettings& GetDisplaySettings() { return g_Settings; }
+
+void SetWindowPlace(const WindowPlace& place) { g_WindowPlace = place; }
 
 bool DisplayOpen(uint32_t nWidth, uint32_t nHeight, uint32_t nRefreshRate, std::string& sError)
 {
@@ -176,8 +202,10 @@ void DisplayClose()
     }
     if (g_Display.pContext != nullptr)
         SDL_GL_DeleteContext(g_Display.pContext);
-    if (g_Display.pWindow != nullptr)
+    if (g_Display.pWindow != nullptr) {
         SDL_DestroyWindow(g_Display.pWindow);
+        StopWatchingWindow();
+    }
     if (g_Display.bVideoStarted)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     g_Display = DisplayState{};
@@ -193,6 +221,15 @@ void DisplayKeepContext(bool bKeep)
 bool DisplayIsOpen() { return g_Display.nFramebuffer != 0; }
 
 bool DisplayHasWindow() { return DisplayIsOpen() && g_Display.bWindowShown; }
+
+bool DisplayGetWindowPlace(WindowPlace& place)
+{
+    if (!DisplayHasWindow() || WatchedWindowDestroyed())
+        return false;
+    SDL_GetWindowSize(g_Display.pWindow, &place.nWidth, &place.nHeight);
+    SDL_GetWindowPosition(g_Display.pWindow, &place.nX, &place.nY);
+    return true;
+}
 
 uint32_t DisplayGetWidth() { return g_Display.nWidth; }
 
@@ -246,8 +283,10 @@ bool DisplayPollEvents()
             g_Display.bCloseRequested = true;
         else if (event.type == SDL_KEYDOWN)
             DispatchKeyPress(event.key.keysym.sym);
+        else if (event.type == SDL_SYSWMEVENT)
+            WatchWindowEvent(*event.syswm.msg);
     }
-    return !g_Display.bCloseRequested;
+    return !g_Display.bCloseRequested && !WatchedWindowDestroyed();
 }
 
 std::vector<uint8_t> DisplayReadBackBuffer()

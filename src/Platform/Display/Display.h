@@ -3,6 +3,8 @@
 // RGBA8 colour texture with a 24-bit depth / 8-bit stencil buffer in a framebuffer object, which
 // the window shows scaled to the 4:3 screen. Headless (asked for, or no display server to open a
 // window on): SDL's offscreen driver, EGL with software rendering.
+#include "Platform/Display/WindowPlace.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,12 +20,17 @@ struct DisplaySettings {
 // Takes effect at the next DisplayOpen.
 void SetDisplaySettings(const DisplaySettings& settings);
 const DisplaySettings& GetDisplaySettings();
+// Where the next window opens and at what size; none given, or a place on no screen, opens it at
+// the default size, centred.
+void SetWindowPlace(const WindowPlace& place);
 
 bool DisplayOpen(uint32_t nWidth, uint32_t nHeight, uint32_t nRefreshRate, std::string& sError);
 void DisplayClose();
 bool DisplayIsOpen();
 // True while the display shows the game in a window on the desktop (not headless).
 bool DisplayHasWindow();
+// The window's size and place as it is now, moved or resized by the player; false without one.
+bool DisplayGetWindowPlace(WindowPlace& place);
 
 // While kept, DisplayClose frees only the back buffer and the next DisplayOpen draws with the
 // same window and OpenGL context, whatever the settings say by then: test programs open and
@@ -46,7 +53,8 @@ void DisplayWaitFrame();
 // How many pictures the window has shown since the program started.
 uint64_t DisplayPresentCount();
 
-// Handles the window's events; false once the window was closed or the program asked to quit.
+// Handles the window's events; false once the window was closed or destroyed, or the program
+// asked to quit.
 bool DisplayPollEvents();
 
 // The back buffer's pixels, RGBA8, rows top first.

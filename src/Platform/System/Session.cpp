@@ -30,7 +30,16 @@ struct SessionState {
 SessionState g_Session;
 volatile std::sig_atomic_t g_bInterrupted = 0;
 
-void OnInterrupt(int) { g_bInterrupted = 1; }
+// Ctrl-C, a kill, and the terminal that closed: each leaves the run's summary and dumps.
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+void OnInterrupt(int)
+{
+    g_bInterrupted = 1;
+    // The next one takes the default way out, for a program that no longer gets to a frame end.
+    for (int nSignal : ENDING_SIGNALS)
+        std::signal(nSignal, SIG_DFL);
+}
 
 // The real clock, whatever counter the session installed.
 uint64_t RealTimeNanoseconds()
@@ -60,19 +69,18 @@ void SessionStart(const SessionSettings& settings)
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    // The second interrupt takes the default way out, for a program that no longer gets to a
-    // frame end.
-    action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int nSignal : ENDING_SIGNALS)
+        sigaddset(&action.sa_mask, nSignal);
+    for (int nSignal : ENDING_SIGNALS)
+        sigaction(nSignal, &action, nullptr);
 }
 
 void SessionStop()
 {
     if (g_Session.bOwnsCounter)
         SetCounterSource(g_Session.pPreviousCounter);
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    for (int nSignal : ENDING_SIGNALS)
+        std::signal(nSignal, SIG_DFL);
     g_bInterrupted = 0;
     g_Session.settings = SessionSettings();
     g_Session.eEnd = SessionEnd::NONE;
@@ -106,7 +114,12 @@ bool SessionFrameEnd()
     return g_Session.eEnd == SessionEnd::NONE;
 }
 
-SessionEnd GetSessionEnd() { return g_Session.eEnd; }
+SessionEnd GetSessionEnd()
+{
+    if (g_bInterrupted != 0)
+        EndSession(SessionEnd::INTERRUPTED);
+    return g_Session.eEnd;
+}
 
 bool SessionInterrupted() { return g_bInterrupted != 0; }
 

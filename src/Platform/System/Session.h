@@ -12,7 +12,7 @@ namespace Platform {
 enum class SessionEnd {
     NONE,          // running, or the game ended by itself
     WINDOW_CLOSED, // the window was closed
-    INTERRUPTED,   // SIGINT or SIGTERM
+    INTERRUPTED,   // SIGINT, SIGTERM or SIGHUP (the terminal closed)
     FRAME_CAP,     // the frame cap was reached
 };
 
@@ -31,10 +31,11 @@ struct SessionSettings {
     bool bHoldLastPicture = false; // the window shows the last picture until it is closed
 };
 
-// Applies the settings and catches SIGINT and SIGTERM; a second of them ends the process at once. With a
-// fixed step the performance counter is the session's, which moves only at frame ends.
+// Applies the settings and catches SIGINT, SIGTERM and SIGHUP, each of which ends the session as
+// Ctrl-C does; a second one of them ends the process at once. With a fixed step the performance
+// counter is the session's, which moves only at frame ends.
 void SessionStart(const SessionSettings& settings);
-// Lets go of the counter and of SIGINT and SIGTERM.
+// Lets go of the counter and of the signals.
 void SessionStop();
 
 // Once per frame, after the frame was shown: a frame that showed no picture waits for its turn
@@ -43,9 +44,11 @@ void SessionStop();
 // events, moves the fixed-step counter and counts the frame and the pictures it showed in the
 // frame-rate log. False when the session ends with this frame.
 bool SessionFrameEnd();
+// Why the session ends; NONE while it goes on. A signal counts from the moment it came, so that
+// work which runs long between two frame ends can ask whether to stop.
 SessionEnd GetSessionEnd();
-// True from the moment an interrupt came, before any frame end has seen it: for work that takes
-// long between frames (a package load) and ends early on it.
+// True from the moment one of the signals came, before any frame end has seen it: for work that
+// takes long between frames (a package load) and ends early on it.
 bool SessionInterrupted();
 
 // The phase of the run that the next frames belong to in the frame-rate log ("game").
@@ -59,7 +62,8 @@ void SessionPrintFrameRates();
 // debugger output.
 void SessionSaveScreenshot();
 // When the settings ask for it and a window shows the game: shows the back buffer, the run's last
-// picture, until the window is closed or SIGINT comes, redrawn as the window changes size.
+// picture, until the window is closed or one of the signals comes, redrawn as the window changes
+// size.
 void SessionHoldLastPicture();
 // True when the game ended by itself and the settings allow a relaunch.
 bool SessionMayRelaunch();

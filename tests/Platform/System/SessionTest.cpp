@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -70,17 +74,52 @@ TEST_F(SessionTest, WithoutCapTheSessionRunsOnAndMayRelaunchWhenAllowed)
     EXPECT_FALSE(Platform::SessionMayRelaunch());
 }
 
-TEST_F(SessionTest, InterruptEndsTheSessionAtTheNextFrameEndAndTheFirstReasonStands)
+// Ctrl-C, a kill and a closed terminal all end the run as Ctrl-C does, with its summary.
+TEST_F(SessionTest, EndingSignalsEndTheSessionAtTheNextFrameEndAndTheFirstReasonStands)
 {
-    Platform::SessionStart(Cap(5));
-    EXPECT_TRUE(Platform::SessionFrameEnd());
-    std::raise(SIGINT);
+    for (int nSignal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(nSignal));
+        Platform::SessionStart(Cap(5));
+        EXPECT_TRUE(Platform::SessionFrameEnd());
+        std::raise(nSignal);
+        EXPECT_FALSE(Platform::SessionFrameEnd());
+        EXPECT_EQ(SessionEnd::INTERRUPTED, Platform::GetSessionEnd());
+        // Frames that still end (the loop finishing its frame) do not change the reason.
+        RunUntilEnd(10);
+        EXPECT_EQ(SessionEnd::INTERRUPTED, Platform::GetSessionEnd());
+        EXPECT_FALSE(Platform::SessionMayRelaunch());
+        Platform::SessionStop();
+    }
+}
+
+// Work that runs long between two frame ends (a package loading) sees the signal at once.
+TEST_F(SessionTest, ASignalCountsBeforeTheNextFrameEnd)
+{
+    Platform::SessionStart({});
+    EXPECT_EQ(SessionEnd::NONE, Platform::GetSessionEnd());
+    std::raise(SIGTERM);
+    EXPECT_EQ(SessionEnd::INTERRUPTED, Platform::GetSessionEnd());
     EXPECT_FALSE(Platform::SessionFrameEnd());
-    EXPECT_EQ(SessionEnd::INTERRUPTED, Platform::GetSessionEnd());
-    // Frames that still end (the loop finishing its frame) do not change the reason.
-    RunUntilEnd(10);
-    EXPECT_EQ(SessionEnd::INTERRUPTED, Platform::GetSessionEnd());
-    EXPECT_FALSE(Platform::SessionMayRelaunch());
+}
+
+// A program that no longer reaches a frame end still ends at the second signal, whichever it is.
+TEST_F(SessionTest, ASecondSignalEndsTheProcessAtOnce)
+{
+    const std::pair<int, int> aCases[] = {{SIGINT, SIGINT}, {SIGHUP, SIGTERM}, {SIGTERM, SIGHUP}};
+    for (auto [nFirst, nSecond] : aCases) {
+        SCOPED_TRACE(std::string(strsignal(nFirst)) + ", then " + strsignal(nSecond));
+        pid_t nChild = fork();
+        if (nChild == 0) {
+            Platform::SessionStart({});
+            std::raise(nFirst);
+            std::raise(nSecond);
+            _exit(0);
+        }
+        int nStatus = 0;
+        waitpid(nChild, &nStatus, 0);
+        ASSERT_TRUE(WIFSIGNALED(nStatus)) << "exit status " << WEXITSTATUS(nStatus);
+        EXPECT_EQ(nSecond, WTERMSIG(nStatus));
+    }
 }
 
 TEST_F(SessionTest, FixedStepMovesTheCounterOncePerFrameEndOnly)

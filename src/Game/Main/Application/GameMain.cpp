@@ -5,6 +5,7 @@
 #include "Game/Main/Application/Application.h"
 #include "Game/Main/Application/ApplicationIds.h"
 #include "Game/Main/Application/GameEventLog.h"
+#include "Game/Main/Linux/LaunchOptions.h"
 #include "Game/System/System.h"
 #include "Platform/System/DebugOutput.h"
 #include "Platform/System/ProgramImage.h"
@@ -113,8 +114,10 @@ int GameMain()
         Platform::SessionHoldLastPicture();
         Platform::PrintRepeatedReports(); // each course's counts: a relaunch runs no exit handler
         // Comes back only when the game may not or cannot start again.
-        if (Platform::SessionMayRelaunch())
+        if (Platform::SessionMayRelaunch()) {
+            PassWindowPlaceToRelaunch();
             Platform::RelaunchImage();
+        }
     }
 
     TerminateGarbage();

@@ -10,6 +10,10 @@ class TInstance;
 // packages load into contexts of their own.
 inline constexpr TContextMask APPLICATION_CONTEXT_MASK = TContextMask{1} << 0;
 
+// The package that holds the application and everything the game needs before its first level;
+// a drive folder without it holds no game.
+inline constexpr const char* APPLICATION_PACKAGE_PATH = "data\\_packages\\_Application_Xbox.xmp";
+
 // The application, found by its name "Dravelin.Application" once the application package has
 // loaded; NULL before.
 extern TApplication* g_pTheApp;

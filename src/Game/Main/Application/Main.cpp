@@ -1,6 +1,7 @@
 // The process entry of the game program: the Linux launcher's options, then the game.
 #include "Game/Main/Application/GameMain.h"
 #include "Game/Main/Linux/LaunchOptions.h"
+#include "Game/Main/Linux/LaunchPlaces.h"
 #include "Platform/System/DebugOutput.h"
 #include "Platform/System/ProgramImage.h"
 #include "Platform/System/Session.h"
@@ -27,6 +28,11 @@ int main(int argc, char** argv)
     if (options.bHelp) {
         std::fputs(GetLaunchUsage(), stdout);
         return 0;
+    }
+    // A wrong place is named before anything loads, in one line.
+    if (!SetUpDriveFolder(options, sError) || !CheckScreenshotPlace(options, sError)) {
+        std::fprintf(stderr, "dravelin: %s\n", sError.c_str());
+        return EXIT_USAGE;
     }
     Platform::SetLaunchArguments(arguments);
     ApplyLaunchOptions(options);

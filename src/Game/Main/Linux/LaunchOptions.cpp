@@ -4,8 +4,7 @@
 #include "Game/Main/Linux/Autopilot.h"
 #include "Platform/Display/Display.h"
 #include "Platform/Display/KeyPresses.h"
-#include "Platform/Files/Drive.h"
-#include "Platform/System/ProgramImage.h"
+#include "Platform/Display/WindowPlace.h"
 
 #include <strings.h>
 
@@ -31,10 +30,11 @@ enum class EOption {
     HELP,
     INSTANCE_REPORT,
     HOLD,
+    WINDOW,
 };
 
 struct TOptionSpec {
-    std::string_view sName;
+    std::string_view sName;   // empty: environment only
     const char* pEnvironment; // NULL: command line only
     bool bTakesValue;
     EOption eOption;
@@ -53,12 +53,15 @@ constexpr TOptionSpec OPTIONS[] = {
     {"--help", nullptr, false, EOption::HELP},
     {"--instance-report", "DRAVELIN_INSTANCE_REPORT", true, EOption::INSTANCE_REPORT},
     {"--hold", "DRAVELIN_HOLD", false, EOption::HOLD},
+    // Set by a relaunch for the new run, which keeps the old run's arguments: no argument may
+    // override it.
+    {"", WINDOW_PLACE_VARIABLE, true, EOption::WINDOW},
 };
 
 const TOptionSpec* FindOption(std::string_view sName)
 {
     for (const TOptionSpec& spec : OPTIONS)
-        if (spec.sName == sName)
+        if (!spec.sName.empty() && spec.sName == sName)
             return &spec;
     return nullptr;
 }
@@ -68,6 +71,17 @@ bool Is(std::string_view sValue, const char* pWord)
     return sValue.size() == std::char_traits<char>::length(pWord) &&
            strncasecmp(sValue.data(), pWord, sValue.size()) == 0;
 }
+
+bool EndsWith(std::string_view sValue, const char* pEnding)
+{
+    const size_t nLength = std::char_traits<char>::length(pEnding);
+    return sValue.size() > nLength && Is(sValue.substr(sValue.size() - nLength), pEnding);
+}
+
+// A step of game time: the motion, collisions and fog of a frame are made for steps of a
+// display's frame or a few; a step below the counter's reach would stop time.
+constexpr double SHORTEST_FIXED_STEP = 0.001;
+constexpr double LONGEST_FIXED_STEP = 0.25;
 
 bool ReadSwitch(std::string_view sValue, bool& rbValue)
 {
@@ -145,17 +159,19 @@ bool SetOption(EOption eOption, std::string_view sValue, TLaunchOptions& options
         pExpected = "a whole number of frames from 1";
         return ReadNumber(sValue, options.session.nFrameCap) && options.session.nFrameCap > 0;
     case EOption::FIXED_STEP: {
-        pExpected = "a number of seconds above 0";
+        pExpected = "a number of seconds from 0.001 to 0.25";
         double fStep = 0;
-        if (!ReadNumber(sValue, fStep) || !std::isfinite(fStep) || fStep <= 0)
+        if (!ReadNumber(sValue, fStep) || !(fStep >= SHORTEST_FIXED_STEP && fStep <= LONGEST_FIXED_STEP))
             return false;
         options.session.fFixedStep = fStep;
         return true;
     }
     case EOption::SCREENSHOT:
-        pExpected = "a file name";
+        // The screenshot is a PNG, whatever its name: a name that asks for another format is
+        // refused rather than given PNG bytes.
+        pExpected = "a file name ending in .png";
         options.session.sScreenshotPath = sValue;
-        return !sValue.empty();
+        return EndsWith(sValue, ".png");
     case EOption::ASSERT:
         pExpected = "continue or abort";
         if (Is(sValue, "continue"))
@@ -177,6 +193,9 @@ bool SetOption(EOption eOption, std::string_view sValue, TLaunchOptions& options
     case EOption::HOLD:
         pExpected = "1, true, yes, 0, false or no";
         return ReadSwitch(sValue, options.session.bHoldLastPicture);
+    case EOption::WINDOW:
+        pExpected = "the window's size and place, WIDTHxHEIGHT+X+Y";
+        return Platform::ReadWindowPlace(sValue, options.window);
     case EOption::INSTANCE_REPORT:
         pExpected = "a number of seconds above 0";
         return ReadNumber(sValue, options.fInstanceReportPeriod) && std::isfinite(options.fInstanceReportPeriod) &&
@@ -246,20 +265,28 @@ const char* GetLaunchUsage()
            "Each option may also come from the environment: DRAVELIN_DRIVE, DRAVELIN_HEADLESS,\n"
            "DRAVELIN_FRAMES, DRAVELIN_FIXED_STEP, DRAVELIN_SCREENSHOT, DRAVELIN_NO_RELAUNCH,\n"
            "DRAVELIN_ASSERT, DRAVELIN_KEYS, DRAVELIN_AUTOPLAY, DRAVELIN_INSTANCE_REPORT and DRAVELIN_HOLD; the\n"
-           "command line wins. Switches read 1, true or yes there.\n"
-           "A frame cap, a closed window or Ctrl-C end the program; a game that ends by itself starts again.\n";
+           "command line wins. Switches read 1, true or yes there. DRAVELIN_WINDOW=WxH+X+Y, from the\n"
+           "environment only, opens the window at that size and place; a relaunch keeps the window's so.\n"
+           "A frame cap, a closed window, Ctrl-C, SIGTERM or SIGHUP end the program; a game that ends by\n"
+           "itself starts again.\n";
 }
 
 void ApplyLaunchOptions(const TLaunchOptions& options)
 {
-    Platform::SetDriveFolder(options.sDriveFolder.empty() ? Platform::GetImageFolder() + "/drive"
-                                                          : options.sDriveFolder);
     Platform::DisplaySettings display = Platform::GetDisplaySettings();
     display.bHeadless = options.bHeadless;
     Platform::SetDisplaySettings(display);
+    Platform::SetWindowPlace(options.window);
     Platform::SetTrapPolicy(options.eAssertPolicy);
     if (options.bAutoplay)
         StartAutopilots();
     Platform::SessionStart(options.session);
     GetLiveInstanceReport().SetPeriod(options.fInstanceReportPeriod);
+}
+
+void PassWindowPlaceToRelaunch()
+{
+    Platform::WindowPlace place;
+    if (Platform::DisplayGetWindowPlace(place))
+        setenv(WINDOW_PLACE_VARIABLE, Platform::WindowPlaceText(place).c_str(), 1);
 }

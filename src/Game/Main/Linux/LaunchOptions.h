@@ -14,10 +14,12 @@
 //   --autoplay             DRAVELIN_AUTOPLAY     the autopilot holds the pads of players 1 and 2
 //   --instance-report SECONDS DRAVELIN_INSTANCE_REPORT  the live instance count printed that often
 //   --hold                 DRAVELIN_HOLD         the window keeps the last picture until it is closed
+//                          DRAVELIN_WINDOW       the window's size and place, WxH+X+Y
 //   --help
 //
 // An option with a value takes it as the next argument or after '='. Switches read "1", "true"
 // or "yes" (and "0", "false", "no") from the environment.
+#include "Platform/Display/WindowPlace.h"
 #include "Platform/System/Session.h"
 #include "Platform/System/Trap.h"
 
@@ -32,7 +34,11 @@ struct TLaunchOptions {
     bool bAutoplay = false;
     bool bHelp = false;
     double fInstanceReportPeriod = 0; // seconds of game time between live instance counts; 0: none
+    Platform::WindowPlace window;     // empty: the default size, centred
 };
+
+// The variable through which a relaunch hands the window's size and place to the new run.
+inline constexpr const char* WINDOW_PLACE_VARIABLE = "DRAVELIN_WINDOW";
 
 // Reads the environment, then the arguments (argv[0] first). False, with the reason in sError,
 // for an unknown option, a missing value or a value that does not read.
@@ -41,6 +47,10 @@ bool ParseLaunchOptions(std::span<char* const> arguments, TLaunchOptions& option
 // The text that --help prints.
 const char* GetLaunchUsage();
 
-// Sets the drive folder, the display, the assertion policy, the autopilot and the session up for
-// the run.
+// Sets the display, the assertion policy, the autopilot and the session up for the run (the drive
+// folder: LaunchPlaces.h).
 void ApplyLaunchOptions(const TLaunchOptions& options);
+
+// Before the program's image is launched again: the new run opens its window where the player
+// left this run's, at the size it had.
+void PassWindowPlaceToRelaunch();

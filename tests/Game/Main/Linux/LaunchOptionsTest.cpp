@@ -46,7 +46,7 @@ TEST(LaunchOptions, EveryOptionInBothForms)
         };
         std::vector<std::string> arguments = {"--headless", "--no-relaunch", "--assert=abort", "--autoplay", "--hold"};
         for (auto [pName, pValue] : {std::pair{"--drive", "/tmp/drive"}, std::pair{"--frames", "120"},
-                                     std::pair{"--fixed-step", "0.02"}, std::pair{"--screenshot", "last.png"},
+                                     std::pair{"--fixed-step", "0.02"}, std::pair{"--screenshot", "last.PNG"},
                                      std::pair{"--instance-report", "60"}})
             for (const std::string& sPart : Option(pName, pValue))
                 arguments.push_back(sPart);
@@ -57,7 +57,7 @@ TEST(LaunchOptions, EveryOptionInBothForms)
         EXPECT_TRUE(options.bHeadless);
         EXPECT_EQ(120u, options.session.nFrameCap);
         EXPECT_DOUBLE_EQ(0.02, options.session.fFixedStep);
-        EXPECT_EQ("last.png", options.session.sScreenshotPath);
+        EXPECT_EQ("last.PNG", options.session.sScreenshotPath);
         EXPECT_FALSE(options.session.bRelaunch);
         EXPECT_EQ(Platform::TrapPolicy::Abort, options.eAssertPolicy);
         EXPECT_TRUE(options.bAutoplay);
@@ -71,7 +71,7 @@ TEST(LaunchOptions, EnvironmentSetsWhatTheCommandLineDoesNot)
     TestSupport::ScopedEnv drive("DRAVELIN_DRIVE", "/env/drive");
     TestSupport::ScopedEnv headless("DRAVELIN_HEADLESS", "yes");
     TestSupport::ScopedEnv frames("DRAVELIN_FRAMES", "30");
-    TestSupport::ScopedEnv step("DRAVELIN_FIXED_STEP", "0.5");
+    TestSupport::ScopedEnv step("DRAVELIN_FIXED_STEP", "0.25");
     TestSupport::ScopedEnv shot("DRAVELIN_SCREENSHOT", "env.png");
     TestSupport::ScopedEnv relaunch("DRAVELIN_NO_RELAUNCH", "TRUE");
     TestSupport::ScopedEnv assertion("DRAVELIN_ASSERT", "abort");
@@ -84,7 +84,7 @@ TEST(LaunchOptions, EnvironmentSetsWhatTheCommandLineDoesNot)
     EXPECT_EQ("/env/drive", options.sDriveFolder);
     EXPECT_TRUE(options.bHeadless);
     EXPECT_EQ(7u, options.session.nFrameCap);
-    EXPECT_DOUBLE_EQ(0.5, options.session.fFixedStep);
+    EXPECT_DOUBLE_EQ(0.25, options.session.fFixedStep);
     EXPECT_EQ("env.png", options.session.sScreenshotPath);
     EXPECT_FALSE(options.session.bRelaunch);
     EXPECT_EQ(Platform::TrapPolicy::Continue, options.eAssertPolicy);
@@ -120,14 +120,24 @@ TEST(LaunchOptions, BadArgumentsAreRefusedWithTheReason)
         {{"--frames", "-3"}, "--frames: '-3' is not a whole number of frames from 1"},
         {{"--frames", "12x"}, "--frames: '12x' is not a whole number of frames from 1"},
         {{"--frames", "4294967296"}, "--frames: '4294967296' is not a whole number of frames from 1"},
-        {{"--fixed-step", "0"}, "--fixed-step: '0' is not a number of seconds above 0"},
-        {{"--fixed-step", "nan"}, "--fixed-step: 'nan' is not a number of seconds above 0"},
-        {{"--fixed-step", "inf"}, "--fixed-step: 'inf' is not a number of seconds above 0"},
+        {{"--fixed-step", "0"}, "--fixed-step: '0' is not a number of seconds from 0.001 to 0.25"},
+        {{"--fixed-step", "nan"}, "--fixed-step: 'nan' is not a number of seconds from 0.001 to 0.25"},
+        {{"--fixed-step", "inf"}, "--fixed-step: 'inf' is not a number of seconds from 0.001 to 0.25"},
+        {{"--fixed-step", "1e9"}, "--fixed-step: '1e9' is not a number of seconds from 0.001 to 0.25"},
+        {{"--fixed-step", "0.26"}, "--fixed-step: '0.26' is not a number of seconds from 0.001 to 0.25"},
+        {{"--fixed-step", "1e-12"}, "--fixed-step: '1e-12' is not a number of seconds from 0.001 to 0.25"},
         {{"--assert=stop"}, "--assert: 'stop' is not continue or abort"},
         {{"--headless=maybe"}, "--headless: 'maybe' is not 1, true, yes, 0, false or no"},
         {{"--autoplay=always"}, "--autoplay: 'always' is not 1, true, yes, 0, false or no"},
         {{"--drive="}, "--drive: '' is not a folder"},
-        {{"--screenshot", ""}, "--screenshot: '' is not a file name"},
+        {{"--screenshot", ""}, "--screenshot: '' is not a file name ending in .png"},
+        {{"--screenshot", "last.jpg"}, "--screenshot: 'last.jpg' is not a file name ending in .png"},
+        {{"--screenshot", "last.JPEG"}, "--screenshot: 'last.JPEG' is not a file name ending in .png"},
+        {{"--screenshot", "last"}, "--screenshot: 'last' is not a file name ending in .png"},
+        {{"--screenshot", "shots/"}, "--screenshot: 'shots/' is not a file name ending in .png"},
+        // The window's place comes from the environment only, where a relaunch puts it.
+        {{"--window=800x600+0+0"}, "unknown option '--window=800x600+0+0'"},
+        {{"=800x600+0+0"}, "unknown option '=800x600+0+0'"},
         {{"--instance-report", "0"}, "--instance-report: '0' is not a number of seconds above 0"},
         {{"--instance-report=-1"}, "--instance-report: '-1' is not a number of seconds above 0"},
         {{"--instance-report", "inf"}, "--instance-report: 'inf' is not a number of seconds above 0"},
@@ -144,11 +154,49 @@ TEST(LaunchOptions, BadArgumentsAreRefusedWithTheReason)
 
 TEST(LaunchOptions, BadEnvironmentIsRefusedByItsName)
 {
-    TestSupport::ScopedEnv frames("DRAVELIN_FRAMES", "lots");
-    TLaunchOptions options;
-    std::string sError;
-    EXPECT_FALSE(Parse({}, options, sError));
-    EXPECT_EQ("DRAVELIN_FRAMES: 'lots' is not a whole number of frames from 1", sError);
+    struct Case {
+        const char* pVariable;
+        const char* pValue;
+        const char* pError;
+    };
+    const char* pPlace = " is not the window's size and place, WIDTHxHEIGHT+X+Y";
+    const Case aCases[] = {
+        {"DRAVELIN_FRAMES", "lots", "DRAVELIN_FRAMES: 'lots' is not a whole number of frames from 1"},
+        {"DRAVELIN_WINDOW", "800x600", pPlace},
+        {"DRAVELIN_WINDOW", "0x600+0+0", pPlace},
+        {"DRAVELIN_WINDOW", "800x99999+0+0", pPlace},
+        {"DRAVELIN_WINDOW", "800x600+1+2+3", pPlace},
+        {"DRAVELIN_WINDOW", "800x600+1+", pPlace},
+        {"DRAVELIN_WINDOW", "wide x high+1+2", pPlace},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pValue);
+        TestSupport::ScopedEnv variable(c.pVariable, c.pValue);
+        TLaunchOptions options;
+        std::string sError;
+        EXPECT_FALSE(Parse({}, options, sError));
+        EXPECT_NE(std::string::npos, sError.find(c.pError)) << sError;
+        EXPECT_EQ(0u, sError.find(std::string(c.pVariable) + ": '" + c.pValue + "'")) << sError;
+    }
+}
+
+// The window's size and place, as a relaunch hands them on; a place left of or above the first
+// screen reads negative.
+TEST(LaunchOptions, WindowPlaceComesFromTheEnvironment)
+{
+    for (auto [pText, place] : {std::pair{"800x600+160+152", Platform::WindowPlace{800, 600, 160, 152}},
+                                std::pair{"1x1+-1920+-20", Platform::WindowPlace{1, 1, -1920, -20}}}) {
+        SCOPED_TRACE(pText);
+        TestSupport::ScopedEnv window("DRAVELIN_WINDOW", pText);
+        TLaunchOptions options;
+        std::string sError;
+        ASSERT_TRUE(Parse({}, options, sError)) << sError;
+        EXPECT_EQ(place.nWidth, options.window.nWidth);
+        EXPECT_EQ(place.nHeight, options.window.nHeight);
+        EXPECT_EQ(place.nX, options.window.nX);
+        EXPECT_EQ(place.nY, options.window.nY);
+        EXPECT_EQ(pText, Platform::WindowPlaceText(options.window));
+    }
 }
 
 TEST(LaunchOptions, HelpIsAskedFor)

@@ -1,0 +1,16 @@
+#pragma once
+// The places the launcher's options name, checked before anything loads: a wrong path is named
+// at once, in one line, instead of by what fails to load from it or by a run that saves nothing.
+#include "Game/Main/Linux/LaunchOptions.h"
+
+#include <string>
+
+// Makes the drive folder that the options name (or the folder "drive" beside the program) the
+// game's "D:\". False, with the folder and what it lacks in sError, when it is no folder or holds
+// no application package.
+bool SetUpDriveFolder(const TLaunchOptions& options, std::string& sError);
+
+// False, with the reason in sError, when a screenshot is asked for and its file cannot be
+// written: a missing folder, a folder in its place, or a place that may not be written. A file
+// already there is left as it is.
+bool CheckScreenshotPlace(const TLaunchOptions& options, std::string& sError);
