@@ -10,16 +10,13 @@ class TInstance;
 // packages load into contexts of their own.
 inline constexpr TContextMask APPLICATION_CONTEXT_MASK = TContextMask{1} << 0;
 
-// The package that holds the application and everything the game needs before its first level;
-// a drive folder without it holds no game.
+// The package that holds the application and everything the game needs before its first level,
+// the first that the program loads; a drive folder without it holds no game.
 inline constexpr const char* APPLICATION_PACKAGE_PATH = "data\\_packages\\_Application_Xbox.xmp";
 
 // The application, found by its name "Dravelin.Application" once the application package has
 // loaded; NULL before.
 extern TApplication* g_pTheApp;
-
-// The data path of the application package, the first that the program loads.
-inline constexpr const char* APPLICATION_PACKAGE_PATH = "data\\_packages\\_Application_Xbox.xmp";
 
 // Sets g_pTheApp to the application that the application package made and answers it; NULL,
 // after a failed assertion unless an interrupt cut the load short, when it made none: then there
