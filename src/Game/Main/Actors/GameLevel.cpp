@@ -43,18 +43,18 @@ TAV_PROPERTIES(TGameLevel) {
     TAV_PROPERTY(POINTER, "CollisionSoup", GetCollisionSoup);
     TAV_PROPERTY(REAL, "QuitLength", GetQuitLength, SetQuitLength);
     TAV_PROPERTY(POINTER, "GamePlaneActor", GetGamePlaneActor);
-    TAV_REQUIRED_PROPERTY(POINTER, "BulletPool", GetBulletPool);
+    TAV_PROPERTY(POINTER, "BulletPool", GetBulletPool);
     TAV_PROPERTY(BOOLEAN, "QuitGame", GetQuitGame, SetQuitGame);
     TAV_PROPERTY(BOOLEAN, "IsQuitting", GetIsQuitting, SetIsQuitting);
     TAV_PROPERTY(BOOLEAN, "DebugMode", GetDebugMode, SetDebugMode);
     TAV_PROPERTY(BOOLEAN, "DebugCamSwitch", GetDebugCamSwitch, SetDebugCamSwitch);
     TAV_PROPERTY(BOOLEAN, "RenderWatch", GetRenderWatch, SetRenderWatch);
     TAV_PROPERTY(POINTER, "DebugCamera", GetDebugCamera);
-    TAV_REQUIRED_PROPERTY(POINTER, "GameCamera", GetGameCamera);
-    TAV_REQUIRED_PROPERTY(POINTER, "HUD", GetHUD);
-    TAV_REQUIRED_PROPERTY(POINTER, "DemoMusic", GetDemoMusic, SetDemoMusic);
+    TAV_PROPERTY(POINTER, "GameCamera", GetGameCamera);
+    TAV_PROPERTY(POINTER, "HUD", GetHUD);
+    TAV_PROPERTY(POINTER, "DemoMusic", GetDemoMusic, SetDemoMusic);
     TAV_PROPERTY(POINTER, "GameLevelData", GetGameLevelData, SetGameLevelData);
-    TAV_REQUIRED_PROPERTY(POINTER, "GameOverRectangle", GetGameOverRectangle, SetGameOverRectangle);
+    TAV_PROPERTY(POINTER, "GameOverRectangle", GetGameOverRectangle, SetGameOverRectangle);
 }
 
 template <class TArchive>
@@ -138,6 +138,11 @@ void TGameLevel::Check(IErrorReporter* pReporter)
     TLevel::Check(pReporter);
     TPropertyCheck check(pReporter, this);
     check.IsSet("SceneCamera", GetSceneCamera());
+    check.IsSet("GameCamera", GetGameCamera());
+    check.IsSet("BulletPool", GetBulletPool());
+    check.IsSet("DemoMusic", GetDemoMusic());
+    check.IsSet("HUD", GetHUD());
+    check.IsSet("GameOverRectangle", GetGameOverRectangle());
 }
 
 void TGameLevel::LoadLevel()

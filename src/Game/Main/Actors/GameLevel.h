@@ -61,8 +61,8 @@ public:
 
     // The level's initialisation, then LoadLevel.
     void Initialize(bool bPropertiesRead) override;
-    // "SceneCamera" when the package sets none (the level's own references that it cannot do
-    // without are declared so with its properties).
+    // "SceneCamera", "GameCamera", "BulletPool", "DemoMusic", "HUD" and "GameOverRectangle"
+    // when the package sets none.
     void Check(IErrorReporter* pReporter) override;
     // Registers the level, loads its level package and level file, starts the demo music, binds
     // the debug buttons and asks the application for a reset.

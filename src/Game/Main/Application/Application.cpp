@@ -30,9 +30,9 @@ TAV_IMPLEMENT_FIELDS(TApplication, TInstance);
 
 TAV_PROPERTIES(TApplication) {
     TAV_NODE_LIST_PROPERTY("Categories", GetCategories, TCategory, m_CategoryNode);
-    TAV_REQUIRED_PROPERTY(POINTER, "SoundMgr", GetSoundMgr, SetSoundMgr);
-    TAV_REQUIRED_PROPERTY(POINTER, "SceneRoot", GetSceneRoot, SetSceneRoot);
-    TAV_REQUIRED_PROPERTY(POINTER, "AppStateMain", GetAppStateMain, SetAppStateMain);
+    TAV_PROPERTY(POINTER, "SoundMgr", GetSoundMgr, SetSoundMgr);
+    TAV_PROPERTY(POINTER, "SceneRoot", GetSceneRoot, SetSceneRoot);
+    TAV_PROPERTY(POINTER, "AppStateMain", GetAppStateMain, SetAppStateMain);
     TAV_POINTER_PROPERTY("CurLevel", ID_TLevel, GetCurLevel, SetCurLevel);
     TAV_POINTER_PROPERTY("GameData", ID_TGameData, GetGameData, SetGameData);
     TAV_PROPERTY(BOOLEAN, "RequestReset", GetRequestReset, SetRequestReset);
@@ -173,8 +173,7 @@ bool TApplication::RunFrame(TInputAxis& debugAxis)
 
     debugAxis.Update(m_pInputMgr, fDeltaTime);
     m_pInputMgr->Update(fDeltaTime);
-    // Without its sound manager (named at load) the game plays silent.
-    if (TSoundMgr* pSoundMgr = m_pSoundMgr.GetLivePtr())
+    if (TSoundMgr* pSoundMgr = m_pSoundMgr.Get())
         pSoundMgr->Update(fDeltaTime);
     RestartTestParticleSystem(debugAxis.GetValue());
 
