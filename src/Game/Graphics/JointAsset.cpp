@@ -2,6 +2,7 @@
 
 #include "TAV/ActivityFramework/AnimationUtilities.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/DescribeInstance.h"
 #include "TAV/Core/Factory.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -36,7 +37,10 @@ void TJointAsset::Bind(RpHAnimHierarchy* pHierarchy)
     for (const RpHAnimNodeInfo& node : pHierarchy->nodeInfo)
         if (node.nodeID == m_nTagNumber)
             m_pFrame = node.pFrame;
-    if (!TAV_ASSERT_MSG(m_pFrame != NULL, FormatAssertMessage("No joint with tag %d", m_nTagNumber)))
+    // The model is known only here, where the joint asset is first bound to it.
+    if (!TAV_ASSERT_MSG(m_pFrame != NULL,
+                        FormatAssertMessage("%s: TagNumber %d names no joint of the model it is bound to",
+                                            LabelInstance(this), m_nTagNumber)))
         return;
     bInitialised = true;
 }

@@ -24,7 +24,8 @@ public:
     void Initialize(bool bPropertiesRead) override;
 
     // Takes the frame of the last node whose id is the tag number; asserts "pHierarchy != NULL",
-    // and "m_pFrame != NULL" when the hierarchy has no such node (the asset is then unbound).
+    // and "m_pFrame != NULL" naming the asset and its tag when the hierarchy has no such node
+    // (the asset is then unbound).
     void Bind(RpHAnimHierarchy* pHierarchy);
     // The bound frame; asserts "bInitialised" and answers NULL while unbound.
     RwFrame* GetFrame() const;

@@ -44,6 +44,10 @@ public:
     bool Set(TInstance* pInstance, const TVariant& value) const;
     // True without a setter.
     bool IsReadOnly() const { return m_pSetter == nullptr; }
+    // A reference or text the class cannot work without (TAV_REQUIRED_PROPERTY): a package that
+    // leaves it unset is named at load (RequiredProperties.h).
+    bool IsRequired() const { return m_bRequired; }
+    void MarkRequired() { m_bRequired = true; }
 
 protected:
     // Links the node in front of the list's own members.
@@ -56,6 +60,7 @@ private:
     std::unique_ptr<TPropertyGetter> m_pGetter;
     std::unique_ptr<TPropertySetter> m_pSetter;
     std::unique_ptr<IPropertyContainer> m_pContainer;
+    bool m_bRequired = false;
 };
 
 // Walks a class's members, then its base classes' members.

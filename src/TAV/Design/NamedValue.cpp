@@ -1,6 +1,8 @@
 #include "TAV/Design/NamedValue.h"
 
 #include "TAV/Core/DebugPrint.h"
+#include "TAV/Core/InstanceNames.h"
+#include "TAV/Core/Instance.h"
 #include "TAV/Core/Factory.h"
 #include "TAV/Core/Text.h"
 #include "TAV/Design/FactoryNode.h"
@@ -93,18 +95,38 @@ bool IsReference(const char* pText)
     return ParseId(pText, nId, &pEnd) || MatchPrefix(pText, "REF:", &pEnd);
 }
 
+// The reference stays unread: the member keeps what it holds.
+bool ReportWrongClass(IArchiveReader* pReader, const char* pText, const TInstance* pInstance, uint32_t nAcceptedClassId)
+{
+    const char* pAccepted = GetNameOfId(nAcceptedClassId);
+    char sAcceptedId[16];
+    if (pAccepted == nullptr) {
+        FormatId(nAcceptedClassId, sAcceptedId, true);
+        pAccepted = sAcceptedId;
+    }
+    return ArchiveError(pReader, "%s names a %s; it takes a %s: the reference is refused", pText,
+                        pInstance->GetInstanceFactory()->GetName(), pAccepted);
+}
+
 } // namespace
 
-bool ReadPointerValue(IArchiveReader* pReader, const char* pName, TInstance*& rInstance, bool bWarnIfGone)
+bool ReadPointerValue(IArchiveReader* pReader, const char* pName, uint32_t nAcceptedClassId, TInstance*& rInstance,
+                      bool bWarnIfGone)
 {
     const char* pRead = pReader->ReadValue(pName);
-    if (pRead == nullptr)
-        return false;
+    return pRead != nullptr && ParsePointerValue(pReader, pRead, nAcceptedClassId, rInstance, bWarnIfGone);
+}
+
+bool ParsePointerValue(IArchiveReader* pReader, const char* pRead, uint32_t nAcceptedClassId, TInstance*& rInstance,
+                       bool bWarnIfGone)
+{
     const TValueText text(pRead);
     const char* pText = text.Get();
     TInstance* pInstance = nullptr;
     const char* pEnd = nullptr;
     if (ParsePointer(pText, pInstance, &pEnd)) {
+        if (pInstance != nullptr && pInstance->QueryInterface(nAcceptedClassId) == nullptr)
+            return ReportWrongClass(pReader, pText, pInstance, nAcceptedClassId);
         WarnOfUnreadText(pReader, pText, pEnd);
     } else {
         // No name that long reads: the line says so rather than quote it whole.

@@ -103,8 +103,14 @@ bool ReportInvalidValue(IArchiveReader* pReader, const char* pText);
 bool ReportInvalidEnumValue(IArchiveReader* pReader, const char* pText);
 // The instance that the named value refers to. A text that names no live instance fails and is
 // reported, except in a partial load: there the instance counts as gone and reads as NULL,
-// announced on the debugger output when bWarnIfGone.
-bool ReadPointerValue(IArchiveReader* pReader, const char* pName, TInstance*& rInstance, bool bWarnIfGone);
+// announced on the debugger output when bWarnIfGone. An instance that does not answer the
+// accepted class id (its class and the classes derived from it, or an interface) fails and is
+// reported with what it is and what is accepted.
+bool ReadPointerValue(IArchiveReader* pReader, const char* pName, uint32_t nAcceptedClassId, TInstance*& rInstance,
+                      bool bWarnIfGone);
+// ReadPointerValue's reading of a value text the reader handed out.
+bool ParsePointerValue(IArchiveReader* pReader, const char* pRead, uint32_t nAcceptedClassId, TInstance*& rInstance,
+                       bool bWarnIfGone);
 // Copies the named text into the buffer; a longer text is cut to fit, with a warning at the
 // value's line.
 bool ReadTextValue(IArchiveReader* pReader, const char* pName, std::span<char> buffer);
@@ -239,13 +245,13 @@ void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, const TRawPtr<T
     WriteNamedValue(pWriter, pName, bDead ? nullptr : pPointer.GetInstance());
 }
 
-// An instance of another class than T reads as NULL. In a partial load a reference to an
-// instance that is gone reads as NULL, with a warning.
+// A reference to an instance of another class than T is reported and leaves the pointer as it
+// is. In a partial load a reference to an instance that is gone reads as NULL, with a warning.
 template <class T>
 bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TRawPtr<T>& rPointer)
 {
     TInstance* pInstance = nullptr;
-    if (!ReadPointerValue(pReader, pName, pInstance, true))
+    if (!ReadPointerValue(pReader, pName, T::GetClassId(), pInstance, true))
         return false;
     rPointer.Assign(Cast<T>(pInstance));
     return true;
@@ -274,13 +280,16 @@ bool ReadListItem(IArchiveReader* pReader, const char* pName, T& rItem)
 }
 
 // A plain pointer item; in a partial load a reference to an instance that is gone reads as
-// NULL, without a warning.
+// NULL, without a warning. An item that is there but refused (naming no instance, or one of
+// another class than T) is reported and reads as NULL: the items after it are still read.
 template <class T>
 bool ReadListItem(IArchiveReader* pReader, const char* pName, T*& rItem)
 {
-    TInstance* pInstance = nullptr;
-    if (!ReadPointerValue(pReader, pName, pInstance, false))
+    const char* pRead = pReader->ReadValue(pName);
+    if (pRead == nullptr)
         return false;
+    TInstance* pInstance = nullptr;
+    ParsePointerValue(pReader, pRead, T::GetClassId(), pInstance, false);
     rItem = Cast<T>(pInstance);
     return true;
 }
@@ -297,9 +306,14 @@ bool ReadListItem(IArchiveReader* pReader, const char* pName, TRawPtr<T>& rItem)
 }
 
 // A list that the file does not hold is left as it is and answers false. Otherwise the list
-// is emptied and takes the items in order up to the first that is absent or does not read.
-template <CNamedValueList TList>
-bool ReadNamedValue(IArchiveReader* pReader, const char* pListName, const char* pItemName, TList& list)
+// is emptied and takes the items in order up to the first that is absent or does not read (a
+// pointer item that does not read stands as NULL). Each item read is first offered to
+// fnAccept(pReader, item), which refuses one it cannot take by answering false, having said why
+// through the reader (which names the item's line): a refused item is left out, and the items
+// after it are read.
+template <CNamedValueList TList, class FAccept>
+bool ReadNamedValue(IArchiveReader* pReader, const char* pListName, const char* pItemName, TList& list,
+                    FAccept&& fnAccept)
 {
     if (!pReader->BeginList(pListName))
         return false;
@@ -308,10 +322,17 @@ bool ReadNamedValue(IArchiveReader* pReader, const char* pListName, const char* 
         typename TList::value_type item{};
         if (!ReadListItem(pReader, pItemName, item))
             break;
-        list.push_back(std::move(item));
+        if (fnAccept(pReader, std::as_const(item)))
+            list.push_back(std::move(item));
     }
     pReader->EndList();
     return true;
+}
+
+template <CNamedValueList TList>
+bool ReadNamedValue(IArchiveReader* pReader, const char* pListName, const char* pItemName, TList& list)
+{
+    return ReadNamedValue(pReader, pListName, pItemName, list, [](IArchiveReader*, const auto&) { return true; });
 }
 
 template <class... TArgs>

@@ -8,6 +8,7 @@
 //         TAV_PROPERTY(TIME, "Time", GetTime);                        // read-only
 //         TAV_PROPERTY(POINTER, "Owner", GetOwner, SetOwner);         // accepts what GetOwner returns
 //         TAV_POINTER_PROPERTY("Level", ID_TLevel, GetLevel, SetLevel); // accepts the class of the id
+//         TAV_REQUIRED_PROPERTY(POINTER, "Target", GetTarget);         // named at load when unset
 //         TAV_ENUM_PROPERTY("Mode", s_ModeTable, GetMode, SetMode);
 //         TAV_LIST_PROPERTY(TIME, "Intervals", GetIntervals);         // a std::vector<float>&
 //         TAV_NODE_LIST_PROPERTY("Children", GetChildren, TActivity, m_ChildNode);
@@ -49,6 +50,11 @@
 // debug menu cannot give it others.
 #define TAV_RANGED_PROPERTY(Type, pName, range, Get, ...)                                          \
     DeclareRanged<PROPERTY_##Type>(pName, range, &TOwner::Get __VA_OPT__(, &TOwner::__VA_ARGS__))
+// A reference or a text the class cannot work without: a package that leaves it unset (missing,
+// empty, or naming nothing it can take) is named once at load (RequiredProperties.h), and the
+// class stands idle without it.
+#define TAV_REQUIRED_PROPERTY(Type, pName, Get, ...)                                               \
+    DeclareRequired<PROPERTY_##Type>(pName, &TOwner::Get __VA_OPT__(, &TOwner::__VA_ARGS__))
 // For a class that the declaring class knows only by its id: the getter answers a TInstance*.
 #define TAV_POINTER_PROPERTY(pName, nClassId, Get, ...)                                            \
     DeclarePointer(pName, nClassId, &TOwner::Get __VA_OPT__(, &TOwner::__VA_ARGS__))
@@ -98,6 +104,14 @@ protected:
         using TType = TValueType<eType>;
         Add<TProperty>(pName, eType, std::make_unique<TGetterOf<TClass, TType, FGet>>(get), MakeSetter<TType>(set),
                        range);
+    }
+
+    template <EPropertyType eType, class FGet, class FSet = std::nullptr_t>
+    void DeclareRequired(const char* pName, FGet get, FSet set = nullptr)
+    {
+        static_assert(eType == PROPERTY_POINTER || eType == PROPERTY_STRING, "only a reference or a text can be unset");
+        Declare<eType>(pName, get, set);
+        m_Declarations.back()->MarkRequired();
     }
 
     template <class FGet, class FSet = std::nullptr_t>

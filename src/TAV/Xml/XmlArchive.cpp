@@ -17,7 +17,9 @@
 #include "TAV/Core/PathResolver.h"
 #include "TAV/Core/Text.h"
 #include "TAV/Design/BooleanProperty.h"
+#include "TAV/Design/FactoryNode.h"
 #include "TAV/Design/IdProperty.h"
+#include "TAV/Design/RequiredProperties.h"
 #include "TAV/Design/UnsignedProperty.h"
 #include "TAV/Xml/XmlDocument.h"
 #include "TAV/Xml/XmlIterator.h"
@@ -99,6 +101,7 @@ void TXmlArchive::Load(TXmlIterator* pIterator, ELoadMode eMode)
     m_ToldUnread.clear();
     m_pValueElement = nullptr;
     m_WarnedValues.clear();
+    m_RefusedValues.clear();
 
     // Without a root there is nothing to read: the load ends here.
     if (!pIterator->HasScope()) {
@@ -452,8 +455,35 @@ void TXmlArchive::CheckInstance(TInstance* pInstance)
 {
     TScopedContext scopedContext(pInstance->GetContext());
     const TInstanceInHand inHand(pInstance);
-    if (FindElementOf(pInstance) != nullptr)
-        pInstance->Check(this);
+    const TXmlElement* pElement = FindElementOf(pInstance);
+    if (pElement == nullptr)
+        return;
+    ReportUnsetRequired(pInstance, pElement);
+    pInstance->Check(this);
+}
+
+void TXmlArchive::ReportUnsetRequired(TInstance* pInstance, const TXmlElement* pElement)
+{
+    for (const TFactoryNode* pProperty : FindUnsetRequired(pInstance)) {
+        const TXmlElement* pValue = FindChildElement(pElement, pProperty->GetName());
+        // A value refused as it was read has been named at its line already.
+        if (pValue != nullptr && m_RefusedValues.contains(pValue))
+            continue;
+        ReportDataError(pValue != nullptr ? pValue->GetLine() : pElement->GetLine(),
+                        FormatAssertMessage("%s: %s is not set", LabelInstance(pInstance), pProperty->GetName()));
+    }
+}
+
+const TXmlElement* TXmlArchive::FindChildElement(const TXmlElement* pElement, const char* pName) const
+{
+    const std::string* pInterned = m_pIterator->GetNameMap()->Intern(pName);
+    for (int iChild = 0; iChild < pElement->GetChildCount(); ++iChild) {
+        const TXmlNode* pNode = pElement->GetChild(iChild);
+        if (pNode->GetNodeType() == EXmlNodeType::XML_NODE_ELEMENT &&
+            static_cast<const TXmlElement*>(pNode)->GetName() == pInterned)
+            return static_cast<const TXmlElement*>(pNode);
+    }
+    return nullptr;
 }
 
 TXmlElement* TXmlArchive::FindChild(const char* pName)
@@ -545,6 +575,8 @@ bool TXmlArchive::Error(const char* pFormat, va_list args)
     char sMessage[MESSAGE_BUFFER_SIZE];
     FormatClipped(sMessage, pFormat, args);
     const uint32_t nLine = CurrentLine();
+    if (m_pValueElement != nullptr)
+        m_RefusedValues.insert(m_pValueElement);
     if (m_nReadDepth == 0)
         return ReportDataError(nLine, sMessage);
     // While an instance reads its properties, the message names it and the property.

@@ -9,7 +9,8 @@
 // errors, "<file> (<line>): <message>"; while an instance reads its properties the message names
 // the instance (by the ID the file gives it) and the property, "R1: Value: ...". The load
 // carries on after each. An element of an instance that its class did not read is told once per
-// load, class and name, as a warning, and ignored.
+// load, class and name, as a warning, and ignored. The check pass first names each property that
+// the instance's class cannot work without (TAV_REQUIRED_PROPERTY) and that holds no value.
 //
 // A full load that meets an instance which is alive already takes it over: it reads the
 // instance's properties again and initialises it again. Initialize may therefore run more than
@@ -146,6 +147,11 @@ private:
     void ReadInstance(TInstance* pInstance);
     void InitializeInstance(TInstance* pInstance);
     void CheckInstance(TInstance* pInstance);
+    // Names each property that the instance's class cannot work without and that holds no value,
+    // at the line of its value (else of the instance), unless that value was refused already.
+    void ReportUnsetRequired(TInstance* pInstance, const TXmlElement* pElement);
+    // The element's first child element of the name (in any letter case), or NULL.
+    const TXmlElement* FindChildElement(const TXmlElement* pElement, const char* pName) const;
     TXmlElement* FindElementOf(TInstance* pInstance) const;
     void SetFilename(std::string_view sFilename);
     void WarnOfUnreadElements(const TInstance* pInstance, const TXmlElement* pElement);
@@ -183,6 +189,8 @@ private:
     // warned of in this load.
     const TXmlElement* m_pValueElement = nullptr;
     std::set<const TXmlElement*> m_WarnedValues;
+    // The value elements whose text was refused with an error in this load.
+    std::set<const TXmlElement*> m_RefusedValues;
     // The class and element name of every unread element told of in this load.
     std::set<std::pair<const TFactory*, const std::string*>> m_ToldUnread;
 };

@@ -63,6 +63,7 @@ TEST_F(ActivityArchiveTest, TreeReadFromAPackageIsLinkedOnceAtInitialize)
         pChild->SetMessageReceiver(nullptr);
 }
 
+// A reference to an instance of another class is named; the items after it are still read.
 TEST_F(ActivityArchiveTest, ItemsThatNameNoActivityArePassedOver)
 {
     TTestActivity* pParent = CreateNamed<TTestActivity>("P");
@@ -71,7 +72,9 @@ TEST_F(ActivityArchiveTest, ItemsThatNameNoActivityArePassedOver)
     pChild->SetParentActivity(pParent);
     EXPECT_EQ(ReadProperties(pParent, {ItemList("SubActivities", {"NULL", "REF:Thing", "REF:C"}),
                              ArchiveNode::Value("MessageReceiver", "REF:Thing")}),
-              std::vector<std::string>{});
+              (std::vector<std::string>{
+                  "REF:Thing names a TTestThing; it takes a TActivity: the reference is refused",
+                  "REF:Thing names a TTestThing; it takes a IMessageReceiver: the reference is refused"}));
     EXPECT_EQ(ChildrenOf(pParent), std::vector<TActivity*>{pChild});
     EXPECT_EQ(pParent->GetMessageReceiver(), nullptr);
 }

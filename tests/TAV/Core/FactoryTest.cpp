@@ -54,7 +54,8 @@ TEST_F(FactoryTest, EveryLinkedClassHasItsFactory)
         "TTestThing", "TTestDerivedThing", "TTestActor", "TTestApp", "TTestPooled", "TTestAbstract", "TTestHandlers",
         "TTestGlobal", "TTestEventNode", "TTestEventOther", "TTestVirtualPing", "TTestVirtualPair", "TTestValues",
         "TTestWalkBase", "TTestWalkDerived", "TTestWalkSilent", "TTestActivity", "TTestMachineOwner", "TArchiveRecord",
-        "TArchiveOwner", "TTwoListRecord", "TTestDocument", "TRangedRecord",
+        "TArchiveOwner", "TTwoListRecord", "TTestDocument", "TRangedRecord", "TReferredRecord", "TDerivedReferredRecord",
+        "TUnrelatedRecord", "TReferringRecord", "TDerivedReferringRecord",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;

@@ -185,34 +185,37 @@ TEST_F(NamedValueTest, AnAbsentListIsKeptAndAPresentOneReplaced)
     }());
 }
 
-TEST_F(NamedValueTest, AReferenceToAnInstanceThatIsGoneIsNullInAPartialLoadOnly)
+TEST_F(NamedValueTest, AReferenceToAnInstanceThatIsGoneIsNullInAPartialLoadOnlyOneOfAnotherClassIsRefused)
 {
     TTestActor* pActor = CreateNamed<TTestActor>("Tower");
     m_pValues->m_pTarget.Assign(m_pWing);
     m_pValues->m_aTargets = {m_pWing};
 
-    // A full load refuses the reference and keeps the pointer; a list ends at it.
+    // A full load refuses the reference and keeps the pointer; in a list it stands as NULL, and
+    // the items after it are read.
     EXPECT_EQ(std::vector<std::string>({"REF:$12345678 names no instance", "REF:Gone names no instance"}),
               Read(m_pValues, {Value("Target", "REF:$12345678"),
                                Group("Targets", {Value("Item", "REF:Gone"), Value("Item", "REF:Wing")})}));
     EXPECT_EQ(m_pWing, m_pValues->m_pTarget.GetPtr());
-    EXPECT_TRUE(m_pValues->m_aTargets.empty());
+    EXPECT_EQ(std::vector<TTestThing*>({nullptr, m_pWing}), m_pValues->m_aTargets);
 
-    // A partial load takes it as gone: a pointer member with a warning, a list item quietly.
+    // A partial load takes it as gone: a pointer member with a warning, a list item quietly. An
+    // instance of another class is refused in any load: a list item stands as NULL.
     DebugOutputCapture output;
-    EXPECT_TRUE(Read(m_pValues,
-                     {Value("Target", "REF:$12345678"),
-                      Group("Targets", {Value("Item", "REF:Gone"), Value("Item", "REF:Wing"), Value("Item", "REF:Tower")})},
-                     true)
-                    .empty());
+    EXPECT_EQ(std::vector<std::string>({"REF:Tower names a TTestActor; it takes a TTestThing: the reference is refused"}),
+              Read(m_pValues,
+                   {Value("Target", "REF:$12345678"),
+                    Group("Targets", {Value("Item", "REF:Gone"), Value("Item", "REF:Wing"), Value("Item", "REF:Tower")})},
+                   true));
     EXPECT_EQ("WARNING: \"REF:$12345678\" does not exist anymore\n", output.Text());
     EXPECT_EQ(nullptr, m_pValues->m_pTarget.GetPtr());
-    // An instance of another class is NULL too.
     EXPECT_EQ(std::vector<TTestThing*>({nullptr, m_pWing, nullptr}), m_pValues->m_aTargets);
 
+    // A pointer member keeps what it holds.
     m_pValues->m_pTarget.Assign(m_pWing);
-    EXPECT_TRUE(Read(m_pValues, {Value("Target", "REF:Tower")}).empty());
-    EXPECT_EQ(nullptr, m_pValues->m_pTarget.GetPtr());
+    EXPECT_EQ(std::vector<std::string>({"REF:Tower names a TTestActor; it takes a TTestThing: the reference is refused"}),
+              Read(m_pValues, {Value("Target", "REF:Tower")}));
+    EXPECT_EQ(m_pWing, m_pValues->m_pTarget.GetPtr());
     EXPECT_NE(nullptr, pActor);
 }
 

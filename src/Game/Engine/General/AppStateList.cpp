@@ -1,10 +1,13 @@
 #include "Game/Engine/General/AppStateList.h"
 
 #include "TAV/ActivityFramework/Message.h"
+#include "TAV/Core/Cast.h"
+#include "TAV/Core/DescribeInstance.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
 #include <limits>
+#include <type_traits>
 
 TAV_IMPLEMENT_CLASS(TAppStateList, TAppState, FACTORY_PRIORITY_APPLICATION, 1);
 TAV_IMPLEMENT_FIELDS(TAppStateList, TAppState);
@@ -18,8 +21,36 @@ TAV_PROPERTIES(TAppStateList) {
 template <class TArchive>
 void TAppStateList::ExchangeProperties(TArchive* pArchive)
 {
-    ExchangeNamedValue(pArchive, "SubStateList", "Item", m_SubStateList);
+    if constexpr (std::is_same_v<TArchive, IArchiveReader>)
+        ReadNamedValue(pArchive, "SubStateList", "Item", m_SubStateList,
+                       [this](IArchiveReader* pReader, const TRawPtr<TAppState>& pEntry) {
+                           return AcceptEntry(pReader, pEntry.GetLivePtr());
+                       });
+    else
+        ExchangeNamedValue(pArchive, "SubStateList", "Item", m_SubStateList);
     ExchangeNamedValue(pArchive, "SubStateIndex", m_nSubStateIndex);
+}
+
+bool TAppStateList::AcceptEntry(IArchiveReader* pReader, const TAppState* pEntry) const
+{
+    const auto* pList = Cast<TAppStateList>(const_cast<TAppState*>(pEntry));
+    if (pEntry != this && (pList == nullptr || !pList->Runs(this)))
+        return true;
+    return RefuseReadData(pReader, "%s %s: an application state cannot run inside itself; the entry is left out",
+                          LabelInstance(pEntry), pEntry == this ? "is the list itself" : "runs this list");
+}
+
+bool TAppStateList::Runs(const TAppState* pState) const
+{
+    for (const TRawPtr<TAppState>& pEntry : m_SubStateList) {
+        const TAppState* pLive = pEntry.GetLivePtr();
+        if (pLive == pState)
+            return true;
+        const auto* pList = Cast<TAppStateList>(const_cast<TAppState*>(pLive));
+        if (pList != nullptr && pList->Runs(pState))
+            return true;
+    }
+    return false;
 }
 
 bool TAppStateList::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, const TMessage* pMessage)

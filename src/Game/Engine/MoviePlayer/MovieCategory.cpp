@@ -4,7 +4,6 @@
 #include "Kits/RenderWare/RwXboxDevice.h"
 #include "Platform/Movies/SoundStream.h"
 #include "TAV/Core/AssetPath.h"
-#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -14,14 +13,7 @@ TAV_IMPLEMENT_CLASS(TMovieCategory, TCategory, FACTORY_PRIORITY_CONTROLLER, 1);
 TAV_IMPLEMENT_FIELDS(TMovieCategory, TCategory);
 
 TAV_PROPERTIES(TMovieCategory) {
-    TAV_PROPERTY(STRING, "Filename", GetFilename);
-}
-
-void TMovieCategory::Check(IErrorReporter* pReporter)
-{
-    TCategory::Check(pReporter);
-    TPropertyCheck check(pReporter, this);
-    check.That("Filename", !m_sFilename.IsEmpty(), "is not set");
+    TAV_REQUIRED_PROPERTY(STRING, "Filename", GetFilename);
 }
 
 template <class TArchive>

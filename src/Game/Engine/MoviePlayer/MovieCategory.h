@@ -18,8 +18,6 @@ public:
     // The file name text; never NULL.
     const char* GetFilename() const { return m_sFilename.GetString(); }
 
-    // Reports a Filename that is not set.
-    void Check(IErrorReporter* pReporter) override;
 
     // A new TMovieSpawnArgs on the heap; the caller deletes it after the spawn.
     TSpawnArgs* CreateSpawnArgs() override;

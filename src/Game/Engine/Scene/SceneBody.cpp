@@ -5,7 +5,6 @@
 #include "Game/Graphics/ClumpAsset.h"
 #include "Game/Shader/Shader.h"
 #include "TAV/Core/DebugPrint.h"
-#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -16,7 +15,7 @@ TAV_IMPLEMENT_FIELDS(TSceneBody, TSceneNode);
 
 TAV_PROPERTIES(TSceneBody) {
     TAV_PROPERTY(STRING, "ClumpFilename", GetClumpFilename);
-    TAV_PROPERTY(POINTER, "ClumpAsset", GetClumpAsset);
+    TAV_REQUIRED_PROPERTY(POINTER, "ClumpAsset", GetClumpAsset);
     TAV_PROPERTY(BOOLEAN, "Visible", GetVisible, SetVisible);
 }
 
@@ -76,13 +75,6 @@ void TSceneBody::Initialize(bool bPropertiesRead)
     RwMatrixSetIdentity(RwFrameGetMatrix(pModelFrame));
     RwFrameAddChild(m_pFrame, pModelFrame);
     RwFrameUpdateObjects(m_pFrame);
-}
-
-void TSceneBody::Check(IErrorReporter* pReporter)
-{
-    TSceneNode::Check(pReporter);
-    TPropertyCheck check(pReporter, this);
-    check.IsSet("ClumpAsset", GetClumpAsset());
 }
 
 void TSceneBody::CollectElements(std::vector<TSceneElement*>& elements, ESceneElementType eType)

@@ -8,8 +8,8 @@
 //
 // A body initialised without an asset warns, and loads the model of "ClumpFilename" through an
 // asset of its own, drawn in the plain pass; that asset dies with the body. An asset named by
-// "ClumpAsset" stays its owner's. A body given neither shows nothing, and its check says
-// "ClumpAsset is not set".
+// "ClumpAsset" stays its owner's. A body given neither shows nothing, and the package reader
+// names its ClumpAsset as not set.
 //
 // A kind of body that does something of its own while its model draws hooks its clone's atomics:
 // each then draws through the body's render callback, which hands the atomic to the body's
@@ -37,8 +37,6 @@ public:
 
     // Asserts "m_pClonedRpClump != NULL" when the asset gives no clone; the root must be set.
     void Initialize(bool bPropertiesRead) override;
-    // "ClumpAsset is not set" when the package gives the body neither an asset nor a file.
-    void Check(IErrorReporter* pReporter) override;
 
     ESceneElementType GetType() const override { return ESceneElementType_Body; }
     void CollectElements(std::vector<TSceneElement*>& elements, ESceneElementType eType) override;

@@ -4,7 +4,6 @@
 #include "Game/Engine/Scene/SceneView.h"
 #include "Game/Graphics/DebugDisplay.h"
 #include "Game/Graphics/Graphics.h"
-#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/Matrix.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -15,7 +14,7 @@ TAV_IMPLEMENT_CLASS(TSceneCamera, TSceneNode, FACTORY_PRIORITY_SCENE_NODE, 1);
 TAV_IMPLEMENT_FIELDS(TSceneCamera, TSceneNode);
 
 TAV_PROPERTIES(TSceneCamera) {
-    TAV_PROPERTY(POINTER, "SceneView", GetSceneView);
+    TAV_REQUIRED_PROPERTY(POINTER, "SceneView", GetSceneView);
     // The view port is a share of the screen, and the camera's window must fit in it.
     TAV_RANGED_PROPERTY(REAL, "ViewPortSizeX", AboveUpTo(0, 1), GetViewPortSizeX);
     TAV_RANGED_PROPERTY(REAL, "ViewPortSizeY", AboveUpTo(0, 1), GetViewPortSizeY);
@@ -102,13 +101,6 @@ void TSceneCamera::CollectElements(std::vector<TSceneElement*>& elements, EScene
     if (eType == ESceneElementType_Camera)
         elements.push_back(this);
     TSceneNode::CollectElements(elements, eType);
-}
-
-void TSceneCamera::Check(IErrorReporter* pReporter)
-{
-    TSceneNode::Check(pReporter);
-    TPropertyCheck check(pReporter, this);
-    check.IsSet("SceneView", GetSceneView());
 }
 
 bool TSceneCamera::BeginUpdate()

@@ -31,8 +31,6 @@ public:
     ESceneElementType GetType() const override { return ESceneElementType_Camera; }
     void CollectElements(std::vector<TSceneElement*>& elements, ESceneElementType eType) override;
 
-    // "SceneView is not set" when the package gives the camera none.
-    void Check(IErrorReporter* pReporter) override;
 
     // True when the kit lets the camera draw; false, without a word, for a camera that has no
     // raster to draw into (no scene view). EndUpdate ends only an update that began.

@@ -3,6 +3,7 @@
 #include "Game/Engine/Scene/SceneNode.h"
 #include "Game/Engine/Scene/SceneRoot.h"
 #include "Kits/RenderWare/RwMatrixOptimize.h"
+#include "TAV/Core/DescribeInstance.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -41,7 +42,13 @@ void TSceneElement::Initialize(bool bPropertiesRead)
 template <class TArchive>
 void TSceneElement::ExchangeProperties(TArchive* pArchive)
 {
-    ExchangeNamedValue(pArchive, "Parent", m_pParent);
+    if constexpr (std::is_same_v<TArchive, IArchiveReader>) {
+        TSceneNode* pBefore = GetParent();
+        if (ExchangeNamedValue(pArchive, "Parent", m_pParent))
+            RefuseParentAbove(pArchive, pBefore);
+    } else {
+        ExchangeNamedValue(pArchive, "Parent", m_pParent);
+    }
     ExchangeNamedValue(pArchive, "Root", m_pRoot);
     RwMatrix mLocal = *GetLocalTransform();
     if constexpr (std::is_same_v<TArchive, IArchiveReader> || std::is_same_v<TArchive, TSnapshotReading>) {
@@ -50,6 +57,20 @@ void TSceneElement::ExchangeProperties(TArchive* pArchive)
     } else {
         ExchangeNamedValue(pArchive, "LocalTransform", mLocal);
     }
+}
+
+void TSceneElement::RefuseParentAbove(IArchiveReader* pReader, TSceneNode* pBefore)
+{
+    const TSceneNode* pParent = GetParent();
+    const TSceneElement* pLink = pParent;
+    while (pLink != nullptr && pLink != this)
+        pLink = pLink->GetParent();
+    if (pLink == nullptr)
+        return;
+    // Read before the link is made: the frame tree never sees the loop.
+    RefuseReadData(pReader, "%s %s: a scene node cannot hang below itself; the link is refused", LabelInstance(pParent),
+                   pParent == this ? "is the node itself" : "hangs below this node");
+    m_pParent.Assign(pBefore);
 }
 
 void TSceneElement::SetParent(TSceneNode* pParent) { m_pParent.Assign(pParent); }

@@ -94,6 +94,11 @@ protected:
 private:
     friend class TSceneNode;
 
+    // A parent just read under which the element would hang below itself (the element itself,
+    // or a node with the element among its parents) is refused at its line: the element keeps
+    // the parent it had before.
+    void RefuseParentAbove(IArchiveReader* pReader, TSceneNode* pBefore);
+
     TRawPtr<TSceneNode> m_pParent;
     TRawPtr<TSceneRoot> m_pRoot;
     TNode m_ChildNode;

@@ -7,7 +7,6 @@
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/SolidSupport/CollisionObject.h"
 #include "TAV/Core/Cast.h"
-#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -27,7 +26,7 @@ TAV_IMPLEMENT_FIELDS(TBulletActor, TPhysicalActor);
 
 TAV_PROPERTIES(TBulletActor) {
     TAV_PROPERTY(REAL, "CurTime", GetCurTime, SetCurTime);
-    TAV_PROPERTY(POINTER, "BulletCategory", GetBulletCategory, SetBulletCategory);
+    TAV_REQUIRED_PROPERTY(POINTER, "BulletCategory", GetBulletCategory, SetBulletCategory);
     TAV_PROPERTY(POINTER, "SpawnSoundSource", GetSpawnSoundSource, SetSpawnSoundSource);
     TAV_PROPERTY(REAL, "DepthBulletSpeedup", GetDepthBulletSpeedup, SetDepthBulletSpeedup);
     TAV_PROPERTY(REAL, "MaxZDistanceBulletSpeedup", GetMaxZDistanceBulletSpeedup, SetMaxZDistanceBulletSpeedup);
@@ -80,13 +79,6 @@ void TBulletActor::Initialize(bool bPropertiesRead)
             pSpawnSound->SetPosition(&pWorld->pos);
         pSpawnSound->Play();
     }
-}
-
-void TBulletActor::Check(IErrorReporter* pReporter)
-{
-    TPhysicalActor::Check(pReporter);
-    TPropertyCheck check(pReporter, this);
-    check.IsSet("BulletCategory", GetBulletCategory());
 }
 
 void TBulletActor::UpdateSelf(float fFrameTime)

@@ -40,8 +40,6 @@ public:
     // bullet's position and, when made in code, the spawn sound; without a particle the bullet
     // ends at once. Asserts that the category is set.
     void Initialize(bool bPropertiesRead) override;
-    // Reports a missing BulletCategory.
-    void Check(IErrorReporter* pReporter) override;
     // Counts the bullet's time and ends it at its LifeTime, keeps the spawn sound with it, then
     // the physical actor's step. The derived bullets move first and sync the particle.
     void UpdateSelf(float fFrameTime) override;

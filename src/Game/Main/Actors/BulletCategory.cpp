@@ -6,7 +6,6 @@
 #include "Game/Main/Application/Application.h"
 #include "Game/SolidSupport/SphereCollisionObject.h"
 #include "TAV/Core/Cast.h"
-#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 #include "TAV/Sound/SoundListener.h"
@@ -22,7 +21,7 @@ TAV_PROPERTIES(TBulletCategory) {
     TAV_PROPERTY(REAL, "Speed", GetSpeed, SetSpeed);
     TAV_RANGED_PROPERTY(TIME, "LifeTime", Above(0), GetLifeTime, SetLifeTime);
     TAV_PROPERTY(COLOR, "Color", GetColor, SetColor);
-    TAV_PROPERTY(POINTER, "SpawnSound", GetSpawnSound, SetSpawnSound);
+    TAV_REQUIRED_PROPERTY(POINTER, "SpawnSound", GetSpawnSound, SetSpawnSound);
 }
 
 template <class TArchive>
@@ -36,13 +35,6 @@ void TBulletCategory::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "LifeTime", m_fLifeTime);
     ExchangeNamedValue(pArchive, "Color", m_Color);
     ExchangeNamedValue(pArchive, "SpawnSound", m_pSpawnSound);
-}
-
-void TBulletCategory::Check(IErrorReporter* pReporter)
-{
-    TCategory::Check(pReporter);
-    TPropertyCheck check(pReporter, this);
-    check.IsSet("SpawnSound", GetSpawnSound());
 }
 
 TSpawnArgs* TBulletCategory::CreateSpawnArgs() { return new TBulletSpawnArgs; }

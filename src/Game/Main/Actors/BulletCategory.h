@@ -27,9 +27,6 @@ class TBulletCategory : public TCategory {
     TAV_DECLARE_FIELDS();
 
 public:
-    // Reports a missing SpawnSound.
-    void Check(IErrorReporter* pReporter) override;
-
     // A new TBulletSpawnArgs; the caller deletes it.
     TSpawnArgs* CreateSpawnArgs() override;
     // Needs the bullet in out_pInstance (a derived category makes it); makes the scene node, the

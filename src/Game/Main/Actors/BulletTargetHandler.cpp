@@ -57,7 +57,7 @@ TAV_IMPLEMENT_CLASS_REGISTRATION(TBulletTargetHandler, TInstance, FACTORY_PRIORI
 TAV_IMPLEMENT_FIELDS(TBulletTargetHandler, TInstance);
 
 TAV_PROPERTIES(TBulletTargetHandler) {
-    TAV_PROPERTY(POINTER, "Fighter", GetFighter, SetFighter);
+    TAV_REQUIRED_PROPERTY(POINTER, "Fighter", GetFighter, SetFighter);
     TAV_PROPERTY(POINTER, "NearestEnemy", GetNearestEnemy, SetNearestEnemy);
     TAV_PROPERTY(REAL, "WildVectorDistance", GetWildVectorDistance, SetWildVectorDistance);
     TAV_PROPERTY(POINTER, "FullMechanicBulletCategory", GetFullMechanicBulletCategory, SetFullMechanicBulletCategory);
@@ -125,7 +125,7 @@ void TBulletTargetHandler::Initialize(bool bPropertiesRead)
 
 void TBulletTargetHandler::RequestFire(const TVector2& vAim)
 {
-    TAV_ASSERT(m_pFighter != NULL);
+    // Without its fighter (the package reader named it at load) the handler stands idle.
     TFighterActor* pFighter = m_pFighter.GetLivePtr();
     if (m_nAimState == 1 || pFighter == nullptr)
         return;

@@ -103,11 +103,9 @@ void TCannonTurn::Bind(RpHAnimHierarchy* pHierarchy)
     m_pCannonJointFramePitch = BindJoint(m_Joints.nRotation, pHierarchy);
     m_pCannonJointFrameAim = BindJoint(m_Joints.nBulletSpawner, pHierarchy);
     m_pCannonJointFrameRoot = BindJoint(m_Joints.nRoot, pHierarchy);
-    const bool bHeading = TAV_ASSERT(m_pCannonJointFrameHeading != NULL);
-    const bool bPitch = TAV_ASSERT(m_pCannonJointFramePitch != NULL);
-    const bool bAim = TAV_ASSERT(m_pCannonJointFrameAim != NULL);
-    const bool bRoot = TAV_ASSERT(m_pCannonJointFrameRoot != NULL);
-    if (!(bHeading && bPitch && bAim && bRoot)) {
+    // Each joint that did not bind has been named by BindJoint.
+    if (m_pCannonJointFrameHeading == nullptr || m_pCannonJointFramePitch == nullptr ||
+        m_pCannonJointFrameAim == nullptr || m_pCannonJointFrameRoot == nullptr) {
         // Half a cannon does not turn: nothing of it is kept.
         m_pCannonJointFrameHeading = m_pCannonJointFramePitch = nullptr;
         m_pCannonJointFrameAim = m_pCannonJointFrameRoot = nullptr;

@@ -11,7 +11,6 @@
 #include "Game/SolidSupport/SphereCollisionObject.h"
 #include "TAV/ActivityFramework/StateMachine.h"
 #include "TAV/Core/Cast.h"
-#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 #include "TAV/Sound/SoundSource.h"
@@ -24,9 +23,9 @@ TAV_PROPERTIES(TEnemyCategory) {
     TAV_PROPERTY(REAL, "Impact", GetImpact, SetImpact);
     TAV_RANGED_PROPERTY(REAL, "CollisionRadius", AtLeast(0), GetCollisionRadius, SetCollisionRadius);
     TAV_PROPERTY(POINTER, "BulletCategory", GetBulletCategory, SetBulletCategory);
-    TAV_PROPERTY(POINTER, "ClumpAsset", GetClumpAsset, SetClumpAsset);
-    TAV_PROPERTY(POINTER, "ExplosionSound", GetExplosionSound, SetExplosionSound);
-    TAV_PROPERTY(POINTER, "HitSound", GetHitSound, SetHitSound);
+    TAV_REQUIRED_PROPERTY(POINTER, "ClumpAsset", GetClumpAsset, SetClumpAsset);
+    TAV_REQUIRED_PROPERTY(POINTER, "ExplosionSound", GetExplosionSound, SetExplosionSound);
+    TAV_REQUIRED_PROPERTY(POINTER, "HitSound", GetHitSound, SetHitSound);
     TAV_RANGED_PROPERTY(LENGTH, "GamePlaneActivationDistance", Above(0), GetGamePlaneActivationDistance,
                         SetGamePlaneActivationDistance);
     TAV_PROPERTY(TIME, "HitDisplayTime", GetHitDisplayTime, SetHitDisplayTime);
@@ -76,15 +75,6 @@ void TEnemyCategory::OnPropertiesChanged()
 {
     TCategory::OnPropertiesChanged();
     m_fInverseGamePlaneActivationDistance = 1.0f / m_fGamePlaneActivationDistance;
-}
-
-void TEnemyCategory::Check(IErrorReporter* pReporter)
-{
-    TCategory::Check(pReporter);
-    TPropertyCheck check(pReporter, this);
-    check.IsSet("ClumpAsset", GetClumpAsset());
-    check.IsSet("ExplosionSound", GetExplosionSound());
-    check.IsSet("HitSound", GetHitSound());
 }
 
 TSpawnArgs* TEnemyCategory::CreateSpawnArgs() { return new TEnemySpawnArgs; }

@@ -34,8 +34,6 @@ public:
 
     // The inverse activation distance from the current distance (infinite for a distance of 0).
     void OnPropertiesChanged() override;
-    // Reports a missing model, explosion sound and hit sound, each on its own.
-    void Check(IErrorReporter* pReporter) override;
 
     // A new TEnemySpawnArgs on the heap; the caller deletes it after its spawns.
     TSpawnArgs* CreateSpawnArgs() override;

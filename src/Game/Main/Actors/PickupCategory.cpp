@@ -53,8 +53,8 @@ TAV_IMPLEMENT_FIELDS(TPickupCategory, TCategory);
 
 TAV_PROPERTIES(TPickupCategory) {
     TAV_RANGED_PROPERTY(REAL, "CollisionRadius", AtLeast(0), GetCollisionRadius, SetCollisionRadius);
-    TAV_PROPERTY(POINTER, "ClumpAsset", GetClumpAsset, SetClumpAsset);
-    TAV_PROPERTY(POINTER, "PickupSound", GetPickupSound, SetPickupSound);
+    TAV_REQUIRED_PROPERTY(POINTER, "ClumpAsset", GetClumpAsset, SetClumpAsset);
+    TAV_REQUIRED_PROPERTY(POINTER, "PickupSound", GetPickupSound, SetPickupSound);
     TAV_RANGED_PROPERTY(LENGTH, "GamePlaneActivationDistance", Above(0), GetGamePlaneActivationDistance,
                         SetGamePlaneActivationDistance);
     TAV_PROPERTY(REAL, "GamePlaneAttraction", GetGamePlaneAttraction, SetGamePlaneAttraction);
@@ -65,7 +65,7 @@ TAV_PROPERTIES(TPickupCategory) {
     TAV_RANGED_PROPERTY(REAL, "LifeTime", Above(0), GetLifeTime, SetLifeTime);
     TAV_PROPERTY(REAL, "FadeInEndTime", GetFadeInEndTime, SetFadeInEndTime);
     TAV_PROPERTY(REAL, "FadeOutBeginTime", GetFadeOutBeginTime, SetFadeOutBeginTime);
-    TAV_PROPERTY(STRING, "HUDTextureFilename", GetHUDTextureFilename);
+    TAV_REQUIRED_PROPERTY(STRING, "HUDTextureFilename", GetHUDTextureFilename);
     TAV_PROPERTY(REAL, "InverseGamePlaneActivationDistance", GetInverseGamePlaneActivationDistance);
 }
 
@@ -114,9 +114,6 @@ void TPickupCategory::Check(IErrorReporter* pReporter)
 {
     TCategory::Check(pReporter);
     TPropertyCheck check(pReporter, this);
-    check.IsSet("ClumpAsset", GetClumpAsset());
-    check.IsSet("PickupSound", GetPickupSound());
-    check.That("HUDTextureFilename", !m_sHUDTextureFilename.IsEmpty(), "is not set");
     // The fade runs from the spawn through full size to the end of the life, in that order.
     check.That("FadeOutBeginTime", m_fFadeOutBeginTime <= m_fLifeTime, "must not come after LifeTime");
     check.That("FadeInEndTime", m_fFadeInEndTime > 0.0f, "must be later than 0");

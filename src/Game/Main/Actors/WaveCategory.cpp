@@ -2,7 +2,6 @@
 
 #include "Game/Main/Actors/WaveEnemyCategory.h"
 #include "Game/Main/Actors/WaveSplinesAsset.h"
-#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -10,8 +9,8 @@ TAV_IMPLEMENT_CLASS(TWaveCategory, TCategory, FACTORY_PRIORITY_DATA, 1);
 TAV_IMPLEMENT_FIELDS(TWaveCategory, TCategory);
 
 TAV_PROPERTIES(TWaveCategory) {
-    TAV_PROPERTY(POINTER, "SplinesAsset", GetSplinesAsset, SetSplinesAsset);
-    TAV_PROPERTY(POINTER, "EnemyCategory", GetEnemyCategory, SetEnemyCategory);
+    TAV_REQUIRED_PROPERTY(POINTER, "SplinesAsset", GetSplinesAsset, SetSplinesAsset);
+    TAV_REQUIRED_PROPERTY(POINTER, "EnemyCategory", GetEnemyCategory, SetEnemyCategory);
     TAV_RANGED_PROPERTY(INTEGER, "SpawnCountSerial", AtLeast(1), GetSpawnCountSerial, SetSpawnCountSerial);
     TAV_RANGED_PROPERTY(INTEGER, "SpawnCountParallel", AtLeast(1), GetSpawnCountParallel, SetSpawnCountParallel);
     TAV_RANGED_PROPERTY(REAL, "InitialSpawnInterval", AtLeast(0), GetInitialSpawnInterval, SetInitialSpawnInterval);
@@ -56,11 +55,3 @@ TWaveSplinesAsset* TWaveCategory::GetSplinesAsset() const { return m_pSplinesAss
 void TWaveCategory::SetSplinesAsset(TWaveSplinesAsset* pAsset) { m_pSplinesAsset.Assign(pAsset); }
 TWaveEnemyCategory* TWaveCategory::GetEnemyCategory() const { return m_pEnemyCategory.GetLivePtr(); }
 void TWaveCategory::SetEnemyCategory(TWaveEnemyCategory* pCategory) { m_pEnemyCategory.Assign(pCategory); }
-
-void TWaveCategory::Check(IErrorReporter* pReporter)
-{
-    TCategory::Check(pReporter);
-    TPropertyCheck check(pReporter, this);
-    check.IsSet("SplinesAsset", GetSplinesAsset());
-    check.IsSet("EnemyCategory", GetEnemyCategory());
-}

@@ -27,8 +27,6 @@ public:
     TWaveCategory();
     ~TWaveCategory() override;
 
-    // Reports a missing spline family and a missing enemy category, each on its own.
-    void Check(IErrorReporter* pReporter) override;
 
     // NULL when unset or gone.
     TWaveSplinesAsset* GetSplinesAsset() const;

@@ -15,7 +15,6 @@
 #include "Game/Main/Application/GameEventLog.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/Main/SceneElements/TriggerHandlerData.h"
-#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/EventKind.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
@@ -37,7 +36,7 @@ TAV_IMPLEMENT_CLASS_WITH_TABLES(TWaveSpawner, TInstance, FACTORY_PRIORITY_DATA, 
 TAV_IMPLEMENT_FIELDS(TWaveSpawner, TInstance);
 
 TAV_PROPERTIES(TWaveSpawner) {
-    TAV_PROPERTY(POINTER, "WaveCategory", GetWaveCategory, SetWaveCategory);
+    TAV_REQUIRED_PROPERTY(POINTER, "WaveCategory", GetWaveCategory, SetWaveCategory);
     TAV_PROPERTY(POINTER, "Timer", GetTimer);
     TAV_PROPERTY(REAL, "CurrentSpawnInterval", GetCurrentSpawnInterval, SetCurrentSpawnInterval);
     TAV_PROPERTY(REAL, "CurrentSplineSpeed", GetCurrentSplineSpeed, SetCurrentSplineSpeed);
@@ -83,13 +82,6 @@ void TWaveSpawner::Initialize(bool bPropertiesRead)
     if (GetSpawnedParent() == nullptr)
         if (TGamePlaneActor* pPlane = TGameLevel::GetCurrentGamePlane())
             SetSpawnedParent(pPlane->GetSceneNode());
-}
-
-void TWaveSpawner::Check(IErrorReporter* pReporter)
-{
-    TInstance::Check(pReporter);
-    TPropertyCheck check(pReporter, this);
-    check.IsSet("WaveCategory", GetWaveCategory());
 }
 
 bool TWaveSpawner::AreWavesOn()

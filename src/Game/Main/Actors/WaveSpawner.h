@@ -37,8 +37,6 @@ public:
 
     // Fills SpawnedParent with the current game plane's scene node when the data left it out.
     void Initialize(bool bPropertiesRead) override;
-    // Reports a missing wave category.
-    void Check(IErrorReporter* pReporter) override;
 
     // Handler "OnStart" (signature MSplineTriggerHandler): starts or restarts the wave when the
     // marker that passed is the game plane's. Does nothing while the first current player's

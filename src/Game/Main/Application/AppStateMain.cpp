@@ -2,7 +2,6 @@
 
 #include "Game/Main/Application/ApplicationIds.h"
 #include "TAV/ActivityFramework/Message.h"
-#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -11,16 +10,8 @@ TAV_IMPLEMENT_FIELDS(TAppStateMain, TAppState);
 
 TAV_PROPERTIES(TAppStateMain) {
     TAV_PROPERTY(POINTER, "StateGame", GetStateGame, SetStateGame);
-    TAV_PROPERTY(POINTER, "StateAttractMode", GetStateAttractMode, SetStateAttractMode);
-    TAV_PROPERTY(POINTER, "StateEndMode", GetStateEndMode, SetStateEndMode);
-}
-
-void TAppStateMain::Check(IErrorReporter* pReporter)
-{
-    TAppState::Check(pReporter);
-    TPropertyCheck check(pReporter, this);
-    check.IsSet("StateAttractMode", GetStateAttractMode());
-    check.IsSet("StateEndMode", GetStateEndMode());
+    TAV_REQUIRED_PROPERTY(POINTER, "StateAttractMode", GetStateAttractMode, SetStateAttractMode);
+    TAV_REQUIRED_PROPERTY(POINTER, "StateEndMode", GetStateEndMode, SetStateEndMode);
 }
 
 template <class TArchive>

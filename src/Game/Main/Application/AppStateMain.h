@@ -10,9 +10,6 @@ class TAppStateMain : public TAppState {
     TAV_DECLARE_FIELDS();
 
 public:
-    // Reports a missing attract-mode or end-mode state; the game state is not checked.
-    void Check(IErrorReporter* pReporter) override;
-
     bool HandleStateEvent(TStateMachine* pMachine, TStateMachineInfo* pInfo, const TMessage* pMessage) override;
 
     // The getters answer the subject unchecked: NULL when unset.

@@ -14,7 +14,7 @@ TAV_IMPLEMENT_CLASS(TAppStatePlayMovie, TAppState, FACTORY_PRIORITY_APPLICATION,
 TAV_REGISTER_NAMED_ID(ID_PLAYMOVIESTATE_Running, "Running.PlayMovieState");
 
 TAV_PROPERTIES(TAppStatePlayMovie) {
-    TAV_PROPERTY(POINTER, "MovieCategory", GetMovieCategory, SetMovieCategory);
+    TAV_REQUIRED_PROPERTY(POINTER, "MovieCategory", GetMovieCategory, SetMovieCategory);
     TAV_PROPERTY(BOOLEAN, "CanClickThrough", GetCanClickThrough, SetCanClickThrough);
     TAV_PROPERTY(BOOLEAN, "Loop", GetLoop, SetLoop);
 }

@@ -3,7 +3,6 @@
 #include "Kits/RenderWare/RpWorld.h"
 #include "Kits/RenderWare/RwXboxDDSTexture.h"
 #include "TAV/Core/Assert.h"
-#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/PathResolver.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -16,8 +15,8 @@ TAV_IMPLEMENT_FIELDS(THUD, TInstance);
 // The package sets the links and the texture; the rates can be tuned in the debug browser.
 TAV_PROPERTIES(THUD) {
     TAV_LIST_PROPERTY(POINTER, "HUDSides", GetHUDSides);
-    TAV_PROPERTY(POINTER, "SceneRoot", GetSceneRoot);
-    TAV_PROPERTY(POINTER, "Camera", GetCamera);
+    TAV_REQUIRED_PROPERTY(POINTER, "SceneRoot", GetSceneRoot);
+    TAV_REQUIRED_PROPERTY(POINTER, "Camera", GetCamera);
     TAV_PROPERTY(STRING, "LifeTextureFilename", GetLifeTextureFilename);
     TAV_PROPERTY(REAL, "SliderChangeSpeed", GetSliderChangeSpeed, SetSliderChangeSpeed);
     TAV_PROPERTY(REAL, "SideFadeInSpeed", GetSideFadeInSpeed, SetSideFadeInSpeed);
@@ -50,14 +49,6 @@ void THUD::Initialize(bool bPropertiesRead)
         return;
     m_pLifeTexture = RwXboxDDSTextureRead(GetDataPath(m_sLifeTextureFilename), nullptr);
     TAV_ASSERT_MSG(m_pLifeTexture != NULL, "Life texture not found");
-}
-
-void THUD::Check(IErrorReporter* pReporter)
-{
-    TInstance::Check(pReporter);
-    TPropertyCheck check(pReporter, this);
-    check.IsSet("SceneRoot", GetSceneRoot());
-    check.IsSet("Camera", GetCamera());
 }
 
 void THUD::Update(float fFrameTime)

@@ -29,8 +29,6 @@ public:
     // Reads the life texture; asserts "m_pLifeTexture != NULL" ("Life texture not found") when
     // it does not load.
     void Initialize(bool bPropertiesRead) override;
-    // Reports a missing scene root or camera.
-    void Check(IErrorReporter* pReporter) override;
 
     // The steps of the first two sides, in order; a display with fewer updates those it has.
     void Update(float fFrameTime);

@@ -4,7 +4,6 @@
 #include "Game/Main/Actors/FighterActor.h"
 #include "Game/Main/HUD/HUD.h"
 #include "TAV/Core/Assert.h"
-#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -15,15 +14,15 @@ TAV_IMPLEMENT_FIELDS(THUDSide, TInstance);
 
 // The package sets the links; the debug browser only shows them.
 TAV_PROPERTIES(THUDSide) {
-    TAV_PROPERTY(POINTER, "HUD", GetHUD);
-    TAV_PROPERTY(POINTER, "Fighter", GetFighter);
-    TAV_PROPERTY(POINTER, "PowerupPickupPlane", GetPowerupPickupPlane);
-    TAV_PROPERTY(POINTER, "PowerupPickupSlider", GetPowerupPickupSlider);
+    TAV_REQUIRED_PROPERTY(POINTER, "HUD", GetHUD);
+    TAV_REQUIRED_PROPERTY(POINTER, "Fighter", GetFighter);
+    TAV_REQUIRED_PROPERTY(POINTER, "PowerupPickupPlane", GetPowerupPickupPlane);
+    TAV_REQUIRED_PROPERTY(POINTER, "PowerupPickupSlider", GetPowerupPickupSlider);
     TAV_LIST_PROPERTY(POINTER, "SpecialPickupPlanes", GetSpecialPickupPlanes);
     TAV_LIST_PROPERTY(POINTER, "SpecialPickupSliders", GetSpecialPickupSliders);
-    TAV_PROPERTY(POINTER, "OrganicBar", GetOrganicBar);
-    TAV_PROPERTY(POINTER, "MechanicBar", GetMechanicBar);
-    TAV_PROPERTY(POINTER, "HealthBar", GetHealthBar);
+    TAV_REQUIRED_PROPERTY(POINTER, "OrganicBar", GetOrganicBar);
+    TAV_REQUIRED_PROPERTY(POINTER, "MechanicBar", GetMechanicBar);
+    TAV_REQUIRED_PROPERTY(POINTER, "HealthBar", GetHealthBar);
     TAV_LIST_PROPERTY(POINTER, "LifePlanes", GetLifePlanes);
     TAV_LIST_PROPERTY(POINTER, "Backdrops", GetBackdrops);
 }
@@ -106,19 +105,6 @@ void THUDSide::Initialize(bool bPropertiesRead)
         add(m_LifePlanes[i]);
     for (TSceneHUDBody* pBackdrop : m_Backdrops)
         add(pBackdrop);
-}
-
-void THUDSide::Check(IErrorReporter* pReporter)
-{
-    TInstance::Check(pReporter);
-    TPropertyCheck check(pReporter, this);
-    check.IsSet("HUD", GetHUD());
-    check.IsSet("Fighter", GetFighter());
-    check.IsSet("PowerupPickupPlane", GetPowerupPickupPlane());
-    check.IsSet("PowerupPickupSlider", GetPowerupPickupSlider());
-    check.IsSet("OrganicBar", GetOrganicBar());
-    check.IsSet("MechanicBar", GetMechanicBar());
-    check.IsSet("HealthBar", GetHealthBar());
 }
 
 void THUDSide::Update(float fFrameTime)

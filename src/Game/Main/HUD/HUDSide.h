@@ -33,8 +33,6 @@ public:
 
     // Builds the list of every body of the panel; asserts that the three lists of four hold four.
     void Initialize(bool bPropertiesRead) override;
-    // Reports a missing display, fighter, power-up plane or slider, or bar.
-    void Check(IErrorReporter* pReporter) override;
 
     // The panel's step of the frame: fade, bars, life planes and the hidden planes.
     void Update(float fFrameTime);

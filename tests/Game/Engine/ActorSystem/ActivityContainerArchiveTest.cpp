@@ -82,17 +82,19 @@ TEST_F(ContainerArchiveTest, DependencyListReadReplacesTheDependencies)
     EXPECT_TRUE(pContainer->GetIsUpdatedThisFrame());
     EXPECT_EQ(DependenciesOf(pContainer), std::vector<TActivityContainer*>{pKept});
 
-    // Present: emptied, then filled in order; items that name no container are passed over.
+    // Present: emptied, then filled in order; items that name no container are passed over, one
+    // that names an instance of another class with an error of the file.
     EXPECT_EQ(ReadProperties(pContainer, {ItemList("DependencyList", {"REF:D2", "NULL", "REF:Plain", "REF:D1"})}),
-              std::vector<std::string>{});
+              std::vector<std::string>{
+                  "REF:Plain names a TTestActivity; it takes a TActivityContainer: the reference is refused"});
     EXPECT_EQ(DependenciesOf(pContainer), (std::vector<TActivityContainer*>{pSecond, pFirst}));
 
-    // An item that names nothing at all is an error of the file, and ends the list there.
+    // An item that names nothing at all is an error of the file; the items after it are read.
     const std::vector<std::string> aErrors =
         ReadProperties(pContainer, {ItemList("DependencyList", {"REF:D1", "REF:Nobody", "REF:D2"})});
     ASSERT_EQ(aErrors.size(), 1u);
     EXPECT_NE(aErrors[0].find("REF:Nobody"), std::string::npos) << aErrors[0];
-    EXPECT_EQ(DependenciesOf(pContainer), std::vector<TActivityContainer*>{pFirst});
+    EXPECT_EQ(DependenciesOf(pContainer), (std::vector<TActivityContainer*>{pFirst, pSecond}));
 }
 
 TEST_F(ContainerArchiveTest, SnapshotRestoresFlagsAndDependencies)

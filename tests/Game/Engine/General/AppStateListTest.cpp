@@ -1,12 +1,14 @@
 #include "Game/Engine/General/AppStateList.h"
 
 #include "Support/AssertionCapture.h"
+#include "Support/DataDrive.h"
 #include "Support/DebugOutputCapture.h"
 #include "TAV/ActivityFramework/Message.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/MemoryArchive.h"
 #include "TAV/Core/ObjectModelFixture.h"
 #include "TAV/Design/FactoryNode.h"
+#include "TAV/Xml/XmlArchive.h"
 #include "SnapshotRoundTrip.h"
 #include "TestStates.h"
 
@@ -284,6 +286,47 @@ TEST_F(AppStateListTest, ItsHandlerAnswersOnlyEntryAndUpdate)
             EXPECT_EQ(nState == GLOBAL_STATE && nId == MSG_Entry, info.bChangeState);
         }
     }
+}
+
+// A package list that would run a state inside itself (naming itself, or a list that runs it)
+// has that entry refused at its line and left out; the entries around it stay in order.
+TEST_F(AppStateListTest, APackageEntryThatWouldRunTheListInsideItselfIsLeftOut)
+{
+    TestSupport::DataDrive drive;
+    drive.WriteFile("Data/Lists.xmp", "<tavPackage ContextMask='1'>\n"
+                                      "<TTestState ID='$00000301'></TTestState>\n"
+                                      "<TAppStateList ID='$00000302'><SubStateList>\n"
+                                      "<Item>REF:$00000301</Item>\n"
+                                      "<Item>REF:$00000302</Item>\n"
+                                      "<Item>REF:$00000303</Item>\n"
+                                      "</SubStateList></TAppStateList>\n"
+                                      "<TAppStateList ID='$00000303'><SubStateList>\n"
+                                      "<Item>REF:$00000302</Item>\n"
+                                      "<Item>REF:$00000301</Item>\n"
+                                      "</SubStateList></TAppStateList>\n"
+                                      "</tavPackage>\n");
+    ExpectAssertions assertions;
+    TXmlArchive archive;
+    archive.LoadFromFile("Data\\Lists.xmp", ELoadMode::LOAD_AUTO);
+    std::vector<std::string> reports;
+    for (const TestSupport::CapturedAssertion& captured : assertions.Captured())
+        reports.push_back(captured.sExpression.substr(captured.sExpression.find(" (") + 1) + ": " + captured.sMessage);
+    EXPECT_EQ((std::vector<std::string>{
+                  "(5): $00000302: SubStateList: TAppStateList $00000302 is the list itself: an application state "
+                  "cannot run inside itself; the entry is left out",
+                  "(9): $00000303: SubStateList: TAppStateList $00000302 runs this list: an application state cannot "
+                  "run inside itself; the entry is left out"}),
+              reports);
+    auto* pState = TInstance::FindInstance(0x301);
+    auto* pOuter = static_cast<TAppStateList*>(TInstance::FindInstance(0x302));
+    auto* pInner = static_cast<TAppStateList*>(TInstance::FindInstance(0x303));
+    ASSERT_NE(nullptr, pOuter);
+    ASSERT_NE(nullptr, pInner);
+    ASSERT_EQ(2u, pOuter->GetSubStateList().size());
+    EXPECT_EQ(pState, pOuter->GetSubStateList()[0].GetPtr());
+    EXPECT_EQ(pInner, pOuter->GetSubStateList()[1].GetPtr());
+    ASSERT_EQ(1u, pInner->GetSubStateList().size());
+    EXPECT_EQ(pState, pInner->GetSubStateList()[0].GetPtr());
 }
 
 } // namespace

@@ -202,20 +202,20 @@ TEST_F(SceneCameraTest, APackageCameraTakesItsValuesAtInitialisationOnly)
     EXPECT_EQ(0.5f, RwCameraGetNearClipPlane(pRwCamera));
 }
 
-// A package camera whose scene view is left out, left empty or names no instance is named once
-// by its check; it then stands idle: it never begins an update, so the kit hears nothing of it
-// frame after frame, and its death says nothing more.
+// A package camera whose scene view is left out, left empty, names no instance or names an
+// instance of another class is named once at load; it then stands idle: it never begins an
+// update, so the kit hears nothing of it frame after frame, and its death says nothing more.
 TEST_F(SceneCameraTest, APackageCameraWithoutItsViewIsNamedOnceAndStandsIdle)
 {
-    // A reference to no instance is told by the reader first.
     const struct {
         const char* pView;
         uint32_t nCameraId;
-        size_t nReports;
+        const char* pReport;
     } aCases[] = {
-        {"", 0x121, 1},
-        {"<SceneView></SceneView>", 0x122, 1},
-        {"<SceneView>REF:$00000999</SceneView>", 0x123, 2},
+        {"", 0x121, ": SceneView is not set"},
+        {"<SceneView></SceneView>", 0x122, ": SceneView is not set"},
+        {"<SceneView>REF:$00000999</SceneView>", 0x123, "SceneView: REF:$00000999 names no instance"},
+        {"<SceneView>REF:$00000224</SceneView>", 0x124, "SceneView: REF:$00000224 names a TSceneRoot; it takes a TSceneView"},
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.pView);
@@ -235,9 +235,10 @@ TEST_F(SceneCameraTest, APackageCameraWithoutItsViewIsNamedOnceAndStandsIdle)
         archive.LoadFromFile("Data\\Viewless.xmp", ELoadMode::LOAD_AUTO);
         auto* pCamera = static_cast<TSceneCamera*>(TInstance::FindInstance(c.nCameraId));
         ASSERT_NE(nullptr, pCamera);
-        ASSERT_EQ(c.nReports, assertions.Count()) << assertions.Expressions();
+        ASSERT_EQ(1u, assertions.Count()) << assertions.Expressions();
         EXPECT_NE(std::string::npos, assertions.Captured().back().sExpression.find("Viewless.xmp (3)"));
-        EXPECT_NE(std::string::npos, assertions.Captured().back().sMessage.find(": SceneView is not set"));
+        EXPECT_NE(std::string::npos, assertions.Captured().back().sMessage.find(c.pReport))
+            << assertions.Captured().back().sMessage;
 
         EXPECT_FALSE(pCamera->HasRaster());
         for (int nFrame = 0; nFrame < 3; ++nFrame) {
@@ -247,7 +248,7 @@ TEST_F(SceneCameraTest, APackageCameraWithoutItsViewIsNamedOnceAndStandsIdle)
         EXPECT_EQ(0u, messages.Count());
         MarkAsGarbage(pCamera);
         TerminateGarbage();
-        EXPECT_EQ(c.nReports, assertions.Count()) << assertions.Expressions();
+        EXPECT_EQ(1u, assertions.Count()) << assertions.Expressions();
     }
 }
 

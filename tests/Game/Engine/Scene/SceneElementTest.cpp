@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -295,6 +296,53 @@ TEST_F(SceneElementTest, PackageLinksSiblingsInPackageOrderAndAppliesAGivenTrans
     EXPECT_EQ((std::vector<TSceneElement*>{pMoved, pPlain}), Children(pTop));
     ExpectVectorNear({7.0f, 8.0f, 9.0f}, pMoved->GetWorldTransform()->pos, 1e-6f);
     ExpectVectorNear({0.0f, 0.0f, 0.0f}, pPlain->GetWorldTransform()->pos, 1e-6f);
+}
+
+// A package that hangs a node below itself, directly or through others, has the link that closes
+// the loop refused at its Parent line: the frame tree never sees a loop, and the rest links.
+TEST_F(SceneElementTest, APackageParentThatWouldHangANodeBelowItselfIsRefusedAtItsLine)
+{
+    const struct {
+        const char* pNodes;
+        const char* pReport;
+        std::vector<std::pair<uint32_t, uint32_t>> parents; // node, parent (0: none)
+    } aCases[] = {
+        {"<TSceneNode ID='$00000120'>\n<Parent>REF:$00000120</Parent></TSceneNode>\n",
+         "(3): $00000120: Parent: TSceneNode $00000120 is the node itself: a scene node cannot hang below itself; the "
+         "link is refused",
+         {{0x120, 0}}},
+        {"<TSceneNode ID='$00000130'><Parent>REF:$00000131</Parent></TSceneNode>\n"
+         "<TSceneNode ID='$00000131'><Parent>REF:$00000130</Parent></TSceneNode>\n",
+         "(3): $00000131: Parent: TSceneNode $00000130 hangs below this node: a scene node cannot hang below itself; "
+         "the link is refused",
+         {{0x130, 0x131}, {0x131, 0}}},
+        {"<TSceneNode ID='$00000140'><Parent>REF:$00000142</Parent></TSceneNode>\n"
+         "<TSceneNode ID='$00000141'><Parent>REF:$00000140</Parent></TSceneNode>\n"
+         "<TSceneNode ID='$00000142'><Parent>REF:$00000141</Parent></TSceneNode>\n",
+         "(4): $00000142: Parent: TSceneNode $00000141 hangs below this node: a scene node cannot hang below itself; "
+         "the link is refused",
+         {{0x140, 0x142}, {0x141, 0x140}, {0x142, 0}}},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pNodes);
+        TestSupport::DataDrive drive;
+        drive.WriteFile("Data/Loop.xmp", std::string("<tavPackage ContextMask='1'>\n") + c.pNodes + "</tavPackage>\n");
+        TestSupport::ExpectAssertions assertions;
+        TestSupport::KitMessages messages;
+        TXmlArchive archive;
+        archive.LoadFromFile("Data\\Loop.xmp", ELoadMode::LOAD_AUTO);
+        ASSERT_EQ(1u, assertions.Count()) << assertions.Expressions();
+        const size_t nLine = assertions.Captured()[0].sExpression.find(" (");
+        ASSERT_NE(std::string::npos, nLine);
+        EXPECT_EQ(c.pReport, assertions.Captured()[0].sExpression.substr(nLine + 1) + ": " + assertions.Captured()[0].sMessage);
+        EXPECT_EQ(0u, messages.Count());
+        for (const auto& [nNode, nParent] : c.parents) {
+            auto* pNode = static_cast<TSceneNode*>(TInstance::FindInstance(nNode));
+            ASSERT_NE(nullptr, pNode);
+            EXPECT_EQ(nParent == 0 ? nullptr : TInstance::FindInstance(nParent), pNode->GetParent()) << nNode;
+            EXPECT_EQ(nParent != 0, pNode->IsLinked()) << nNode;
+        }
+    }
 }
 
 } // namespace

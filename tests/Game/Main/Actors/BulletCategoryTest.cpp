@@ -13,13 +13,13 @@
 #include "Game/Main/Application/Application.h"
 #include "Game/SolidSupport/SphereCollisionObject.h"
 #include "Support/AssertionCapture.h"
-#include "Support/RecordingReporter.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceNames.h"
 #include "TAV/Design/PropertyDeclaration.h"
 #include "TAV/Sound/SoundListener.h"
+#include "Support/UnsetRequired.h"
 
 #include <gtest/gtest.h>
 
@@ -141,24 +141,15 @@ TEST_F(BulletCategoryTest, ASpawnWithARecordOfAnotherKindMakesNothing)
     }
 }
 
-// The checks after a package load: a category without its spawn sound, a bullet without its
-// category. Such a category still spawns: its bullets are silent.
-TEST_F(BulletCategoryTest, TheChecksReportAMissingSpawnSoundAndAMissingCategory)
+// Named at load: a category without its spawn sound, a bullet without its category. Such a
+// category still spawns: its bullets are silent.
+TEST_F(BulletCategoryTest, AMissingSpawnSoundAndAMissingCategoryAreNamedAtLoad)
 {
     auto* pCategory = MakeCategory<THomingBulletCategory>(true, 1.0f);
-    TestSupport::RecordingReporter reporter;
-    pCategory->Check(&reporter);
-    EXPECT_TRUE(reporter.m_aErrors.empty());
+    EXPECT_EQ("", TestSupport::UnsetRequired(pCategory));
     pCategory->SetSpawnSound(nullptr);
-    pCategory->Check(&reporter);
-    EXPECT_EQ(1u, reporter.m_aErrors.size());
-    EXPECT_TRUE(reporter.Reported(": SpawnSound is not set"));
-
-    auto* pBullet = Create<TStraightBulletActor>();
-    TestSupport::RecordingReporter bulletReporter;
-    pBullet->Check(&bulletReporter);
-    EXPECT_EQ(1u, bulletReporter.m_aErrors.size());
-    EXPECT_TRUE(bulletReporter.Reported(": BulletCategory is not set"));
+    EXPECT_EQ("SpawnSound", TestSupport::UnsetRequired(pCategory));
+    EXPECT_EQ("BulletCategory", TestSupport::UnsetRequired(Create<TStraightBulletActor>()));
 }
 
 // The factories and the declared properties of the bullet classes.

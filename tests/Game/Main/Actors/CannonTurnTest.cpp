@@ -1,6 +1,7 @@
 #include "Game/Main/Actors/CannonTurn.h"
 
 #include "CannonFixture.h"
+#include "Game/Graphics/JointAsset.h"
 #include "Game/Main/Actors/MidbossCannonTurnPA.h"
 #include "Game/Main/Actors/WorldCannonTurnPA.h"
 #include "Kits/RenderWare/KitStreamFixtures.h"
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -163,23 +165,46 @@ TEST_P(CannonTurnTest, AJointTurnedInTheWorldPitchesAboutItsWorldRightAxis)
     ExpectVectorNear({0.0f, 0.0f, -1.0f}, Barrel().right);
 }
 
+// A root joint asset that is gone, or whose tag names no joint of the model, is named in one line;
+// the cannon then does not turn.
 TEST_P(CannonTurnTest, AMissingJointIsReportedOnceAndNothingTurns)
 {
-    MarkAsGarbage(FindJointAsset(StaticNameId(GetParam().pRootJoint)));
-    TerminateGarbage();
-    PlacePlane({10.0f, 0.0f, 0.0f});
-    {
-        ExpectAssertions assertions;
-        Frames(1);
-        EXPECT_TRUE(assertions.Saw("pJointAsset != NULL")) << assertions.Expressions();
-        EXPECT_TRUE(assertions.Saw("m_pCannonJointFrameRoot != NULL")) << assertions.Expressions();
-        EXPECT_EQ(std::string("The joint asset ") + GetParam().pRootJoint + " is not loaded: the cannon does not turn",
-                  assertions.Captured()[0].sMessage);
+    const std::string sJoint = GetParam().pRootJoint;
+    const struct {
+        const char* pWhat;
+        std::function<void(TJointAsset*)> fnBreak;
+        const char* pExpression;
+        std::string sMessage;
+    } aCases[] = {
+        // The asset of the first case is the one the second takes away.
+        {"no joint of its tag", [](TJointAsset* pJoint) { pJoint->SetTagNumber(0); }, "m_pFrame != NULL",
+         sJoint + ": TagNumber 0 names no joint of the model it is bound to"},
+        {"gone",
+         [](TJointAsset* pJoint) {
+             MarkAsGarbage(pJoint);
+             TerminateGarbage();
+         },
+         "pJointAsset != NULL", "The joint asset " + sJoint + " is not loaded: the cannon does not turn"},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pWhat);
+        c.fnBreak(FindJointAsset(StaticNameId(GetParam().pRootJoint)));
+        auto* pTurnAnimation = static_cast<TProcAnimation*>(GetParam().fnFactory()->CreateInstance());
+        TAnimMixer* pMixer = MakeMixer(MakeCannonBody(), pTurnAnimation);
+        PlacePlane({10.0f, 0.0f, 0.0f});
+        {
+            ExpectAssertions assertions;
+            pMixer->Update(CANNON_TURN_FRAME);
+            ASSERT_EQ(1u, assertions.Count()) << assertions.Expressions();
+            EXPECT_EQ(c.pExpression, assertions.Captured()[0].sExpression);
+            EXPECT_EQ(c.sMessage, assertions.Captured()[0].sMessage);
+        }
+        for (int i = 0; i < 3; ++i)
+            pMixer->Update(CANNON_TURN_FRAME);
+        const TCannonTurn& turn = GetParam().fnTurn(pTurnAnimation);
+        EXPECT_FALSE(turn.IsBound());
+        EXPECT_EQ(0.0f, turn.GetHeading());
     }
-    Frames(3);
-    EXPECT_FALSE(Turn().IsBound());
-    EXPECT_EQ(0.0f, Turn().GetHeading());
-    ExpectVectorNear({0.0f, 0.0f, 1.0f}, Barrel().at);
 }
 
 // Each kind names its own root joint; the test above takes that one away.

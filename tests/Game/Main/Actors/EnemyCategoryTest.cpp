@@ -12,14 +12,13 @@
 #include "Game/Main/SceneElements/SceneBodyOnPlane.h"
 #include "Game/SolidSupport/SphereCollisionObject.h"
 #include "Support/AssertionCapture.h"
-#include "Support/RecordingReporter.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/ActivityFramework/StateMachine.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
-#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/InstanceHook.h"
 #include "TAV/Sound/SoundSource.h"
+#include "Support/UnsetRequired.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +45,6 @@ TAV_IMPLEMENT_CLASS(TStraightShooterCategory, TGamePlaneEnemyCategory, FACTORY_P
 
 namespace {
 
-using TestSupport::RecordingReporter;
 
 // The instances initialised while it lives, in order.
 class InitializeLog final : public TInstanceHook {
@@ -78,29 +76,26 @@ TEST_F(EnemyCategoryTest, TheInverseActivationDistanceFollowsThePropertiesNotThe
     EXPECT_TRUE(std::isinf(pCategory->GetInverseGamePlaneActivationDistance()));
 }
 
-TEST_F(EnemyCategoryTest, TheCheckReportsEachMissingModelAndSoundInOrder)
+// A derived category inherits what its base cannot work without.
+TEST_F(EnemyCategoryTest, AMissingModelOrSoundIsNamedAtLoadEachOnItsOwn)
 {
     struct Case {
         bool bModel, bExplosion, bHit;
-        std::vector<std::string> aConditions;
+        const char* pUnset;
     };
     const Case aCases[] = {
-        {false, false, false, {": ClumpAsset is not set", ": ExplosionSound is not set", ": HitSound is not set"}},
-        {true, false, true, {": ExplosionSound is not set"}},
-        {true, true, false, {": HitSound is not set"}},
-        {true, true, true, {}},
+        {false, false, false, "HitSound; ExplosionSound; ClumpAsset"},
+        {true, false, true, "ExplosionSound"},
+        {true, true, false, "HitSound"},
+        {true, true, true, ""},
     };
     for (const Case& c : aCases) {
-        SCOPED_TRACE(c.aConditions.size());
+        SCOPED_TRACE(c.pUnset);
         auto* pCategory = Create<TGamePlaneEnemyCategory>();
         pCategory->SetClumpAsset(c.bModel ? m_pAsset : nullptr);
         pCategory->SetExplosionSound(c.bExplosion ? m_pExplosionTemplate : nullptr);
         pCategory->SetHitSound(c.bHit ? m_pHitTemplate : nullptr);
-        RecordingReporter reporter;
-        pCategory->Check(&reporter);
-        ASSERT_EQ(c.aConditions.size(), reporter.m_aErrors.size());
-        for (size_t i = 0; i < c.aConditions.size(); ++i)
-            EXPECT_TRUE(reporter.m_aErrors[i].ends_with(c.aConditions[i])) << reporter.m_aErrors[i];
+        EXPECT_EQ(c.pUnset, TestSupport::UnsetRequired(pCategory));
     }
 }
 

@@ -1,4 +1,4 @@
-// Pickup categories: what their check reports, their HUD texture, the inverse activation
+// Pickup categories: what is named at load, their HUD texture, the inverse activation
 // distance, what packages carry, and the spawn record.
 #include "Game/Main/Actors/PickupCategory.h"
 
@@ -7,6 +7,7 @@
 #include "PickupFixture.h"
 #include "Support/AssertionCapture.h"
 #include "Support/RecordingReporter.h"
+#include "Support/UnsetRequired.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/ErrorReporter.h"
 
@@ -35,53 +36,54 @@ std::string Conditions(const RecordingReporter& reporter)
 
 using PickupCategoryTest = PickupTest;
 
-TEST_F(PickupCategoryTest, TheCheckReportsMissingPartsAndTimesOutOfOrder)
+// Missing parts are named at load; the check reports times out of order.
+TEST_F(PickupCategoryTest, MissingPartsAndTimesOutOfOrderAreReported)
 {
     struct Case {
         const char* pWhat;
         std::function<void(TPickupCategory&)> fnBreak;
+        const char* pUnset;
         const char* pReported;
     };
     const Case aCases[] = {
-        {"complete", [](TPickupCategory&) {}, ""},
-        {"no model", [](TPickupCategory& c) { c.SetClumpAsset(nullptr); }, "ClumpAsset is not set"},
-        {"no sound", [](TPickupCategory& c) { c.SetPickupSound(nullptr); }, "PickupSound is not set"},
+        {"complete", [](TPickupCategory&) {}, "", ""},
+        {"no model", [](TPickupCategory& c) { c.SetClumpAsset(nullptr); }, "ClumpAsset", ""},
+        {"no sound", [](TPickupCategory& c) { c.SetPickupSound(nullptr); }, "PickupSound", ""},
         {"nothing", [](TPickupCategory& c) {
              c.SetClumpAsset(nullptr);
              c.SetPickupSound(nullptr);
          },
-         "ClumpAsset is not set; PickupSound is not set"},
+         "PickupSound; ClumpAsset", ""},
         // A life of none is refused by the property's range where packages and the menu give it.
-        {"no life", [](TPickupCategory& c) { c.SetLifeTime(0.0f); }, "FadeOutBeginTime must not come after LifeTime"},
-        {"fade-out after the life", [](TPickupCategory& c) { c.SetFadeOutBeginTime(6.0f); },
+        {"no life", [](TPickupCategory& c) { c.SetLifeTime(0.0f); }, "", "FadeOutBeginTime must not come after LifeTime"},
+        {"fade-out after the life", [](TPickupCategory& c) { c.SetFadeOutBeginTime(6.0f); }, "",
          "FadeOutBeginTime must not come after LifeTime"},
-        {"no fade-in", [](TPickupCategory& c) { c.SetFadeInEndTime(0.0f); }, "FadeInEndTime must be later than 0"},
-        {"fade-in after the fade-out", [](TPickupCategory& c) { c.SetFadeInEndTime(4.5f); },
+        {"no fade-in", [](TPickupCategory& c) { c.SetFadeInEndTime(0.0f); }, "", "FadeInEndTime must be later than 0"},
+        {"fade-in after the fade-out", [](TPickupCategory& c) { c.SetFadeInEndTime(4.5f); }, "",
          "FadeInEndTime must not come after FadeOutBeginTime"},
         {"the times at their limits", [](TPickupCategory& c) {
              c.SetFadeInEndTime(5.0f);
              c.SetFadeOutBeginTime(5.0f);
              c.SetLifeTime(5.0f);
          },
-         ""},
+         "", ""},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pWhat);
         TPickupCategory* pCategory = MakeCategory(nullptr, c.fnBreak);
+        EXPECT_EQ(c.pUnset, TestSupport::UnsetRequired(pCategory));
         RecordingReporter reporter;
         pCategory->Check(&reporter);
         EXPECT_EQ(c.pReported, Conditions(reporter));
     }
 }
 
-TEST_F(PickupCategoryTest, ACategoryWithoutHUDTextureNameIsReported)
+TEST_F(PickupCategoryTest, ACategoryWithoutHUDTextureNameIsNamedAtLoad)
 {
     auto* pCategory = Create<TPickupCategory>();
     pCategory->SetClumpAsset(m_pAsset);
     pCategory->SetPickupSound(m_pSound);
-    RecordingReporter reporter;
-    pCategory->Check(&reporter);
-    EXPECT_EQ("HUDTextureFilename is not set", Conditions(reporter));
+    EXPECT_EQ("HUDTextureFilename", TestSupport::UnsetRequired(pCategory));
 }
 
 TEST_F(PickupCategoryTest, InitialisationJoinsTheCategoriesDerivesTheInverseAndLoadsTheHUDTexture)

@@ -7,10 +7,10 @@
 #include "Game/Main/Actors/WaveEnemyCategory.h"
 #include "Game/Main/Actors/WaveEnemySpawnArgs.h"
 #include "Support/AssertionCapture.h"
-#include "Support/RecordingReporter.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/Context.h"
 #include "TAV/Core/MemoryArchive.h"
+#include "Support/UnsetRequired.h"
 #include "WaveFixture.h"
 
 #include <gtest/gtest.h>
@@ -90,11 +90,7 @@ TEST_F(WaveCategoryTest, APackageWithoutPropertiesLeavesTheDefaultsAndTwoReports
     EXPECT_EQ(1000, pWave->GetBankingFactor());
     EXPECT_EQ(0.5f, pWave->GetFlowSpeedFactor());
 
-    TestSupport::RecordingReporter reporter;
-    pWave->Check(&reporter);
-    ASSERT_EQ(2u, reporter.m_aErrors.size()) << reporter.Joined();
-    EXPECT_NE(std::string::npos, reporter.m_aErrors[0].find(": SplinesAsset is not set"));
-    EXPECT_NE(std::string::npos, reporter.m_aErrors[1].find(": EnemyCategory is not set"));
+    EXPECT_EQ("EnemyCategory; SplinesAsset", TestSupport::UnsetRequired(pWave));
 }
 
 TEST_F(WaveCategoryTest, PackagesCarryTheSixteenValuesInOrder)

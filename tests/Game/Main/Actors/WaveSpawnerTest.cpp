@@ -16,9 +16,9 @@
 #include "Game/Main/SceneElements/FlowSplineTrigger.h"
 #include "Game/Main/SceneElements/TriggerHandlerData.h"
 #include "Support/AssertionCapture.h"
-#include "Support/RecordingReporter.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/RawPtr.h"
+#include "Support/UnsetRequired.h"
 #include "WaveFixture.h"
 
 #include <gtest/gtest.h>
@@ -270,11 +270,8 @@ TEST_F(WaveSpawnerTest, EnemiesHangUnderTheGamePlaneWithTheWavesPickupSpawner)
 
 TEST_F(WaveSpawnerTest, MissingPiecesAreReportedAndNothingStarts)
 {
-    TestSupport::RecordingReporter reporter;
     auto* pSpawner = Create<TWaveSpawner>();
-    pSpawner->Check(&reporter);
-    ASSERT_EQ(1u, reporter.m_aErrors.size());
-    EXPECT_NE(std::string::npos, reporter.m_aErrors[0].find(": WaveCategory is not set")) << reporter.Joined();
+    EXPECT_EQ("WaveCategory", TestSupport::UnsetRequired(pSpawner));
 
     TTriggerHandlerData noMarker{m_pTrigger, nullptr, nullptr};
     TTriggerHandlerData planeMarker{m_pTrigger, m_pPlaneMarker, nullptr};

@@ -2,10 +2,9 @@
 
 #include "Game/Main/Application/ApplicationIds.h"
 #include "Support/AssertionCapture.h"
-#include "Support/RecordingReporter.h"
 #include "TAV/ActivityFramework/Message.h"
-#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/ObjectModelFixture.h"
+#include "Support/UnsetRequired.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,6 @@
 
 namespace {
 
-using TestSupport::RecordingReporter;
 
 class AppStateMainTest : public ObjectModelTest {
 protected:
@@ -134,26 +132,25 @@ TEST_F(AppStateMainTest, MissingSubStateIsReportedAndSkipped)
     }
 }
 
-// The check asks for attract mode and end mode; the game state is not checked.
-TEST_F(AppStateMainTest, CheckReportsMissingAttractAndEndMode)
+// Attract mode and end mode are named at load when missing; the game state is not asked for.
+TEST_F(AppStateMainTest, MissingAttractAndEndModeAreNamedAtLoad)
 {
     struct Case {
         bool bAttract, bGame, bEnd;
-        size_t nErrors;
+        const char* pUnset;
     };
-    const Case aCases[] = {{true, true, true, 0}, {false, true, true, 1}, {true, true, false, 1},
-                           {true, false, true, 0}, {false, false, false, 2}};
+    const Case aCases[] = {{true, true, true, ""},
+                           {false, true, true, "StateAttractMode"},
+                           {true, true, false, "StateEndMode"},
+                           {true, false, true, ""},
+                           {false, false, false, "StateEndMode; StateAttractMode"}};
     for (const Case& c : aCases) {
         SCOPED_TRACE(testing::Message() << c.bAttract << c.bGame << c.bEnd);
         TAppStateMain* pMain = Create<TAppStateMain>();
         pMain->SetStateAttractMode(c.bAttract ? MakeState("attract", 1) : nullptr);
         pMain->SetStateGame(c.bGame ? MakeState("game", 1) : nullptr);
         pMain->SetStateEndMode(c.bEnd ? MakeState("end", 1) : nullptr);
-        RecordingReporter reporter;
-        pMain->Check(&reporter);
-        EXPECT_EQ(c.nErrors, reporter.m_aErrors.size());
-        EXPECT_EQ(!c.bAttract, reporter.Reported(": StateAttractMode is not set"));
-        EXPECT_EQ(!c.bEnd, reporter.Reported(": StateEndMode is not set"));
+        EXPECT_EQ(c.pUnset, TestSupport::UnsetRequired(pMain));
     }
 }
 

@@ -8,8 +8,8 @@
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Main/Actors/FighterActor.h"
 #include "Support/AssertionCapture.h"
-#include "Support/RecordingReporter.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
+#include "Support/UnsetRequired.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,6 @@
 
 namespace {
 
-using TestSupport::RecordingReporter;
 
 class HUDSideTest : public ActivityTest {
 protected:
@@ -293,27 +292,13 @@ TEST_F(HUDSideTest, APanelWithoutDisplayOrFighterDoesNothing)
     }
 }
 
-// The check names each missing link of a panel and of the display.
-TEST_F(HUDSideTest, TheCheckNamesEveryMissingLink)
+// Every missing link of a panel and of the display is named at load.
+TEST_F(HUDSideTest, EveryMissingLinkIsNamedAtLoad)
 {
-    RecordingReporter whole;
-    m_pSide->Check(&whole);
-    EXPECT_TRUE(whole.m_aErrors.empty()) << whole.Joined();
-
-    RecordingReporter bare;
-    Create<THUDSide>()->Check(&bare);
-    const char* apConditions[] = {": HUD is not set",        ": Fighter is not set",     ": PowerupPickupPlane is not set",
-                                  ": PowerupPickupSlider is not set", ": OrganicBar is not set", ": MechanicBar is not set",
-                                  ": HealthBar is not set"};
-    ASSERT_EQ(std::size(apConditions), bare.m_aErrors.size()) << bare.Joined();
-    for (size_t i = 0; i < std::size(apConditions); ++i)
-        EXPECT_NE(std::string::npos, bare.m_aErrors[i].find(apConditions[i])) << bare.m_aErrors[i];
-
-    RecordingReporter display;
-    Create<THUD>()->Check(&display);
-    ASSERT_EQ(2u, display.m_aErrors.size()) << display.Joined();
-    EXPECT_NE(std::string::npos, display.m_aErrors[0].find(": SceneRoot is not set"));
-    EXPECT_NE(std::string::npos, display.m_aErrors[1].find(": Camera is not set"));
+    EXPECT_EQ("", TestSupport::UnsetRequired(m_pSide));
+    EXPECT_EQ("HealthBar; MechanicBar; OrganicBar; PowerupPickupSlider; PowerupPickupPlane; Fighter; HUD",
+              TestSupport::UnsetRequired(Create<THUDSide>()));
+    EXPECT_EQ("Camera; SceneRoot", TestSupport::UnsetRequired(Create<THUD>()));
 }
 
 // The display steps its first two panels with the frame time, in order, and no third.

@@ -1,0 +1,33 @@
+#include "TAV/Design/RequiredProperties.h"
+
+#include "TAV/Core/Factory.h"
+#include "TAV/Core/Instance.h"
+#include "TAV/Core/Text.h"
+#include "TAV/Design/FactoryNode.h"
+
+namespace {
+
+bool HoldsNoValue(const TFactoryNode* pNode, TInstance* pInstance)
+{
+    TVariant value;
+    pNode->Get(pInstance, value);
+    if (pNode->GetType() == PROPERTY_POINTER)
+        return value.Payload<TInstance*>() == nullptr;
+    const char* pText = value.Payload<const char*>();
+    return pText == nullptr || TrimBlanks(pText).empty();
+}
+
+} // namespace
+
+std::vector<const TFactoryNode*> FindUnsetRequired(TInstance* pInstance)
+{
+    std::vector<const TFactoryNode*> unset;
+    const TMemberList* pMembers = &pInstance->GetInstanceFactory()->GetMemberList();
+    TMemberWalker walker(pMembers);
+    while (const TFactoryNode* pNode = walker.Next()) {
+        // The first declaration of a name is the one that stands for it.
+        if (pNode->IsRequired() && FindMember(pMembers, pNode->GetName()) == pNode && HoldsNoValue(pNode, pInstance))
+            unset.push_back(pNode);
+    }
+    return unset;
+}
