@@ -92,15 +92,26 @@ double NumberOf(const TVariant& value)
     return value.Payload<float>();
 }
 
-// Sets the number that a variant of a ranged type holds.
-void SetNumberOf(TVariant& rValue, double fNumber)
+// Sets the number that a variant of a ranged type holds; false when its type cannot hold it (an
+// open end of a range, a bound beyond the type's width).
+bool SetNumberOf(TVariant& rValue, double fNumber)
 {
-    if (rValue.GetType() == PROPERTY_INTEGER)
+    if (!std::isfinite(fNumber))
+        return false;
+    if (rValue.GetType() == PROPERTY_INTEGER) {
+        if (fNumber < INT32_MIN || fNumber > INT32_MAX)
+            return false;
         rValue.Payload<int32_t>() = static_cast<int32_t>(fNumber);
-    else if (rValue.GetType() == PROPERTY_UNSIGNED)
+    } else if (rValue.GetType() == PROPERTY_UNSIGNED) {
+        if (fNumber < 0 || fNumber > UINT32_MAX)
+            return false;
         rValue.Payload<uint32_t>() = static_cast<uint32_t>(fNumber);
-    else
+    } else {
+        if (std::fabs(fNumber) > FLT_MAX)
+            return false;
         rValue.Payload<float>() = static_cast<float>(fNumber);
+    }
+    return true;
 }
 
 // Reads a number's text into the variant, which holds a value of the number's type; false when
@@ -165,8 +176,7 @@ bool TProperty::StepInRange(TVariant& rValue, int nDelta, int nComponent) const
     const bool bUp = NumberOf(stepped) > NumberOf(rValue);
     if (bUp ? m_Range->m_bMostHeld : m_Range->m_bLeastHeld) {
         TVariant bound = rValue;
-        SetNumberOf(bound, bUp ? m_Range->m_fMost : m_Range->m_fLeast);
-        if (HoldsAsWritten(bound)) {
+        if (SetNumberOf(bound, bUp ? m_Range->m_fMost : m_Range->m_fLeast) && HoldsAsWritten(bound)) {
             rValue = bound;
             return true;
         }

@@ -209,6 +209,11 @@ TEST_F(XmlValueRange, TheDebugMenusStepsStopInsideTheRangeAndLoadAgain)
         EXPECT_THAT(LoadRecord(std::string("<") + c.pProperty + ">" + sSaved + "</" + c.pProperty + ">"), IsEmpty());
         EXPECT_EQ(Text(c.pProperty), sSaved);
     }
+
+    // A value its class left outside the range has no bound above to stop at: it stays.
+    Loaded()->m_nCount = -4;
+    FindMember(&TRangedRecord::GetFactory()->GetMemberList(), "Count")->GetDesigner()->StepComponent(Loaded(), 1, 0);
+    EXPECT_EQ(Loaded()->m_nCount, -4);
 }
 
 } // namespace
