@@ -2,6 +2,7 @@
 
 #include "Game/Engine/General/FrameTimer.h"
 #include "Game/Graphics/DebugDraw.h"
+#include "Game/Graphics/Graphics.h"
 #include "Kits/RenderWare/RtCharset.h"
 #include "Kits/RenderWare/RwRenderState.h"
 #include "Kits/RenderWare/RwString.h"
@@ -15,6 +16,7 @@
 #include "TAV/Debugging/DebugMenu.h"
 #include "TAV/Debugging/DebugMenuStyle.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 namespace {
@@ -24,8 +26,9 @@ constexpr size_t PRINTF_SIZE = 520;
 
 constexpr int32_t DISPLAY_X = 350;
 constexpr int32_t DISPLAY_Y = 10;
+// The menu's left edge and its least distance from the picture's top and bottom edges.
 constexpr int32_t MENU_X = 54;
-constexpr int32_t MENU_Y = 10;
+constexpr int32_t MENU_MARGIN = 10;
 // The menu's pages show at most 2 x 11 + 1 rows around their selection.
 constexpr int MENU_HALF_ROWS = 11;
 
@@ -102,13 +105,29 @@ void DebugDisplayRender(const TFrameTimer* pFrameTimer, uint8_t bShow)
     g_nShownFrameRate = static_cast<int32_t>(Platform::SessionFrameRate());
     RwRenderStateSet(rwRENDERSTATEZTESTENABLE, RwRenderStateSwitch(true));
     RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, RwRenderStateSwitch(true));
+    // Text outside the caller's viewport would not be drawn: both go inside its picture.
+    Platform::DeviceViewport picture{0, 0, Platform::DisplayGetWidth(), Platform::DisplayGetHeight(), 0.0f, 1.0f};
+    if (const Platform::Device* pDevice = GraphicsGetDevice())
+        picture = pDevice->GetViewport();
     if (bShow != 0 && g_pDebugDisplay != nullptr)
-        g_pDebugDisplay->Draw(DISPLAY_X, DISPLAY_Y);
+        g_pDebugDisplay->Draw(static_cast<int32_t>(picture.nX) + DISPLAY_X, static_cast<int32_t>(picture.nY) + DISPLAY_Y);
     if (g_pDebugMenu != nullptr) {
-        g_pDebugMenu->Draw(MENU_X, MENU_Y, true, UINT32_MAX);
+        int32_t nX = 0;
+        int32_t nY = 0;
+        DebugMenuPlace(picture, nX, nY);
+        g_pDebugMenu->Draw(nX, nY, true, UINT32_MAX);
         g_bMenuDrawn = true;
         g_nMenuDrawnAtPresent = Platform::DisplayPresentCount();
     }
+}
+
+void DebugMenuPlace(const Platform::DeviceViewport& picture, int32_t& nX, int32_t& nY)
+{
+    const int32_t nTop = static_cast<int32_t>(picture.nY);
+    const int32_t nRows = 2 * std::max(g_nDebugMenuHalfRows, 0) + 1;
+    const int32_t nLowest = nTop + static_cast<int32_t>(picture.nHeight) - MENU_MARGIN - nRows * DebugMenuCellHeight();
+    nX = static_cast<int32_t>(picture.nX) + MENU_X;
+    nY = std::max(nLowest, nTop + MENU_MARGIN);
 }
 
 bool DebugMenuIsShown()

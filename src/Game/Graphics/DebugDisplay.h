@@ -6,6 +6,9 @@
 // d-pad (and, on this platform, the keyboard's arrow keys while the menu is shown) drive.
 #include <cstdint>
 
+namespace Platform {
+struct DeviceViewport;
+}
 class TDebugBrowserPage;
 class TDebugMenu;
 class TFrameTimer;
@@ -15,9 +18,16 @@ void DebugDisplayOpen();
 void DebugDisplayClose();
 
 // Once a frame: takes the frame rate from the timer (NULL keeps the last one), switches the depth
-// test and depth writes on, draws the debug text display at (350, 10) when asked to show it, and
-// the debug menu at (54, 10).
+// test and depth writes on, and draws over the picture of the current viewport: the debug text
+// display at (350, 10) from its top left corner when asked to show it, and the debug menu
+// (DebugMenuPlace).
 void DebugDisplayRender(const TFrameTimer* pFrameTimer, uint8_t bShow);
+
+// Where the menu's first row goes over a picture drawn in the viewport (pixels of the frame): 54
+// pixels in from its left, and so low that a page's full window of rows (2 x g_nDebugMenuHalfRows
+// + 1) ends 10 pixels above its bottom, clear of the head-up display's panels across its top;
+// never nearer its top than 10 pixels. Text outside the viewport would not be drawn.
+void DebugMenuPlace(const Platform::DeviceViewport& picture, int32_t& nX, int32_t& nY);
 
 // True while the menu is on the picture being drawn or on the one the window shows: the keyboard's
 // arrow keys, which also fly the keyboard pad's fighter, reach the menu only then.

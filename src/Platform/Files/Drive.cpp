@@ -142,8 +142,11 @@ bool DriveFileWritable(const char* pPath)
         ReportRefusal(pPath != nullptr ? pPath : "(null)", sError);
         return false;
     }
+    // A file whose mode gives no one the right to write is read-only whoever runs the game: as
+    // root, access() alone would call it writable.
     struct stat info{};
-    return stat(sHostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(sHostPath.c_str(), W_OK) == 0;
+    return stat(sHostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+           access(sHostPath.c_str(), W_OK) == 0;
 }
 
 bool ReadDriveFile(const char* pPath, std::vector<uint8_t>& contents, size_t nMaxSize, uint64_t* pFileSize)

@@ -20,7 +20,8 @@ bool MapDrivePath(std::string_view sPath, std::string& sHostPath, std::string& s
 // Open and test files by drive path; a refused path prints its reason on the debugger output.
 FILE* OpenDriveFile(const char* pPath, const char* pMode);
 bool DriveFileExists(const char* pPath);
-// True when the file exists and may be written.
+// True when the file exists, its mode is not read-only (some write bit set) and the running user
+// may write it.
 bool DriveFileWritable(const char* pPath);
 // The whole file, when it opens, reads and holds no more than nMaxSize bytes. pFileSize, when
 // given, receives the size of a file that opens (0 otherwise), read or not.

@@ -4,12 +4,21 @@
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/PathResolver.h"
 
-TFileStream::TFileStream(const char* pFileName, const char* pMode) : m_sName(GetDataPath(pFileName))
+#include <cerrno>
+#include <cstring>
+
+TFileStream::TFileStream(const char* pFileName, const char* pMode, EFileFailure eFailure)
+    : m_sName(GetDataPath(pFileName)), m_eFailure(eFailure)
 {
+    errno = 0;
     // An empty name is a path that the resolver refused: opening it would open the drive itself.
     if (!m_sName.IsEmpty())
         m_pFile = rwfopen(m_sName.GetString(), pMode);
-    if (m_pFile == nullptr)
+    if (m_pFile != nullptr)
+        return;
+    if (m_eFailure == EFileFailure::KEEP)
+        KeepFailure(errno);
+    else
         Error("Failed to open file");
 }
 
@@ -19,9 +28,20 @@ void TFileStream::Close()
 {
     if (m_pFile == nullptr)
         return;
-    rwfflush(m_pFile);
-    rwfclose(m_pFile);
+    errno = 0;
+    if (rwfflush(m_pFile) != 0)
+        KeepFailure(errno);
+    if (rwfclose(m_pFile) != 0)
+        KeepFailure(errno);
     m_pFile = nullptr;
+}
+
+void TFileStream::KeepFailure(int nError)
+{
+    if (!m_sFailure.IsEmpty())
+        return;
+    // A refused path or a folder opens nothing without a system error of its own.
+    m_sFailure.Assign(nError != 0 ? std::strerror(nError) : "it cannot be opened as a file");
 }
 
 const char* TFileStream::GetName() const { return m_sName.GetString(); }
@@ -43,8 +63,14 @@ uint32_t TFileStream::Write(const void* pBuffer, uint32_t nSize)
     if (m_pFile == nullptr)
         return 0;
     const uint32_t numBytes = nSize;
+    errno = 0;
     const auto numBytesWritten = static_cast<uint32_t>(rwfwrite(pBuffer, 1, numBytes, m_pFile));
-    TAV_ASSERT(numBytesWritten == numBytes);
+    if (numBytesWritten == numBytes)
+        return numBytesWritten;
+    if (m_eFailure == EFileFailure::KEEP)
+        KeepFailure(errno);
+    else
+        TAV_ASSERT(numBytesWritten == numBytes);
     return numBytesWritten;
 }
 

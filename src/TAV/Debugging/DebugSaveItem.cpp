@@ -3,6 +3,7 @@
 #include "Kits/RenderWare/RwString.h"
 #include "Platform/Files/Drive.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/DebugPrint.h"
 #include "TAV/Core/Instance.h"
 #include "TAV/Core/InstanceMap.h"
 #include "TAV/Core/PathResolver.h"
@@ -82,5 +83,8 @@ void TDebugSaveItem::Save()
     if (pDesigner != nullptr)
         pDesigner->AddToSelection(&selection);
     TXmlArchiveWriter writer;
-    writer.SaveToFile(sPath, EArchiveKind::ARCHIVE_DOCUMENT, ALL_CONTEXTS, &selection);
+    if (writer.SaveToFile(sPath, EArchiveKind::ARCHIVE_DOCUMENT, ALL_CONTEXTS, &selection))
+        DebugPrint("Save Object: %s written\n", writer.GetFileName());
+    else
+        DebugPrint("Save Object: %s cannot be written (%s)\n", writer.GetFileName(), writer.GetFailure());
 }

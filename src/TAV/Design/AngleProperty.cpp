@@ -19,11 +19,13 @@ char* FormatAngle(float fRadians, std::span<char> buffer)
     return PrintInto(buffer, "%g", static_cast<double>(RoundedDegrees(fRadians)));
 }
 
+float RadiansFromDegrees(float fDegrees) { return fDegrees * PI / 180.0f; }
+
 bool ParseAngle(const char* pText, float& rRadians, const char** ppEnd)
 {
     float fDegrees = 0.0f;
     if (!ScanReal(pText, fDegrees, ppEnd))
         return false;
-    rRadians = fDegrees * PI / 180.0f;
+    rRadians = RadiansFromDegrees(fDegrees);
     return true;
 }

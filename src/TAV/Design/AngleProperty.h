@@ -8,3 +8,5 @@ bool ParseAngle(const char* pText, float& rRadians, const char** ppEnd);
 
 // The degrees that an angle's text shows, in single precision as written.
 float RoundedDegrees(float fRadians);
+// The radians of an angle written in degrees, exactly as its text reads.
+float RadiansFromDegrees(float fDegrees);

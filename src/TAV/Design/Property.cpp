@@ -12,12 +12,15 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-constexpr float REAL_STEP = 0.1f;
-constexpr float ANGLE_STEP = 0.017452778f; // 3.1415 / 180: one degree
+constexpr double REAL_STEP = 0.1;
+constexpr double DEGREE_STEP = 1.0;
 constexpr float ANGLE_LIMIT = 3.1415f;
 
 // Whole numbers step in 64 bits, so that the range clamps instead of wrapping.
@@ -27,9 +30,38 @@ void StepWhole(T& rValue, int nDelta, int64_t nMin, int64_t nMax)
     rValue = static_cast<T>(std::clamp(static_cast<int64_t>(rValue) + nDelta, nMin, nMax));
 }
 
-void StepReal(float& rValue, int nDelta, float fStep, float fMin, float fMax)
+// A real as its text shows it ("%g", six significant digits). Steps start from there, so that
+// they add up to what the designer sees and saves instead of drifting in the last digits.
+double AsWritten(double fValue)
 {
-    rValue = std::clamp(rValue + static_cast<float>(nDelta) * fStep, fMin, fMax);
+    char sText[32];
+    std::snprintf(sText, sizeof(sText), "%g", fValue);
+    return std::strtod(sText, nullptr);
+}
+
+// nDelta steps of fStep from fValue, landing on whole multiples of the step: a value between two
+// of them takes its first step to the nearer one in the step's direction.
+double StepOnGrid(double fValue, int nDelta, double fStep)
+{
+    const double fSteps = fValue / fStep;
+    const double fNearest = std::round(fSteps);
+    double fFrom = fNearest;
+    if (std::fabs(fSteps - fNearest) > 1e-6 * std::max(1.0, std::fabs(fSteps)))
+        fFrom = nDelta > 0 ? std::floor(fSteps) : std::ceil(fSteps);
+    return (fFrom + nDelta) * fStep;
+}
+
+void StepReal(float& rValue, int nDelta, float fMin, float fMax)
+{
+    const double fStepped = StepOnGrid(AsWritten(rValue), nDelta, REAL_STEP);
+    rValue = std::clamp(static_cast<float>(fStepped), fMin, fMax);
+}
+
+// An angle steps by whole degrees of its text, and becomes what that text reads as.
+void StepAngle(float& rRadians, int nDelta)
+{
+    const double fDegrees = StepOnGrid(AsWritten(RoundedDegrees(rRadians)), nDelta, DEGREE_STEP);
+    rRadians = std::clamp(RadiansFromDegrees(static_cast<float>(fDegrees)), -ANGLE_LIMIT, ANGLE_LIMIT);
 }
 
 bool HasComponents(EPropertyType eType)
@@ -58,6 +90,28 @@ double NumberOf(const TVariant& value)
     if (value.GetType() == PROPERTY_UNSIGNED)
         return value.Payload<uint32_t>();
     return value.Payload<float>();
+}
+
+// Sets the number that a variant of a ranged type holds; false when its type cannot hold it (an
+// open end of a range, a bound beyond the type's width).
+bool SetNumberOf(TVariant& rValue, double fNumber)
+{
+    if (!std::isfinite(fNumber))
+        return false;
+    if (rValue.GetType() == PROPERTY_INTEGER) {
+        if (fNumber < INT32_MIN || fNumber > INT32_MAX)
+            return false;
+        rValue.Payload<int32_t>() = static_cast<int32_t>(fNumber);
+    } else if (rValue.GetType() == PROPERTY_UNSIGNED) {
+        if (fNumber < 0 || fNumber > UINT32_MAX)
+            return false;
+        rValue.Payload<uint32_t>() = static_cast<uint32_t>(fNumber);
+    } else {
+        if (std::fabs(fNumber) > FLT_MAX)
+            return false;
+        rValue.Payload<float>() = static_cast<float>(fNumber);
+    }
+    return true;
 }
 
 // Reads a number's text into the variant, which holds a value of the number's type; false when
@@ -103,8 +157,53 @@ void TProperty::StepComponent(TInstance* pInstance, int nDelta, int nComponent)
     Get(pInstance, value);
     if (value.GetType() != m_nType)
         return;
-    Step(value, nDelta, nComponent);
-    SetInRange(pInstance, value);
+    if (!m_Range)
+        Step(value, nDelta, nComponent);
+    else if (!StepInRange(value, nDelta, nComponent))
+        return;
+    Set(pInstance, value);
+}
+
+bool TProperty::StepInRange(TVariant& rValue, int nDelta, int nComponent) const
+{
+    TVariant stepped = rValue;
+    Step(stepped, nDelta, nComponent);
+    if (HoldsAsWritten(stepped)) {
+        rValue = stepped;
+        return true;
+    }
+    // Past a bound the range holds, the bound itself is the last value.
+    const bool bUp = NumberOf(stepped) > NumberOf(rValue);
+    if (bUp ? m_Range->m_bMostHeld : m_Range->m_bLeastHeld) {
+        TVariant bound = rValue;
+        if (SetNumberOf(bound, bUp ? m_Range->m_fMost : m_Range->m_fLeast) && HoldsAsWritten(bound)) {
+            rValue = bound;
+            return true;
+        }
+    }
+    // Else the longest step that stays inside: fewer steps stay inside if more do.
+    int64_t nInside = 0;
+    int64_t nOutside = nDelta;
+    while (nOutside - nInside > 1 || nOutside - nInside < -1) {
+        const int64_t nMiddle = nInside + (nOutside - nInside) / 2;
+        stepped = rValue;
+        Step(stepped, static_cast<int>(nMiddle), nComponent);
+        (HoldsAsWritten(stepped) ? nInside : nOutside) = nMiddle;
+    }
+    if (nInside == 0)
+        return false;
+    Step(rValue, static_cast<int>(nInside), nComponent);
+    return true;
+}
+
+bool TProperty::HoldsAsWritten(const TVariant& value) const
+{
+    if (!m_Range->Holds(NumberOf(value)))
+        return false;
+    char sText[64];
+    FormatNumber(m_nType, NumberOf(value), sText);
+    TVariant readBack = value;
+    return ParseNumber(sText, readBack) && m_Range->Holds(NumberOf(readBack));
 }
 
 void TProperty::FormatComponent(TInstance* pInstance, int nComponent, std::span<char> buffer)
@@ -168,17 +267,17 @@ void TProperty::Step(TVariant& rValue, int nDelta, int nComponent) const
     case PROPERTY_REAL:
     case PROPERTY_TIME:
     case PROPERTY_LENGTH:
-        StepReal(rValue.Payload<float>(), nDelta, REAL_STEP, -FLT_MAX, FLT_MAX);
+        StepReal(rValue.Payload<float>(), nDelta, -FLT_MAX, FLT_MAX);
         break;
     case PROPERTY_ANGLE:
-        StepReal(rValue.Payload<float>(), nDelta, ANGLE_STEP, -ANGLE_LIMIT, ANGLE_LIMIT);
+        StepAngle(rValue.Payload<float>(), nDelta);
         break;
     case PROPERTY_VECTOR:
     case PROPERTY_POSITION:
     case PROPERTY_COLOR:
         if (float* pComponent = ComponentOf(rValue, nComponent)) {
             const bool bColor = m_nType == PROPERTY_COLOR;
-            StepReal(*pComponent, nDelta, REAL_STEP, bColor ? 0.0f : -FLT_MAX, bColor ? 1.0f : FLT_MAX);
+            StepReal(*pComponent, nDelta, bColor ? 0.0f : -FLT_MAX, bColor ? 1.0f : FLT_MAX);
         }
         break;
     default:

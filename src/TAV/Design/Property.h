@@ -34,6 +34,11 @@ protected:
 private:
     // Sets the value unless the range refuses it, which is told on the debugger output.
     void SetInRange(TInstance* pInstance, const TVariant& value);
+    // Steps a ranged value as far as it stays inside the range: to a bound the range holds, else
+    // to the last step inside. False when no step stays inside (the value is left as it was).
+    bool StepInRange(TVariant& rValue, int nDelta, int nComponent) const;
+    // Whether the range holds the value, and the value that its text reads as once saved.
+    bool HoldsAsWritten(const TVariant& value) const;
 
     EPropertyType m_nType;
     std::optional<TValueRange> m_Range;

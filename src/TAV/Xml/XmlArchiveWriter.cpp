@@ -36,15 +36,18 @@ const char* FormatIdText(TElementText& sText, uint32_t nId)
 
 } // namespace
 
-void TXmlArchiveWriter::SaveToFile(const char* pFileName, EArchiveKind eKind, TContextMask nContextMask,
+bool TXmlArchiveWriter::SaveToFile(const char* pFileName, EArchiveKind eKind, TContextMask nContextMask,
                                    TInstanceMap* pSelection)
 {
-    TFileStream stream(pFileName, "wb");
-    if (!stream.IsOpen())
-        return;
-    TXmlWriter writer(&stream);
-    Save(&writer, eKind, nContextMask, pSelection);
-    stream.Close();
+    TFileStream stream(pFileName, "wb", EFileFailure::KEEP);
+    m_sFileName.Assign(stream.GetName()[0] != '\0' ? stream.GetName() : pFileName);
+    if (stream.IsOpen()) {
+        TXmlWriter writer(&stream);
+        Save(&writer, eKind, nContextMask, pSelection);
+        stream.Close();
+    }
+    m_sFailure.Assign(stream.GetFailure());
+    return m_sFailure.IsEmpty();
 }
 
 void TXmlArchiveWriter::Save(TXmlWriter* pWriter, EArchiveKind eKind, TContextMask nContextMask, TInstanceMap* pSelection)

@@ -7,6 +7,7 @@
 // are not static ones; a package writes every id as a number.
 #include "TAV/Core/ArchiveWriter.h"
 #include "TAV/Core/Context.h"
+#include "TAV/Core/FixedString.h"
 #include "TAV/Core/InstanceMap.h"
 
 #include <cstdint>
@@ -26,8 +27,11 @@ public:
     TXmlArchiveWriter& operator=(const TXmlArchiveWriter&) = delete;
 
     // A selection writes only the instances whose ids it holds, and marks the file "Partial".
-    // A file that cannot be created has been reported by its stream and gets nothing.
-    void SaveToFile(const char* pFileName, EArchiveKind eKind, TContextMask nContextMask, TInstanceMap* pSelection);
+    // Answers whether the whole file was written; when not, GetFailure says why, for the caller
+    // to tell its user with the file's name (GetFileName, the drive path it resolved to).
+    bool SaveToFile(const char* pFileName, EArchiveKind eKind, TContextMask nContextMask, TInstanceMap* pSelection);
+    const char* GetFileName() const { return m_sFileName.GetString(); }
+    const char* GetFailure() const { return m_sFailure.GetString(); }
     void Save(TXmlWriter* pWriter, EArchiveKind eKind, TContextMask nContextMask, TInstanceMap* pSelection);
     void WriteInstance(TInstance* pInstance);
 
@@ -38,6 +42,8 @@ public:
     void EndList() override;
 
 private:
+    TFixedString<256> m_sFileName;
+    TFixedString<128> m_sFailure;
     TInstanceMap* m_pSelection = nullptr;
     // The text writer of the running save; NULL outside saves.
     TXmlWriter* m_pWriter = nullptr;

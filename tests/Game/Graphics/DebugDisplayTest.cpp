@@ -1,6 +1,7 @@
 #include "Game/Graphics/DebugDisplay.h"
 
 #include "Game/Engine/General/FrameTimer.h"
+#include "Game/Graphics/Graphics.h"
 #include "Game/Graphics/OpenGraphics.h"
 #include "Kits/RenderWare/RwRenderState.h"
 #include "Support/ScopedCounter.h"
@@ -94,6 +95,17 @@ TEST_F(DebugOverlay, RenderSwitchesDepthOnAndDrawsTheDisplayOnlyWhenShown)
     EXPECT_TRUE(PixelNear(At(355, 10), {0, 0, 100, 191})) << At(355, 10);
     EXPECT_TRUE(PixelNear(At(349, 10), BLUE_PIXEL));
     EXPECT_TRUE(PixelNear(At(350, 9), BLUE_PIXEL));
+}
+
+// The level draws its picture below a black band: the display keeps its place from the
+// picture's top left corner, where it shows.
+TEST_F(DebugOverlay, DisplayIsPlacedFromThePicturesTopLeft)
+{
+    GraphicsGetDevice()->SetViewport({0, 60, 720, 360, 0.0f, 1.0f});
+    DebugDisplayRender(nullptr, 1);
+    EXPECT_TRUE(PixelNear(At(350, 70), {128, 128, 228, 191})) << At(350, 70);
+    EXPECT_TRUE(PixelNear(At(350, 69), BLUE_PIXEL));
+    GraphicsGetDevice()->SetViewport({0, 0, 720, 480, 0.0f, 1.0f});
 }
 
 TEST_F(DebugOverlay, PrintfFormatsWhiteOnBlackAndCutsLongTexts)

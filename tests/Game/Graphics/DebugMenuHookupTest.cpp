@@ -6,6 +6,7 @@
 #include "Game/Engine/General/AppStateList.h"
 #include "Game/Engine/Scene/AABB.h"
 #include "Game/Graphics/DebugDraw.h"
+#include "Game/Graphics/Graphics.h"
 #include "Game/Graphics/OpenGraphics.h"
 #include "Game/Graphics/TestCamera.h"
 #include "Kits/RenderWare/RwRenderState.h"
@@ -21,6 +22,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -192,6 +195,81 @@ TEST_F(DebugMenuHookup, MenuAndDebugShapesOverAFrame)
 
     EXPECT_TRUE(TestSupport::MatchesGoldenImage("Game/Graphics/golden/debug_menu_overlay.png",
                                                 Platform::DisplayReadBackBuffer(), 720, 480));
+}
+
+// The lit pixels' bounds in a frame: left, top, right, bottom (inclusive); left -1 when none is.
+std::array<int, 4> LitBounds(const std::vector<uint8_t>& pixels)
+{
+    std::array<int, 4> bounds{-1, -1, -1, -1};
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 720; ++x) {
+            const uint8_t* pPixel = &pixels[(static_cast<size_t>(y) * 720 + x) * 4];
+            if (pPixel[0] == 0 && pPixel[1] == 0 && pPixel[2] == 0)
+                continue;
+            bounds = bounds[0] < 0 ? std::array<int, 4>{x, y, x, y}
+                                   : std::array<int, 4>{std::min(bounds[0], x), bounds[1], std::max(bounds[2], x), y};
+        }
+    }
+    return bounds;
+}
+
+// The level draws its picture in the frame's middle three quarters (the rest is black), and the
+// head-up display's panels cover the top of it; everything the menu shows, a full window of
+// rows, a page's label and its rows, or an opened value, lies inside the picture and below the
+// panels, which reach 115 pixels down the frame.
+TEST_F(DebugMenuHookup, MenuIsDrawnInsideTheLevelsPictureBelowTheHeadUpDisplay)
+{
+    constexpr int HUD_BOTTOM = 115;
+    for (int i = 0; i < 30; ++i)
+        DebugMenuAddInstance(CreateNamed<TAppStateList>(nullptr), "A page of the root");
+    struct Case {
+        const char* pShown;
+        std::vector<uint32_t> keys;
+    };
+    const Case aCases[] = {
+        {"the root's rows around its last", {DEBUG_KEY_UP}},
+        {"a page's label and rows", {DEBUG_KEY_RIGHT}},
+        {"an opened value", {DEBUG_KEY_RIGHT}},
+    };
+    const Platform::DeviceViewport picture{0, 60, 720, 360, 0.0f, 1.0f};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pShown);
+        for (uint32_t nKey : c.keys)
+            Send(DEBUG_KEY_DOWN, nKey);
+        GraphicsClear(0xF3, 0xFF000000, 1.0f, 0);
+        GraphicsGetDevice()->SetViewport(picture);
+        DebugDisplayRender(nullptr, 0);
+        const std::array<int, 4> lit = LitBounds(Platform::DisplayReadBackBuffer());
+        ASSERT_GE(lit[0], 0) << "nothing drawn";
+        EXPECT_GT(lit[1], HUD_BOTTOM);
+        EXPECT_LT(lit[2], 720);
+        EXPECT_LT(lit[3], 420);
+    }
+    GraphicsGetDevice()->SetViewport({0, 0, 720, 480, 0.0f, 1.0f});
+}
+
+// The menu's place: a full window of rows ends above the picture's bottom; a picture too short
+// for it has the menu at its top.
+TEST_F(DebugMenuHookup, MenuPlaceFollowsThePicture)
+{
+    struct Case {
+        Platform::DeviceViewport picture;
+        int32_t nX;
+        int32_t nY;
+    };
+    const int32_t nRows = (2 * g_nDebugMenuHalfRows + 1) * DebugMenuCellHeight();
+    const Case aCases[] = {
+        {{0, 60, 720, 360, 0.0f, 1.0f}, 54, 420 - 10 - nRows},
+        {{0, 0, 720, 480, 0.0f, 1.0f}, 54, 480 - 10 - nRows},
+        {{100, 300, 200, 100, 0.0f, 1.0f}, 154, 310},
+    };
+    for (const Case& c : aCases) {
+        int32_t nX = 0;
+        int32_t nY = 0;
+        DebugMenuPlace(c.picture, nX, nY);
+        EXPECT_EQ(c.nX, nX);
+        EXPECT_EQ(c.nY, nY);
+    }
 }
 
 // Two points make the segment there and back, one point a segment of no length, none nothing.

@@ -12,11 +12,10 @@
 
 #include "Support/AssertionCapture.h"
 #include "Support/DataDrive.h"
+#include "Support/DebugOutputCapture.h"
 #include "TAV/Core/ObjectModelFixture.h"
 
 #include <gmock/gmock.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -236,7 +235,9 @@ TEST_F(DebugSaveTest, SaveWritesThePageNameDotXmlWhenItMayBeWritten)
 {
     m_pValues->SetInteger(42);
     m_Drive.WriteFile("Application.xml", "old");
+    TestSupport::DebugOutputCapture output;
     SaveFromPage("Application");
+    EXPECT_EQ("Save Object: D:\\Application.xml written\n", output.Text());
     std::string sSaved = m_Drive.ReadFile("Application.xml");
     EXPECT_THAT(sSaved, HasSubstr("<tavDocument"));
     EXPECT_THAT(sSaved, HasSubstr("Partial"));
@@ -251,13 +252,46 @@ TEST_F(DebugSaveTest, SaveWritesCheckoutWhenTheFileIsMissingOrReadOnly)
     EXPECT_FALSE(std::filesystem::exists(Host("Application.xml")));
     EXPECT_THAT(m_Drive.ReadFile("Application.xml_checkout"), HasSubstr("<TTestValues ID=\"Values\""));
 
+    m_Root.OnLeft();
+    m_Root.OnLeft();
+    m_Root.OnLeft();
+
+    // Read-only is the file's mode, whoever runs the game (root may write any file).
     m_Drive.WriteFile("Locked.xml", "checked in");
-    std::filesystem::permissions(Host("Locked.xml"), std::filesystem::perms::owner_read);
-    if (access(Host("Locked.xml").c_str(), W_OK) == 0)
-        GTEST_SKIP() << "this user may write read-only files";
+    using std::filesystem::perms;
+    std::filesystem::permissions(Host("Locked.xml"), perms::owner_read | perms::group_read | perms::others_read);
+    TestSupport::DebugOutputCapture output;
     SaveFromPage("Locked");
     EXPECT_EQ("checked in", m_Drive.ReadFile("Locked.xml"));
     EXPECT_THAT(m_Drive.ReadFile("Locked.xml_checkout"), HasSubstr("<TTestValues"));
+    EXPECT_EQ("Save Object: D:\\Locked.xml_checkout written\n", output.Text());
+}
+
+// A file that cannot be written is named with the cause, in one line, and asserts nothing.
+TEST_F(DebugSaveTest, SaveThatCannotWriteNamesTheFileAndTheCause)
+{
+    std::error_code error;
+    std::filesystem::create_symlink("/dev/full", Host("Full.xml_checkout"), error);
+    if (error)
+        GTEST_SKIP() << "no /dev/full to write to";
+    std::filesystem::create_directory(Host("Folder.xml_checkout"));
+    struct TCase {
+        const char* pPage;
+        const char* pLine;
+    };
+    const TCase aCases[] = {
+        {"Full", "Save Object: D:\\Full.xml_checkout cannot be written (No space left on device)\n"},
+        {"Folder", "Save Object: D:\\Folder.xml_checkout cannot be written (it cannot be opened as a file)\n"},
+    };
+    for (const TCase& test : aCases) {
+        SCOPED_TRACE(test.pPage);
+        TestSupport::DebugOutputCapture output;
+        SaveFromPage(test.pPage);
+        EXPECT_EQ(test.pLine, output.Text());
+        m_Root.OnLeft();
+        m_Root.OnLeft();
+        m_Root.OnLeft();
+    }
 }
 
 TEST_F(DebugSaveTest, HostileNamesSaveAsPlainFilesInTheDriveFolder)

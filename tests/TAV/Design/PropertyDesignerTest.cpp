@@ -32,8 +32,9 @@ struct TStepCase {
     const char* pResult;
 };
 
-// Whole numbers step by 1 within their width, reals by 0.1, angles by a degree within
-// -3.1415 .. 3.1415 radians, colour components within 0 .. 1, enumerations from entry to entry.
+// Whole numbers step by 1 within their width, reals by 0.1, angles by a degree (a value between
+// two whole steps first to the nearer one in the step's direction), colour components within
+// 0 .. 1, enumerations from entry to entry.
 const TStepCase s_aSteps[] = {
     {"Enabled", "false", -1, 0, "false"},
     {"Enabled", "false", 1, 0, "true"},
@@ -51,8 +52,12 @@ const TStepCase s_aSteps[] = {
     {"Real", "1", 1, 0, "1.1"},
     {"Duration", "0", -5, 0, "-0.5"},
     {"Range", "1", 1, 0, "1.1m"},
-    // A step is 3.1415 / 180 radians, a little less than a degree.
-    {"Heading", "0", 30, 0, "29.999"},
+    // An angle steps by whole degrees of its text, within -3.1415 .. 3.1415 radians.
+    {"Heading", "0", 30, 0, "30"},
+    {"Heading", "90.25", -1, 0, "90"},
+    {"Heading", "90.25", 2, 0, "92"},
+    {"Real", "0.35", 1, 0, "0.4"},
+    {"Real", "0.35", -1, 0, "0.3"},
     {"Heading", "170", 20, 0, "179.995"},
     {"Heading", "-170", -20, 0, "-179.995"},
     {"Direction", "1 2 3", 2, 1, "1  2.2  3"},
@@ -73,6 +78,35 @@ TEST_F(PropertyDesignerTest, StepsChangeOneComponentWithinItsRange)
         SCOPED_TRACE(std::string(c.pName) + " " + c.pStart + " by " + std::to_string(c.nDelta));
         ASSERT_TRUE(FromText(c.pName, c.pStart));
         Designer(c.pName)->StepComponent(m_pValues, c.nDelta, c.nComponent);
+        EXPECT_EQ(c.pResult, Text(c.pName));
+    }
+}
+
+// Steps start from the value as its text shows it, so that many add up to what they should
+// instead of drifting in the last digits.
+TEST_F(PropertyDesignerTest, ManyStepsAddUpExactly)
+{
+    struct Case {
+        const char* pName;
+        const char* pStart;
+        int nDelta;
+        int nPresses;
+        int nComponent;
+        const char* pResult;
+    };
+    const Case aCases[] = {
+        {"Heading", "90", 1, 65, 0, "155"},
+        {"Heading", "90", -1, 179, 0, "-89"},
+        {"Real", "0", 1, 1000, 0, "100"},
+        {"Real", "0.3", -1, 7, 0, "-0.4"},
+        {"Duration", "1.25", 10, 30, 0, "31.2"},
+        {"Direction", "0 0 0", 1, 333, 2, "0  0  33.3"},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(std::string(c.pName) + " " + c.pStart + " by " + std::to_string(c.nDelta));
+        ASSERT_TRUE(FromText(c.pName, c.pStart));
+        for (int i = 0; i < c.nPresses; ++i)
+            Designer(c.pName)->StepComponent(m_pValues, c.nDelta, c.nComponent);
         EXPECT_EQ(c.pResult, Text(c.pName));
     }
 }

@@ -205,13 +205,15 @@ TEST_F(XmlArchiveWriterTest, SaveToFileWritesTheDataFile)
     drive.WriteFile("Data/Other.xmp", "");
     CreateRecord("saved");
     TXmlArchiveWriter writer;
-    writer.SaveToFile("Data\\Saved.xmp", EArchiveKind::ARCHIVE_PACKAGE, ALL_CONTEXTS, nullptr);
+    EXPECT_TRUE(writer.SaveToFile("Data\\Saved.xmp", EArchiveKind::ARCHIVE_PACKAGE, ALL_CONTEXTS, nullptr));
     EXPECT_EQ(drive.ReadFile("Data/Saved.xmp"), Save(EArchiveKind::ARCHIVE_PACKAGE));
+    EXPECT_STREQ(writer.GetFileName(), "D:\\Data\\Saved.xmp");
+    EXPECT_STREQ(writer.GetFailure(), "");
 
-    TestSupport::ExpectAssertions assertions;
-    writer.SaveToFile("Data\\NoSuchFolder\\Saved.xmp", EArchiveKind::ARCHIVE_PACKAGE, ALL_CONTEXTS, nullptr);
-    ASSERT_EQ(assertions.Count(), 1u);
-    EXPECT_THAT(assertions.Captured()[0].sMessage, HasSubstr("Failed to open file"));
+    // A file the machine does not let it write is its caller's to tell, with the cause.
+    EXPECT_FALSE(writer.SaveToFile("Data\\NoSuchFolder\\Saved.xmp", EArchiveKind::ARCHIVE_PACKAGE, ALL_CONTEXTS, nullptr));
+    EXPECT_STREQ(writer.GetFileName(), "D:\\Data\\NoSuchFolder\\Saved.xmp");
+    EXPECT_STREQ(writer.GetFailure(), "No such file or directory");
 }
 
 TEST_F(XmlArchiveWriterTest, SaveWithoutTextWriterAsserts)

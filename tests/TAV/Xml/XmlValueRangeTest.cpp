@@ -156,27 +156,66 @@ TEST_F(XmlValueRange, AValueInsideAMapIsNotTheClasssProperty)
     EXPECT_EQ(Loaded()->m_nCount, 3);
 }
 
-// The debug menu steps and types values through the declaration: a value outside the range is
-// refused with one line, the value kept.
+// The debug menu types values through the declaration: a value outside the range is refused with
+// one line, the value kept.
 TEST_F(XmlValueRange, TheDebugMenuMeetsTheSameRange)
 {
     ASSERT_THAT(LoadRecord("<Count>1</Count>"), IsEmpty());
     TRangedRecord* pRecord = Loaded();
-    const TMemberList* pMembers = &TRangedRecord::GetFactory()->GetMemberList();
-    IPropertyDesigner* pCount = FindMember(pMembers, "Count")->GetDesigner();
-    IPropertyDesigner* pFOV = FindMember(pMembers, "FOV")->GetDesigner();
+    IPropertyDesigner* pFOV = FindMember(&TRangedRecord::GetFactory()->GetMemberList(), "FOV")->GetDesigner();
 
     TestSupport::DebugOutputCapture output;
-    pCount->StepComponent(pRecord, -1, 0);
-    EXPECT_EQ(pRecord->m_nCount, 1);
-    pCount->StepComponent(pRecord, 2, 0);
-    EXPECT_EQ(pRecord->m_nCount, 3);
     pFOV->ParseComponent(pRecord, 0, "720");
     EXPECT_EQ(Text("FOV"), "45");
     pFOV->ParseComponent(pRecord, 0, "90");
     EXPECT_EQ(Text("FOV"), "90");
-    EXPECT_EQ(output.Text(), "R: Count: 0 is out of range: it must be at least 1; it stays 1\n"
-                             "R: FOV: 720 is out of range: it must be above 0 and below 180; it stays 45\n");
+    EXPECT_EQ(output.Text(), "R: FOV: 720 is out of range: it must be above 0 and below 180; it stays 45\n");
+}
+
+// Its steps never leave the range, without a word: held down, a value stops at a bound the range
+// holds, else at the last step inside an open bound; whole steps add up exactly, and what a step
+// leaves is saved as a text that loads again without a line.
+TEST_F(XmlValueRange, TheDebugMenusStepsStopInsideTheRangeAndLoadAgain)
+{
+    struct Case {
+        const char* pProperty;
+        const char* pStart;
+        int nDelta; // one press
+        int nPresses;
+        const char* pEnd;
+    };
+    const Case aCases[] = {
+        {"FOV", "90", -1, 200, "1"},     // above 0: the last whole degree
+        {"FOV", "90", 1, 200, "179.995"}, // below 180: an angle's own limit, 3.1415 radians
+        {"FOV", "90", 1, 65, "155"},     // no drift
+        {"FOV", "5", -10, 1, "1"},       // a page step goes as far as it can
+        {"FOV", "0.5", -1, 3, "0.5"},    // no step of a degree stays above 0
+        {"FOV", "178.5", 10, 1, "179.995"},
+        {"FOV", "179.995", -1, 1, "179"},
+        {"Count", "3", -1, 5, "1"},      // at least 1: the bound itself
+        {"Count", "12", -10, 2, "1"},
+        {"Count", "2147483646", 10, 1, "2147483647"},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(std::string(c.pProperty) + " from " + c.pStart);
+        const std::string sStart = std::string("<") + c.pProperty + ">" + c.pStart + "</" + c.pProperty + ">";
+        ASSERT_THAT(LoadRecord(sStart), IsEmpty());
+        IPropertyDesigner* pDesigner = FindMember(&TRangedRecord::GetFactory()->GetMemberList(), c.pProperty)->GetDesigner();
+        TestSupport::DebugOutputCapture output;
+        for (int i = 0; i < c.nPresses; ++i)
+            pDesigner->StepComponent(Loaded(), c.nDelta, 0);
+        EXPECT_EQ(Text(c.pProperty), c.pEnd);
+        EXPECT_EQ(output.Text(), "");
+
+        const std::string sSaved = Text(c.pProperty);
+        EXPECT_THAT(LoadRecord(std::string("<") + c.pProperty + ">" + sSaved + "</" + c.pProperty + ">"), IsEmpty());
+        EXPECT_EQ(Text(c.pProperty), sSaved);
+    }
+
+    // A value its class left outside the range has no bound above to stop at: it stays.
+    Loaded()->m_nCount = -4;
+    FindMember(&TRangedRecord::GetFactory()->GetMemberList(), "Count")->GetDesigner()->StepComponent(Loaded(), 1, 0);
+    EXPECT_EQ(Loaded()->m_nCount, -4);
 }
 
 // A bound is written as the property's type writes it; an integer type that cannot hold a value

@@ -243,5 +243,7 @@ void TApplication::WriteFactoryDump()
 void TApplication::WriteInstanceDump()
 {
     TXmlArchiveWriter writer;
-    writer.SaveToFile("D:\\Instances.xml", EArchiveKind::ARCHIVE_DOCUMENT, ALL_CONTEXTS, nullptr);
+    if (!writer.SaveToFile("D:\\Instances.xml", EArchiveKind::ARCHIVE_DOCUMENT, ALL_CONTEXTS, nullptr))
+        DebugPrint("Warning: %s cannot be written (%s); the instance dump is skipped\n", writer.GetFileName(),
+                   writer.GetFailure());
 }

@@ -126,6 +126,22 @@ TEST_F(MainLoopTest, FactoryDumpThatCannotBeCreatedIsSkippedWithAWarning)
     EXPECT_FALSE(m_Drive.ReadFile("Instances.xml").empty());
 }
 
+// The instance dump that cannot be written says which file and why, and asserts nothing.
+TEST_F(MainLoopTest, InstanceDumpThatCannotBeWrittenNamesTheCause)
+{
+    Prepare();
+    std::error_code error;
+    std::filesystem::create_symlink("/dev/full", std::filesystem::path(m_Drive.HostFolder()) / "Instances.xml", error);
+    if (error)
+        GTEST_SKIP() << "no /dev/full to write to";
+    TestSupport::DebugOutputCapture output;
+    m_pApplication->Run();
+    EXPECT_NE(std::string::npos, output.Text().find("Warning: D:\\Instances.xml cannot be written (No space left on "
+                                                    "device); the instance dump is skipped\n"))
+        << output.Text();
+    EXPECT_FALSE(m_Drive.ReadFile("Factories.txt").empty());
+}
+
 TEST_F(MainLoopTest, FrameCapEndsTheLoopAfterItsFrameWithTheDumps)
 {
     Prepare();
