@@ -130,10 +130,9 @@ void BM_ExpatParseInPieces(benchmark::State& state)
 }
 BENCHMARK(BM_ExpatParseInPieces)->Unit(benchmark::kMillisecond);
 
-// The document model's part of a load: the same parse building the tree.
-void BM_DocumentParse(benchmark::State& state)
+// Builds the document tree of the text once each iteration.
+void ParseDocuments(benchmark::State& state, const std::string& sText)
 {
-    const std::string& sText = Package();
     for (auto _ : state) {
         TTextStream stream(sText);
         TXmlDocument document;
@@ -142,6 +141,9 @@ void BM_DocumentParse(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sText.size()));
 }
+
+// The document model's part of a load: the same parse building the tree.
+void BM_DocumentParse(benchmark::State& state) { ParseDocuments(state, Package()); }
 BENCHMARK(BM_DocumentParse)->Unit(benchmark::kMillisecond);
 
 // A package that is one long comment, of the benchmark's argument in MiB: the parse of one token
@@ -149,14 +151,7 @@ BENCHMARK(BM_DocumentParse)->Unit(benchmark::kMillisecond);
 void BM_DocumentParseOneLongComment(benchmark::State& state)
 {
     const size_t nCommentBytes = static_cast<size_t>(state.range(0)) << 20;
-    const std::string sText = "<tavPackage ContextMask='1'>\n<!--" + std::string(nCommentBytes, 'c') + "-->\n</tavPackage>\n";
-    for (auto _ : state) {
-        TTextStream stream(sText);
-        TXmlDocument document;
-        document.Parse(&stream);
-        benchmark::DoNotOptimize(document.GetRootElement());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sText.size()));
+    ParseDocuments(state, "<tavPackage ContextMask='1'>\n<!--" + std::string(nCommentBytes, 'c') + "-->\n</tavPackage>\n");
 }
 BENCHMARK(BM_DocumentParseOneLongComment)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
