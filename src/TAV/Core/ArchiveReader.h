@@ -9,7 +9,8 @@ class TInstance;
 
 class IArchiveReader {
 public:
-    // The text of the named value, NULL when there is none. The text stays valid for the load.
+    // The text of the named value, NULL when there is none (an empty property holds none; an empty
+    // list item reads as the empty text). The text stays valid for the load.
     virtual const char* ReadValue(const char* pName) = 0;
     // Enter the named element to read it as a map or as a list; false when it is absent.
     virtual bool BeginMap(const char* pName) = 0;

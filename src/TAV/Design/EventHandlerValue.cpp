@@ -4,6 +4,7 @@
 #include "TAV/Core/EventBase.h"
 #include "TAV/Core/EventKind.h"
 #include "TAV/Core/Factory.h"
+#include "TAV/Core/Text.h"
 #include "TAV/Design/FieldRef.h"
 #include "TAV/Design/MethodRef.h"
 #include "TAV/Design/NamedValue.h"
@@ -119,6 +120,10 @@ bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TEventHandler& h
             void* pField = nullptr;
             const TFieldEntry* pEntry = nullptr;
             const char* pEnd = nullptr;
+            if (IsBlankText(pText)) {
+                ArchiveError(pReader, "the subscription names no event");
+                break;
+            }
             if (!ParseFieldRef(pText, pField, pEntry, &pEnd)) {
                 ReportInvalidValue(pReader, pText);
                 break;

@@ -13,7 +13,8 @@
 //         Event=REF:Spline2;TFlowSpline.EndOfSplineEvent
 //
 // Each subscription read is linked in front, so a handler written and read back holds its
-// subscriptions in the reverse order.
+// subscriptions in the reverse order. An "Event" that is empty or names no event is reported at
+// its line and ends the list.
 #include "TAV/Core/ArchiveReader.h"
 #include "TAV/Core/ArchiveWriter.h"
 #include "TAV/Core/Delegate.h"

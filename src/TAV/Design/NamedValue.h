@@ -39,6 +39,7 @@
 #include "TAV/Core/FixedString.h"
 #include "TAV/Core/Matrix.h"
 #include "TAV/Core/RawPtr.h"
+#include "TAV/Core/Text.h"
 #include "TAV/Core/Vector3.h"
 #include "TAV/Design/ValueConversion.h"
 #include "TAV/Design/ValueRange.h"
@@ -280,8 +281,8 @@ bool ReadListItem(IArchiveReader* pReader, const char* pName, T& rItem)
 }
 
 // A plain pointer item; in a partial load a reference to an instance that is gone reads as
-// NULL, without a warning. An item that is there but refused (naming no instance, or one of
-// another class than T) is reported and reads as NULL: the items after it are still read.
+// NULL, without a warning. An item that is there but refused (empty, naming no instance, or one
+// of another class than T) is reported and reads as NULL: the items after it are still read.
 template <class T>
 bool ReadListItem(IArchiveReader* pReader, const char* pName, T*& rItem)
 {
@@ -289,7 +290,10 @@ bool ReadListItem(IArchiveReader* pReader, const char* pName, T*& rItem)
     if (pRead == nullptr)
         return false;
     TInstance* pInstance = nullptr;
-    ParsePointerValue(pReader, pRead, T::GetClassId(), pInstance, false);
+    if (IsBlankText(pRead))
+        ArchiveError(pReader, "the item is empty: it names no instance");
+    else
+        ParsePointerValue(pReader, pRead, T::GetClassId(), pInstance, false);
     rItem = Cast<T>(pInstance);
     return true;
 }

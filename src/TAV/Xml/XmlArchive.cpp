@@ -530,10 +530,13 @@ const char* TXmlArchive::ReadValue(const char* pName)
     m_pIterator->Enter(pChild);
     const TXmlText* pText = m_pIterator->FirstText();
     m_pIterator->Leave();
-    if (pText == nullptr)
+    // An empty property gives no value; an empty list item is there all the same, and its reader
+    // says what it makes of it rather than the list ending unseen.
+    const bool bEmptyItem = pText == nullptr && m_eLayout.top() == LIST && pChild->GetChildCount() == 0;
+    if (pText == nullptr && !bEmptyItem)
         return nullptr;
     m_pValueElement = pChild;
-    return pText->GetString();
+    return pText != nullptr ? pText->GetString() : "";
 }
 
 bool TXmlArchive::BeginMap(const char* pName)

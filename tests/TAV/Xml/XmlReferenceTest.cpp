@@ -116,15 +116,29 @@ TEST_F(XmlReference, AReferenceToAClassThePropertyDoesNotTakeIsRefusedAtItsLine)
     EXPECT_EQ(Holder()->GetSpare(), Named(0x202));
 }
 
-// A list keeps the items after a refused one, which stands as no item.
-TEST_F(XmlReference, AListItemOfAClassTheListDoesNotTakeStandsAsNoItem)
+// A list keeps the items after a refused one (of a class the list does not take, or emptied),
+// which stands as no item.
+TEST_F(XmlReference, ARefusedListItemStandsAsNoItem)
 {
-    const std::vector<std::string> reports = LoadHolder("<Target>REF:T</Target><File>a.dff</File>\n<Items>\n"
-                                                        "<Item>REF:T</Item>\n<Item>REF:O</Item>\n<Item>REF:D</Item>\n"
-                                                        "</Items>\n");
-    EXPECT_THAT(reports, ElementsAre("(10): H: Items: REF:O names a TUnrelatedRecord; it takes a TReferredRecord: the "
-                                     "reference is refused"));
-    EXPECT_THAT(Holder()->m_Items, ElementsAre(Named(0x201), nullptr, Named(0x202)));
+    const struct {
+        const char* pItem;
+        const char* pReport;
+    } cases[] = {
+        {"<Item>REF:O</Item>", "(10): H: Items: REF:O names a TUnrelatedRecord; it takes a TReferredRecord: the "
+                               "reference is refused"},
+        {"<Item></Item>", "(10): H: Items: the item is empty: it names no instance"},
+        {"<Item/>", "(10): H: Items: the item is empty: it names no instance"},
+        {"<Item> </Item>", "(10): H: Items: the item is empty: it names no instance"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pItem);
+        const std::vector<std::string> reports =
+            LoadHolder("<Target>REF:T</Target><File>a.dff</File>\n<Items>\n<Item>REF:T</Item>\n" +
+                       std::string(c.pItem) + "\n<Item>REF:D</Item>\n</Items>\n");
+        EXPECT_THAT(reports, ElementsAre(c.pReport));
+        EXPECT_THAT(Holder()->m_Items, ElementsAre(Named(0x201), nullptr, Named(0x202)));
+        DestroyInstances(ALL_CONTEXTS);
+    }
 }
 
 TEST_F(XmlReference, ARequiredPropertyLeftUnsetIsNamedOnceAtItsLine)

@@ -5,12 +5,25 @@
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/Crc32.h"
+#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/IdMap.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace {
+
+// The kind's joint assets are "<kind>" and these, in the order of TCannonJointIds.
+constexpr std::array<std::string_view, 3> JOINT_ASSET_SUFFIXES = {"_HELP_Rotation.JointAsset",
+                                                                   "_HELPATT_BulletSpawner.JointAsset",
+                                                                   "_HELP_Root.JointAsset"};
+
+std::string JointAssetName(const std::string& sKind, size_t iJoint)
+{
+    return sKind + std::string(JOINT_ASSET_SUFFIXES[iJoint]);
+}
 
 constexpr float PI = 3.1415927f;
 constexpr float RADIANS_TO_DEGREES = 57.29578f;
@@ -49,10 +62,19 @@ void RotateAboutWorldAxis(RwFrame* pFrame, const RwV3d& vWorldAxis, float fDegre
 } // namespace
 
 TCannonTurn::TCannonTurn(const std::string& sKind)
-    : m_Joints{StaticNameId(sKind + "_HELP_Rotation.JointAsset"),
-               StaticNameId(sKind + "_HELPATT_BulletSpawner.JointAsset"),
-               StaticNameId(sKind + "_HELP_Root.JointAsset")}
+    : m_Joints{StaticNameId(JointAssetName(sKind, 0)), StaticNameId(JointAssetName(sKind, 1)),
+               StaticNameId(JointAssetName(sKind, 2))}
 {
+}
+
+void TCannonTurn::CheckJointAssets(const std::string& sKind, IErrorReporter* pReporter, TInstance* pCannon)
+{
+    for (size_t iJoint = 0; iJoint < JOINT_ASSET_SUFFIXES.size(); ++iJoint) {
+        const std::string sName = JointAssetName(sKind, iJoint);
+        if (FindJointAsset(StaticNameId(sName)) == nullptr)
+            ReportError(pReporter, pCannon, "the joint asset %s is not loaded: the cannon does not turn",
+                        sName.c_str());
+    }
 }
 
 void TCannonTurn::Update()

@@ -18,6 +18,9 @@
 #include <cstdint>
 #include <string>
 
+class IErrorReporter;
+class TInstance;
+
 // The name ids of a cannon model's joint assets.
 struct TCannonJointIds {
     // The joint that takes heading and pitch.
@@ -33,6 +36,10 @@ public:
     // The kind's joint assets: "<kind>_HELP_Rotation.JointAsset",
     // "<kind>_HELPATT_BulletSpawner.JointAsset" and "<kind>_HELP_Root.JointAsset".
     explicit TCannonTurn(const std::string& sKind);
+
+    // Reports on the cannon each of the kind's joint assets that the loaded packages lack: without
+    // them it would never turn. A cannon is checked as it loads, after the joint assets' package.
+    static void CheckJointAssets(const std::string& sKind, IErrorReporter* pReporter, TInstance* pCannon);
 
     // Measures heading and pitch towards the game plane; nothing until the joints are bound or
     // while there is no game plane.

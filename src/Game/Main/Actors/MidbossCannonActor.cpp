@@ -5,6 +5,7 @@
 #include "Game/Graphics/JointAsset.h"
 #include "Game/Main/Actors/CannonAnimation.h"
 #include "Game/Main/Actors/CannonNames.h"
+#include "Game/Main/Actors/CannonTurn.h"
 #include "Game/Main/Actors/MidbossCannonTurnPA.h"
 #include "Game/Main/Actors/RelativeSplineAnimationAsset.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
@@ -17,7 +18,8 @@ TAV_IMPLEMENT_FIELDS(TMidbossCannonActor, TWorldEnemyActor);
 
 namespace {
 
-const TCannonNames s_MidbossCannonNames("MidbossCannon");
+constexpr const char* MIDBOSS_CANNON_KIND = "MidbossCannon";
+const TCannonNames s_MidbossCannonNames(MIDBOSS_CANNON_KIND);
 
 } // namespace
 
@@ -41,6 +43,12 @@ void TMidbossCannonActor::Initialize(bool bPropertiesRead)
         return;
     TAV_ASSERT(m_pBulletSpawnerAtt != NULL);
     pSceneBody->SetVisible(false);
+}
+
+void TMidbossCannonActor::Check(IErrorReporter* pReporter)
+{
+    TWorldEnemyActor::Check(pReporter);
+    TCannonTurn::CheckJointAssets(MIDBOSS_CANNON_KIND, pReporter, this);
 }
 
 void TMidbossCannonActor::Destroy()

@@ -23,6 +23,8 @@ public:
     // the body is hidden. Asserts "pSceneBody != NULL" for a scene element that is no body and
     // "m_pBulletSpawnerAtt != NULL" without the attachment point.
     void Initialize(bool bPropertiesRead) override;
+    // The joint assets that the cannon's turn animation finds are loaded.
+    void Check(IErrorReporter* pReporter) override;
     // The turn animation goes with the cannon.
     void Destroy() override;
 

@@ -51,7 +51,7 @@ TAV_IMPLEMENT_FIELDS(TRocketTargetingController, TActorController);
 
 TAV_PROPERTIES(TRocketTargetingController) {
     TAV_PROPERTY(BOOLEAN, "Visible", GetVisible, SetVisible);
-    TAV_PROPERTY(POINTER, "TargetRectangle", GetTargetRectangle, SetTargetRectangle);
+    TAV_REQUIRED_PROPERTY(POINTER, "TargetRectangle", GetTargetRectangle, SetTargetRectangle);
     TAV_PROPERTY(REAL, "TargetPosX", GetTargetPosX, SetTargetPosX);
     TAV_PROPERTY(REAL, "TargetPosY", GetTargetPosY, SetTargetPosY);
     TAV_PROPERTY(REAL, "TargetSpeedX", GetTargetSpeedX, SetTargetSpeedX);
@@ -104,7 +104,7 @@ void TRocketTargetingController::Start()
 
 void TRocketTargetingController::MoveTarget(float fDeltaX, float fDeltaY)
 {
-    TScreenRectangle* pRectangle = m_pTargetRectangle.Get();
+    TScreenRectangle* pRectangle = m_pTargetRectangle.GetLivePtr();
     if (pRectangle == nullptr)
         return;
     // The picture of the running level's camera, else the whole screen.
@@ -125,7 +125,7 @@ void TRocketTargetingController::MoveTarget(float fDeltaX, float fDeltaY)
 
 void TRocketTargetingController::SetTargetPos(float fX, float fY)
 {
-    TScreenRectangle* pRectangle = m_pTargetRectangle.Get();
+    TScreenRectangle* pRectangle = m_pTargetRectangle.GetLivePtr();
     m_fTargetPosX = fX;
     m_fTargetPosY = fY;
     if (pRectangle == nullptr)
@@ -137,7 +137,7 @@ void TRocketTargetingController::SetTargetPos(float fX, float fY)
 void TRocketTargetingController::SearchTarget()
 {
     SetTarget(nullptr);
-    TScreenRectangle* pRectangle = m_pTargetRectangle.Get();
+    TScreenRectangle* pRectangle = m_pTargetRectangle.GetLivePtr();
     if (pRectangle == nullptr)
         return;
     pRectangle->SetColor(MARKER_FREE_COLOR);
@@ -169,7 +169,7 @@ void TRocketTargetingController::Render()
 {
     if (!m_bVisible)
         return;
-    if (TScreenRectangle* pRectangle = m_pTargetRectangle.Get())
+    if (TScreenRectangle* pRectangle = m_pTargetRectangle.GetLivePtr())
         pRectangle->Render();
 }
 
@@ -191,7 +191,7 @@ void TRocketTargetingController::OnCollision(TCollisionObject* pOther)
     TEnemyActor* pEnemy = Cast<TEnemyActor>(pOtherObserver);
     if (pEnemy == nullptr)
         return;
-    if (TScreenRectangle* pRectangle = m_pTargetRectangle.Get())
+    if (TScreenRectangle* pRectangle = m_pTargetRectangle.GetLivePtr())
         pRectangle->SetColor(MARKER_LOCKED_COLOR);
     SetTarget(pEnemy);
 }

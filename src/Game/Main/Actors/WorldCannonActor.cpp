@@ -4,6 +4,7 @@
 #include "Game/Graphics/ClumpAsset.h"
 #include "Game/Main/Actors/CannonAnimation.h"
 #include "Game/Main/Actors/CannonNames.h"
+#include "Game/Main/Actors/CannonTurn.h"
 #include "Game/Main/Actors/RelativeSplineAnimationAsset.h"
 #include "Game/Main/Actors/WorldCannonTurnPA.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
@@ -16,7 +17,8 @@ TAV_IMPLEMENT_FIELDS(TWorldCannonActor, TWorldEnemyActor);
 
 namespace {
 
-const TCannonNames s_WorldCannonNames("WorldCannon");
+constexpr const char* WORLD_CANNON_KIND = "WorldCannon";
+const TCannonNames s_WorldCannonNames(WORLD_CANNON_KIND);
 
 // The cannon holds its fire at this distance to the fighter and beyond.
 constexpr float FIRING_RANGE = 50.0f;
@@ -40,6 +42,12 @@ void TWorldCannonActor::Initialize(bool bPropertiesRead)
     if (pSceneBody == nullptr)
         return;
     Deactivate();
+}
+
+void TWorldCannonActor::Check(IErrorReporter* pReporter)
+{
+    TWorldEnemyActor::Check(pReporter);
+    TCannonTurn::CheckJointAssets(WORLD_CANNON_KIND, pReporter, this);
 }
 
 void TWorldCannonActor::Destroy()

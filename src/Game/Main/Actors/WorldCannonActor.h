@@ -23,6 +23,8 @@ public:
     // The world enemy's initialisation; then the cannon's animation (CannonAnimation.h), and
     // the cannon goes to sleep. Asserts "pSceneBody != NULL" for a scene element that is no body.
     void Initialize(bool bPropertiesRead) override;
+    // The joint assets that the cannon's turn animation finds are loaded.
+    void Check(IErrorReporter* pReporter) override;
     // The turn animation goes with the cannon.
     void Destroy() override;
     // Awake only: the world enemy's step. The animation runs either way, as a sub-activity.

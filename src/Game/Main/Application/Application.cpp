@@ -30,11 +30,11 @@ TAV_IMPLEMENT_FIELDS(TApplication, TInstance);
 
 TAV_PROPERTIES(TApplication) {
     TAV_NODE_LIST_PROPERTY("Categories", GetCategories, TCategory, m_CategoryNode);
-    TAV_PROPERTY(POINTER, "SoundMgr", GetSoundMgr, SetSoundMgr);
-    TAV_PROPERTY(POINTER, "SceneRoot", GetSceneRoot, SetSceneRoot);
-    TAV_PROPERTY(POINTER, "AppStateMain", GetAppStateMain, SetAppStateMain);
+    TAV_REQUIRED_PROPERTY(POINTER, "SoundMgr", GetSoundMgr, SetSoundMgr);
+    TAV_REQUIRED_PROPERTY(POINTER, "SceneRoot", GetSceneRoot, SetSceneRoot);
+    TAV_REQUIRED_PROPERTY(POINTER, "AppStateMain", GetAppStateMain, SetAppStateMain);
     TAV_POINTER_PROPERTY("CurLevel", ID_TLevel, GetCurLevel, SetCurLevel);
-    TAV_POINTER_PROPERTY("GameData", ID_TGameData, GetGameData, SetGameData);
+    TAV_REQUIRED_PROPERTY(POINTER, "GameData", GetGameData, SetGameData);
     TAV_PROPERTY(BOOLEAN, "RequestReset", GetRequestReset, SetRequestReset);
     TAV_PROPERTY(BOOLEAN, "WireFrame", GetWireFrame, SetWireFrame);
 }

@@ -19,6 +19,7 @@
 #include "TAV/Core/GlobalInstance.h"
 #include "TAV/Core/InstanceWalks.h"
 #include "TAV/Core/PathResolver.h"
+#include "TAV/Design/RequiredProperties.h"
 #include "TAV/Xml/XmlArchive.h"
 
 #include <cinttypes>
@@ -103,9 +104,10 @@ int GameMain()
         TXmlArchive archive;
         archive.LoadFromFile(GetDataPath(APPLICATION_PACKAGE_PATH), ELoadMode::LOAD_AUTO);
     }
-    // Without an application there is nothing to run: the program shuts down and fails.
-    const bool bHasApplication = FindTheApplication() != nullptr;
-    if (bHasApplication) {
+    // Without an application, or with one lacking a reference it cannot run without (the load
+    // named it), there is nothing to run: the program shuts down and fails.
+    const bool bCanRun = FindTheApplication() != nullptr && FindUnsetRequired(g_pTheApp).empty();
+    if (bCanRun) {
         DebugMenuAddInstance(g_pTheApp, "Application");
         g_pTheApp->Run();
         PrintGameEventSummary();
@@ -124,5 +126,5 @@ int GameMain()
     Platform::DebugOutput("=== END\n");
     DumpAllInstances();
     GameClose();
-    return bHasApplication ? EXIT_SUCCESS : EXIT_FAILURE;
+    return bCanRun ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -3,6 +3,7 @@
 #include "Game/Graphics/Graphics.h"
 #include "Game/Graphics/ShaderData.h"
 #include "Platform/Display/Display.h"
+#include "Support/ApplicationPackage.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Xml/XmlArchive.h"
 
@@ -30,7 +31,7 @@ TMovieCategory* MovieFixture::LoadCategoryNaming(const std::string& sFilenameEle
     std::string sFilename = sFilenameElement.empty() ? "" : "<Filename>" + sFilenameElement + "</Filename>";
     m_Drive.WriteFile("Data/Movies.xmp", "<tavPackage ContextMask='1'>\n"
                                          "<tavIdName Name='Movie.Test' Value='$00000002'></tavIdName>\n"
-                                         "<TApplication ID='$00000001'></TApplication>\n"
+                                         + std::string(TestSupport::APPLICATION_ELEMENTS) +
                                          "<TMovieCategory ID='Movie.Test'>" +
                                              sFilename + "</TMovieCategory>\n</tavPackage>\n");
     TXmlArchive archive;

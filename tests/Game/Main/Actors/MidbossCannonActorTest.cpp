@@ -1,14 +1,20 @@
 // The mid-boss cannon: hidden from its initialisation and left so by spawners, its required
 // bullet-spawner attachment point, its barrel that follows the plane, and its enemy rules: always
-// updated as a world enemy, but without a category never on the plane and so never firing.
+// updated as a world enemy, but without a category never on the plane and so never firing; and
+// the joint assets that either kind's turn finds, checked as a cannon loads.
 #include "Game/Main/Actors/MidbossCannonActor.h"
 
 #include "CannonFixture.h"
 #include "Game/Main/Actors/MidbossCannonTurnPA.h"
+#include "Game/Main/Actors/WorldCannonActor.h"
 #include "Game/SolidSupport/CollisionObject.h"
 #include "Support/AssertionCapture.h"
+#include "Support/RecordingReporter.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/Garbage.h"
+
+#include <iterator>
 
 namespace {
 
@@ -83,6 +89,31 @@ TEST_F(MidbossCannonActorTest, PackagesCarryTheAttachmentPointThenTheAimTime)
                     .empty());
     EXPECT_EQ(pPoint, pCannon->GetBulletSpawnerAtt());
     EXPECT_EQ(0.25f, pCannon->GetAimTime());
+}
+
+// The turn animation finds its joint assets by name: a cannon of either kind whose packages lack
+// one is named as it loads.
+TEST_F(MidbossCannonActorTest, ACannonIsCheckedForTheJointAssetsItsTurnFinds)
+{
+    TEnemyActor* apCannons[] = {MakeCannon<TWorldCannonActor>({0.0f, 0.0f, 20.0f}), MakeMidbossCannon()};
+    for (TEnemyActor* pCannon : apCannons) {
+        TestSupport::RecordingReporter reporter;
+        pCannon->Check(&reporter);
+        EXPECT_EQ("", reporter.Joined());
+    }
+
+    MarkAsGarbage(FindJointAsset(StaticNameId("WorldCannon_HELPATT_BulletSpawner.JointAsset")));
+    MarkAsGarbage(FindJointAsset(StaticNameId("MidbossCannon_HELP_Root.JointAsset")));
+    TerminateGarbage();
+    const char* apReports[] = {
+        "the joint asset WorldCannon_HELPATT_BulletSpawner.JointAsset is not loaded: the cannon does not turn\n",
+        "the joint asset MidbossCannon_HELP_Root.JointAsset is not loaded: the cannon does not turn\n",
+    };
+    for (size_t i = 0; i < std::size(apCannons); ++i) {
+        TestSupport::RecordingReporter reporter;
+        apCannons[i]->Check(&reporter);
+        EXPECT_EQ(apReports[i], reporter.Joined());
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Game/Engine/MoviePlayer/MovieFixture.h"
 #include "Game/Main/Application/Application.h"
+#include "Support/ApplicationPackage.h"
 #include "Support/VirtualPad.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Input/InputManager.h"
@@ -38,7 +39,7 @@ protected:
         auto Bool = [](bool b) { return std::string(b ? "true" : "false"); };
         m_Drive.WriteFile("Data/State.xmp",
                           "<tavPackage ContextMask='1'>\n"
-                          "<TApplication ID='$00000001'></TApplication>\n"
+                          + std::string(TestSupport::APPLICATION_ELEMENTS) +
                           "<TMovieCategory ID='$00000002'><Filename>Data\\m.wmv</Filename></TMovieCategory>\n"
                           "<TAppStatePlayMovie ID='$00000003'><MovieCategory>REF:$00000002</MovieCategory>"
                           "<CanClickThrough>" + Bool(bCanClickThrough) + "</CanClickThrough><Loop>" + Bool(bLoop) +

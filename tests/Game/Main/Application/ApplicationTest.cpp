@@ -90,6 +90,7 @@ TEST_F(ApplicationTest, PackageSetsTheApplication)
                                     "  <SoundMgr>REF:$00000100</SoundMgr>\n"
                                     "  <AppStateMain>REF:$00000200</AppStateMain>\n"
                                     "  <SceneRoot>REF:$00000400</SceneRoot>\n"
+                                    "  <GameData>REF:$00000500</GameData>\n"
                                     "  <RequestReset>false</RequestReset>\n"
                                     "  <WireFrame>true</WireFrame>\n"
                                     "</TApplication>\n"
@@ -100,6 +101,7 @@ TEST_F(ApplicationTest, PackageSetsTheApplication)
                                     "</TAppStateMain>\n"
                                     "<TAppStateList ID='$00000300'></TAppStateList>\n"
                                     "<TSceneRoot ID='$00000400'></TSceneRoot>\n"
+                                    "<TGameData ID='$00000500'></TGameData>\n"
                                     "</tavPackage>\n");
     TXmlArchive archive;
     archive.LoadFromFile("Data\\App.xmp", ELoadMode::LOAD_AUTO);

@@ -1,6 +1,7 @@
 #include "ShellDoubles.h"
 
 #include "Game/Main/Application/Application.h"
+#include "Support/ApplicationPackage.h"
 #include "Support/AssertionCapture.h"
 #include "Support/DataDrive.h"
 #include "TAV/Core/ObjectModelFixture.h"
@@ -48,7 +49,7 @@ TEST_F(CategoryTest, PackageListsCategoriesInFactoryOrder)
     drive.WriteFile("Data/Categories.xmp", "<tavPackage ContextMask='1'>\n"
                                            "<TTestCategory ID='$00000002'><Value>3</Value></TTestCategory>\n"
                                            "<TTestControllerCategory ID='$00000003'></TTestControllerCategory>\n"
-                                           "<TApplication ID='$00000001'></TApplication>\n"
+                                           + std::string(TestSupport::APPLICATION_ELEMENTS) +
                                            "</tavPackage>\n");
     TXmlArchive archive;
     archive.LoadFromFile("Data\\Categories.xmp", ELoadMode::LOAD_AUTO);
