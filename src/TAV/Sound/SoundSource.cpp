@@ -23,8 +23,8 @@ TAV_PROPERTIES(TSoundSource) {
     TAV_PROPERTY(VECTOR, "Position", GetPosition, SetPositionProperty);
     TAV_PROPERTY(VECTOR, "Velocity", GetVelocity, SetVelocityProperty);
     TAV_PROPERTY(POINTER, "SoundMgr", GetSoundMgr);
-    TAV_PROPERTY(POINTER, "SSTemplate", GetSSTemplate);
-    TAV_PROPERTY(POINTER, "Listener", GetListener);
+    TAV_REQUIRED_PROPERTY(POINTER, "SSTemplate", GetSSTemplate);
+    TAV_REQUIRED_PROPERTY(POINTER, "Listener", GetListener);
     TAV_PROPERTY(INTEGER, "ChannelHandle", GetChannelHandle);
     TAV_PROPERTY(INTEGER, "OrigFrequency", GetOrigFrequency);
 }

@@ -18,8 +18,8 @@ TAV_PROPERTIES(TSoundSourceTemplate) {
     TAV_PROPERTY(REAL, "Volume", GetVolume, SetVolume);
     TAV_PROPERTY(BOOLEAN, "ReverbEnabled", GetReverbEnabled);
     TAV_PROPERTY(INTEGER, "Priority", GetPriority);
-    TAV_PROPERTY(POINTER, "SoundMgr", GetSoundMgr);
-    TAV_PROPERTY(POINTER, "Sample", GetSample);
+    TAV_REQUIRED_PROPERTY(POINTER, "SoundMgr", GetSoundMgr);
+    TAV_REQUIRED_PROPERTY(POINTER, "Sample", GetSample);
     TAV_LIST_PROPERTY(POINTER, "SoundGroupList", GetSoundGroupList);
 }
 

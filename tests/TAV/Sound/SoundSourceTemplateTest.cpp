@@ -15,8 +15,18 @@ constexpr uint32_t ID_TEMPLATE_GROUP_A = 0x110;
 constexpr uint32_t ID_TEMPLATE_GROUP_B = 0x111;
 constexpr uint32_t ID_GROUP_SILENT = 0x112;
 constexpr uint32_t ID_TEMPLATE = 0x130;
+constexpr uint32_t ID_BLIP = 0x120;
 
-using SoundSourceTemplateTest = SoundObjectsTest;
+class SoundSourceTemplateTest : public SoundObjectsTest {
+protected:
+    void SetUp() override
+    {
+        SoundObjectsTest::SetUp();
+        WriteTone("Blip.ogg", 1, 22050, 441);
+    }
+    // The sample that the templates play: a template always names one.
+    static std::string Blip() { return Sample(ID_BLIP, "data\\sound\\blip.ogg", false, false, false); }
+};
 
 TEST_F(SoundSourceTemplateTest, TheClassIsASoundFactory)
 {
@@ -41,8 +51,8 @@ TEST_F(SoundSourceTemplateTest, TheGroupVolumeIsTheProductOfTheListedGroups)
     };
     for (const Case& test : aCases) {
         SCOPED_TRACE(test.groups.size());
-        Load(Group(ID_TEMPLATE_GROUP_A, "0.5") + Group(ID_TEMPLATE_GROUP_B, "0.5") + Group(ID_GROUP_SILENT, "") +
-             Template(ID_TEMPLATE, 0, "1", test.groups));
+        Load(Blip() + Group(ID_TEMPLATE_GROUP_A, "0.5") + Group(ID_TEMPLATE_GROUP_B, "0.5") + Group(ID_GROUP_SILENT, "") +
+             Template(ID_TEMPLATE, ID_BLIP, "1", test.groups));
         TSoundSourceTemplate* pTemplate = Find<TSoundSourceTemplate>(ID_TEMPLATE);
         ASSERT_NE(pTemplate, nullptr);
         EXPECT_EQ(pTemplate->GetSoundGroupList().size(), test.groups.size());
@@ -54,8 +64,8 @@ TEST_F(SoundSourceTemplateTest, TheGroupVolumeIsTheProductOfTheListedGroups)
 // per template, though every play and volume change computes the product again.
 TEST_F(SoundSourceTemplateTest, AGroupThatIsGoneIsSkippedWithOneWarning)
 {
-    Load(Group(ID_TEMPLATE_GROUP_A, "0.5") + Group(ID_TEMPLATE_GROUP_B, "0.25") +
-         Template(ID_TEMPLATE, 0, "1", {ID_TEMPLATE_GROUP_A, ID_TEMPLATE_GROUP_B}));
+    Load(Blip() + Group(ID_TEMPLATE_GROUP_A, "0.5") + Group(ID_TEMPLATE_GROUP_B, "0.25") +
+         Template(ID_TEMPLATE, ID_BLIP, "1", {ID_TEMPLATE_GROUP_A, ID_TEMPLATE_GROUP_B}));
     TSoundSourceTemplate* pTemplate = Find<TSoundSourceTemplate>(ID_TEMPLATE);
     Find<TSoundGroup>(ID_TEMPLATE_GROUP_A)->SetVolume(0.75f);
     EXPECT_EQ(pTemplate->GetGroupVolume(), 0.1875f);
@@ -70,7 +80,7 @@ TEST_F(SoundSourceTemplateTest, AGroupThatIsGoneIsSkippedWithOneWarning)
 
 TEST_F(SoundSourceTemplateTest, TemplatesRegisterWithTheirManagerUntilDestroyed)
 {
-    Load(Template(0x130, 0, "1") + Template(0x131, 0, "0.5"));
+    Load(Blip() + Template(0x130, ID_BLIP, "1") + Template(0x131, ID_BLIP, "0.5"));
     TSoundMgr* pMgr = Mgr();
     auto* pFirst = Find<TSoundSourceTemplate>(0x130);
     auto* pSecond = Find<TSoundSourceTemplate>(0x131);
@@ -96,10 +106,10 @@ TEST_F(SoundSourceTemplateTest, ATemplateWithoutManagerAssertsAndRegistersNowher
 // order and with duplicates, and one without it leaves the list as it was.
 TEST_F(SoundSourceTemplateTest, PackagesReplaceTheGroupListOnlyWhenTheyHoldIt)
 {
-    Load(Group(ID_TEMPLATE_GROUP_A, "0.5") + Group(ID_TEMPLATE_GROUP_B, "0.5") +
-         Template(ID_TEMPLATE, 0, "0.8", {ID_TEMPLATE_GROUP_B}, 7));
+    Load(Blip() + Group(ID_TEMPLATE_GROUP_A, "0.5") + Group(ID_TEMPLATE_GROUP_B, "0.5") +
+         Template(ID_TEMPLATE, ID_BLIP, "0.8", {ID_TEMPLATE_GROUP_B}, 7));
     TSoundSourceTemplate* pTemplate = Find<TSoundSourceTemplate>(ID_TEMPLATE);
-    EXPECT_EQ(Written(pTemplate), "Volume=0.8\nReverbEnabled=false\nPriority=7\nSoundMgr=REF:$00000100\nSample=NULL\n"
+    EXPECT_EQ(Written(pTemplate), "Volume=0.8\nReverbEnabled=false\nPriority=7\nSoundMgr=REF:$00000100\nSample=REF:$00000120\n"
                                   "SoundGroupList\n  Group=REF:$00000111\n");
 
     auto read = [&](std::vector<ArchiveNode> values) {
@@ -113,7 +123,7 @@ TEST_F(SoundSourceTemplateTest, PackagesReplaceTheGroupListOnlyWhenTheyHoldIt)
     read({ArchiveNode::Group("SoundGroupList", {ArchiveNode::Value("Group", "REF:$00000110"),
                                                 ArchiveNode::Value("Group", "REF:$00000111"),
                                                 ArchiveNode::Value("Group", "REF:$00000110")})});
-    EXPECT_EQ(Written(pTemplate), "Volume=0.25\nReverbEnabled=false\nPriority=7\nSoundMgr=REF:$00000100\nSample=NULL\n"
+    EXPECT_EQ(Written(pTemplate), "Volume=0.25\nReverbEnabled=false\nPriority=7\nSoundMgr=REF:$00000100\nSample=REF:$00000120\n"
                                   "SoundGroupList\n  Group=REF:$00000110\n  Group=REF:$00000111\n  Group=REF:$00000110\n");
     EXPECT_EQ(pTemplate->GetGroupVolume(), 0.125f);
 }

@@ -310,23 +310,25 @@ TEST_F(SoundSourceTest, PlayingWithoutAListenerAsserts)
     EXPECT_FALSE(ChannelOf(m_pSource2D->GetChannelHandle()).bPaused);
 }
 
-// A template without a sample: the source asserts and registers nowhere, and Play asserts.
+// A template without a sample is named at load; its source asserts and registers nowhere, and
+// Play asserts.
 TEST_F(SoundSourceTest, ATemplateWithoutSampleIsRefused)
 {
     ExpectAssertions expected;
     Load(Template(ID_TEMPLATE_EMPTY, 0, "1") + Listener(ID_SOURCE_LISTENER) +
          Source(ID_SOURCE_2D, ID_TEMPLATE_EMPTY, ID_SOURCE_LISTENER));
-    ASSERT_EQ(expected.Count(), 1u) << expected.Expressions();
+    ASSERT_EQ(expected.Count(), 2u) << expected.Expressions();
     EXPECT_EQ(expected.Captured()[0].sExpression, "pSample != NULL");
+    EXPECT_EQ(expected.Captured()[1].sMessage, "TSoundSourceTemplate $00000132: Sample is not set");
     EXPECT_TRUE(Mgr()->GetSources2D().empty());
     EXPECT_TRUE(Mgr()->GetSources3D().empty());
     TSoundSource* pSource = Find<TSoundSource>(ID_SOURCE_2D);
     pSource->Play();
-    ASSERT_EQ(expected.Count(), 2u) << expected.Expressions();
-    EXPECT_EQ(expected.Captured()[1].sExpression, "pSample != NULL");
+    ASSERT_EQ(expected.Count(), 3u) << expected.Expressions();
+    EXPECT_EQ(expected.Captured()[2].sExpression, "pSample != NULL");
     EXPECT_EQ(pSource->GetChannelHandle(), -1);
     DestroyNow(pSource);
-    EXPECT_EQ(expected.Count(), 2u) << expected.Expressions();
+    EXPECT_EQ(expected.Count(), 3u) << expected.Expressions();
 }
 
 TEST_F(SoundSourceTest, ASourceWithoutTemplateAsserts)

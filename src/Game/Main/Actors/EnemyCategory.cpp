@@ -22,7 +22,7 @@ TAV_PROPERTIES(TEnemyCategory) {
     TAV_PROPERTY(REAL, "Health", GetHealth, SetHealth);
     TAV_PROPERTY(REAL, "Impact", GetImpact, SetImpact);
     TAV_RANGED_PROPERTY(REAL, "CollisionRadius", AtLeast(0), GetCollisionRadius, SetCollisionRadius);
-    TAV_PROPERTY(POINTER, "BulletCategory", GetBulletCategory, SetBulletCategory);
+    TAV_REQUIRED_PROPERTY(POINTER, "BulletCategory", GetBulletCategory, SetBulletCategory);
     TAV_REQUIRED_PROPERTY(POINTER, "ClumpAsset", GetClumpAsset, SetClumpAsset);
     TAV_REQUIRED_PROPERTY(POINTER, "ExplosionSound", GetExplosionSound, SetExplosionSound);
     TAV_REQUIRED_PROPERTY(POINTER, "HitSound", GetHitSound, SetHitSound);

@@ -139,6 +139,7 @@ void TGameLevel::Check(IErrorReporter* pReporter)
     TPropertyCheck check(pReporter, this);
     check.IsSet("SceneCamera", GetSceneCamera());
     check.IsSet("GameCamera", GetGameCamera());
+    check.IsSet("GamePlaneActor", GetGamePlaneActor());
     check.IsSet("BulletPool", GetBulletPool());
     check.IsSet("DemoMusic", GetDemoMusic());
     check.IsSet("HUD", GetHUD());

@@ -53,9 +53,9 @@ TAV_IMPLEMENT_CLASS(TInputControllerFighter, TInstance, FACTORY_PRIORITY_DATA, 1
 TAV_IMPLEMENT_FIELDS(TInputControllerFighter, TInstance);
 
 TAV_PROPERTIES(TInputControllerFighter) {
-    TAV_PROPERTY(POINTER, "GamePlaneActor", GetGamePlaneActor, SetGamePlaneActor);
-    TAV_PROPERTY(POINTER, "FighterActor", GetFighterActor, SetFighterActor);
-    TAV_PROPERTY(POINTER, "FighterShootingBehavior", GetFighterShootingBehavior, SetFighterShootingBehavior);
+    TAV_REQUIRED_PROPERTY(POINTER, "GamePlaneActor", GetGamePlaneActor, SetGamePlaneActor);
+    TAV_REQUIRED_PROPERTY(POINTER, "FighterActor", GetFighterActor, SetFighterActor);
+    TAV_REQUIRED_PROPERTY(POINTER, "FighterShootingBehavior", GetFighterShootingBehavior, SetFighterShootingBehavior);
     TAV_PROPERTY(ANGLE, "MaxTurnAngle", GetMaxTurnAngle, SetMaxTurnAngle);
     TAV_PROPERTY(REAL, "MaxTurnThrust", GetMaxTurnThrust, SetMaxTurnThrust);
     TAV_PROPERTY(REAL, "FighterScale", GetFighterScale, SetFighterScale);

@@ -34,10 +34,10 @@ TAV_IMPLEMENT_FIELDS(TShootingController, TActorController);
 TAV_REGISTER_NAMED_ID(StaticNameId("CAT_DefaultEnemyBullet"), "CAT_DefaultEnemyBullet");
 
 TAV_PROPERTIES(TShootingController) {
-    TAV_PROPERTY(POINTER, "Emitter", GetEmitter, SetEmitter);
+    TAV_REQUIRED_PROPERTY(POINTER, "Emitter", GetEmitter, SetEmitter);
     TAV_PROPERTY(POINTER, "Target", GetTarget, SetTarget);
-    TAV_PROPERTY(POINTER, "StateMachine", GetStateMachine, SetStateMachine);
-    TAV_PROPERTY(POINTER, "BulletCategory", GetBulletCategory, SetBulletCategory);
+    TAV_REQUIRED_PROPERTY(POINTER, "StateMachine", GetStateMachine, SetStateMachine);
+    TAV_REQUIRED_PROPERTY(POINTER, "BulletCategory", GetBulletCategory, SetBulletCategory);
 }
 
 template <class TArchive>

@@ -9,7 +9,7 @@ TAV_IMPLEMENT_CLASS(TAppStateMain, TAppState, FACTORY_PRIORITY_APPLICATION, 1);
 TAV_IMPLEMENT_FIELDS(TAppStateMain, TAppState);
 
 TAV_PROPERTIES(TAppStateMain) {
-    TAV_PROPERTY(POINTER, "StateGame", GetStateGame, SetStateGame);
+    TAV_REQUIRED_PROPERTY(POINTER, "StateGame", GetStateGame, SetStateGame);
     TAV_REQUIRED_PROPERTY(POINTER, "StateAttractMode", GetStateAttractMode, SetStateAttractMode);
     TAV_REQUIRED_PROPERTY(POINTER, "StateEndMode", GetStateEndMode, SetStateEndMode);
 }

@@ -77,17 +77,18 @@ TEST_F(EnemyCategoryTest, TheInverseActivationDistanceFollowsThePropertiesNotThe
 }
 
 // A derived category inherits what its base cannot work without.
-TEST_F(EnemyCategoryTest, AMissingModelOrSoundIsNamedAtLoadEachOnItsOwn)
+TEST_F(EnemyCategoryTest, AMissingModelSoundOrBulletIsNamedAtLoadEachOnItsOwn)
 {
     struct Case {
-        bool bModel, bExplosion, bHit;
+        bool bModel, bExplosion, bHit, bBullets;
         const char* pUnset;
     };
     const Case aCases[] = {
-        {false, false, false, "HitSound; ExplosionSound; ClumpAsset"},
-        {true, false, true, "ExplosionSound"},
-        {true, true, false, "HitSound"},
-        {true, true, true, ""},
+        {false, false, false, false, "HitSound; ExplosionSound; ClumpAsset; BulletCategory"},
+        {true, false, true, true, "ExplosionSound"},
+        {true, true, false, true, "HitSound"},
+        {true, true, true, false, "BulletCategory"},
+        {true, true, true, true, ""},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pUnset);
@@ -95,6 +96,7 @@ TEST_F(EnemyCategoryTest, AMissingModelOrSoundIsNamedAtLoadEachOnItsOwn)
         pCategory->SetClumpAsset(c.bModel ? m_pAsset : nullptr);
         pCategory->SetExplosionSound(c.bExplosion ? m_pExplosionTemplate : nullptr);
         pCategory->SetHitSound(c.bHit ? m_pHitTemplate : nullptr);
+        pCategory->SetBulletCategory(c.bBullets ? m_pEnemyBullets : nullptr);
         EXPECT_EQ(c.pUnset, TestSupport::UnsetRequired(pCategory));
     }
 }

@@ -133,7 +133,7 @@ TEST_F(AppStateMainTest, MissingSubStateIsReportedAndSkipped)
 }
 
 // Attract mode and end mode are named at load when missing; the game state is not asked for.
-TEST_F(AppStateMainTest, MissingAttractAndEndModeAreNamedAtLoad)
+TEST_F(AppStateMainTest, MissingStatesAreNamedAtLoad)
 {
     struct Case {
         bool bAttract, bGame, bEnd;
@@ -142,8 +142,8 @@ TEST_F(AppStateMainTest, MissingAttractAndEndModeAreNamedAtLoad)
     const Case aCases[] = {{true, true, true, ""},
                            {false, true, true, "StateAttractMode"},
                            {true, true, false, "StateEndMode"},
-                           {true, false, true, ""},
-                           {false, false, false, "StateEndMode; StateAttractMode"}};
+                           {true, false, true, "StateGame"},
+                           {false, false, false, "StateEndMode; StateAttractMode; StateGame"}};
     for (const Case& c : aCases) {
         SCOPED_TRACE(testing::Message() << c.bAttract << c.bGame << c.bEnd);
         TAppStateMain* pMain = Create<TAppStateMain>();

@@ -96,6 +96,7 @@ TEST_F(ApplicationTest, PackageSetsTheApplication)
                                     "</TApplication>\n"
                                     "<TSoundMgrXBox ID='$00000100'></TSoundMgrXBox>\n"
                                     "<TAppStateMain ID='$00000200'>\n"
+                                    "  <StateGame>REF:$00000300</StateGame>\n"
                                     "  <StateAttractMode>REF:$00000300</StateAttractMode>\n"
                                     "  <StateEndMode>REF:$00000300</StateEndMode>\n"
                                     "</TAppStateMain>\n"
