@@ -460,7 +460,9 @@ TFlowTurtle* TFlowMarker::DirectedTurtle() const
 {
     if (!TAV_ASSERT(m_pFlowTurtleDirected != NULL))
         return nullptr;
-    return GetFlowTurtleDirected();
+    // A turtle without a scene element (named as it loaded) has no place to give.
+    TFlowTurtle* pTurtle = GetFlowTurtleDirected();
+    return pTurtle != nullptr && pTurtle->GetWorldTransform() != nullptr ? pTurtle : nullptr;
 }
 
 TFlowSection* TFlowMarker::ActiveSection() const

@@ -167,7 +167,7 @@ public:
 private:
     // The active section, asserted to be set and alive.
     TFlowSection* ActiveSection() const;
-    // The directed turtle, asserted to be set.
+    // The directed turtle, asserted to be set; NULL while it has no scene element to stand in.
     TFlowTurtle* DirectedTurtle() const;
     // The start spline of the active section, asserted with the section.
     TFlowSpline* ActiveStartSpline() const;

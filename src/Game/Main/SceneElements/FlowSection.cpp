@@ -295,7 +295,11 @@ void TFlowSection::RecordEndOfSection(TFlowMarker* pFlowMarker)
         RwV3d vUpVector;
         if (!TAV_ASSERT(pStart != NULL) || !TAV_ASSERT(pTurtle != NULL) || !pStart->GetCameraPoints(vLookAt, vUpVector))
             return;
-        pFlowMarker->SetEOSToPreviousSection(pTurtle->GetWorldTransform()->pos);
+        // A turtle without a scene element (named as it loaded) has no place to give.
+        const RwMatrix* pTurtleWorld = pTurtle->GetWorldTransform();
+        if (pTurtleWorld == nullptr)
+            return;
+        pFlowMarker->SetEOSToPreviousSection(pTurtleWorld->pos);
         pFlowMarker->SetUpVectorToPreviousSection(vUpVector);
         pFlowMarker->SetLookAtToPreviousSection(vLookAt);
         pFlowMarker->SetSpeedToPreviousSection(pStart->GetSpeedFactor());

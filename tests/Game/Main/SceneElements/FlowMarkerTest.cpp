@@ -277,6 +277,23 @@ TEST_F(FlowRunTest, FreeFlightFoldsTheOffsetIntoTheFlowLine)
     ExpectVectorNear(pMarker->GetFlowPosition(), pMarker->GetFlowMatrix().pos);
 }
 
+// A directed turtle without a scene element has no place to give: the marker tracks nothing and
+// keeps its frame, the turtle saying once that it does not move.
+TEST_F(FlowRunTest, ATurtleWithoutSceneElementLeavesTheFlowFrameAsItWas)
+{
+    LoadFlow();
+    Start();
+    TFlowMarker* pMarker = Marker();
+    ASSERT_EQ(FLOW_STATE_DIRECTED_TRACKING, pMarker->GetFlowState());
+    const TVector3 vFlow = pMarker->GetFlowPosition();
+    Turtle()->SetSceneElement(nullptr);
+    TestSupport::ExpectAssertions expected;
+    for (int i = 0; i < 5; ++i)
+        Frame(0.1f);
+    EXPECT_EQ("m_pSceneElement != NULL", expected.Expressions());
+    ExpectVectorNear(vFlow, pMarker->GetFlowPosition());
+}
+
 // The end of a section heard for another marker changes nothing; a begin never does.
 TEST_F(FlowRunTest, SectionEventsForAnotherMarkerChangeNothing)
 {
