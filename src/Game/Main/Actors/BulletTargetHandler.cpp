@@ -60,11 +60,14 @@ TAV_PROPERTIES(TBulletTargetHandler) {
     TAV_REQUIRED_PROPERTY(POINTER, "Fighter", GetFighter, SetFighter);
     TAV_PROPERTY(POINTER, "NearestEnemy", GetNearestEnemy, SetNearestEnemy);
     TAV_PROPERTY(REAL, "WildVectorDistance", GetWildVectorDistance, SetWildVectorDistance);
-    TAV_REQUIRED_PROPERTY(POINTER, "FullMechanicBulletCategory", GetFullMechanicBulletCategory, SetFullMechanicBulletCategory);
+    TAV_REQUIRED_PROPERTY(POINTER, "FullMechanicBulletCategory", GetFullMechanicBulletCategory,
+                          SetFullMechanicBulletCategory);
     TAV_REQUIRED_PROPERTY(POINTER, "MechanicHybridBulletCategory", GetMechanicHybridBulletCategory,
-                 SetMechanicHybridBulletCategory);
-    TAV_REQUIRED_PROPERTY(POINTER, "OrganicHybridBulletCategory", GetOrganicHybridBulletCategory, SetOrganicHybridBulletCategory);
-    TAV_REQUIRED_PROPERTY(POINTER, "FullOrganicBulletCategory", GetFullOrganicBulletCategory, SetFullOrganicBulletCategory);
+                          SetMechanicHybridBulletCategory);
+    TAV_REQUIRED_PROPERTY(POINTER, "OrganicHybridBulletCategory", GetOrganicHybridBulletCategory,
+                          SetOrganicHybridBulletCategory);
+    TAV_REQUIRED_PROPERTY(POINTER, "FullOrganicBulletCategory", GetFullOrganicBulletCategory,
+                          SetFullOrganicBulletCategory);
 }
 
 TBulletTargetHandler::TBulletTargetHandler() : m_OnEnemyDestructed(this, s_aBulletTargetHandlerMethods[0].m_pMethod)

@@ -28,7 +28,8 @@ TAV_IMPLEMENT_FIELDS(TFighterShootingBehavior, TActivityContainer);
 TAV_PROPERTIES(TFighterShootingBehavior) {
     TAV_REQUIRED_PROPERTY(POINTER, "Fighter", GetFighter, SetFighter);
     TAV_REQUIRED_PROPERTY(POINTER, "BulletTargetHandler", GetBulletTargetHandler, SetBulletTargetHandler);
-    TAV_REQUIRED_PROPERTY(POINTER, "RocketTargetingController", GetRocketTargetingController, SetRocketTargetingController);
+    TAV_REQUIRED_PROPERTY(POINTER, "RocketTargetingController", GetRocketTargetingController,
+                          SetRocketTargetingController);
     TAV_PROPERTY(BOOLEAN, "BulletFireRequest", GetBulletFireRequest, SetBulletFireRequest);
     TAV_PROPERTY(BOOLEAN, "SecondaryWeaponActive", GetSecondaryWeaponActive, SetSecondaryWeaponActive);
     TAV_PROPERTY(POINTER, "OldTarget", GetOldTarget, SetOldTarget);
