@@ -98,8 +98,6 @@ const char* SkipBlanks(const char* pText)
     return pText;
 }
 
-bool IsBlankText(const char* pText) { return *SkipBlanks(pText) == '\0'; }
-
 std::string_view TrimBlanks(std::string_view sText)
 {
     while (!sText.empty() && IsBlank(sText.front()))

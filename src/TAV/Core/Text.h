@@ -21,8 +21,6 @@ std::span<char> RemainingAfter(std::span<char> buffer, const char* pEnd);
 
 // The position of the first character that is not white space.
 const char* SkipBlanks(const char* pText);
-// True for a text of nothing but white space, the empty text included.
-bool IsBlankText(const char* pText);
 // The text without the white space at its start and end.
 std::string_view TrimBlanks(std::string_view sText);
 

@@ -120,7 +120,7 @@ bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TEventHandler& h
             void* pField = nullptr;
             const TFieldEntry* pEntry = nullptr;
             const char* pEnd = nullptr;
-            if (IsBlankText(pText)) {
+            if (TrimBlanks(pText).empty()) {
                 ArchiveError(pReader, "the subscription names no event");
                 break;
             }

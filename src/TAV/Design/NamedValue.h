@@ -290,7 +290,7 @@ bool ReadListItem(IArchiveReader* pReader, const char* pName, T*& rItem)
     if (pRead == nullptr)
         return false;
     TInstance* pInstance = nullptr;
-    if (IsBlankText(pRead))
+    if (TrimBlanks(pRead).empty())
         ArchiveError(pReader, "the item is empty: it names no instance");
     else
         ParsePointerValue(pReader, pRead, T::GetClassId(), pInstance, false);
