@@ -1,8 +1,9 @@
-// close-window [--destroy] NAME: asks every top-level window named NAME on the X display to
-// close, as a window manager does when the user clicks the close button (a WM_DELETE_WINDOW
-// message); with --destroy, destroys them from outside instead, as xdotool's windowclose does.
-// Exit status: 0 when a window was asked or destroyed, 1 when none has that name, 2 without a
-// display.
+// close-window [--destroy|--kill] NAME: asks every top-level window named NAME on the X display
+// to close, as a window manager does when the user clicks the close button (a WM_DELETE_WINDOW
+// message); with --destroy, destroys them from outside instead, as xdotool's windowclose does;
+// with --kill, has the X server cut off the programs that made them, as a window manager's kill
+// and xdotool's windowkill do. Exit status: 0 when a window was asked, destroyed or killed, 1 when
+// none has that name, 2 without a display.
 #include "Support/XTopLevelWindows.h"
 
 #include <X11/Xlib.h>
@@ -29,8 +30,9 @@ void AskToClose(Display* pDisplay, Window window)
 int main(int argc, char** argv)
 {
     const bool bDestroy = argc == 3 && std::string_view(argv[1]) == "--destroy";
-    if (argc != 2 && !bDestroy) {
-        std::fprintf(stderr, "usage: close-window [--destroy] NAME\n");
+    const bool bKill = argc == 3 && std::string_view(argv[1]) == "--kill";
+    if (argc != 2 && !bDestroy && !bKill) {
+        std::fprintf(stderr, "usage: close-window [--destroy|--kill] NAME\n");
         return 2;
     }
     const char* pName = argv[argc - 1];
@@ -43,6 +45,8 @@ int main(int argc, char** argv)
     for (Window window : TestSupport::TopLevelWindowsNamed(pDisplay, pName)) {
         if (bDestroy)
             XDestroyWindow(pDisplay, window);
+        else if (bKill)
+            XKillClient(pDisplay, window);
         else
             AskToClose(pDisplay, window);
         ++nAsked;

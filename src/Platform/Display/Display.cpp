@@ -113,6 +113,11 @@ bool PlaceOnAScreen(const WindowPlace& place, SDL_Rect& rect)
 // SDL's video, the window and its OpenGL context.
 bool OpenWindow(std::string& sError)
 {
+    // SDL's video still stands on the connection that was lost.
+    if (WatchedDisplayLost()) {
+        sError = "the X display went away";
+        return false;
+    }
     bool bHeadless = g_Settings.bHeadless || !HasDisplayServer();
     if (bHeadless)
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -189,7 +194,7 @@ void DisplayClose()
         glDeleteRenderbuffers(1, &g_Display.nDepthStencil);
         glDeleteTextures(1, &g_Display.nColorTexture);
     }
-    if (g_bKeepContext && g_Display.pContext != nullptr) {
+    if (g_bKeepContext && g_Display.pContext != nullptr && !WatchedDisplayLost()) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         DisplayState kept;
         kept.pWindow = g_Display.pWindow;
@@ -200,13 +205,14 @@ void DisplayClose()
         g_Display = kept;
         return;
     }
-    if (g_Display.pContext != nullptr)
+    // Each of these talks to the display: after its loss the process ends with them as they are.
+    if (g_Display.pContext != nullptr && !WatchedDisplayLost())
         SDL_GL_DeleteContext(g_Display.pContext);
-    if (g_Display.pWindow != nullptr) {
+    if (g_Display.pWindow != nullptr && !WatchedDisplayLost()) {
         SDL_DestroyWindow(g_Display.pWindow);
         StopWatchingWindow();
     }
-    if (g_Display.bVideoStarted)
+    if (g_Display.bVideoStarted && !WatchedDisplayLost())
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     g_Display = DisplayState{};
 }
@@ -240,7 +246,7 @@ uint32_t DisplayGetDepthStencil() { return g_Display.nDepthStencil; }
 
 void DisplayPresent()
 {
-    if (!DisplayIsOpen())
+    if (!DisplayIsOpen() || WatchedDisplayLost())
         return;
     ++g_nPresentCount;
     int nDrawableWidth = 0;
@@ -275,6 +281,8 @@ uint64_t DisplayPresentCount() { return g_nPresentCount; }
 
 bool DisplayPollEvents()
 {
+    if (WatchedDisplayLost())
+        return false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT)

@@ -53,8 +53,8 @@ void DisplayWaitFrame();
 // How many pictures the window has shown since the program started.
 uint64_t DisplayPresentCount();
 
-// Handles the window's events; false once the window was closed or destroyed, or the program
-// asked to quit.
+// Handles the window's events; false once the window was closed or destroyed, its display went
+// away, or the program asked to quit.
 bool DisplayPollEvents();
 
 // The back buffer's pixels, RGBA8, rows top first.

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <ctime>
+#include <iterator>
 
 namespace Platform {
 
@@ -32,13 +33,21 @@ volatile std::sig_atomic_t g_bInterrupted = 0;
 
 // Ctrl-C, a kill, and the terminal that closed: each leaves the run's summary and dumps.
 constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr size_t ENDING_SIGNAL_COUNT = std::size(ENDING_SIGNALS);
+
+// The signals the session took, and what each did before. One that the program was started with
+// ignored (nohup's SIGHUP, a shell's SIGINT for a job in the background) is not taken: it stays
+// ignored, as whoever started the program meant.
+volatile std::sig_atomic_t g_abTaken[ENDING_SIGNAL_COUNT] = {};
+struct sigaction g_aPreviousActions[ENDING_SIGNAL_COUNT];
 
 void OnInterrupt(int)
 {
     g_bInterrupted = 1;
     // The next one takes the default way out, for a program that no longer gets to a frame end.
-    for (int nSignal : ENDING_SIGNALS)
-        std::signal(nSignal, SIG_DFL);
+    for (size_t i = 0; i < ENDING_SIGNAL_COUNT; ++i)
+        if (g_abTaken[i] != 0)
+            std::signal(ENDING_SIGNALS[i], SIG_DFL);
 }
 
 // The real clock, whatever counter the session installed.
@@ -71,16 +80,25 @@ void SessionStart(const SessionSettings& settings)
     sigemptyset(&action.sa_mask);
     for (int nSignal : ENDING_SIGNALS)
         sigaddset(&action.sa_mask, nSignal);
-    for (int nSignal : ENDING_SIGNALS)
-        sigaction(nSignal, &action, nullptr);
+    for (size_t i = 0; i < ENDING_SIGNAL_COUNT; ++i) {
+        sigaction(ENDING_SIGNALS[i], nullptr, &g_aPreviousActions[i]);
+        if (g_aPreviousActions[i].sa_handler == SIG_IGN)
+            continue;
+        g_abTaken[i] = 1;
+        sigaction(ENDING_SIGNALS[i], &action, nullptr);
+    }
 }
 
 void SessionStop()
 {
     if (g_Session.bOwnsCounter)
         SetCounterSource(g_Session.pPreviousCounter);
-    for (int nSignal : ENDING_SIGNALS)
-        std::signal(nSignal, SIG_DFL);
+    for (size_t i = 0; i < ENDING_SIGNAL_COUNT; ++i) {
+        if (g_abTaken[i] == 0)
+            continue;
+        sigaction(ENDING_SIGNALS[i], &g_aPreviousActions[i], nullptr);
+        g_abTaken[i] = 0;
+    }
     g_bInterrupted = 0;
     g_Session.settings = SessionSettings();
     g_Session.eEnd = SessionEnd::NONE;

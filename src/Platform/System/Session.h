@@ -11,7 +11,7 @@ namespace Platform {
 
 enum class SessionEnd {
     NONE,          // running, or the game ended by itself
-    WINDOW_CLOSED, // the window was closed
+    WINDOW_CLOSED, // the window was closed or destroyed, or its display went away
     INTERRUPTED,   // SIGINT, SIGTERM or SIGHUP (the terminal closed)
     FRAME_CAP,     // the frame cap was reached
 };
@@ -32,10 +32,11 @@ struct SessionSettings {
 };
 
 // Applies the settings and catches SIGINT, SIGTERM and SIGHUP, each of which ends the session as
-// Ctrl-C does; a second one of them ends the process at once. With a fixed step the performance
+// Ctrl-C does; a second one of them ends the process at once. A signal that is ignored when the
+// session starts (the program run under nohup) stays ignored. With a fixed step the performance
 // counter is the session's, which moves only at frame ends.
 void SessionStart(const SessionSettings& settings);
-// Lets go of the counter and of the signals.
+// Lets go of the counter, and gives the signals back what they did before the session.
 void SessionStop();
 
 // Once per frame, after the frame was shown: a frame that showed no picture waits for its turn

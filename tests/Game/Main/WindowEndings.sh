@@ -17,6 +17,10 @@ fi
 rm -rf "$work"
 mkdir -p "$work"
 
+# A job in the background of a script starts with SIGINT ignored (and SIGHUP too when the tests
+# run under nohup), which the game keeps; the game in a terminal has them at their defaults.
+game_as_in_a_terminal=(env --default-signal=HUP,INT,TERM "$dravelin")
+
 # end_run NAME ENDING [game options...]: runs the game on a fresh copy of the drive until it shows
 # frames, ends it the named way and checks what it leaves.
 end_run() {
@@ -25,7 +29,7 @@ end_run() {
     local run="$work/$name"
     mkdir -p "$run/drive"
     cp -r "$drive/Data" "$run/drive/"
-    "$dravelin" --drive "$run/drive" "$@" >"$run/output.txt" 2>&1 &
+    "${game_as_in_a_terminal[@]}" --drive "$run/drive" "$@" >"$run/output.txt" 2>&1 &
     local game=$!
     fail() {
         echo "$name: $1" >&2
@@ -78,7 +82,7 @@ mkdir -p "$relaunch/drive"
 cp -r "$drive/Data" "$relaunch/drive/"
 sed -i '/ID="Fighter1.Game"/,/<\/TFighterActor>/ s|<IsEnabled>true<|<IsEnabled>false<|' \
     "$relaunch/drive/Data/_packages/_Game.xmp"
-SDL_VIDEODRIVER=x11 "$dravelin" --drive "$relaunch/drive" --fixed-step 0.1 >"$relaunch/output.txt" 2>&1 &
+SDL_VIDEODRIVER=x11 "${game_as_in_a_terminal[@]}" --drive "$relaunch/drive" --fixed-step 0.1 >"$relaunch/output.txt" 2>&1 &
 game=$!
 fail() {
     echo "relaunch: $1" >&2

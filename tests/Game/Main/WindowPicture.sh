@@ -24,7 +24,7 @@ game=$!
 
 fail() {
     echo "$1" >&2
-    kill -INT "$game" 2>/dev/null || true
+    kill -TERM "$game" 2>/dev/null || true
     cat "$work/output.txt" >&2
     exit 1
 }

@@ -25,7 +25,7 @@ for _ in $(seq 600); do
     sleep 0.1
 done
 if kill -0 "$game" 2>/dev/null; then
-    kill -INT "$game"
+    kill -TERM "$game"
     echo "the game was still running a minute after its window was asked to close" >&2
     exit 1
 fi

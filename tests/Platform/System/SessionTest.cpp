@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -33,7 +34,24 @@ protected:
         return settings;
     }
 
-    void TearDown() override { Platform::SessionStop(); }
+    // The cases catch the signals as a program started from a terminal does, also when the tests
+    // themselves run under nohup or in a background job, which start them ignored.
+    void SetUp() override
+    {
+        for (size_t i = 0; i < std::size(ENDING_SIGNALS); ++i)
+            sigaction(ENDING_SIGNALS[i], nullptr, &m_aOutsideActions[i]);
+        for (int nSignal : ENDING_SIGNALS)
+            std::signal(nSignal, SIG_DFL);
+    }
+    void TearDown() override
+    {
+        Platform::SessionStop();
+        for (size_t i = 0; i < std::size(ENDING_SIGNALS); ++i)
+            sigaction(ENDING_SIGNALS[i], &m_aOutsideActions[i], nullptr);
+    }
+
+    static constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction m_aOutsideActions[std::size(ENDING_SIGNALS)] = {};
 
     // Frame ends until the session ends; the number of frames that ran.
     static uint32_t RunUntilEnd(uint32_t nMaxFrames)
@@ -100,6 +118,37 @@ TEST_F(SessionTest, ASignalCountsBeforeTheNextFrameEnd)
     std::raise(SIGTERM);
     EXPECT_EQ(SessionEnd::INTERRUPTED, Platform::GetSessionEnd());
     EXPECT_FALSE(Platform::SessionFrameEnd());
+}
+
+// A signal that the program was started with ignored (nohup's SIGHUP, a background job's SIGINT)
+// stays ignored during the session and after it, also once another signal ended the session.
+TEST_F(SessionTest, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    for (int nIgnored : ENDING_SIGNALS) {
+        SCOPED_TRACE(strsignal(nIgnored));
+        const int nOther = nIgnored == SIGHUP ? SIGTERM : SIGHUP;
+        pid_t nChild = fork();
+        if (nChild == 0) {
+            std::signal(nIgnored, SIG_IGN);
+            Platform::SessionStart({});
+            std::raise(nIgnored);
+            const bool bRunsOn = !Platform::SessionInterrupted();
+            std::raise(nOther);
+            const bool bOtherEnds = Platform::SessionInterrupted();
+            std::raise(nIgnored);
+            Platform::SessionStop();
+            std::raise(nIgnored);
+            struct sigaction after = {};
+            sigaction(nIgnored, nullptr, &after);
+            _exit(!bRunsOn ? 3 : !bOtherEnds ? 4 : after.sa_handler != SIG_IGN ? 5 : 0);
+        }
+        int nStatus = 0;
+        waitpid(nChild, &nStatus, 0);
+        ASSERT_FALSE(WIFSIGNALED(nStatus)) << "the ignored signal ended the process";
+        // 3: the ignored signal ended the session; 4: the other one did not; 5: the stop
+        // replaced SIG_IGN.
+        EXPECT_EQ(0, WEXITSTATUS(nStatus));
+    }
 }
 
 // A program that no longer reaches a frame end still ends at the second signal, whichever it is.
