@@ -36,7 +36,7 @@ void WriteToTheFirstPage()
     *pNowhere = 1;
 }
 
-void Abort() { std::abort(); }
+void AbortTheProgram() { std::abort(); }
 
 bool IsGdbInstalled() { return std::system("gdb --version >/dev/null 2>&1") == 0; }
 
@@ -57,7 +57,7 @@ TEST(CrashReportDeathTest, AFaultOrAFatalSignalLeavesTheBacktraceOfEveryThread)
     } aCases[] = {
         {"write to the first page", WriteToTheFirstPage, SIGSEGV,
          "Fatal signal SIGSEGV in thread [0-9]+ \\(address 0x10\\)\n"},
-        {"abort", Abort, SIGABRT, "Fatal signal SIGABRT in thread [0-9]+ \\(sent by process [0-9]+\\)\n"},
+        {"abort", AbortTheProgram, SIGABRT, "Fatal signal SIGABRT in thread [0-9]+ \\(sent by process [0-9]+\\)\n"},
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.pName);
