@@ -20,6 +20,7 @@
 #include "ToolReport.h"
 
 #include "Kits/RenderWare/RwString.h"
+#include "Platform/System/CrashReport.h"
 #include "Platform/System/Session.h"
 
 #include <cstdio>
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     const int iFirstPackage = iArg + 1;
     const int iEndOfPackages = bSave ? argc - 1 : argc;
 
+    Platform::InstallCrashReport();
     InstallToolReport();
     // SIGINT and SIGTERM end a long load, as in the game, before the graphics layer takes them.
     Platform::SessionStart({});

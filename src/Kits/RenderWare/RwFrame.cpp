@@ -9,11 +9,26 @@ namespace {
 
 RwPluginRegistry g_FrameRegistry("frames", sizeof(RwFrame));
 
-void MarkDirty(RwFrame* pFrame)
+// Marks the frame and every frame below it, walking the tree by its links rather than by
+// recursion, so that no chain of frames is too deep. Nothing cleans a frame without cleaning the
+// dirty frames above it first (RwFrameGetLTM), so every frame below a dirty one is dirty: the walk
+// passes over what is dirty already, and a chain that dies from its top down is marked once.
+void MarkDirty(RwFrame* pTop)
 {
-    pFrame->bLTMDirty = true;
-    for (RwFrame* pChild = pFrame->child; pChild != nullptr; pChild = pChild->next)
-        MarkDirty(pChild);
+    RwFrame* pFrame = pTop;
+    for (;;) {
+        const bool bWasClean = !pFrame->bLTMDirty;
+        pFrame->bLTMDirty = true;
+        if (bWasClean && pFrame->child != nullptr) {
+            pFrame = pFrame->child;
+            continue;
+        }
+        while (pFrame != pTop && pFrame->next == nullptr)
+            pFrame = pFrame->parent;
+        if (pFrame == pTop)
+            return;
+        pFrame = pFrame->next;
+    }
 }
 
 void Unlink(RwFrame* pChild)
@@ -91,11 +106,19 @@ bool RwFrameDestroy(RwFrame* pFrame)
     return true;
 }
 
-bool RwFrameDestroyHierarchy(RwFrame* pFrame)
+bool RwFrameDestroyHierarchy(RwFrame* pTop)
 {
-    while (pFrame->child != nullptr)
-        RwFrameDestroyHierarchy(pFrame->child);
-    return RwFrameDestroy(pFrame);
+    // Always a frame without children, from the first one down: no walk as deep as the tree.
+    RwFrame* pFrame = pTop;
+    for (;;) {
+        while (pFrame->child != nullptr)
+            pFrame = pFrame->child;
+        if (pFrame == pTop)
+            return RwFrameDestroy(pTop);
+        RwFrame* pParent = pFrame->parent;
+        RwFrameDestroy(pFrame);
+        pFrame = pParent;
+    }
 }
 
 RwFrame* RwFrameAddChild(RwFrame* pParent, RwFrame* pChild)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using TestSupport::ExpectMatrixNear;
@@ -111,6 +114,39 @@ TEST_F(FrameChain, ClonedHierarchiesAreIndependent)
     ExpectVectorNear({3, 0, 0}, WorldPosition(pCopy->child->child));
     ExpectVectorNear({3, 1, 0}, WorldPosition(m_pGrandchild));
     RwFrameDestroyHierarchy(pCopy);
+}
+
+// A chain of frames deeper than a stack takes one call per frame: moving its top marks every
+// frame below, and destroying it frees them all.
+TEST(RwFrame, AChainOfAnyDepthIsMarkedAndDestroyedWithoutAWalkAsDeepAsTheChain)
+{
+    constexpr size_t DEPTH = 50000;
+    std::vector<RwFrame*> chain(DEPTH);
+    for (RwFrame*& pFrame : chain) {
+        pFrame = RwFrameCreate();
+        ASSERT_NE(nullptr, pFrame);
+    }
+    // Linked from the bottom up, each under a frame that is a root still.
+    for (size_t i = DEPTH - 1; i > 0; --i)
+        ASSERT_NE(nullptr, RwFrameAddChild(chain[i - 1], chain[i]));
+    // Read from the top down, each frame's world matrix needs only its parent's, just read.
+    const auto readAll = [&chain] {
+        for (RwFrame* pFrame : chain)
+            RwFrameGetLTM(pFrame);
+    };
+    readAll();
+    const RwV3d up{0.0f, 1.0f, 0.0f};
+    RwFrameTranslate(chain.front(), &up, rwCOMBINEREPLACE);
+    EXPECT_TRUE(std::all_of(chain.begin(), chain.end(), [](const RwFrame* pFrame) { return pFrame->bLTMDirty; }));
+    readAll();
+    ExpectVectorNear({0, 1, 0}, RwFrameGetLTM(chain.back())->pos);
+
+    // A frame in the middle, moved after the frames below it were read, moves them again.
+    RwFrameTranslate(chain[DEPTH / 2], &up, rwCOMBINEREPLACE);
+    readAll();
+    ExpectVectorNear({0, 2, 0}, RwFrameGetLTM(chain.back())->pos);
+    ExpectVectorNear({0, 1, 0}, RwFrameGetLTM(chain[DEPTH / 2 - 1])->pos);
+    EXPECT_TRUE(RwFrameDestroyHierarchy(chain.front()));
 }
 
 TEST(RwFrame, PostConcatenationAppliesTheTransformAfterTheModellingMatrix)

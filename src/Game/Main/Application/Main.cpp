@@ -2,6 +2,7 @@
 #include "Game/Main/Application/GameMain.h"
 #include "Game/Main/Linux/LaunchOptions.h"
 #include "Game/Main/Linux/LaunchPlaces.h"
+#include "Platform/System/CrashReport.h"
 #include "Platform/System/DebugOutput.h"
 #include "Platform/System/ProgramImage.h"
 #include "Platform/System/Session.h"
@@ -18,6 +19,7 @@ constexpr int EXIT_USAGE = 2;
 
 int main(int argc, char** argv)
 {
+    Platform::InstallCrashReport();
     std::span<char* const> arguments(argv, static_cast<size_t>(argc));
     TLaunchOptions options;
     std::string sError;

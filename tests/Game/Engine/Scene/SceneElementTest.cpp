@@ -243,6 +243,37 @@ TEST_F(SceneElementTest, ADyingNodeFreesItsChildrenInOrderAndHandsThemToTheGarba
     EXPECT_EQ(expected, destroyed.m_aIds);
 }
 
+// A parent chain as deep as a package can make it: linked, moved and destroyed as the game and
+// the package tool do at their end, with no call per node inside the call of the node above it.
+TEST_F(SceneElementTest, AChainOfNodesOfAnyDepthMovesAndDiesFromTheTopDown)
+{
+    constexpr size_t DEPTH = 50000;
+    std::vector<TSceneNode*> chain(DEPTH);
+    for (size_t i = 0; i < DEPTH; ++i) {
+        chain[i] = Create<TSceneNode>();
+        chain[i]->SetParent(i > 0 ? chain[i - 1] : nullptr);
+    }
+    // From the bottom up, as a package that names each parent after its child links them.
+    for (size_t i = DEPTH; i-- > 0;)
+        chain[i]->Initialize(false);
+    ASSERT_EQ(chain[DEPTH - 2], chain.back()->GetParent());
+    RwMatrix moved;
+    RwMatrixSetIdentity(&moved);
+    moved.pos = {0.0f, 0.0f, 4.0f};
+    chain.front()->SetLocalTransform(&moved);
+    for (TSceneNode* pNode : chain)
+        pNode->GetWorldTransform();
+    ExpectVectorNear({0.0f, 0.0f, 4.0f}, chain.back()->GetWorldTransform()->pos, 1e-6f);
+
+    std::vector<uint32_t> expected;
+    for (TSceneNode* pNode : chain)
+        expected.push_back(pNode->GetId());
+    TDestroyLog destroyed;
+    MarkAsGarbage(chain.front());
+    TerminateGarbage();
+    EXPECT_EQ(expected, destroyed.m_aIds);
+}
+
 TEST_F(SceneElementTest, ADyingChildLeavesItsParent)
 {
     TRecordingNode* pParent = Recording("Parent");
