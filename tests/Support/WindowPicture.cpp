@@ -3,8 +3,8 @@
 //       resizes the top-level window named NAME, as a user drags its border.
 //   window-picture check NAME SCREENSHOT.png GRAB.png
 //       grabs the window's pixels from the X server (what is on the screen, not what the program
-//       drew offscreen), saves them as GRAB.png, and checks them against the program's 720 x 480
-//       screenshot of the same frame: the picture fills the largest 4:3 rectangle centred in the
+//       drew offscreen), saves them as GRAB.png, and checks them against the program's screenshot
+//       of the same frame: the picture fills the largest 4:3 rectangle centred in the
 //       window, black bars around it, and matches the screenshot scaled to it, cell by cell, with
 //       its top-left corner (the head-up display's panel) and no quarter or third gone black.
 // Exit status: 0 when done or the picture is right, 1 when it is not (with the reason), 2 for a

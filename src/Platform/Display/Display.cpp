@@ -8,9 +8,13 @@
 #include "Platform/Display/WindowWatch.h"
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace Platform {
 
@@ -19,6 +23,8 @@ namespace {
 // The largest back buffer the display accepts; the game asks for 720 x 480.
 constexpr uint32_t MAX_BACK_BUFFER_SIZE = 4096;
 // The window shows the back buffer on a 4:3 screen.
+constexpr int SCREEN_ASPECT_WIDTH = 4;
+constexpr int SCREEN_ASPECT_HEIGHT = 3;
 constexpr int WINDOW_WIDTH = 960;
 constexpr int WINDOW_HEIGHT = 720;
 
@@ -78,14 +84,32 @@ bool CreateBackBuffer(std::string& sError)
     return true;
 }
 
+// A texture's pixels, RGBA8, rows top first.
+std::vector<uint8_t> ReadTexture(GLuint nTexture, uint32_t nWidth, uint32_t nHeight)
+{
+    size_t nRowBytes = static_cast<size_t>(nWidth) * 4;
+    std::vector<uint8_t> pixels(nRowBytes * nHeight);
+    glGetTextureImage(nTexture, 0, GL_RGBA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(pixels.size()), pixels.data());
+    // OpenGL keeps the bottom row first.
+    std::vector<uint8_t> row(nRowBytes);
+    for (uint32_t nTop = 0, nBottom = nHeight - 1; nTop < nBottom; ++nTop, --nBottom) {
+        uint8_t* pTop = pixels.data() + nTop * nRowBytes;
+        uint8_t* pBottom = pixels.data() + nBottom * nRowBytes;
+        std::memcpy(row.data(), pTop, nRowBytes);
+        std::memcpy(pTop, pBottom, nRowBytes);
+        std::memcpy(pBottom, row.data(), nRowBytes);
+    }
+    return pixels;
+}
+
 // The largest 4:3 rectangle centred in the drawable area.
 void ScreenRectangle(int nDrawableWidth, int nDrawableHeight, int aRect[4])
 {
     int nWidth = nDrawableWidth;
-    int nHeight = nDrawableWidth * 3 / 4;
+    int nHeight = nDrawableWidth * SCREEN_ASPECT_HEIGHT / SCREEN_ASPECT_WIDTH;
     if (nHeight > nDrawableHeight) {
         nHeight = nDrawableHeight;
-        nWidth = nDrawableHeight * 4 / 3;
+        nWidth = nDrawableHeight * SCREEN_ASPECT_WIDTH / SCREEN_ASPECT_HEIGHT;
     }
     aRect[0] = (nDrawableWidth - nWidth) / 2;
     aRect[1] = (nDrawableHeight - nHeight) / 2;
@@ -93,21 +117,32 @@ void ScreenRectangle(int nDrawableWidth, int nDrawableHeight, int aRect[4])
     aRect[3] = aRect[1] + nHeight;
 }
 
-// The place asked for, when it shows on a screen: a window opened off every screen could not be
-// reached.
-bool PlaceOnAScreen(const WindowPlace& place, SDL_Rect& rect)
+// The place the window opens at: inside the screens SDL knows of.
+SDL_Rect WindowRectangle()
 {
-    if (place.nWidth == 0)
-        return false;
-    const SDL_Rect asked = {place.nX, place.nY, place.nWidth, place.nHeight};
+    std::vector<ScreenArea> screens;
     for (int nScreen = 0; nScreen < SDL_GetNumVideoDisplays(); ++nScreen) {
-        SDL_Rect screen;
-        if (SDL_GetDisplayBounds(nScreen, &screen) == 0 && SDL_HasIntersection(&asked, &screen)) {
-            rect = asked;
-            return true;
-        }
+        SDL_Rect area;
+        if (SDL_GetDisplayUsableBounds(nScreen, &area) == 0 && area.w > 0 && area.h > 0)
+            screens.push_back({area.x, area.y, area.w, area.h});
     }
-    return false;
+    const WindowPlace place = FitWindowPlace(g_WindowPlace, WINDOW_WIDTH, WINDOW_HEIGHT, screens);
+    return {place.nX, place.nY, place.nWidth, place.nHeight};
+}
+
+// The software OpenGL driver allocates and frees working memory draw after draw. With the C
+// library's defaults, a freed block at the heap's top goes back to the system and the next draw
+// takes it again, page by page, cleared: on a frame of some hundred draws that costs more than
+// the drawing. The heap keeps what was freed instead, up to bounds far above a frame's needs, and
+// serves blocks of a few megabytes itself rather than mapping each anew.
+void KeepDriverMemory()
+{
+    constexpr int HEAP_BLOCK_LIMIT = 32 << 20;
+    constexpr int KEPT_FREE_MEMORY = 64 << 20;
+    constexpr int HEAP_GROWTH_PAD = 16 << 20;
+    mallopt(M_MMAP_THRESHOLD, HEAP_BLOCK_LIMIT);
+    mallopt(M_TRIM_THRESHOLD, KEPT_FREE_MEMORY);
+    mallopt(M_TOP_PAD, HEAP_GROWTH_PAD);
 }
 
 // SDL's video, the window and its OpenGL context.
@@ -118,6 +153,7 @@ bool OpenWindow(std::string& sError)
         sError = "the X display went away";
         return false;
     }
+    KeepDriverMemory();
     bool bHeadless = g_Settings.bHeadless || !HasDisplayServer();
     if (bHeadless)
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -139,7 +175,7 @@ bool OpenWindow(std::string& sError)
     SDL_Rect place = {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), WINDOW_WIDTH,
                       WINDOW_HEIGHT};
     if (!bHeadless)
-        PlaceOnAScreen(g_WindowPlace, place);
+        place = WindowRectangle();
     g_Display.pWindow = SDL_CreateWindow("Dravelin", place.x, place.y, place.w, place.h, nFlags);
     if (g_Display.pWindow == nullptr)
         return DisplayFailed(sError, std::string("cannot open the window: ") + SDL_GetError());
@@ -154,6 +190,23 @@ bool OpenWindow(std::string& sError)
     g_Display.bWindowHasAlpha = nWindowAlphaBits > 0;
     g_Display.bWindowShown = !bHeadless;
     return true;
+}
+
+// One event of the window's; true when the window asks for its picture again (uncovered or
+// resized).
+bool HandleEvent(const SDL_Event& event)
+{
+    if (event.type == SDL_QUIT)
+        g_Display.bCloseRequested = true;
+    else if (event.type == SDL_KEYDOWN)
+        DispatchKeyPress(event.key.keysym.sym);
+    else if (event.type == SDL_SYSWMEVENT)
+        WatchWindowEvent(*event.syswm.msg);
+    else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+        g_Display.bCloseRequested = true;
+    else if (event.type == SDL_WINDOWEVENT)
+        return event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+    return false;
 }
 
 } // namespace
@@ -284,36 +337,59 @@ bool DisplayPollEvents()
     if (WatchedDisplayLost())
         return false;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_QUIT)
-            g_Display.bCloseRequested = true;
-        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
-            g_Display.bCloseRequested = true;
-        else if (event.type == SDL_KEYDOWN)
-            DispatchKeyPress(event.key.keysym.sym);
-        else if (event.type == SDL_SYSWMEVENT)
-            WatchWindowEvent(*event.syswm.msg);
-    }
+    while (SDL_PollEvent(&event) != 0)
+        HandleEvent(event);
     return !g_Display.bCloseRequested && !WatchedWindowDestroyed();
+}
+
+bool DisplayWaitEvents(int nTimeoutMilliseconds)
+{
+    if (WatchedDisplayLost())
+        return false;
+    // SDL's own wait polls every millisecond while pads are watched: a sleep costs less.
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(nTimeoutMilliseconds));
+    SDL_Event event;
+    bool bRedraw = false;
+    while (SDL_PollEvent(&event) != 0)
+        bRedraw = HandleEvent(event) || bRedraw;
+    const bool bOpen = !g_Display.bCloseRequested && !WatchedWindowDestroyed();
+    if (bOpen && bRedraw)
+        DisplayPresent();
+    return bOpen;
 }
 
 std::vector<uint8_t> DisplayReadBackBuffer()
 {
     if (!DisplayIsOpen())
         return {};
-    size_t nRowBytes = static_cast<size_t>(g_Display.nWidth) * 4;
-    std::vector<uint8_t> pixels(nRowBytes * g_Display.nHeight);
-    glGetTextureImage(g_Display.nColorTexture, 0, GL_RGBA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(pixels.size()),
-                      pixels.data());
-    // OpenGL keeps the bottom row first.
-    std::vector<uint8_t> row(nRowBytes);
-    for (uint32_t nTop = 0, nBottom = g_Display.nHeight - 1; nTop < nBottom; ++nTop, --nBottom) {
-        uint8_t* pTop = pixels.data() + nTop * nRowBytes;
-        uint8_t* pBottom = pixels.data() + nBottom * nRowBytes;
-        std::memcpy(row.data(), pTop, nRowBytes);
-        std::memcpy(pTop, pBottom, nRowBytes);
-        std::memcpy(pBottom, row.data(), nRowBytes);
+    return ReadTexture(g_Display.nColorTexture, g_Display.nWidth, g_Display.nHeight);
+}
+
+std::vector<uint8_t> DisplayReadScreenPicture(uint32_t& nWidth, uint32_t& nHeight)
+{
+    nWidth = nHeight = 0;
+    if (!DisplayIsOpen())
+        return {};
+    nWidth = g_Display.nWidth;
+    nHeight = std::max<uint32_t>(g_Display.nWidth * SCREEN_ASPECT_HEIGHT / SCREEN_ASPECT_WIDTH, 1);
+    GLuint nTexture = 0;
+    GLuint nFramebuffer = 0;
+    glCreateTextures(GL_TEXTURE_2D, 1, &nTexture);
+    glTextureStorage2D(nTexture, 1, GL_RGBA8, static_cast<GLsizei>(nWidth), static_cast<GLsizei>(nHeight));
+    glCreateFramebuffers(1, &nFramebuffer);
+    glNamedFramebufferTexture(nFramebuffer, GL_COLOR_ATTACHMENT0, nTexture, 0);
+    {
+        BlitState state;
+        // Scaled as the window scales it.
+        glBlitNamedFramebuffer(g_Display.nFramebuffer, nFramebuffer, 0, 0, static_cast<GLint>(g_Display.nWidth),
+                               static_cast<GLint>(g_Display.nHeight), 0, 0, static_cast<GLint>(nWidth),
+                               static_cast<GLint>(nHeight), GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
+    std::vector<uint8_t> pixels = ReadTexture(nTexture, nWidth, nHeight);
+    glDeleteFramebuffers(1, &nFramebuffer);
+    glDeleteTextures(1, &nTexture);
     return pixels;
 }
 
@@ -323,7 +399,10 @@ bool DisplaySaveScreenshot(const char* pHostPath, std::string& sError)
         sError = "the display is not open";
         return false;
     }
-    return WriteOpaquePngFile(pHostPath, g_Display.nWidth, g_Display.nHeight, DisplayReadBackBuffer(), sError);
+    uint32_t nWidth = 0;
+    uint32_t nHeight = 0;
+    const std::vector<uint8_t> pixels = DisplayReadScreenPicture(nWidth, nHeight);
+    return WriteOpaquePngFile(pHostPath, nWidth, nHeight, pixels, sError);
 }
 
 } // namespace Platform

@@ -20,8 +20,8 @@ struct DisplaySettings {
 // Takes effect at the next DisplayOpen.
 void SetDisplaySettings(const DisplaySettings& settings);
 const DisplaySettings& GetDisplaySettings();
-// Where the next window opens and at what size; none given, or a place on no screen, opens it at
-// the default size, centred.
+// Where the next window opens and at what size (FitWindowPlace: a place on no screen keeps the
+// size, centred; none given, the default size; either made smaller where the screen is).
 void SetWindowPlace(const WindowPlace& place);
 
 bool DisplayOpen(uint32_t nWidth, uint32_t nHeight, uint32_t nRefreshRate, std::string& sError);
@@ -57,9 +57,18 @@ uint64_t DisplayPresentCount();
 // away, or the program asked to quit.
 bool DisplayPollEvents();
 
+// Waits the time given when no event of the window's is waiting, then handles them as
+// DisplayPollEvents does;
+// shows the back buffer again when the window asks for its picture (uncovered or resized). A
+// still picture costs no drawing while nothing happens to its window.
+bool DisplayWaitEvents(int nTimeoutMilliseconds);
+
 // The back buffer's pixels, RGBA8, rows top first.
 std::vector<uint8_t> DisplayReadBackBuffer();
-// An opaque PNG of the back buffer: the picture as the window shows it.
+// The picture as the window shows it: the back buffer scaled to the screen's 4:3 shape, as wide
+// as the back buffer (720 x 540 for the game's 720 x 480), RGBA8, rows top first.
+std::vector<uint8_t> DisplayReadScreenPicture(uint32_t& nWidth, uint32_t& nHeight);
+// An opaque PNG of that picture.
 bool DisplaySaveScreenshot(const char* pHostPath, std::string& sError);
 
 } // namespace Platform

@@ -16,6 +16,8 @@ namespace {
 
 // The fixed-step counter ticks in nanoseconds, as the monotonic clock does.
 constexpr uint64_t FIXED_STEP_FREQUENCY = 1000000000u;
+// A held picture looks at its window's events this often: soon enough for a redraw or Ctrl-C.
+constexpr int HOLD_WAKE_MILLISECONDS = 50;
 
 struct SessionState {
     SessionSettings settings;
@@ -164,11 +166,10 @@ void SessionHoldLastPicture()
         return;
     DebugOutput("Holding the last picture until the window is closed\n");
     while (g_bInterrupted == 0) {
-        if (!DisplayPollEvents()) {
+        if (!DisplayWaitEvents(HOLD_WAKE_MILLISECONDS)) {
             EndSession(SessionEnd::WINDOW_CLOSED);
             return;
         }
-        DisplayPresent();
     }
     EndSession(SessionEnd::INTERRUPTED);
 }

@@ -34,7 +34,8 @@ void TDebugSaveItem::Draw(int32_t nX, int32_t nY, bool bHighlighted, uint32_t nW
     int nPrinted = 0;
     EDebugMenuStyle eSave = EDebugMenuStyle::NORMAL;
     if (m_bExpanded) {
-        nPrinted = DebugMenuPrint(EDebugMenuStyle::HIGHLIGHT, nX, nY, "%s", m_sLabel);
+        // One cell apart, as an entered value's components stand from its label.
+        nPrinted = DebugMenuPrint(EDebugMenuStyle::HIGHLIGHT, nX, nY, "%s", m_sLabel) + 1;
         eSave = EDebugMenuStyle::HIGHLIGHT;
     } else {
         nPrinted = DebugMenuPrintLabel(m_sLabel, nX, nY, bHighlighted, nWidth, true);

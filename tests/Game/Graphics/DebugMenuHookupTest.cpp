@@ -19,6 +19,7 @@
 #include "TAV/Debugging/DebugBrowserPage.h"
 #include "TAV/Debugging/DebugMenu.h"
 #include "TAV/Debugging/DebugMenuStyle.h"
+#include "TAV/Debugging/DebugSaveItem.h"
 
 #include <SDL2/SDL.h>
 
@@ -270,6 +271,40 @@ TEST_F(DebugMenuHookup, MenuPlaceFollowsThePicture)
         EXPECT_EQ(c.nX, nX);
         EXPECT_EQ(c.nY, nY);
     }
+}
+
+// Whether the character cell at the column of a row printed from (nX, nY) holds any ink: pixels
+// that differ from one another.
+bool CellHasInk(const std::vector<uint8_t>& pixels, int32_t nX, int32_t nY, int nColumn)
+{
+    const int32_t nLeft = nX + nColumn * DebugMenuCellWidth();
+    const uint8_t* pFirst = &pixels[(static_cast<size_t>(nY) * 720 + nLeft) * 4];
+    for (int32_t y = nY; y < nY + DebugMenuCellHeight(); ++y)
+        for (int32_t x = nLeft; x < nLeft + DebugMenuCellWidth(); ++x)
+            if (!std::equal(pFirst, pFirst + 3, &pixels[(static_cast<size_t>(y) * 720 + x) * 4]))
+                return true;
+    return false;
+}
+
+// Entered, Save Object reads "Save Object Save": a blank cell between the label and the word,
+// closed as well.
+TEST_F(DebugMenuHookup, SaveObjectRowHasAGapAfterItsLabel)
+{
+    TDebugSaveItem item(CreateNamed<TAppStateList>("Thing"), "Thing");
+    const int nLabel = static_cast<int>(std::string(item.GetLabel()).size());
+    constexpr int32_t X = 100;
+    constexpr int32_t Y = 200;
+    for (bool bEntered : {true, false}) {
+        SCOPED_TRACE(bEntered ? "entered" : "closed");
+        item.SetExpanded(bEntered);
+        GraphicsClear(0xF3, 0xFF808080, 1.0f, 0);
+        item.Draw(X, Y, true, 0);
+        const std::vector<uint8_t> pixels = Platform::DisplayReadBackBuffer();
+        EXPECT_TRUE(CellHasInk(pixels, X, Y, nLabel - 1)) << "the label's last letter";
+        EXPECT_FALSE(CellHasInk(pixels, X, Y, nLabel)) << "the gap";
+        EXPECT_TRUE(CellHasInk(pixels, X, Y, nLabel + 1)) << "the S of Save";
+    }
+    item.SetExpanded(false);
 }
 
 // Two points make the segment there and back, one point a segment of no length, none nothing.

@@ -82,9 +82,9 @@ function(check_png file)
         fail("no screenshot ${file}")
     endif()
     file(READ "${file}" header LIMIT 24 HEX)
-    # The PNG signature, then the IHDR chunk with 720 x 480.
-    if(NOT header MATCHES "^89504e470d0a1a0a0000000d49484452000002d0000001e0$")
-        fail("${file} is not a 720 x 480 PNG: ${header}")
+    # The PNG signature, then the IHDR chunk with 720 x 540: the picture at the window's 4:3.
+    if(NOT header MATCHES "^89504e470d0a1a0a0000000d49484452000002d00000021c$")
+        fail("${file} is not a 720 x 540 PNG: ${header}")
     endif()
 endfunction()
 
@@ -343,11 +343,33 @@ elseif(CASE STREQUAL "help")
     endif()
     expect_text("${output}" "usage: dravelin [options]")
 elseif(CASE STREQUAL "bad-option")
-    run_game(status output --frames none)
-    if(NOT status EQUAL 2)
-        fail("a bad option ended with status ${status}")
-    endif()
-    expect_text("${output}" "--frames: 'none' is not a whole number of frames from 1")
+    # Each misuse: status 2 and one line with the reason and where the options are told. A case is
+    # the arguments (separated by '|') and the line's reason.
+    file(MAKE_DIRECTORY "${WORK}/drive/Data/_packages")
+    file(WRITE "${WORK}/drive/Data/_packages/_Application_Xbox.xmp" "")
+    set(misuses
+        "--frames|none=>--frames: 'none' is not a whole number of frames from 1"
+        "--frames|0=>--frames: '0' is not a whole number of frames from 1"
+        "--fullscreen=>unknown option '--fullscreen'"
+        "--drive|--headless=>--drive needs a value, not the option '--headless'"
+        "--frames=>--frames needs a value"
+        "--drive|${WORK}/none=>the drive folder ${WORK}/none does not exist"
+        "--drive|${WORK}/drive/Data=>the drive folder ${WORK}/drive/Data lacks the game's data: it holds no Data/_packages/_Application_Xbox.xmp, but is the drive's Data folder itself: name its parent, ${WORK}/drive"
+        "--drive|${WORK}/drive|--screenshot|${WORK}/none/last.png=>the screenshot's folder ${WORK}/none does not exist")
+    foreach(misuse IN LISTS misuses)
+        string(FIND "${misuse}" "=>" arrow)
+        string(SUBSTRING "${misuse}" 0 ${arrow} arguments)
+        math(EXPR after "${arrow} + 2")
+        string(SUBSTRING "${misuse}" ${after} -1 reason)
+        string(REPLACE "|" ";" arguments "${arguments}")
+        run_game(status output ${arguments})
+        if(NOT status EQUAL 2)
+            fail("${arguments} ended with status ${status}:\n${output}")
+        endif()
+        if(NOT output STREQUAL "dravelin: ${reason}; see --help\n")
+            fail("${arguments} did not print the one line \"dravelin: ${reason}; see --help\":\n${output}")
+        endif()
+    endforeach()
 else()
     fail("unknown case ${CASE}")
 endif()

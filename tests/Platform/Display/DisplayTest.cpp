@@ -1,6 +1,5 @@
 #include "Platform/Display/Display.h"
 
-#include "Platform/Device/Device.h"
 #include "Platform/Display/FrameLimiter.h"
 #include "Platform/Display/Gl.h"
 #include "Support/TempDrive.h"
@@ -32,40 +31,6 @@ TEST(Display, RefusesASecondOpenAndUnusableSizes)
     }
     EXPECT_EQ(720u, DisplayGetWidth());
     EXPECT_EQ(480u, DisplayGetHeight());
-}
-
-TEST(Display, ScreenshotHoldsTheBackBuffer)
-{
-    ASSERT_TRUE(TestSupport::UseTestDisplay());
-    std::string sError;
-    std::unique_ptr<Device> pDevice = Device::Create(sError);
-    ASSERT_NE(nullptr, pDevice) << sError;
-    // Alpha 0, as where only fog shows: the screenshot is opaque all the same.
-    pDevice->Clear(CLEAR_TARGET, 0x00336699, 1.0f, 0);
-    std::vector<uint8_t> backBuffer = DisplayReadBackBuffer();
-    pDevice->Present();
-
-    TestSupport::TempDrive drive;
-    std::string sPath = drive.HostFolder() + "/shot.png";
-    ASSERT_TRUE(DisplaySaveScreenshot(sPath.c_str(), sError)) << sError;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_NE(0, png_image_begin_read_from_file(&image, sPath.c_str()));
-    EXPECT_EQ(0u, image.format & PNG_FORMAT_FLAG_ALPHA) << "the file has no alpha channel";
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    ASSERT_NE(0, png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
-    EXPECT_EQ(720u, image.width);
-    EXPECT_EQ(480u, image.height);
-    ASSERT_EQ(backBuffer.size(), pixels.size());
-    EXPECT_EQ(0, backBuffer[3]);
-    for (size_t i = 3; i < backBuffer.size(); i += 4)
-        backBuffer[i] = 0xFF;
-    EXPECT_TRUE(pixels == backBuffer);
-    EXPECT_TRUE(TestSupport::PixelNear(TestSupport::PixelAt(pixels, 720, 10, 470), {0x33, 0x66, 0x99, 0xFF}));
-
-    EXPECT_FALSE(DisplaySaveScreenshot((drive.HostFolder() + "/missing/shot.png").c_str(), sError));
-    EXPECT_FALSE(sError.empty());
 }
 
 // --- what the window shows -----------------------------------------------------------------
@@ -170,6 +135,75 @@ const LeftState LEFT_STATES[] = {
     {"rasterizer discard on", [] { glEnable(GL_RASTERIZER_DISCARD); }},
     {"back buffer bound", [] { glBindFramebuffer(GL_FRAMEBUFFER, DisplayGetBackBuffer()); }},
 };
+
+// The screenshot is the picture as the window shows it, at the screen's 4:3 shape, opaque, not
+// the back buffer's 3:2.
+TEST(Display, ScreenshotIsThePictureTheWindowShows)
+{
+    ASSERT_TRUE(TestSupport::UseTestDisplay());
+    FillQuarters();
+    TestSupport::TempDrive drive;
+    std::string sPath = drive.HostFolder() + "/shot.png";
+    std::string sError;
+    ASSERT_TRUE(DisplaySaveScreenshot(sPath.c_str(), sError)) << sError;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(0, png_image_begin_read_from_file(&image, sPath.c_str()));
+    EXPECT_EQ(0u, image.format & PNG_FORMAT_FLAG_ALPHA) << "the file has no alpha channel";
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_NE(0, png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    EXPECT_EQ(720u, image.width);
+    EXPECT_EQ(540u, image.height);
+    // Each quarter's middle and its pixel next to the picture's corner.
+    for (int nRow = 0; nRow < 2; ++nRow)
+        for (int nColumn = 0; nColumn < 2; ++nColumn) {
+            TestSupport::Pixel expected = QUARTERS[nRow][nColumn];
+            expected.a = 255;
+            const uint32_t aX[2] = {(2u * nColumn + 1) * image.width / 4, nColumn == 0 ? 1u : image.width - 2};
+            const uint32_t aY[2] = {(2u * nRow + 1) * image.height / 4, nRow == 0 ? 1u : image.height - 2};
+            for (int i = 0; i < 2; ++i) {
+                const TestSupport::Pixel shown = TestSupport::PixelAt(pixels, image.width, aX[i], aY[i]);
+                EXPECT_TRUE(TestSupport::PixelNear(shown, expected))
+                    << "at (" << aX[i] << ", " << aY[i] << "): " << shown << ", not " << expected;
+            }
+        }
+    EXPECT_EQ(size_t{720} * 480 * 4, DisplayReadBackBuffer().size()) << "the back buffer keeps its size";
+
+    EXPECT_FALSE(DisplaySaveScreenshot((drive.HostFolder() + "/missing/shot.png").c_str(), sError));
+    EXPECT_FALSE(sError.empty());
+}
+
+// A held picture is shown again only when its window asks: uncovered or resized.
+TEST(Display, WaitingForEventsShowsThePictureOnlyWhenTheWindowAsks)
+{
+    ASSERT_TRUE(TestSupport::UseTestDisplay());
+    ASSERT_TRUE(DisplayPollEvents()) << "nothing left from earlier tests";
+    struct Case {
+        const char* pWhat;
+        int nWindowEvent; // 0: no event
+        uint64_t nShown;
+    };
+    const Case aCases[] = {
+        {"nothing happens", 0, 0},
+        {"uncovered", SDL_WINDOWEVENT_EXPOSED, 1},
+        {"resized", SDL_WINDOWEVENT_SIZE_CHANGED, 1},
+        {"moved", SDL_WINDOWEVENT_MOVED, 0},
+        {"focused", SDL_WINDOWEVENT_FOCUS_GAINED, 0},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pWhat);
+        if (c.nWindowEvent != 0) {
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = static_cast<Uint8>(c.nWindowEvent);
+            ASSERT_EQ(1, SDL_PushEvent(&event));
+        }
+        const uint64_t nBefore = DisplayPresentCount();
+        EXPECT_TRUE(DisplayWaitEvents(0));
+        EXPECT_EQ(nBefore + c.nShown, DisplayPresentCount());
+    }
+}
 
 TEST(Display, TheWindowShowsTheWholePictureWhateverStateTheGameLeft)
 {

@@ -83,14 +83,40 @@ bool IsOutside(const RwCamera* pCamera, const TBoundingSphere& sphere)
     return RwCameraFrustumTestSphere(pCamera, &rwSphere) == rwSPHEREOUTSIDE;
 }
 
+// The share of a level of the fog texture's 8-bit alpha below which the fog pass shows the fog's
+// colour alone: a quarter, inside the half where the alpha rounds to 0.
+constexpr float FOG_HIDDEN_ALPHA = 0.25f / 255.0f;
+
+// The depth along the camera's view beyond which the depth effect's exponential-squared fog lets
+// nothing of a model through: there the fog pass paints the far fog colour over whatever was
+// drawn, as over a pixel where nothing was. No depth when the fog does not hide.
+float FogHiddenDepth(bool bFogEnabled, float fDensity)
+{
+    if (!bFogEnabled || !(fDensity > 0.0f))
+        return INFINITY;
+    return std::sqrt(-std::log(FOG_HIDDEN_ALPHA)) / fDensity;
+}
+
+// Whether the sphere lies wholly beyond the depth along the camera's view.
+bool IsBeyondDepth(const RwCamera* pCamera, const RwSphere& sphere, float fDepth)
+{
+    RwFrame* pFrame = fDepth < INFINITY ? RwCameraGetFrame(pCamera) : nullptr;
+    if (pFrame == nullptr)
+        return false;
+    const RwMatrix* pView = RwFrameGetLTM(pFrame);
+    return Dot(Sub(sphere.center, pView->pos), pView->at) - sphere.radius > fDepth;
+}
+
 // A skinned atomic's vertices follow its bones beyond its geometry's sphere: it is always drawn.
-bool IsInView(const RwCamera* pCamera, RpAtomic* pAtomic)
+// Others are drawn when their sphere meets the view, up to the depth given.
+bool IsInView(const RwCamera* pCamera, RpAtomic* pAtomic, float fDepth = INFINITY)
 {
     RpGeometry* pGeometry = RpAtomicGetGeometry(pAtomic);
     if (pGeometry != nullptr && RpSkinGeometryGetSkin(pGeometry) != nullptr)
         return true;
     const RwSphere* pSphere = RpAtomicGetBoundingSphere(pAtomic);
-    return pSphere == nullptr || RwCameraFrustumTestSphere(pCamera, pSphere) != rwSPHEREOUTSIDE;
+    return pSphere == nullptr ||
+           (RwCameraFrustumTestSphere(pCamera, pSphere) != rwSPHEREOUTSIDE && !IsBeyondDepth(pCamera, *pSphere, fDepth));
 }
 
 // Whether the atomic is drawn in the pass: shaded ones in the shader passes, the others in the
@@ -348,13 +374,19 @@ void TLevel::CollectVisibleAtomics(const RwCamera* pCamera, std::vector<TVisible
             if (IsInView(pCamera, pAtomic))
                 atomics.push_back({pAtomic, bShaded, pPartSphere});
     };
+    // The level's parts that the fog hides whole are not drawn: the fog pass paints the same colour
+    // where they would be. What moves in the level is drawn wherever it is, as it may be drawn
+    // after the fog pass.
+    const float fHiddenDepth = FogHiddenDepth(m_bFogEnabled, m_fFogDensity);
     for (const TOctreePart& part : m_Parts) {
         if (IsOutside(pCamera, part.GetBoundingSphere()))
             continue;
         TClumpAsset* pClump = part.GetClumpAsset();
         if (!TAV_ASSERT(pClump != NULL))
             continue;
-        addClump(pClump->GetRpClump(), pClump->GetUseShaders(), &part.GetBoundingSphere());
+        for (RpAtomic* pAtomic : pClump->GetRpClump()->atomics)
+            if (IsInView(pCamera, pAtomic, fHiddenDepth))
+                atomics.push_back({pAtomic, pClump->GetUseShaders(), &part.GetBoundingSphere()});
     }
     TSceneRoot* pRoot = m_pSceneRoot.GetLivePtr();
     if (pRoot == nullptr)

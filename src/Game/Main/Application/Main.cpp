@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     TLaunchOptions options;
     std::string sError;
     if (!ParseLaunchOptions(arguments, options, sError)) {
-        std::fprintf(stderr, "dravelin: %s\n%s", sError.c_str(), GetLaunchUsage());
+        std::fputs(LaunchMisuseLine(sError).c_str(), stderr);
         return EXIT_USAGE;
     }
     if (options.bHelp) {
@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     }
     // A wrong place is named before anything loads, in one line.
     if (!SetUpDriveFolder(options, sError) || !CheckScreenshotPlace(options, sError)) {
-        std::fprintf(stderr, "dravelin: %s\n", sError.c_str());
+        std::fputs(LaunchMisuseLine(sError).c_str(), stderr);
         return EXIT_USAGE;
     }
     Platform::SetLaunchArguments(arguments);

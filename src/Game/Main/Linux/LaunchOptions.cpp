@@ -239,6 +239,12 @@ bool ParseLaunchOptions(std::span<char* const> arguments, TLaunchOptions& option
                 sError = std::string(pSpec->sName) + " needs a value";
                 return false;
             }
+            // "--drive --headless" forgot the folder: the next option is never taken for it. A
+            // value that starts so is given after '='.
+            if (std::string_view(arguments[i + 1]).starts_with("--")) {
+                sError = std::string(pSpec->sName) + " needs a value, not the option '" + arguments[i + 1] + "'";
+                return false;
+            }
             sValue = arguments[++i];
         }
         if (!Set(*pSpec, pSpec->sName, sValue, options, sError))
@@ -246,6 +252,8 @@ bool ParseLaunchOptions(std::span<char* const> arguments, TLaunchOptions& option
     }
     return true;
 }
+
+std::string LaunchMisuseLine(const std::string& sError) { return "dravelin: " + sError + "; see --help\n"; }
 
 const char* GetLaunchUsage()
 {
@@ -266,7 +274,9 @@ const char* GetLaunchUsage()
            "DRAVELIN_FRAMES, DRAVELIN_FIXED_STEP, DRAVELIN_SCREENSHOT, DRAVELIN_NO_RELAUNCH,\n"
            "DRAVELIN_ASSERT, DRAVELIN_KEYS, DRAVELIN_AUTOPLAY, DRAVELIN_INSTANCE_REPORT and DRAVELIN_HOLD; the\n"
            "command line wins. Switches read 1, true or yes there. DRAVELIN_WINDOW=WxH+X+Y, from the\n"
-           "environment only, opens the window at that size and place; a relaunch keeps the window's so.\n"
+           "environment only, opens the window at that size and place (centred when the place is on no\n"
+           "screen); a relaunch keeps the window's so. Without it the window opens at 960 x 720, smaller\n"
+           "on a smaller screen. A value that starts with -- is given after '=' (--drive=--odd).\n"
            "A frame cap, a closed window, Ctrl-C, SIGTERM or SIGHUP end the program; a game that ends by\n"
            "itself starts again.\n";
 }

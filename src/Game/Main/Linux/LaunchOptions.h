@@ -17,8 +17,9 @@
 //                          DRAVELIN_WINDOW       the window's size and place, WxH+X+Y
 //   --help
 //
-// An option with a value takes it as the next argument or after '='. Switches read "1", "true"
-// or "yes" (and "0", "false", "no") from the environment.
+// An option with a value takes it as the next argument or after '='; the next argument is never
+// taken when it is an option ("--..."). Switches read "1", "true" or "yes" (and "0", "false",
+// "no") from the environment.
 #include "Platform/Display/WindowPlace.h"
 #include "Platform/System/Session.h"
 #include "Platform/System/Trap.h"
@@ -43,6 +44,9 @@ inline constexpr const char* WINDOW_PLACE_VARIABLE = "DRAVELIN_WINDOW";
 // Reads the environment, then the arguments (argv[0] first). False, with the reason in sError,
 // for an unknown option, a missing value or a value that does not read.
 bool ParseLaunchOptions(std::span<char* const> arguments, TLaunchOptions& options, std::string& sError);
+
+// The one line that a misuse of the launcher prints: the reason and where the options are told.
+std::string LaunchMisuseLine(const std::string& sError);
 
 // The text that --help prints.
 const char* GetLaunchUsage();

@@ -5,19 +5,66 @@
 #include "Platform/System/ProgramImage.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <span>
+#include <string>
 
 namespace {
 
-std::string HostForm(std::string sDrivePath)
+// The application package's path as the build lays it in the drive folder; the game finds it in
+// any case.
+constexpr const char* APPLICATION_PACKAGE_PARTS[] = {"Data", "_packages", "_Application_Xbox.xmp"};
+
+// The entry of the folder named so in any case, as it is spelt there; empty when there is none.
+std::string EntrySpelt(const std::filesystem::path& folder, const std::string& sName)
 {
-    std::replace(sDrivePath.begin(), sDrivePath.end(), '\\', '/');
-    return sDrivePath;
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string sEntry = entry.path().filename().string();
+        if (strcasecmp(sEntry.c_str(), sName.c_str()) == 0)
+            return sEntry;
+    }
+    return {};
+}
+
+// The path of the parts inside the folder, each part spelt as on disk while it is there and as
+// the build spells it from the first one missing.
+std::string PathSpelt(const std::filesystem::path& folder, std::span<const char* const> parts)
+{
+    std::filesystem::path inside = folder;
+    std::string sPath;
+    bool bFound = true;
+    for (const char* pPart : parts) {
+        const std::string sSpelt = bFound ? EntrySpelt(inside, pPart) : std::string();
+        bFound = !sSpelt.empty();
+        inside /= sSpelt;
+        sPath += (sPath.empty() ? "" : "/") + (bFound ? sSpelt : std::string(pPart));
+    }
+    return sPath;
+}
+
+// True when the folder holds the package as the drive's Data folder does: the drive was given
+// one level too deep.
+bool IsTheDataFolder(const std::filesystem::path& folder)
+{
+    std::span<const char* const> parts(APPLICATION_PACKAGE_PARTS);
+    const std::string sInside = PathSpelt(folder, parts.subspan(1));
+    std::error_code error;
+    return std::filesystem::is_regular_file(folder / sInside, error);
+}
+
+// The folder as given, without a trailing separator, ".." or "." left at its end.
+std::filesystem::path NamedFolder(const std::string& sFolder)
+{
+    std::filesystem::path folder = std::filesystem::path(sFolder).lexically_normal();
+    if (folder.filename() == "." || folder.filename() == "..")
+        folder = std::filesystem::absolute(folder).lexically_normal();
+    return folder.has_filename() || !folder.has_parent_path() ? folder : folder.parent_path();
 }
 
 } // namespace
@@ -43,7 +90,13 @@ bool SetUpDriveFolder(const TLaunchOptions& options, std::string& sError)
     }
     Platform::SetDriveFolder(sFolder);
     if (!Platform::DriveFileExists(APPLICATION_PACKAGE_PATH)) {
-        sError = sNamed + " lacks the game's data: it holds no " + HostForm(APPLICATION_PACKAGE_PATH);
+        sError = sNamed + " lacks the game's data: it holds no " + PathSpelt(sFolder, APPLICATION_PACKAGE_PARTS);
+        if (IsTheDataFolder(sFolder)) {
+            const std::filesystem::path given = NamedFolder(sFolder);
+            const std::filesystem::path parent = given.has_parent_path() ? given.parent_path() : ".";
+            sError += ", but is the drive's " + given.filename().string() + " folder itself: name its parent, " +
+                      parent.string();
+        }
         return false;
     }
     return true;

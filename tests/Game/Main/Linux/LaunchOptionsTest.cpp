@@ -142,6 +142,11 @@ TEST(LaunchOptions, BadArgumentsAreRefusedWithTheReason)
         {{"--instance-report=-1"}, "--instance-report: '-1' is not a number of seconds above 0"},
         {{"--instance-report", "inf"}, "--instance-report: 'inf' is not a number of seconds above 0"},
         {{"--instance-report"}, "--instance-report needs a value"},
+        // A forgotten value: the next option is not taken for it.
+        {{"--drive", "--headless"}, "--drive needs a value, not the option '--headless'"},
+        {{"--screenshot", "--hold", "x.png"}, "--screenshot needs a value, not the option '--hold'"},
+        {{"--frames", "--frames", "3"}, "--frames needs a value, not the option '--frames'"},
+        {{"--keys", "--unknown"}, "--keys needs a value, not the option '--unknown'"},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pError);
@@ -150,6 +155,16 @@ TEST(LaunchOptions, BadArgumentsAreRefusedWithTheReason)
         EXPECT_FALSE(Parse(c.arguments, options, sError));
         EXPECT_EQ(c.pError, sError);
     }
+}
+
+// A value that starts as an option does is given after '='; a single dash is a value.
+TEST(LaunchOptions, AValueLikeAnOptionIsGivenAfterEquals)
+{
+    TLaunchOptions options;
+    std::string sError;
+    ASSERT_TRUE(Parse({"--drive=--odd", "--screenshot", "-.png"}, options, sError)) << sError;
+    EXPECT_EQ("--odd", options.sDriveFolder);
+    EXPECT_EQ("-.png", options.session.sScreenshotPath);
 }
 
 TEST(LaunchOptions, BadEnvironmentIsRefusedByItsName)

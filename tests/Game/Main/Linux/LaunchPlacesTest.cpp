@@ -33,15 +33,19 @@ protected:
     TestSupport::TempDrive m_Folder;
 };
 
+// What the folder lacks is spelt as on disk where it is there, else as the build lays it; a drive
+// given one level too deep, at its Data folder, is told to name the parent.
 TEST_F(LaunchPlaces, ADriveFolderIsNamedWithWhatItLacksBeforeAnythingLoads)
 {
     Lay("file");
     Folder("empty");
     Lay("other/Data/textures/normalize.dds");
+    Lay("upper/DATA/Packages/x.xmp");
     Lay("drive/Data/_packages/_Application_Xbox.xmp");
     // The console's file system matched names in any case.
     Lay("cased/DATA/_Packages/_application_xbox.XMP");
-    const std::string sLacks = " lacks the game's data: it holds no data/_packages/_Application_Xbox.xmp";
+    const std::string sLacks = " lacks the game's data: it holds no ";
+    const std::string sParent = ", but is the drive's Data folder itself: name its parent, " + Named("drive");
     struct Case {
         std::string sFolder;
         std::string sError; // empty: taken
@@ -49,8 +53,13 @@ TEST_F(LaunchPlaces, ADriveFolderIsNamedWithWhatItLacksBeforeAnythingLoads)
     const Case aCases[] = {
         {Named("none"), "the drive folder " + Named("none") + " does not exist"},
         {Named("file"), "the drive folder " + Named("file") + " is not a folder"},
-        {Named("empty"), "the drive folder " + Named("empty") + sLacks},
-        {Named("other"), "the drive folder " + Named("other") + sLacks},
+        {Named("empty"), "the drive folder " + Named("empty") + sLacks + "Data/_packages/_Application_Xbox.xmp"},
+        {Named("other"), "the drive folder " + Named("other") + sLacks + "Data/_packages/_Application_Xbox.xmp"},
+        {Named("upper"), "the drive folder " + Named("upper") + sLacks + "DATA/_packages/_Application_Xbox.xmp"},
+        {Named("drive/Data"), "the drive folder " + Named("drive/Data") + sLacks + "Data/_packages/_Application_Xbox.xmp" + sParent},
+        {Named("drive/Data/"), "the drive folder " + Named("drive/Data/") + sLacks + "Data/_packages/_Application_Xbox.xmp" + sParent},
+        {Named("drive/Data/_packages"),
+         "the drive folder " + Named("drive/Data/_packages") + sLacks + "Data/_packages/_Application_Xbox.xmp"},
         {Named("drive"), ""},
         {Named("cased"), ""},
     };
