@@ -201,6 +201,11 @@ TEST_F(TavpkgOnDemoData, ADesignersEditsAreToldAtTheirOwnLines)
         return std::string(": \"") + pName + "\" is not a name this package binds: add <tavIdName Name=\"" + pName +
                "\" Value=\"" + sId + "\"></tavIdName> before the instances (an id no other name has)";
     };
+    // The level package's lines, as the game level names the package ("data\_packages\...").
+    const auto LevelLineOf = [this](const std::string& sText) {
+        std::string sPackageLine = PackageLineOf("_Level01.xmp", sText);
+        return sPackageLine.replace(sPackageLine.find("\\Data\\"), 6, "\\data\\");
+    };
     // "(LINE)" of the text in the package.
     const auto LineOf = [this](const char* pPackage, const std::string& sText) {
         const std::string sPackageLine = PackageLineOf(pPackage, sText);
@@ -244,10 +249,10 @@ TEST_F(TavpkgOnDemoData, ADesignersEditsAreToldAtTheirOwnLines)
              Edit("_Level01.xmp", sTrigger, sTrigger + sWave3);
              Edit("_Level01.xmp", "<Item>REF:Wave1.Trigger</Item>", "<Item>REF:Wave1.Trigger</Item><Item>REF:Wave3.Trigger</Item>");
          },
-         [this, bindingLine] {
+         [LevelLineOf, bindingLine] {
              return std::vector<std::string>{
-                 PackageLineOf("_Level01.xmp", "<TFlowSplineTrigger ID=\"Wave3.Trigger\"") + bindingLine("Wave3.Trigger"),
-                 PackageLineOf("_Level01.xmp", "<TWaveSpawner ID=\"Wave3.Spawner\"") + bindingLine("Wave3.Spawner")};
+                 LevelLineOf("<TFlowSplineTrigger ID=\"Wave3.Trigger\"") + bindingLine("Wave3.Trigger"),
+                 LevelLineOf("<TWaveSpawner ID=\"Wave3.Spawner\"") + bindingLine("Wave3.Spawner")};
          },
          true},
         {"a level's trigger moved into the game package with its context",
@@ -268,8 +273,8 @@ TEST_F(TavpkgOnDemoData, ADesignersEditsAreToldAtTheirOwnLines)
                   "\t<tavIdName Name=\"Wave1.Spawner\" Value=\"$6F3B873F\"></tavIdName>\n"
                   "\t<TWaveSpawner ID=\"Wave1.Spawner\" Context=\"1\"></TWaveSpawner>\n" + sGameEnd);
          },
-         [this, LineOf] {
-             return std::vector<std::string>{PackageLineOf("_Level01.xmp", "<TWaveSpawner ID=\"Wave1.Spawner\"") +
+         [LevelLineOf, LineOf] {
+             return std::vector<std::string>{LevelLineOf("<TWaveSpawner ID=\"Wave1.Spawner\"") +
                                              ": Wave1.Spawner is the ID of the TWaveSpawner at _Game.xmp " +
                                              LineOf("_Game.xmp", "<TWaveSpawner ID=\"Wave1.Spawner\"") +
                                              " too: one ID names one instance in all the packages; give one of them another ID"};

@@ -55,11 +55,10 @@ private:
     static void ReportDestroyedStranger(const TInstance* pInstance, const TPackagePlace& place,
                                         const TContextReplacement& replacement)
     {
-        const unsigned nContext = pInstance->GetContext();
-        const std::string sMessage = std::string(LabelInstance(pInstance)) + " (Context " + std::to_string(nContext) +
-                                     ") is destroyed when " + std::string(PackageFileName(replacement.GetFile())) + " loads, which replaces context " +
-                                     std::to_string(nContext) + ": an instance of context " + std::to_string(nContext) +
-                                     " belongs in that package";
+        const std::string sContext = std::to_string(pInstance->GetContext());
+        const std::string sMessage = std::string(LabelInstance(pInstance)) + " (Context " + sContext + ") is destroyed when " +
+                                     std::string(PackageFileName(replacement.GetFile())) + " loads, which replaces context " +
+                                     sContext + ": an instance of context " + sContext + " belongs in that package";
         DataErrorFailed(place.m_pFile->c_str(), static_cast<int>(place.m_nLine), sMessage.c_str());
     }
 

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdio>
 
 namespace {
 
@@ -442,8 +443,9 @@ void TXmlArchive::ReportIdTakenElsewhere(const TInstance* pFound)
     const std::string sClass = pFound->GetInstanceFactory()->GetName();
     std::string sMessage = std::string(LabelInstance(pFound)) + " is the ID of ";
     if (const TPackagePlace* pPlace = FindPackagePlace(pFound))
-        sMessage += "the " + sClass + " at " + std::string(PackageFileName(*pPlace->m_pFile)) + " (" + std::to_string(pPlace->m_nLine) +
-                    ") too: one ID names one instance in all the packages; give one of them another ID";
+        sMessage += "the " + sClass + " at " + std::string(PackageFileName(*pPlace->m_pFile)) + " (" +
+                    std::to_string(pPlace->m_nLine) + ") too: one ID names one instance in all the packages; give one of "
+                    "them another ID";
     else
         sMessage += "a " + sClass + " that the program made: give this one another ID";
     ReportDataError(CurrentLine(), sMessage.c_str());

@@ -2,7 +2,7 @@
 // The package reader: turns an instance package ("tavPackage") or document ("tavDocument") into
 // live instances. It binds the file's names to ids, lets a full load first destroy the contexts
 // that the file replaces, creates one instance per instance element through the factory that
-// bears the element's name (in any letter case, as property names are read), and then runs three passes over the instances of the file, each in
+// bears the element's name, and then runs three passes over the instances of the file, each in
 // factory order: read their properties, initialise them, check them. During the first pass it is
 // the reader through which every instance reads its properties by name; during the third the
 // reporter to which the checks report. Errors in the file go to the assertion handler as data
@@ -156,6 +156,7 @@ private:
     TInstance* TakeInstance(TFactory* pFactory, uint32_t nId, TLoadState& load);
     // The line for a full load's ID that an instance made elsewhere has already.
     void ReportIdTakenElsewhere(const TInstance* pFound);
+    // The class that the element names, in any letter case, as property names are read.
     static TFactory* FindFactoryOf(const TXmlElement* pElement, TLoadState& load);
     const std::pmr::string* GetAttributeText(const std::string* pName) const;
 

@@ -140,8 +140,9 @@ TEST_F(XmlArchivePlaces, AFileThatCannotBeReadWholeLoadsNothingAndSaysSoOnce)
 {
     TestSupport::DataDrive drive;
     const std::string sHead = "<tavPackage ContextMask='1'>\n<TArchiveRecord ID='$1'><Label>one</Label></TArchiveRecord>\n";
+    // As an editor saves a package in UTF-16: the declaration still says UTF-8.
     std::string sUtf16 = "\xFF\xFE";
-    for (char c : sHead + "</tavPackage>\n")
+    for (char c : "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + sHead + "</tavPackage>\n")
         sUtf16 += std::string{c, '\0'};
     const std::string sStream = "Error in stream 'D:\\Data\\Case.xmp'\n";
     const struct {
