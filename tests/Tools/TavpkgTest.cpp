@@ -1,5 +1,6 @@
 // tavpkg run as a program on packages in a drive folder of the test's own, and on the demo's packages.
 #include "OggWriter.h"
+#include "TAV/Core/Crc32.h"
 #include "Support/TempDrive.h"
 #include "Support/ToolRun.h"
 
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -174,20 +177,125 @@ TEST_F(TavpkgOnDemoData, AValueThatReadsInPartIsToldOfAndBlanksAreNoMistake)
                                               "reads as 90; \",5\" is left unread"));
 }
 
-// A left-out end tag is named where it opened, and the instances that ended up inside the
-// camera are told of once, not as properties that a camera does not have.
+// A left-out end tag is named where it opened. The package, no well-formed XML, is not loaded in
+// part: nothing more is said of it, and the game would go no further.
 TEST_F(TavpkgOnDemoData, ALeftOutEndTagIsNamedWhereItOpened)
 {
     Edit("_Game.xmp", "<FarClippingPlane>2000</FarClippingPlane>\n\t</TSceneCamera>\n", "<FarClippingPlane>2000</FarClippingPlane>\n");
     const ToolRun run = LoadDemo();
     EXPECT_EQ(run.nExitStatus, 1);
-    ASSERT_FALSE(run.ErrorLines().empty());
-    EXPECT_THAT(run.ErrorLines()[0], HasSubstr("mismatched tag at line 751 the end tag of <TSceneCamera>, opened at line 37, "
-                                               "is missing or misspelt"));
-    EXPECT_THAT(run.ErrorLines(), testing::Contains(testing::StartsWith(
-                                      "D:\\Data\\_packages\\_Game.xmp (45): WARNING: GameCamera.Game: the file's elements "
-                                      "from TSceneCamera on (")));
-    EXPECT_THAT(run.sErrors, Not(HasSubstr("is no property of TSceneCamera")));
+    EXPECT_THAT(run.ErrorLines(), ElementsAre(HasSubstr("mismatched tag at line 751 the end tag of <TSceneCamera>, opened at "
+                                                        "line 37, is missing or misspelt")));
+}
+
+// A designer's edits of the packages, each told at its own line in the designer's words: a class
+// name in another case is read wherever it stands; a name given to an instance without its
+// binding is told once with the line that binds it; an instance moved into the game package with
+// the level's context kept is named where it stands when the level's load destroys it; an ID
+// given in both packages names both places.
+TEST_F(TavpkgOnDemoData, ADesignersEditsAreToldAtTheirOwnLines)
+{
+    const auto bindingLine = [](const char* pName) {
+        char sId[16];
+        std::snprintf(sId, sizeof(sId), "$%08" PRIX32, StaticNameId(pName));
+        return std::string(": \"") + pName + "\" is not a name this package binds: add <tavIdName Name=\"" + pName +
+               "\" Value=\"" + sId + "\"></tavIdName> before the instances (an id no other name has)";
+    };
+    // The level package's lines, as the game level names the package ("data\_packages\...").
+    const auto LevelLineOf = [this](const std::string& sText) {
+        std::string sPackageLine = PackageLineOf("_Level01.xmp", sText);
+        return sPackageLine.replace(sPackageLine.find("\\Data\\"), 6, "\\data\\");
+    };
+    // "(LINE)" of the text in the package.
+    const auto LineOf = [this](const char* pPackage, const std::string& sText) {
+        const std::string sPackageLine = PackageLineOf(pPackage, sText);
+        return sPackageLine.substr(sPackageLine.rfind('('));
+    };
+    const std::string sTrigger = "\t<TFlowSplineTrigger ID=\"Wave1.Trigger\" Context=\"2\">\n\t\t<Position>0.05</Position>\n"
+                                 "\t</TFlowSplineTrigger>\n";
+    const std::string sTriggerName = "\t<tavIdName Name=\"Wave1.Trigger\" Value=\"$08EC3F6B\"></tavIdName>\n";
+    const std::string sGameEnd = "</tavPackage>";
+    struct Case {
+        const char* pName;
+        std::function<void()> fnEdit;
+        // The lines told, each a package's line and what follows it: the first, or all.
+        std::function<std::vector<std::string>()> fnLines;
+        bool bAllLines;
+    };
+    const Case aCases[] = {
+        {"the first HUD body's class in another case",
+         [this] {
+             Edit("_Game.xmp", "<TSceneHUDBody ID=\"HUD1.Backdrop\"", "<TSceneHudBody ID=\"HUD1.Backdrop\"");
+             Edit("_Game.xmp", "<LocalTransform>pos 0.55m 0.56m 1m</LocalTransform>\n\t</TSceneHUDBody>",
+                  "<LocalTransform>pos 0.55m 0.56m 1m</LocalTransform>\n\t</TSceneHudBody>");
+         },
+         [] { return std::vector<std::string>(); }, true},
+        {"a later fighter's class in another case",
+         [this] {
+             Edit("_Game.xmp", "<TFighterActor ID=\"Fighter2.Game\"", "<TFighteractor ID=\"Fighter2.Game\"");
+             Edit("_Game.xmp", "<IsEnabled>false</IsEnabled>\n\t</TFighterActor>", "<IsEnabled>false</IsEnabled>\n\t</TFighteractor>");
+         },
+         [] { return std::vector<std::string>(); }, true},
+        {"a wave copied under names that are not bound",
+         [this, sTrigger] {
+             std::string sWave3 = sTrigger;
+             sWave3.replace(sWave3.find("Wave1"), 5, "Wave3");
+             sWave3 += "\t<TWaveSpawner ID=\"Wave3.Spawner\" Context=\"2\">\n\t\t<WaveCategory>REF:CAT_Wave1</WaveCategory>\n"
+                       "\t\t<PickupSpawner>REF:Standard.PickupSpawner</PickupSpawner>\n\t\t<OnStart>\n\t\t\t<Delegate>\n"
+                       "\t\t\t\t<Object>REF:Wave3.Spawner</Object>\n\t\t\t\t<Method>TWaveSpawner.OnStart</Method>\n"
+                       "\t\t\t</Delegate>\n\t\t\t<Subscriptions>\n"
+                       "\t\t\t\t<Event>REF:Wave3.Trigger;TFlowSplineTrigger.Trigger</Event>\n\t\t\t</Subscriptions>\n"
+                       "\t\t</OnStart>\n\t</TWaveSpawner>\n";
+             Edit("_Level01.xmp", sTrigger, sTrigger + sWave3);
+             Edit("_Level01.xmp", "<Item>REF:Wave1.Trigger</Item>", "<Item>REF:Wave1.Trigger</Item><Item>REF:Wave3.Trigger</Item>");
+         },
+         [LevelLineOf, bindingLine] {
+             return std::vector<std::string>{
+                 LevelLineOf("<TFlowSplineTrigger ID=\"Wave3.Trigger\"") + bindingLine("Wave3.Trigger"),
+                 LevelLineOf("<TWaveSpawner ID=\"Wave3.Spawner\"") + bindingLine("Wave3.Spawner")};
+         },
+         true},
+        {"a level's trigger moved into the game package with its context",
+         [this, sTrigger, sTriggerName, sGameEnd] {
+             Edit("_Level01.xmp", sTriggerName, "");
+             Edit("_Level01.xmp", sTrigger, "");
+             Edit("_Game.xmp", sGameEnd, sTriggerName + sTrigger + sGameEnd);
+         },
+         [this] {
+             return std::vector<std::string>{PackageLineOf("_Game.xmp", "<TFlowSplineTrigger ID=\"Wave1.Trigger\"") +
+                                             ": Wave1.Trigger (Context 2) is destroyed when _Level01.xmp "
+                                             "loads, which replaces context 2: an instance of context 2 belongs in that package"};
+         },
+         false},
+        {"a level's spawner copied into the game package",
+         [this, sGameEnd] {
+             Edit("_Game.xmp", sGameEnd,
+                  "\t<tavIdName Name=\"Wave1.Spawner\" Value=\"$6F3B873F\"></tavIdName>\n"
+                  "\t<TWaveSpawner ID=\"Wave1.Spawner\" Context=\"1\"></TWaveSpawner>\n" + sGameEnd);
+         },
+         [LevelLineOf, LineOf] {
+             return std::vector<std::string>{LevelLineOf("<TWaveSpawner ID=\"Wave1.Spawner\"") +
+                                             ": Wave1.Spawner is the ID of the TWaveSpawner at _Game.xmp " +
+                                             LineOf("_Game.xmp", "<TWaveSpawner ID=\"Wave1.Spawner\"") +
+                                             " too: one ID names one instance in all the packages; give one of them another ID"};
+         },
+         false},
+    };
+    const std::string sPristine = m_Drive.HostFolder() + "/Pristine";
+    std::filesystem::copy(m_Drive.HostFolder() + "/Data", sPristine, std::filesystem::copy_options::recursive);
+    for (const Case& test : aCases) {
+        SCOPED_TRACE(test.pName);
+        std::filesystem::remove_all(m_Drive.HostFolder() + "/Data");
+        std::filesystem::copy(sPristine, m_Drive.HostFolder() + "/Data", std::filesystem::copy_options::recursive);
+        test.fnEdit();
+        const std::vector<std::string> lines = test.fnLines();
+        const ToolRun run = LoadDemo();
+        EXPECT_EQ(run.nExitStatus, lines.empty() ? 0 : 1);
+        if (test.bAllLines)
+            EXPECT_EQ(run.ErrorLines(), lines);
+        else
+            EXPECT_THAT(run.ErrorLines(), testing::Contains(lines[0]));
+    }
 }
 
 // A file that a package names and the game refuses while it loads the packages: the game's own
@@ -271,9 +379,8 @@ TEST_F(TavpkgOnDemoData, EachRefusalIsToldAtTheLineOfItsOwnInstance)
     EXPECT_THAT(run.sErrors, Not(HasSubstr("Graphics.cpp")));
 }
 
-// An application package that makes no application stops the game after its load, and a game
-// package that makes no game level ends the game before any level: the tool loads nothing after
-// either, and its last line is the one the game stops with.
+// A package that cannot be read ends the game with its line alone; the tool loads nothing after
+// it, and its last line is the one the game stops with.
 TEST_F(TavpkgOnDemoData, WhereTheGamesLoadStopsTheToolStopsWithTheGamesLine)
 {
     const auto bomb = [](const std::string& sPackage) {
@@ -291,9 +398,9 @@ TEST_F(TavpkgOnDemoData, WhereTheGamesLoadStopsTheToolStopsWithTheGamesLine)
     };
     const std::string sApplication = "D:\\Data\\_packages\\_Application_Xbox.xmp";
     const std::string sGame = "D:\\Data\\_packages\\_Game.xmp";
-    const auto noApplication = testing::AllOf(HasSubstr("GameMain.cpp ("), testing::EndsWith(": g_pTheApp != NULL failed \"\""));
-    const auto noGameLevel = testing::AllOf(HasSubstr("AppStateGame.cpp ("), testing::EndsWith(": m_pGameLevel != NULL failed \"\""));
-    const auto noRoot = testing::EndsWith("XmlIterator.cpp (27): pRoot != NULL failed \"\"");
+    // The level package's lines stand at the line of the application package that names it.
+    const std::string sLevel = PackageLineOf("_Application_Xbox.xmp", "<Filename>data\\_packages\\_Level01.xmp</Filename>") +
+                               ": Error in stream 'D:\\data\\_packages\\_Level01.xmp' ";
     struct Case {
         const char* pName;
         const char* pPackage;
@@ -303,15 +410,28 @@ TEST_F(TavpkgOnDemoData, WhereTheGamesLoadStopsTheToolStopsWithTheGamesLine)
     const Case aCases[] = {
         {"an application package of the XML declaration alone", "_Application_Xbox.xmp",
          [](const std::string&) { return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"); },
-         {"Stream (61): false failed \"Error in stream '" + sApplication + "' no element found at line 2\"", noRoot,
-          sApplication + " (0): Missing root XML element", noApplication}},
+         {"Stream (61): false failed \"Error in stream '" + sApplication + "' no element found at line 2\""}},
         {"an entity bomb in the application package", "_Application_Xbox.xmp", bomb,
          {"Stream (61): false failed \"Error in stream '" + sApplication +
-              "' limit on input amplification factor (from DTD and entities) breached at line 24\"",
-          noApplication}},
+          "' limit on input amplification factor (from DTD and entities) breached at line 24\""}},
         {"a game package of 0 bytes", "_Game.xmp", [](const std::string&) { return std::string(); },
-         {"Stream (61): false failed \"Error in stream '" + sGame + "' no element found at line 1\"", noRoot,
-          sGame + " (0): Missing root XML element", noGameLevel}},
+         {"Stream (61): false failed \"Error in stream '" + sGame + "' no element found at line 1\""}},
+        {"a level package with a byte of Latin-1", "_Level01.xmp",
+         [](const std::string& sText) {
+             std::string sEdited = sText;
+             sEdited.replace(sEdited.find("demo level"), 4, "d\xE9mo");
+             return sEdited;
+         },
+         {testing::AllOf(testing::StartsWith(sLevel + "not well-formed (invalid token) at line 3 the file is not UTF-8 at line 3,"),
+                         testing::EndsWith("(byte 0xE9); save it as UTF-8"))}},
+        {"a level package in UTF-16", "_Level01.xmp",
+         [](const std::string& sText) {
+             std::string sWide = "\xFF\xFE";
+             for (char c : sText)
+                 sWide += std::string{c, '\0'};
+             return sWide;
+         },
+         {testing::AllOf(testing::StartsWith(sLevel), testing::EndsWith("the file is in UTF-16; save it as UTF-8"))}},
     };
     const std::string sPristine = m_Drive.HostFolder() + "/Pristine";
     std::filesystem::copy(m_Drive.HostFolder() + "/Data", sPristine, std::filesystem::copy_options::recursive);

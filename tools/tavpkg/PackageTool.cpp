@@ -98,6 +98,10 @@ TAppStateGame* FindGameState()
 // package loaded without an application, leave the loads going.
 bool GameGoesOnAfter(const std::string& sHostPath)
 {
+    // A level package that cannot be read, loaded by the game level, ends the game.
+    if (const TApplication* pApplication = TApplication::GetSingleton();
+        pApplication != nullptr && pApplication->HasUnreadablePackage())
+        return false;
     if (IsSameFile(sHostPath, HostFileOfDataPath(APPLICATION_PACKAGE_PATH)))
         return FindTheApplication() != nullptr;
     TAppStateGame* pGameState = FindGameState();
@@ -133,18 +137,19 @@ bool TPackageTool::Load(const char* pPath)
     const std::string sHostPath = bHostFile ? std::string(pPath) : HostFileOfDataPath(pPath);
     if (IsLoadedByTheGameLevel(sHostPath))
         return true;
+    // The game uses its packages whole or not at all, and so does the tool every file.
     TXmlArchive archive;
+    bool bRead = false;
     if (!sDataPath.empty()) {
-        archive.LoadFromFile(GetDataPath(sDataPath.c_str()), ELoadMode::LOAD_AUTO);
+        bRead = archive.LoadWholeFile(GetDataPath(sDataPath.c_str()), ELoadMode::LOAD_AUTO);
     } else {
         THostFileStream stream(pPath, "rb");
-        if (stream.IsOpen())
-            archive.Load(&stream, ELoadMode::LOAD_AUTO);
+        bRead = stream.IsOpen() && archive.LoadWhole(&stream, ELoadMode::LOAD_AUTO);
     }
     // Instances that the load let go die before anything is written.
     TerminateGarbage();
     // An interrupted load ends the loads as it ends the game.
-    return !Platform::SessionInterrupted() && GameGoesOnAfter(sHostPath);
+    return bRead && !Platform::SessionInterrupted() && GameGoesOnAfter(sHostPath);
 }
 
 void TPackageTool::Save(IOutputStream* pStream, EArchiveKind eKind)

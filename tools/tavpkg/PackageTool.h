@@ -21,9 +21,11 @@ public:
     // again, however the path names it. The path is a data path as the game names it
     // ("Data\_packages\_Game.xmp") when the drive holds that file, else a host file, which is
     // loaded by its data path when it lies inside the drive folder. A path that is neither is
-    // reported by the stream that fails to open it. False where the game would load nothing
-    // more: an application package without the application, a game package without its game
-    // level (each told as the game tells it), or an interrupt.
+    // reported by the stream that fails to open it. A file that cannot be read whole (it does
+    // not open, or is no well-formed XML to its end) loads nothing, as the game's packages do.
+    // False where the game would load nothing more: such a file, an application package
+    // without the application, a game package without its game level (each told as the game
+    // tells it), or an interrupt.
     bool Load(const char* pPath);
     // Every live instance, in a file of the kind.
     void Save(IOutputStream* pStream, EArchiveKind eKind);

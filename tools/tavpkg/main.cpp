@@ -9,8 +9,9 @@
 //
 //     tavpkg load 'Data\_packages\_Application_Xbox.xmp' 'Data\_packages\_Game.xmp' 'Data\_packages\_Level01.xmp'
 //
-// Where the game would load nothing more, the tool loads nothing more: after an application
-// package that made no application, a game package that made no game level, or SIGINT or SIGTERM.
+// Where the game would load nothing more, the tool loads nothing more: after a file that cannot be
+// read whole (which loads nothing), an application package that made no application, a game
+// package that made no game level, or SIGINT or SIGTERM.
 // OUT is a host file: a package when its name ends in ".xmp", else a document. The errors are the
 // lines that the game prints while it loads the same packages (see ToolReport.h). The exit status
 // is 1 when one was reported or an interrupt cut the loads short, 2 for a wrong command line;

@@ -69,6 +69,15 @@ std::string_view FindOverlongName(const char* pText)
     return sName.size() > MAX_ID_NAME_LENGTH ? sName : std::string_view();
 }
 
+std::string_view FindUnboundName(const char* pText)
+{
+    const std::string_view sName = TrimBlanks(SkipIdPrefixes(pText));
+    uint32_t nId = 0;
+    const bool bName = !sName.empty() && sName[0] != '$' && sName.size() <= MAX_ID_NAME_LENGTH &&
+                       sName.find(';') == std::string_view::npos;
+    return bName && !GetIdMap().FindId(std::string(sName).c_str(), nId) ? sName : std::string_view();
+}
+
 std::string DescribeOverlongName(std::string_view sName)
 {
     char sText[128];

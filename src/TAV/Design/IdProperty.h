@@ -40,5 +40,8 @@ bool ParseId(const char* pText, uint32_t& rId, const char** ppEnd);
 // The name that an id text gives, when it has more characters than a name may have; empty
 // otherwise (a number, or a name that fits).
 std::string_view FindOverlongName(const char* pText);
+// The name that an id text gives when the id map does not know it, as a file must bind it before
+// the text reads; empty for a number, a known name and a text that holds more than a name.
+std::string_view FindUnboundName(const char* pText);
 // What is wrong with such a name, with its start: "the name "..." has N characters; ...".
 std::string DescribeOverlongName(std::string_view sName);

@@ -4,6 +4,7 @@
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/DataError.h"
 #include "TAV/Core/BoundedFormat.h"
+#include "TAV/Core/Crc32.h"
 #include "TAV/Core/DebugPrint.h"
 #include "TAV/Core/DescribeInstance.h"
 #include "TAV/Core/Factory.h"
@@ -13,6 +14,7 @@
 #include "TAV/Core/GlobalInstance.h"
 #include "TAV/Core/IdMap.h"
 #include "TAV/Core/Instance.h"
+#include "TAV/Core/InstanceHook.h"
 #include "TAV/Core/InstanceWalks.h"
 #include "TAV/Core/PathResolver.h"
 #include "TAV/Core/Text.h"
@@ -21,12 +23,14 @@
 #include "TAV/Design/IdProperty.h"
 #include "TAV/Design/RequiredProperties.h"
 #include "TAV/Design/UnsignedProperty.h"
+#include "TAV/Xml/PackagePlaces.h"
 #include "TAV/Xml/XmlDocument.h"
 #include "TAV/Xml/XmlIterator.h"
 #include "TAV/Xml/XmlNameTable.h"
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdio>
 
 namespace {
 
@@ -45,7 +49,46 @@ constexpr uint32_t LOADED_INSTANCE = 1;
 
 const char* TextOf(const std::pmr::string* pText) { return pText != nullptr ? pText->c_str() : ""; }
 
+// A name that a file can bind: one that its tavIdName line can be written with, as the package
+// writer writes attribute values, unescaped.
+bool IsWritableName(std::string_view sName)
+{
+    return !sName.empty() && sName.find_first_of("\"<>&") == std::string_view::npos;
+}
+
+// While a load runs, an instance of the file that dies (a load nested in its passes replaced the
+// instance's context) leaves the map of the instances' elements, so that an instance made later
+// at its address is not read, initialised or checked as the element's.
+class TDyingElementHook final : public TInstanceHook {
+public:
+    explicit TDyingElementHook(TMap<TInstance*, TXmlElement*>& elements) : TInstanceHook(0), m_Elements(elements)
+    {
+        Register();
+    }
+    ~TDyingElementHook() override { Unregister(); }
+    TDyingElementHook(const TDyingElementHook&) = delete;
+    TDyingElementHook& operator=(const TDyingElementHook&) = delete;
+
+    void OnInitialize(TInstance*) override {}
+    void OnDestroy(TInstance* pInstance) override { m_Elements.Remove(m_Elements.Find(pInstance)); }
+
+private:
+    TMap<TInstance*, TXmlElement*>& m_Elements;
+};
+
 int BucketsFor(int nEntries) { return std::max(MIN_MAP_BUCKETS, nEntries | 1); }
+
+// The class that an element name names, in any letter case, as the file's property names are
+// read: the name table keeps one spelling of a name for the whole file, so a class found only in
+// its exact case would be found or not by where in the file a slip stands. No two classes differ
+// in case alone: a class's id is that of its lower-cased name.
+TFactory* FindClassInAnyCase(const char* pName)
+{
+    for (TFactory::TListIterator it(GetFactoryList()); it.Next();)
+        if (EqualsIgnoringCase(it.Get()->GetName(), pName))
+            return it.Get();
+    return nullptr;
+}
 
 int CountLiveInstances()
 {
@@ -68,19 +111,31 @@ void TXmlArchive::LoadFromFile(const char* pFileName, ELoadMode eMode)
         Load(&stream, eMode);
 }
 
-void TXmlArchive::Load(IInputStream* pStream, ELoadMode eMode)
+void TXmlArchive::Load(IInputStream* pStream, ELoadMode eMode) { ParseAndLoad(pStream, eMode, false); }
+
+bool TXmlArchive::LoadWholeFile(const char* pFileName, ELoadMode eMode)
+{
+    TFileStream stream(pFileName, "rb");
+    return stream.IsOpen() && LoadWhole(&stream, eMode);
+}
+
+bool TXmlArchive::LoadWhole(IInputStream* pStream, ELoadMode eMode) { return ParseAndLoad(pStream, eMode, true); }
+
+bool TXmlArchive::ParseAndLoad(IInputStream* pStream, ELoadMode eMode, bool bWholeOnly)
 {
     if (!TAV_ASSERT(pStream != NULL))
-        return;
+        return false;
     m_sArchiveName = pStream->GetName();
     TXmlDocument document;
-    document.Parse(pStream);
+    const bool bWhole = document.Parse(pStream);
     // The program is ending, and half a file would only add lines about what the rest held.
     if (Platform::SessionInterrupted()) {
         DebugPrint("%s: interrupted; nothing of the file is loaded\n", m_sArchiveName.c_str());
-        return;
+        return false;
     }
-    Load(&document, eMode);
+    if (bWhole || !bWholeOnly)
+        Load(&document, eMode);
+    return bWhole;
 }
 
 void TXmlArchive::Load(TXmlDocument* pDocument, ELoadMode eMode)
@@ -114,6 +169,7 @@ void TXmlArchive::Load(TXmlIterator* pIterator, ELoadMode eMode)
         ArchiveError(this, "Not a TAV document/package");
     const int nElements = pRoot->GetChildCount();
     m_ElementMap.Init(BucketsFor(nElements));
+    const TDyingElementHook dyingElements(m_ElementMap);
 
     TXmlNameTable* pNameTable = pIterator->GetNameMap();
     TLoadState load{{pNameTable->Intern("ContextMask"), pNameTable->Intern("Partial"), pNameTable->Intern("SearchPaths"),
@@ -124,7 +180,7 @@ void TXmlArchive::Load(TXmlIterator* pIterator, ELoadMode eMode)
                     TMap<const std::string*, TFactory*>(MIN_MAP_BUCKETS)};
     DecideMode(load.m_Names);
     if (m_eMode == ELoadMode::LOAD_FULL)
-        load.m_nContextMask = ReplaceContexts(load.m_Names);
+        load.m_nContextMask = load.m_nReplacedContexts = ReplaceContexts(load.m_Names);
 
     load.m_ExistingInstances.Init(BucketsFor(CountLiveInstances() + nElements));
     CollectInstances(INSTANCE_LISTS_ALL, ALL_CONTEXTS, load.m_ExistingInstances);
@@ -184,7 +240,10 @@ TContextMask TXmlArchive::ReplaceContexts(const TNames& names)
         ArchiveError(this, "Missing ContextMask attribute");
         nContextMask = 0;
     }
-    DestroyInstances(nContextMask);
+    {
+        const TContextReplacement replacement(m_sArchiveName);
+        DestroyInstances(nContextMask);
+    }
     CreateGlobalInstances(nContextMask, LOADED_INSTANCE);
     return nContextMask;
 }
@@ -246,10 +305,10 @@ void TXmlArchive::ReadSearchPaths(const TNames& names)
     }
 }
 
-uint32_t TXmlArchive::ReadId(const TNames& names)
+uint32_t TXmlArchive::ReadId(const TLoadState& load)
 {
     // One line for what is wrong with the ID; 0, "NULL", for one that does not read.
-    const std::pmr::string* pIdText = GetAttributeText(names.m_pId);
+    const std::pmr::string* pIdText = GetAttributeText(load.m_Names.m_pId);
     if (pIdText == nullptr || pIdText->empty()) {
         ArchiveError(this, "Missing ID attribute");
         return 0;
@@ -258,9 +317,31 @@ uint32_t TXmlArchive::ReadId(const TNames& names)
     const char* pEnd = nullptr;
     if (const std::string_view sLong = FindOverlongName(pIdText->c_str()); !sLong.empty())
         ArchiveError(this, "Invalid ID attribute value: %s", DescribeOverlongName(sLong).c_str());
-    else if (!ParseId(pIdText->c_str(), nId, &pEnd))
+    else if (ParseId(pIdText->c_str(), nId, &pEnd))
+        return nId;
+    else if (const std::string_view sName = FindUnboundName(pIdText->c_str()); IsWritableName(sName))
+        return BindUnboundName(std::string(sName), load);
+    else
         ArchiveError(this, "Invalid ID attribute value");
     return nId;
+}
+
+uint32_t TXmlArchive::BindUnboundName(const std::string& sName, const TLoadState& load)
+{
+    // The id that the program derives from the name, as the shipped packages give their names,
+    // unless another name or an instance has it.
+    uint32_t nId = StaticNameId(sName);
+    while (nId == 0 || GetIdMap().GetName(nId) != nullptr || GetIdMap().GetInstance(nId) != nullptr ||
+           load.m_ExistingInstances.Find(nId) != nullptr)
+        nId = (nId + 1) & NAME_ID_MASK;
+    char sId[16];
+    std::snprintf(sId, sizeof(sId), "$%08" PRIX32, nId);
+    ReportDataError(CurrentLine(), ("\"" + sName + "\" is not a name this package binds: add <tavIdName Name=\"" + sName +
+                                    "\" Value=\"" + sId + "\"></tavIdName> before the instances (an id no other name has)")
+                                       .c_str());
+    // The load goes on as the line would have it, so that the references to the name find the
+    // instance and tell nothing more of the same slip.
+    return GetIdMap().SetName(nId, sName.c_str()) ? nId : 0;
 }
 
 uint8_t TXmlArchive::ReadContext(const TNames& names)
@@ -280,7 +361,7 @@ uint8_t TXmlArchive::ReadContext(const TNames& names)
 
 void TXmlArchive::LoadInstanceElement(TXmlElement* pElement, TLoadState& load)
 {
-    const uint32_t nId = ReadId(load.m_Names);
+    const uint32_t nId = ReadId(load);
 
     TScopedContext scopedContext(ReadContext(load.m_Names));
 
@@ -302,9 +383,13 @@ void TXmlArchive::LoadInstanceElement(TXmlElement* pElement, TLoadState& load)
         ArchiveError(this, "Instance %s found twice in same file", DescribeInstance(pTwin->Value));
     }
 
+    const bool bNew = nId == 0 || load.m_ExistingInstances.Find(nId) == nullptr;
     TInstance* pInstance = TakeInstance(pFactory, nId, load);
     if (pInstance == nullptr)
         return;
+    if (bNew && !IsPartial())
+        NotePackagePlace(pInstance, m_sArchiveName, pElement->GetLine(),
+                         !ContextInMask(load.m_nReplacedContexts, pInstance->GetContext()));
     load.m_CreatedInstances.Set(nId, pInstance);
     m_ElementMap.Set(pInstance, pElement);
     // The instance's own context: one taken over may stand outside the file's contexts.
@@ -313,12 +398,12 @@ void TXmlArchive::LoadInstanceElement(TXmlElement* pElement, TLoadState& load)
 
 TFactory* TXmlArchive::FindFactoryOf(const TXmlElement* pElement, TLoadState& load)
 {
-    // One interned name stands for one text, so the name's address can stand for the
-    // case-sensitive factory lookup.
+    // One interned name stands for every spelling of it in the file, so the name's address can
+    // stand for the lookup.
     const std::string* pName = pElement->GetName();
     if (const auto* pKnown = load.m_Factories.Find(pName))
         return pKnown->Value;
-    TFactory* pFactory = FindFactory(pName->c_str());
+    TFactory* pFactory = FindClassInAnyCase(pName->c_str());
     load.m_Factories.Set(pName, pFactory);
     return pFactory;
 }
@@ -341,7 +426,7 @@ TInstance* TXmlArchive::TakeInstance(TFactory* pFactory, uint32_t nId, TLoadStat
     }
     if (pFound != nullptr) {
         if (!pFound->IsGlobal())
-            ArchiveError(this, "Instance %s already exists, but is not a global", DescribeInstance(pFound));
+            ReportIdTakenElsewhere(pFound);
         return pFound;
     }
     TInstance* pInstance = pFactory->CreateInstance(LOADED_INSTANCE);
@@ -350,6 +435,20 @@ TInstance* TXmlArchive::TakeInstance(TFactory* pFactory, uint32_t nId, TLoadStat
         pInstance->SetId(nId);
     }
     return pInstance;
+}
+
+void TXmlArchive::ReportIdTakenElsewhere(const TInstance* pFound)
+{
+    // The element takes the instance over all the same: its values are read into it.
+    const std::string sClass = pFound->GetInstanceFactory()->GetName();
+    std::string sMessage = std::string(LabelInstance(pFound)) + " is the ID of ";
+    if (const TPackagePlace* pPlace = FindPackagePlace(pFound))
+        sMessage += "the " + sClass + " at " + std::string(PackageFileName(*pPlace->m_pFile)) + " (" +
+                    std::to_string(pPlace->m_nLine) + ") too: one ID names one instance in all the packages; give one of "
+                    "them another ID";
+    else
+        sMessage += "a " + sClass + " that the program made: give this one another ID";
+    ReportDataError(CurrentLine(), sMessage.c_str());
 }
 
 TXmlElement* TXmlArchive::FindElementOf(TInstance* pInstance) const
@@ -427,7 +526,7 @@ bool TXmlArchive::IsFileLevelElement(const TXmlElement* pElement) const
 {
     const std::string* pName = pElement->GetName();
     TXmlNameTable* pNames = m_pIterator->GetNameMap();
-    return FindFactory(pName->c_str()) != nullptr || pName == pNames->Intern("tavIdName") ||
+    return FindClassInAnyCase(pName->c_str()) != nullptr || pName == pNames->Intern("tavIdName") ||
            pName == pNames->Intern("SearchPaths") || pName == pNames->Intern("tavID");
 }
 

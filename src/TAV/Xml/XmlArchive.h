@@ -55,6 +55,11 @@ public:
     void LoadFromFile(const char* pFileName, ELoadMode eMode);
     // The stream's name is the file name of the messages. What parsed before an XML error loads.
     void Load(IInputStream* pStream, ELoadMode eMode);
+    // The same for a file that is used whole or not at all, as the game's packages are: one that
+    // does not open, or is no well-formed XML to its end, loads nothing, its stream having told
+    // why. False then, and when an interrupt cut the load short.
+    bool LoadWholeFile(const char* pFileName, ELoadMode eMode);
+    bool LoadWhole(IInputStream* pStream, ELoadMode eMode);
     void Load(TXmlDocument* pDocument, ELoadMode eMode);
     // The iterator stands on the root; the texts handed out stay valid while its document lives.
     void Load(TXmlIterator* pIterator, ELoadMode eMode);
@@ -127,8 +132,13 @@ private:
         // The factory of each element name met (NULL for none), found once per name: the
         // factories do not change while a file loads.
         TMap<const std::string*, TFactory*> m_Factories;
+        // The contexts that a full load replaces, its ContextMask; 0 for a partial one.
+        TContextMask m_nReplacedContexts = 0;
     };
 
+    // Parses the stream and loads the document: whatever parsed, or only a document that parsed
+    // whole. False when it did not parse whole or an interrupt came.
+    bool ParseAndLoad(IInputStream* pStream, ELoadMode eMode, bool bWholeOnly);
     bool IsFileRoot(const TXmlElement* pRoot) const;
     void DecideMode(const TNames& names);
     TContextMask ReplaceContexts(const TNames& names);
@@ -137,10 +147,16 @@ private:
     void BindName(const TNames& names);
     void ReadSearchPaths(const TNames& names);
     void LoadInstanceElement(TXmlElement* pElement, TLoadState& load);
-    // The ID of the instance element the iterator stands in; 0 when it has none that reads.
-    uint32_t ReadId(const TNames& names);
+    // The ID of the instance element the iterator stands in; 0 when it has none that reads. A
+    // name that the id map does not know is bound to a free id for the load, with a line that
+    // says how the file binds it.
+    uint32_t ReadId(const TLoadState& load);
+    uint32_t BindUnboundName(const std::string& sName, const TLoadState& load);
     uint8_t ReadContext(const TNames& names);
     TInstance* TakeInstance(TFactory* pFactory, uint32_t nId, TLoadState& load);
+    // The line for a full load's ID that an instance made elsewhere has already.
+    void ReportIdTakenElsewhere(const TInstance* pFound);
+    // The class that the element names, in any letter case, as property names are read.
     static TFactory* FindFactoryOf(const TXmlElement* pElement, TLoadState& load);
     const std::pmr::string* GetAttributeText(const std::string* pName) const;
 

@@ -36,10 +36,10 @@ void TXmlDocument::LoadFromFile(const char* pFileName)
         Parse(&stream);
 }
 
-void TXmlDocument::Parse(IInputStream* pReader)
+bool TXmlDocument::Parse(IInputStream* pReader)
 {
     if (!TAV_ASSERT(pReader != NULL))
-        return;
+        return false;
     TXmlDocumentBuilder builder(this);
-    builder.Build(*pReader);
+    return builder.Build(*pReader);
 }

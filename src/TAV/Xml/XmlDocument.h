@@ -31,8 +31,8 @@ public:
     // Parses a data file; a file that cannot be opened has been reported by its stream.
     void LoadFromFile(const char* pFileName);
     // Builds the tree from the stream. Errors go to the stream's Error; what was built before
-    // an error stays in the document.
-    void Parse(IInputStream* pReader);
+    // an error stays in the document. True when the whole stream parsed.
+    bool Parse(IInputStream* pReader);
 
     TXmlNameTable& GetNameTable() { return m_NameTable; }
     TXmlElement* GetRootElement() const { return m_pRootElement; }

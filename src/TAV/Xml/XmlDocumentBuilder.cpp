@@ -67,12 +67,13 @@ bool EndsEarly(XML_Error eCode)
 
 } // namespace
 
-void TXmlDocumentBuilder::Build(IInputStream& stream)
+bool TXmlDocumentBuilder::Build(IInputStream& stream)
 {
     if (!Create(nullptr, nullptr)) {
         stream.Error("Failed to create the XML parser");
-        return;
+        return false;
     }
+    bool bWhole = false;
     bool bFirst = true;
     for (uint32_t nPieceSize = FIRST_PIECE_SIZE;; nPieceSize = std::min(2 * nPieceSize, LAST_PIECE_SIZE)) {
         // An interrupt ends a long parse; what was built stays, as after an error. The program
@@ -93,10 +94,13 @@ void TXmlDocumentBuilder::Build(IInputStream& stream)
             ReportError(stream);
             break;
         }
-        if (bFinal)
+        if (bFinal) {
+            bWhole = true;
             break;
+        }
     }
     Destroy();
+    return bWhole;
 }
 
 void TXmlDocumentBuilder::ReportError(IInputStream& stream)

@@ -17,8 +17,8 @@ public:
     // "<expat's text> at line <n>" and ends the parse; the tree built so far stays. Where the
     // cause lies elsewhere than expat's line, a second line of the message says what it is: the
     // element whose end tag is missing, a file that ends inside an element, a byte that is not
-    // UTF-8, a file in UTF-16 whose encoding expat refused.
-    void Build(IInputStream& stream);
+    // UTF-8, a file in UTF-16 whose encoding expat refused. True when the whole stream parsed.
+    bool Build(IInputStream& stream);
 
 protected:
     void OnStartElement(const XML_Char* pszName, const XML_Char** ppAttributes) override;

@@ -1,5 +1,5 @@
 # Runs the game program as a user would and checks what it leaves behind. Called by ctest with
-#   -DCASE=run|game|autoplay|sound|no-sound|no-application|help|bad-option|debug-menu -DDRAVELIN=<program>
+#   -DCASE=run|game|autoplay|sound|no-sound|no-application|unreadable-level|help|bad-option|debug-menu -DDRAVELIN=<program>
 #   -DTAVPKG=<package tool> -DCOLOUR_SHARE=<colour-share> -DSOUND_LEVEL=<sound-level>
 #   -DDRIVE=<built drive folder> -DWORK=<scratch folder>
 # The run works on a copy of the drive folder, so the build's own stays as built.
@@ -336,6 +336,25 @@ elseif(CASE STREQUAL "no-application")
     endif()
     expect_text("${output}" "Assertion (g_pTheApp != NULL) failed!")
     expect_text("${output}" "=== END\n")
+elseif(CASE STREQUAL "unreadable-level")
+    # A level package cut short, as a copy that stopped half way leaves it: the game ends as it
+    # begins the level, with the package's line and status 1, and starts no level without it.
+    file(COPY "${DRIVE}/Data" DESTINATION "${WORK}/drive")
+    set(level "${WORK}/drive/Data/_packages/_Level01.xmp")
+    file(READ "${level}" text LIMIT 3000)
+    file(WRITE "${level}" "${text}")
+    run_game(status output --headless --fixed-step 0.1 --frames 600 --no-relaunch --drive "${WORK}/drive")
+    if(NOT status EQUAL 1)
+        fail("a level package cut short ended with status ${status}:\n${output}")
+    endif()
+    expect_text("${output}" "Error in stream 'D:\\data\\_packages\\_Level01.xmp'")
+    expect_text("${output}" "it ends early (cut short?)")
+    foreach(unwanted IN ITEMS "flow marker" "m_pGameLevelData" "Game event: ")
+        string(FIND "${output}" "${unwanted}" position)
+        if(NOT position EQUAL -1)
+            fail("\"${unwanted}\" in the output of a game without its level:\n${output}")
+        endif()
+    endforeach()
 elseif(CASE STREQUAL "help")
     run_game(status output --help)
     if(NOT status EQUAL 0)

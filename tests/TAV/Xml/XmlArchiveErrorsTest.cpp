@@ -55,11 +55,12 @@ const ErrorCase s_aErrorCases[] = {
      "<tavPackage ContextMask='1'>\n<tavIdName Name='First' Value='$00000101'/>\n"
      "<tavIdName Name='Second' Value='$00000101'/>\n<TArchiveRecord ID='Second'><Label>r</Label></TArchiveRecord>\n"
      "</tavPackage>",
-     {"(3): Second: Invalid ID attribute value \"$00000101\": First has it already", "(4): Invalid ID attribute value"},
+     {"(3): Second: Invalid ID attribute value \"$00000101\": First has it already",
+      "(4): " "\"Second\" is not a name this package binds: add <tavIdName Name=\"Second\" Value=\"$361F1169\"></tavIdName> before the instances (an id no other name has)"},
      {"r"}},
     {"IdNotAName", ELoadMode::LOAD_PARTIAL,
      "<tavDocument>\n<TArchiveRecord ID='Unknown'><Label>r</Label></TArchiveRecord>\n</tavDocument>",
-     {"(2): Invalid ID attribute value"}, {"r"}},
+     {"(2): " "\"Unknown\" is not a name this package binds: add <tavIdName Name=\"Unknown\" Value=\"$2D26A7C7\"></tavIdName> before the instances (an id no other name has)"}, {"r"}},
     // A missing ID is one slip, told once; elements without one are instances each, no twins.
     {"NoId", ELoadMode::LOAD_PARTIAL, "<tavPackage>\n\n<TArchiveRecord><Label>r</Label></TArchiveRecord>\n</tavPackage>",
      {"(3): Missing ID attribute"}, {"r"}},
@@ -69,7 +70,8 @@ const ErrorCase s_aErrorCases[] = {
      "<tavPackage ContextMask='1'>\n<TArchiveRecord><Label>a</Label></TArchiveRecord>\n"
      "<TArchiveRecord ID=' '><Label>b</Label></TArchiveRecord>\n<TArchiveRecord ID='Unknown'><Label>c</Label></TArchiveRecord>\n"
      "</tavPackage>",
-     {"(2): Missing ID attribute", "(3): Invalid ID attribute value", "(4): Invalid ID attribute value"}, {"a", "b", "c"}},
+     {"(2): Missing ID attribute", "(3): Invalid ID attribute value", "(4): " "\"Unknown\" is not a name this package binds: add <tavIdName Name=\"Unknown\" Value=\"$2D26A7C7\"></tavIdName> before the instances (an id no other name has)"},
+     {"a", "b", "c"}},
     {"ContextNotANumber", ELoadMode::LOAD_PARTIAL,
      "<tavPackage>\n<TArchiveRecord ID='$1' Context='first'><Label>r</Label></TArchiveRecord>\n</tavPackage>",
      {"(2): Invalid Context attribute value"}, {"r"}},
@@ -168,7 +170,7 @@ TEST_F(XmlArchiveErrors, FullLoadMeetingAnInstanceOfAnotherContextTakesItOver)
     ExpectReports(Load("<tavPackage ContextMask='0x2'>\n"
                        "<TArchiveRecord ID='Outside' Context='1'><Value>5</Value></TArchiveRecord>\n"
                        "</tavPackage>"),
-                  {"(2): Instance (id=*"});
+                  {"(2): Outside is the ID of a TArchiveRecord that the program made: give this one another ID"});
     ASSERT_EQ(Records().size(), 1u);
     // Its own context 0 lies outside the file's mask, and the passes still reach it.
     EXPECT_EQ(pOutside->GetContext(), 0);
@@ -190,7 +192,7 @@ TEST_F(XmlArchiveErrors, AnElementWithoutAReadableIdTakesOverNoInstanceWithoutId
     ASSERT_EQ(0u, pLive->GetId());
     pLive->m_sLabel.Assign("live");
     ExpectReports(Load("<tavPackage ContextMask='0x2'>\n"
-                       "<TArchiveRecord ID='Unknown' Context='1'><Label>read</Label></TArchiveRecord>\n"
+                       "<TArchiveRecord ID='$none' Context='1'><Label>read</Label></TArchiveRecord>\n"
                        "</tavPackage>"),
                   {"(2): Invalid ID attribute value"});
     EXPECT_STREQ("live", pLive->m_sLabel.GetString());

@@ -179,9 +179,7 @@ TEST_F(XmlArchive, FullLoadTakingOverAnInstanceReadsAndInitialisesItAgain)
     ASSERT_TRUE(pRecord->SetName("Taken"));
     const std::vector<std::string> reports =
         Load("<tavPackage ContextMask='0x1'>\n<TArchiveRecord ID='Taken'><Value>7</Value></TArchiveRecord>\n</tavPackage>");
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_TRUE(reports[0].starts_with("(2): Instance (id=")) << reports[0];
-    EXPECT_NE(reports[0].find("already exists, but is not a global"), std::string::npos);
+    EXPECT_THAT(reports, ElementsAre("(2): Taken is the ID of a TArchiveRecord that the program made: give this one another ID"));
     EXPECT_EQ(pRecord->m_nValue, 7);
     EXPECT_EQ(pRecord->m_nInitializations, 2);
     EXPECT_THAT(g_ArchivePasses, ElementsAre("read before", "init before", "check before"));
@@ -200,24 +198,31 @@ TEST_F(XmlArchive, ElementWithoutFactoryIsSkippedWhole)
     EXPECT_THAT(g_ArchivePasses, UnorderedElementsAre("read kept", "init kept", "check kept", "read also", "init also", "check also"));
 }
 
-TEST_F(XmlArchive, ElementNameMatchesItsClassInTheLetterCaseOfItsFirstOccurrence)
+// A class name and a property name are read in any letter case, wherever the slip stands: the
+// file keeps one spelling of a name, the first, for all its places.
+TEST_F(XmlArchive, ClassAndPropertyNamesAreReadInAnyLetterCaseWhereverTheSlipStands)
 {
-    struct SpellingCase {
-        const char* pText;
-        std::vector<std::string> Reports;
-        size_t nRecords;
+    const auto package = [](int iSlip) {
+        std::string sText = "<tavPackage ContextMask='1'>\n";
+        for (int i = 0; i < 3; ++i) {
+            const std::string sClass = i == iSlip ? "TArchiveRECORD" : "TArchiveRecord";
+            const std::string sLabel = i == iSlip ? "LABEL" : "Label";
+            sText += "<" + sClass + " ID='$" + std::to_string(i + 1) + "'><" + sLabel + ">r" + std::to_string(i + 1) + "</" +
+                     sLabel + "></" + sClass + ">\n";
+        }
+        return sText + "</tavPackage>";
     };
-    const SpellingCase cases[] = {
-        // The name table keeps the first spelling, here that of an attribute.
-        {"<tavPackage ContextMask='1' TArchiveRecord='x'>\n<TARCHIVERECORD ID='$1'/>\n</tavPackage>", {}, 1},
-        // Every later spelling of a name is its first one.
-        {"<tavPackage ContextMask='1'>\n<tarchiverecord ID='$1'/>\n<TArchiveRecord ID='$2'/>\n</tavPackage>",
-         {"(2): Factory 'tarchiverecord' not found", "(3): Factory 'tarchiverecord' not found"}, 0},
-    };
-    for (const SpellingCase& test : cases) {
-        SCOPED_TRACE(test.pText);
-        EXPECT_EQ(Load(test.pText), test.Reports);
-        EXPECT_EQ(Records().size(), test.nRecords);
+    const struct {
+        const char* pPlace;
+        int iSlip;
+    } cases[] = {{"first", 0}, {"in the middle", 1}, {"last", 2}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.pPlace);
+        EXPECT_THAT(Load(package(test.iSlip)), IsEmpty());
+        std::vector<std::string> labels;
+        for (TArchiveRecord* pRecord : Records())
+            labels.push_back(pRecord->m_sLabel.GetString());
+        EXPECT_THAT(labels, ElementsAre("r1", "r2", "r3"));
         DestroyInstances(ALL_CONTEXTS);
     }
 }

@@ -159,7 +159,11 @@ void TGameLevel::LoadLevel()
     TStaticLevelData* pLevelToPlay = TAV_ASSERT(pGameData != NULL) ? pGameData->GetLevelToPlay() : nullptr;
     if (pLevelToPlay != nullptr) {
         TXmlArchive archive;
-        archive.LoadFromFile(GetDataPath(pLevelToPlay->GetFilename()), ELoadMode::LOAD_AUTO);
+        // The game ends on a level package that cannot be read, with the line its load printed.
+        if (!archive.LoadWholeFile(GetDataPath(pLevelToPlay->GetFilename()), ELoadMode::LOAD_AUTO)) {
+            pApplication->StopForUnreadablePackage();
+            return;
+        }
     }
     // The level data of the package has bound itself to this level while it loaded.
     if (TAV_ASSERT(m_pGameLevelData != NULL))

@@ -59,10 +59,17 @@ bool TAppStateGame::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, c
 
 void TAppStateGame::LoadGame()
 {
+    bool bRead = false;
     {
         TXmlArchive archive;
-        archive.LoadFromFile(GetDataPath(GAME_PACKAGE_PATH), ELoadMode::LOAD_AUTO);
+        bRead = archive.LoadWholeFile(GetDataPath(GAME_PACKAGE_PATH), ELoadMode::LOAD_AUTO);
     }
+    // A game or level package that cannot be read ends the game with the line its load printed.
+    TApplication* pApplication = TApplication::GetSingleton();
+    if (pApplication != nullptr && !bRead)
+        pApplication->StopForUnreadablePackage();
+    if (pApplication != nullptr && pApplication->HasUnreadablePackage())
+        return;
     if (TGameLevel* pGameLevel = GameLevel())
         pGameLevel->Start();
 }

@@ -134,6 +134,12 @@ void TApplication::DestroyInputMgr()
     m_pInputMgr = nullptr;
 }
 
+void TApplication::StopForUnreadablePackage()
+{
+    if (!Platform::SessionInterrupted())
+        m_bUnreadablePackage = true;
+}
+
 void TApplication::Run()
 {
     bool bInputMgr = TAV_ASSERT(m_pInputMgr != NULL);
@@ -179,6 +185,9 @@ bool TApplication::RunFrame(TInputAxis& debugAxis)
 
     pAppStateMain->BeginFrame(fDeltaTime);
     pAppStateMain->Update(fDeltaTime);
+    // What the package left unmade would only be reported again by the rest of the frame.
+    if (m_bUnreadablePackage)
+        return false;
     bool bDone = pAppStateMain->GetIsDone();
     pAppStateMain->EndFrame(fDeltaTime);
     TerminateGarbage();

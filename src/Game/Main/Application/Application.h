@@ -38,9 +38,15 @@ public:
     // Asserts when an application was initialised before.
     void Initialize(bool bPropertiesRead) override;
 
-    // The main loop. Returns when the top application state is done, or when the session ends
-    // it (a closed window, an interrupt, a frame cap), after the debug dumps.
+    // The main loop. Returns when the top application state is done, when the session ends it
+    // (a closed window, an interrupt, a frame cap) or when the game cannot go on, after the debug
+    // dumps.
     void Run();
+    // A package that the game needs could not be read (its load said why): the frame in which it
+    // is called is the last, the program fails and does not start again. A load that an
+    // interrupt cut short is no fault of the package: the session ends the game then.
+    void StopForUnreadablePackage();
+    bool HasUnreadablePackage() const { return m_bUnreadablePackage; }
     // The fill mode of WireFrame, and the frame cleared to its background.
     void BeginRender();
     void EndRender();
@@ -94,6 +100,7 @@ private:
     TRawPtr<TInstance> m_pCurLevel;
     TRawPtr<TGameData> m_pGameData;
     bool m_bRequestReset = true;
+    bool m_bUnreadablePackage = false;
     std::unique_ptr<TProfiler> m_pProfiler;
     TFrameTimer m_FrameTimer;
     TInputManager* m_pInputMgr = nullptr; // owned

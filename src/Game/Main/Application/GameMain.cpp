@@ -100,23 +100,27 @@ int GameMain()
     // The screen stays black while the application package loads.
     GraphicsClear(GAME_MAIN_CLEAR_ALL, GAME_MAIN_BLACK, 1.0f, 0);
     GraphicsPresent();
+    bool bRead = false;
     {
         TXmlArchive archive;
-        archive.LoadFromFile(GetDataPath(APPLICATION_PACKAGE_PATH), ELoadMode::LOAD_AUTO);
+        bRead = archive.LoadWholeFile(GetDataPath(APPLICATION_PACKAGE_PATH), ELoadMode::LOAD_AUTO);
     }
-    // Without an application, or with one lacking a reference it cannot run without (the load
-    // named it), there is nothing to run: the program shuts down and fails.
-    const bool bCanRun = FindTheApplication() != nullptr && FindUnsetRequired(g_pTheApp).empty();
+    // Without the package (its load said why), without an application, or with one lacking a
+    // reference it cannot run without (the load named it), there is nothing to run: the program
+    // shuts down and fails. So it does when the game's or the level's package cannot be read.
+    bool bCanRun = bRead && FindTheApplication() != nullptr && FindUnsetRequired(g_pTheApp).empty();
     if (bCanRun) {
         DebugMenuAddInstance(g_pTheApp, "Application");
         g_pTheApp->Run();
+        const TApplication* pApplication = TApplication::GetSingleton();
+        bCanRun = pApplication == nullptr || !pApplication->HasUnreadablePackage();
         PrintGameEventSummary();
         Platform::SessionPrintFrameRates();
         Platform::SessionSaveScreenshot();
         Platform::SessionHoldLastPicture();
         Platform::PrintRepeatedReports(); // each course's counts: a relaunch runs no exit handler
         // Comes back only when the game may not or cannot start again.
-        if (Platform::SessionMayRelaunch()) {
+        if (bCanRun && Platform::SessionMayRelaunch()) {
             PassWindowPlaceToRelaunch();
             Platform::RelaunchImage();
         }
