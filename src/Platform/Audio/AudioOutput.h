@@ -3,7 +3,8 @@
 // each play through an output of their own, and the device mixes every started output into one
 // interleaved stereo stream on its own thread, so that a driver that allows a single device plays
 // them all. The first output to open opens the device and the last to close closes it. When no
-// device can be opened the caller carries on silently.
+// device can be opened the caller carries on silently. While a HeldAudioDevice exists, outputs
+// open on it instead of on a driver's device.
 #include <functional>
 #include <span>
 
@@ -14,7 +15,9 @@ public:
     // Adds this output's sound into a buffer of interleaved stereo frames (left, right) that
     // already holds what the other outputs added (zeros for the first); runs on the device's
     // thread. The whole mix is then lowered by the headroom and goes through a peak limiter
-    // (PeakLimiter.h), which keeps it below full scale a few milliseconds later than it came.
+    // (PeakLimiter.h), which keeps it below full scale a few milliseconds later than it came and
+    // silences a sample that is not a finite number; how many it silenced is told in one line
+    // when the device closes.
     using MixCallback = std::function<void(std::span<float> stereo)>;
 
     // The master mix's factor (-3 dB): room for a few loud sounds at once before the limiter has

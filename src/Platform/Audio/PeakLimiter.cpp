@@ -14,6 +14,14 @@ size_t WindowFrames(int nRate)
 
 } // namespace
 
+float PeakLimiter::Finite(float f)
+{
+    if (std::isfinite(f))
+        return f;
+    ++m_nSilenced;
+    return 0.0f;
+}
+
 PeakLimiter::PeakLimiter(int nRate)
     : m_nWindow(WindowFrames(nRate)),
       m_dReleaseFactor(1.0 - std::exp(-1.0 / (RELEASE_SECONDS * std::max(nRate, 1)))),
@@ -40,7 +48,9 @@ float PeakLimiter::LowestNeededGain(float fNeeded)
 void PeakLimiter::Process(std::span<float> stereo)
 {
     for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
-        const float fPeak = std::max(std::fabs(stereo[i]), std::fabs(stereo[i + 1]));
+        const float fLeft = Finite(stereo[i]);
+        const float fRight = Finite(stereo[i + 1]);
+        const float fPeak = std::max(std::fabs(fLeft), std::fabs(fRight));
         const double dTarget = LowestNeededGain(fPeak > CEILING ? CEILING / fPeak : 1.0f);
         if (dTarget <= m_dHeld)
             m_dHeld = dTarget;
@@ -52,8 +62,8 @@ void PeakLimiter::Process(std::span<float> stereo)
         const size_t nIn = m_nFrame % m_nWindow;
         m_dGainSum += m_dHeld - m_Held[nIn];
         m_Held[nIn] = m_dHeld;
-        m_Delayed[2 * nIn] = stereo[i];
-        m_Delayed[2 * nIn + 1] = stereo[i + 1];
+        m_Delayed[2 * nIn] = fLeft;
+        m_Delayed[2 * nIn + 1] = fRight;
 
         const size_t nOut = (m_nFrame + 1) % m_nWindow;
         const float fGain = Gain();

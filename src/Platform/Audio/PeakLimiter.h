@@ -4,7 +4,9 @@
 // already down when a peak arrives: it falls along a straight ramp over the look-ahead (it never
 // steps, so it never clicks) and rises back slowly once the peaks have passed. Left and right share
 // one gain, so a loud sound on one side does not pull the picture over. While the mix stays below
-// the ceiling the gain is exactly 1: quiet sound passes unchanged, only delayed.
+// the ceiling the gain is exactly 1: quiet sound passes unchanged, only delayed. A sample that is
+// not a finite number (a voice gone wrong) comes out as silence and is counted: it neither clicks
+// at full scale nor pulls the gain down.
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -30,6 +32,8 @@ public:
     size_t Latency() const { return m_nWindow - 1; }
     // The gain on the frame that went out last.
     float Gain() const { return static_cast<float>(m_dGainSum / static_cast<double>(m_nWindow)); }
+    // Samples silenced for not being finite numbers, since the limiter was made.
+    size_t SilencedSamples() const { return m_nSilenced; }
 
 private:
     // The lowest gain that any of the last m_nWindow frames needs, by a queue of rising gains.
@@ -38,6 +42,8 @@ private:
         float fGain;
     };
     float LowestNeededGain(float fNeeded);
+    // The sample, or silence, counted, for one that is not a finite number.
+    float Finite(float f);
 
     const size_t m_nWindow;          // look-ahead frames: the delay plus one
     const double m_dReleaseFactor;   // the share of the way to the target recovered per frame
@@ -51,6 +57,7 @@ private:
     // are below a float's precision, and a float would stop short of 1 for ever.
     double m_dHeld = 1.0;
     size_t m_nFrame = 0;             // frames taken in
+    size_t m_nSilenced = 0;
 };
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 #include "Kits/Audio/AudioKit.h"
 #include "Kits/Audio/Sample.h"
 #include "Platform/Audio/AudioOutput.h"
+#include "Platform/Audio/HeldAudioDevice.h"
 #include "Platform/Movies/SoundStream.h"
 
 #include "Support/DebugOutputCapture.h"
@@ -11,16 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -247,24 +239,23 @@ TEST_F(AudioKitFixture, TheDspImageIsOptional)
     EXPECT_EQ("", output.Text());
 }
 
-// The kit's voices and a movie's sound stream play through the one sound device, as on a driver
-// that opens a single device: SDL's disk device records the mix. The kit's looping tone is panned
-// hard left at half volume; the movie's sound, at a rate of its own, holds 0.5 on the right and
-// silence on the left, so each channel shows one source. Both come out under the master mix's
-// headroom.
+// The kit's voices and a movie's sound stream play through the one sound device, whose clock the
+// test keeps. The kit's looping tone is panned hard left at half volume; the movie's sound, at a
+// rate of its own, holds 0.5 on the right and silence on the left, so each channel shows one
+// source. Both come out under the master mix's headroom.
 TEST_F(AudioKitFixture, AMoviesSoundMixesWithTheKitsVoicesOnTheOneDevice)
 {
     constexpr uint32_t MOVIE_RATE = 22050;
     constexpr uint32_t PACKET_FRAMES = 2205; // 0.1 s
     constexpr int PACKETS = 3;
-    constexpr int DEVICE_RATE = 48000; // the kit's rate, which the disk device takes as asked
-    std::string sFile = (std::filesystem::temp_directory_path() / "dravelin-movie-mix-XXXXXX").string();
-    int nFd = mkstemp(sFile.data());
-    ASSERT_GE(nFd, 0);
-    close(nFd);
+    constexpr int DEVICE_RATE = 48000;
+    std::vector<float> mix;
     {
-        ScopedEnv disk("SDL_AUDIODRIVER", "disk");
-        ScopedEnv file("SDL_DISKAUDIOFILE", sFile.c_str());
+        Platform::HeldAudioDevice device(DEVICE_RATE);
+        auto Play = [&](size_t nFrames) {
+            const std::vector<float> part = device.Pull(nFrames);
+            mix.insert(mix.end(), part.begin(), part.end());
+        };
         DebugOutputCapture output;
         TestSupport::ScopedCounter stoppedClock; // the device alone paces the movie's sound
         ASSERT_TRUE(Start());
@@ -272,6 +263,7 @@ TEST_F(AudioKitFixture, AMoviesSoundMixesWithTheKitsVoicesOnTheOneDevice)
         AudioKit::SetPan(hTone, 0);
         AudioKit::SetVolume(hTone, 128);
         AudioKit::SetPaused(hTone, false);
+        Play(1024);
 
         const Platform::WaveFormat format{1, 2, MOVIE_RATE, MOVIE_RATE * 4, 4, 16};
         std::vector<int16_t> sound(PACKET_FRAMES * 2 * PACKETS);
@@ -285,22 +277,17 @@ TEST_F(AudioKitFixture, AMoviesSoundMixesWithTheKitsVoicesOnTheOneDevice)
             ASSERT_TRUE(Platform::SoundStreamProcess(
                 pStream, {reinterpret_cast<uint8_t*>(&sound[i * PACKET_FRAMES * 2]), PACKET_FRAMES * 4, nullptr, &aStatus[i]}));
         Platform::SoundStreamPause(pStream, false);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (aStatus[PACKETS - 1] != Platform::PACKET_SUCCESS && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // A second and a half of buffers is twice what the movie's sound needs.
+        for (int i = 0; i < 70 && aStatus[PACKETS - 1] != Platform::PACKET_SUCCESS; ++i) {
+            Play(1024);
             Platform::SoundDeviceDoWork(Platform::SoundDeviceGet());
         }
         EXPECT_EQ(Platform::PACKET_SUCCESS, aStatus[PACKETS - 1]) << "the movie's sound did not play to its end";
-        std::this_thread::sleep_for(std::chrono::milliseconds(150)); // the kit's voice plays on alone
+        Play(DEVICE_RATE / 5); // the kit's voice plays on alone
         Platform::SoundStreamRelease(pStream);
-        AudioKit::Close(); // the last output closes the device, which writes its last buffer
+        AudioKit::Close(); // the last output leaves the device
         EXPECT_EQ(std::string::npos, output.Text().find("sound is off")) << output.Text();
     }
-    std::ifstream in(sFile, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(sFile.c_str());
-    std::vector<float> mix(bytes.size() / sizeof(float) & ~size_t{1});
-    std::memcpy(mix.data(), bytes.data(), mix.size() * sizeof(float));
 
     // The movie's frames on the right: one unbroken run, as long as its frames at the device's rate.
     const float fMovieLevel = 0.5f * Platform::AudioOutput::HEADROOM;

@@ -1,6 +1,8 @@
 #include "Platform/Audio/AudioOutput.h"
+#include "Platform/Audio/HeldAudioDevice.h"
 #include "Platform/Audio/PeakLimiter.h"
 
+#include "Support/DebugOutputCapture.h"
 #include "Support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
@@ -13,27 +15,42 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
+using Platform::HeldAudioDevice;
+using Platform::PeakLimiter;
+using TestSupport::DebugOutputCapture;
 using TestSupport::ScopedEnv;
 
 constexpr float HEADROOM = Platform::AudioOutput::HEADROOM;
 
-// Waits for the device's thread to reach a condition; a stuck device fails after a long grace.
-template <typename Condition>
-bool WaitFor(Condition condition)
+// An output's sound: the same frame every time.
+Platform::AudioOutput::MixCallback Steady(float fLeft, float fRight, std::atomic<int>* pCalls = nullptr)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+    return [=](std::span<float> stereo) {
+        for (size_t i = 0; i < stereo.size(); i += 2) {
+            stereo[i] += fLeft;
+            stereo[i + 1] += fRight;
+        }
+        if (pCalls != nullptr)
+            ++*pCalls;
+    };
+}
+
+// The driver's own thread is what the two tests below check, so they wait for it as long as it
+// takes; a device that never calls is ended by the test run's time limit. Everything about what
+// the mix holds is checked on a device whose clock the test keeps.
+template <typename Condition>
+void WaitForTheDriver(Condition condition)
+{
+    while (!condition())
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
 }
 
 TEST(AudioOutput, DummyDevicePullsStereoOnceStartedAndStopsAtClose)
@@ -54,41 +71,34 @@ TEST(AudioOutput, DummyDevicePullsStereoOnceStartedAndStopsAtClose)
     EXPECT_EQ(0, nCalls.load()); // opened paused
 
     output.Start();
-    ASSERT_TRUE(WaitFor([&] { return nCalls >= 3; }));
+    WaitForTheDriver([&] { return nCalls >= 3; });
     output.Close();
     EXPECT_FALSE(output.IsOpen());
     int nAtClose = nCalls;
+    // Time for a thread that went on calling to show it; a busy machine can only hide the fault.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(nAtClose, nCalls.load());
     EXPECT_FALSE(bOddSize.load());
     EXPECT_FALSE(bDirty.load()); // every buffer arrives zeroed
 }
 
-// A mix beyond full scale comes out limited below it, both sides under one gain; the headroom
-// alone would not have taken it there.
-TEST(AudioOutput, DiskDeviceWritesTheLimitedMix)
+// However busy the machine, the driver writes the sound as one unbroken run: silence while it
+// opens paused, and as it closes at most the one buffer it was on; never a gap in between.
+TEST(AudioOutput, DiskDeviceRecordsTheSoundUnbroken)
 {
     std::string sFile = (std::filesystem::temp_directory_path() / "dravelin-audio-output-XXXXXX").string();
     int nFd = mkstemp(sFile.data());
     ASSERT_GE(nFd, 0);
     close(nFd);
-    size_t nRate = 0;
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         ScopedEnv file("SDL_DISKAUDIOFILE", sFile.c_str());
         ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
         std::atomic<int> nCalls{0};
         Platform::AudioOutput output;
-        ASSERT_TRUE(output.Open(44100, [&](std::span<float> stereo) {
-            for (size_t i = 0; i < stereo.size(); i += 2) {
-                stereo[i] += 0.25f;
-                stereo[i + 1] += -3.0f;
-            }
-            ++nCalls;
-        }));
-        nRate = static_cast<size_t>(output.Rate());
+        ASSERT_TRUE(output.Open(48000, Steady(0.25f, -0.5f, &nCalls)));
         output.Start();
-        ASSERT_TRUE(WaitFor([&] { return nCalls >= 4; }));
+        WaitForTheDriver([&] { return nCalls >= 8; });
         output.Close();
     }
     std::ifstream in(sFile, std::ios::binary);
@@ -96,99 +106,168 @@ TEST(AudioOutput, DiskDeviceWritesTheLimitedMix)
     std::remove(sFile.c_str());
 
     // The disk device takes float output as asked.
-    ASSERT_GE(bytes.size(), 4 * 2 * sizeof(float));
     ASSERT_EQ(0u, bytes.size() % (2 * sizeof(float)));
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::memcpy(samples.data(), bytes.data(), bytes.size());
-    // The device writes silence while it opens paused; as it closes, its thread may fill the
-    // buffer it is on with silence, but no more than that trails the sound.
-    auto IsSilent = [&](size_t nFrame) { return samples[2 * nFrame] == 0.0f && samples[2 * nFrame + 1] == 0.0f; };
     const size_t nFrames = samples.size() / 2;
-    size_t nStart = 0;
-    size_t nEnd = nFrames;
-    while (nStart < nEnd && IsSilent(nStart))
-        ++nStart;
-    ASSERT_LT(nStart, nEnd) << "only silence";
-    while (IsSilent(nEnd - 1))
-        --nEnd;
-    EXPECT_LE(nFrames - nEnd, 1024u) << "silence trails the sound";
-    // Once the gain has come down over the limiter's look-ahead, it holds what the loud side needs.
-    const float fGain = Platform::PeakLimiter::CEILING / 3.0f;
-    for (size_t i = 2 * nStart; i < 2 * nEnd; i += 2) {
-        ASSERT_LE(std::fabs(samples[i + 1]), Platform::PeakLimiter::CEILING * 1.0001f) << "frame " << i / 2;
-        ASSERT_FLOAT_EQ(-3.0f * samples[i], 0.25f * samples[i + 1]) << "frame " << i / 2;
-        if (i / 2 >= nStart + nRate / 100) {
-            ASSERT_NEAR(0.25f * fGain, samples[i], 1e-6f) << "frame " << i / 2;
-            ASSERT_NEAR(-3.0f * fGain, samples[i + 1], 1e-6f) << "frame " << i / 2;
+    size_t nFirst = nFrames;
+    size_t nLast = 0;
+    for (size_t n = 0; n < nFrames; ++n) {
+        const bool bSound = samples[2 * n] == 0.25f * HEADROOM && samples[2 * n + 1] == -0.5f * HEADROOM;
+        const bool bSilent = samples[2 * n] == 0.0f && samples[2 * n + 1] == 0.0f;
+        ASSERT_TRUE(bSound || bSilent) << "frame " << n << ": " << samples[2 * n] << ", " << samples[2 * n + 1];
+        if (bSound) {
+            ASSERT_TRUE(nFirst == nFrames || nLast == n - 1) << "silence between frames " << nLast << " and " << n;
+            nFirst = std::min(nFirst, n);
+            nLast = n;
+        }
+    }
+    ASSERT_LT(nFirst, nFrames) << "only silence";
+    EXPECT_GE(nLast - nFirst + 1, 7u * 1024u) << "every buffer mixed is written";
+    EXPECT_LE(nFrames - 1 - nLast, 1024u) << "more than a buffer of silence trails the sound";
+}
+
+// A mix beyond full scale comes out limited below it, both sides under one gain; the headroom
+// alone would not have taken it there.
+TEST(AudioOutput, TheMixIsLimitedBelowFullScale)
+{
+    HeldAudioDevice device(44100);
+    Platform::AudioOutput output;
+    ASSERT_TRUE(output.Open(48000, Steady(0.25f, -3.0f)));
+    EXPECT_EQ(44100, output.Rate()) << "an output plays at the device's rate";
+    output.Start();
+    std::vector<float> samples;
+    for (int i = 0; i < 4; ++i) {
+        const std::vector<float> part = device.Pull(1024);
+        samples.insert(samples.end(), part.begin(), part.end());
+    }
+    output.Close();
+
+    const size_t nLatency = PeakLimiter(44100).Latency();
+    const float fGain = PeakLimiter::CEILING / 3.0f;
+    for (size_t n = 0; n < samples.size() / 2; ++n) {
+        const float fLeft = samples[2 * n];
+        const float fRight = samples[2 * n + 1];
+        if (n < nLatency) {
+            ASSERT_EQ(0.0f, fLeft) << "frame " << n;
+            ASSERT_EQ(0.0f, fRight) << "frame " << n;
+            continue;
+        }
+        ASSERT_LE(std::fabs(fRight), PeakLimiter::CEILING * 1.0001f) << "frame " << n;
+        ASSERT_FLOAT_EQ(-3.0f * fLeft, 0.25f * fRight) << "frame " << n;
+        // Once the gain has come down over the look-ahead, it holds what the loud side needs.
+        if (n >= 2 * nLatency + 1) {
+            ASSERT_NEAR(0.25f * fGain, fLeft, 1e-6f) << "frame " << n;
+            ASSERT_NEAR(-3.0f * fGain, fRight, 1e-6f) << "frame " << n;
         }
     }
 }
 
-// The disk driver opens one device at a time: a second output joins the first's device at its
-// rate, each adds its sound into the one mix, and the device plays on until the last one leaves.
-// Sound well below full scale comes out as it went in, under the master mix's headroom.
+// A second output joins the first's device at its rate, each started output adds its sound into
+// the one mix, and one that has closed is never called again while the other plays on. Sound well
+// below full scale comes out as it went in, under the master mix's headroom, the limiter's
+// look-ahead later.
 TEST(AudioOutput, OutputsShareTheOneDeviceAndEachAddsItsSound)
 {
-    std::string sFile = (std::filesystem::temp_directory_path() / "dravelin-audio-outputs-XXXXXX").string();
-    int nFd = mkstemp(sFile.data());
-    ASSERT_GE(nFd, 0);
-    close(nFd);
-    {
-        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-        ScopedEnv file("SDL_DISKAUDIOFILE", sFile.c_str());
-        ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
-        std::atomic<int> nFirstCalls{0};
-        std::atomic<int> nSecondCalls{0};
-        Platform::AudioOutput first;
-        Platform::AudioOutput second;
-        ASSERT_TRUE(first.Open(48000, [&](std::span<float> stereo) {
-            for (size_t i = 0; i < stereo.size(); i += 2)
-                stereo[i] += 0.25f;
-            ++nFirstCalls;
-        }));
-        ASSERT_TRUE(second.Open(22050, [&](std::span<float> stereo) {
-            for (size_t i = 0; i < stereo.size(); i += 2) {
-                stereo[i] += 0.125f;
-                stereo[i + 1] += 0.5f;
-            }
-            ++nSecondCalls;
-        }));
-        EXPECT_EQ(first.Rate(), second.Rate());
-        first.Start();
-        second.Start();
-        ASSERT_TRUE(WaitFor([&] { return nSecondCalls >= 4; }));
-        second.Close();
-        EXPECT_FALSE(second.IsOpen());
-        const int nSecondAtClose = nSecondCalls;
-        const int nFirstAtClose = nFirstCalls;
-        ASSERT_TRUE(WaitFor([&] { return nFirstCalls >= nFirstAtClose + 4; }));
-        EXPECT_EQ(nSecondAtClose, nSecondCalls.load());
-        first.Close();
-    }
-    std::ifstream in(sFile, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(sFile.c_str());
-    std::vector<float> samples(bytes.size() / sizeof(float) & ~size_t{1});
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    HeldAudioDevice device(48000);
+    const size_t nLatency = PeakLimiter(48000).Latency();
+    std::atomic<int> nSecondCalls{0};
+    Platform::AudioOutput first;
+    Platform::AudioOutput second;
+    ASSERT_TRUE(first.Open(48000, Steady(0.25f, 0.0f)));
+    ASSERT_TRUE(second.Open(22050, Steady(0.125f, 0.5f, &nSecondCalls)));
+    EXPECT_EQ(48000, second.Rate());
 
-    // The first alone, then both together, then the first alone again (the device may write
-    // silence while it opens paused).
-    int nPart = 0;
-    size_t aFrames[3] = {0, 0, 0};
-    for (size_t i = 0; i < samples.size(); i += 2) {
-        const bool bBoth = samples[i] == 0.375f * HEADROOM && samples[i + 1] == 0.5f * HEADROOM;
-        const bool bFirst = samples[i] == 0.25f * HEADROOM && samples[i + 1] == 0.0f;
-        const bool bOpening = nPart == 0 && samples[i] == 0.0f && samples[i + 1] == 0.0f;
-        ASSERT_TRUE(bBoth || bFirst || bOpening) << "frame " << i / 2 << ": " << samples[i] << ", " << samples[i + 1];
-        if (nPart == 0 && bBoth)
-            nPart = 1;
-        else if (nPart == 1 && bFirst)
-            nPart = 2;
-        ASSERT_EQ(nPart == 1, bBoth) << "frame " << i / 2;
-        ++aFrames[nPart];
+    auto ExpectFrames = [&](const std::vector<float>& stereo, std::pair<float, float> before,
+                            std::pair<float, float> after) {
+        for (size_t n = 0; n < stereo.size() / 2; ++n) {
+            const auto [fLeft, fRight] = n < nLatency ? before : after;
+            ASSERT_EQ(fLeft * HEADROOM, stereo[2 * n]) << "frame " << n;
+            ASSERT_EQ(fRight * HEADROOM, stereo[2 * n + 1]) << "frame " << n;
+        }
+    };
+    {
+        SCOPED_TRACE("nothing started");
+        ExpectFrames(device.Pull(1024), {0.0f, 0.0f}, {0.0f, 0.0f});
     }
-    EXPECT_GT(aFrames[1], 0u);
-    EXPECT_GT(aFrames[2], 0u);
+    first.Start();
+    {
+        SCOPED_TRACE("the first alone");
+        ExpectFrames(device.Pull(1024), {0.0f, 0.0f}, {0.25f, 0.0f});
+    }
+    second.Start();
+    {
+        SCOPED_TRACE("both");
+        ExpectFrames(device.Pull(1024), {0.25f, 0.0f}, {0.375f, 0.5f});
+    }
+    second.Close();
+    EXPECT_FALSE(second.IsOpen());
+    const int nSecondAtClose = nSecondCalls;
+    {
+        SCOPED_TRACE("the first alone again");
+        ExpectFrames(device.Pull(1024), {0.375f, 0.5f}, {0.25f, 0.0f});
+        ExpectFrames(device.Pull(1024), {0.25f, 0.0f}, {0.25f, 0.0f});
+    }
+    EXPECT_EQ(nSecondAtClose, nSecondCalls.load());
+    first.Close();
+}
+
+struct BadVoiceCase {
+    const char* pName;
+    std::optional<float> fLeft; // the bad frame's value on a side, when that side goes wrong
+    std::optional<float> fRight;
+};
+
+// A voice gone wrong for one frame, on either side or both: that sample is silent, the rest of the
+// mix plays on at its level (no click, no duck), and the device's close tells the count once.
+TEST(AudioOutput, ASampleThatIsNotAFiniteNumberIsSilencedAndCounted)
+{
+    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    const BadVoiceCase cases[] = {
+        {"not a number on the left", NaN, std::nullopt},
+        {"not a number on the right", std::nullopt, NaN},
+        {"infinity on the left", INF, std::nullopt},
+        {"minus infinity on the right", std::nullopt, -INF},
+        {"both sides", -INF, NaN},
+    };
+    constexpr size_t BAD_FRAME = 1500;
+    for (const BadVoiceCase& test : cases) {
+        SCOPED_TRACE(test.pName);
+        DebugOutputCapture captured;
+        HeldAudioDevice device(48000);
+        const size_t nLatency = PeakLimiter(48000).Latency();
+        size_t nFrame = 0;
+        Platform::AudioOutput steady;
+        Platform::AudioOutput wrong;
+        ASSERT_TRUE(steady.Open(48000, Steady(0.125f, -0.125f)));
+        ASSERT_TRUE(wrong.Open(48000, [&](std::span<float> stereo) {
+            for (size_t i = 0; i < stereo.size(); i += 2, ++nFrame) {
+                stereo[i] += nFrame == BAD_FRAME && test.fLeft ? *test.fLeft : 0.25f;
+                stereo[i + 1] += nFrame == BAD_FRAME && test.fRight ? *test.fRight : 0.25f;
+            }
+        }));
+        steady.Start();
+        wrong.Start();
+        std::vector<float> samples;
+        for (int i = 0; i < 4; ++i) {
+            const std::vector<float> part = device.Pull(1024);
+            samples.insert(samples.end(), part.begin(), part.end());
+        }
+        wrong.Close();
+        steady.Close();
+
+        [&] { // the first difference of each case
+            for (size_t n = nLatency; n < samples.size() / 2; ++n) {
+                const bool bBad = n == BAD_FRAME + nLatency;
+                ASSERT_EQ(bBad && test.fLeft ? 0.0f : 0.375f * HEADROOM, samples[2 * n]) << "frame " << n;
+                ASSERT_EQ(bBad && test.fRight ? 0.0f : 0.125f * HEADROOM, samples[2 * n + 1]) << "frame " << n;
+            }
+        }();
+        const std::string sCount = test.fLeft && test.fRight ? "2 samples that were not finite numbers were"
+                                                             : "1 sample that was not a finite number was";
+        EXPECT_EQ("Audio output: " + sCount + " silenced\n", captured.Text());
+    }
 }
 
 TEST(AudioOutput, NoDeviceLeavesTheOutputClosedAndSilent)

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -151,6 +153,58 @@ TEST(PeakLimiter, GainChangesSmoothlyAndSettlesOnWhatTheLoudPartNeeds)
     const float fReleasedGain = out[2 * nReleased] / 0.5f;
     EXPECT_GT(fReleasedGain, 0.6f);
     EXPECT_LT(fReleasedGain, 0.95f);
+}
+
+struct BadSampleCase {
+    const char* pName;
+    std::optional<float> fLeft; // the bad frame's value on a side, when that side goes wrong
+    std::optional<float> fRight;
+};
+
+// A sample that is not a finite number, on either side, quiet or in a loud passage: it comes out
+// as silence and is counted once, and every other sample comes out exactly as it would have
+// without it: no full-scale click, and the gain neither ducks nor misses the frame.
+TEST(PeakLimiter, ASampleThatIsNotAFiniteNumberComesOutSilentAndLeavesTheGainAlone)
+{
+    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    const BadSampleCase cases[] = {
+        {"not a number on the left", NaN, std::nullopt},
+        {"not a number on the right", std::nullopt, NaN},
+        {"infinity on the left", INF, std::nullopt},
+        {"infinity on the right", std::nullopt, INF},
+        {"minus infinity on the left", -INF, std::nullopt},
+        {"minus infinity on the right", std::nullopt, -INF},
+        {"not a number and infinity", NaN, -INF},
+    };
+    for (float fLevel : {0.5f, 3.0f}) {
+        for (const BadSampleCase& test : cases) {
+            SCOPED_TRACE(test.pName);
+            SCOPED_TRACE(fLevel);
+            const size_t nBad = RATE / 4;
+            const std::vector<float> clean = Frames(RATE, [&](size_t n) {
+                return std::pair(fLevel * Sine(n, 330.0), -fLevel * Sine(n, 220.0));
+            });
+            std::vector<float> in = clean;
+            in[2 * nBad] = test.fLeft.value_or(in[2 * nBad]);
+            in[2 * nBad + 1] = test.fRight.value_or(in[2 * nBad + 1]);
+            // The same sound with silence where the bad samples are.
+            std::vector<float> silenced = clean;
+            silenced[2 * nBad] = test.fLeft ? 0.0f : silenced[2 * nBad];
+            silenced[2 * nBad + 1] = test.fRight ? 0.0f : silenced[2 * nBad + 1];
+
+            PeakLimiter limiter(RATE);
+            PeakLimiter reference(RATE);
+            const std::vector<float> out = Limit(limiter, in);
+            const std::vector<float> expected = Limit(reference, silenced);
+            [&] { // the first difference of each case
+                for (size_t i = 0; i < out.size(); ++i)
+                    ASSERT_EQ(expected[i], out[i]) << "frame " << i / 2 << (i % 2 != 0 ? " right" : " left");
+            }();
+            EXPECT_EQ(test.fLeft && test.fRight ? 2u : 1u, limiter.SilencedSamples());
+            EXPECT_EQ(0u, reference.SilencedSamples());
+        }
+    }
 }
 
 } // namespace

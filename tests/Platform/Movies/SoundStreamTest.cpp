@@ -1,13 +1,11 @@
 #include "Platform/Movies/SoundStream.h"
 
+#include "Platform/Audio/HeldAudioDevice.h"
 #include "Platform/System/PerformanceCounter.h"
 #include "Support/ScopedCounter.h"
-#include "Support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -17,27 +15,22 @@ using namespace Platform;
 // 44.1 kHz 16-bit stereo, the format movies hand out.
 WaveFormat Stereo44k() { return WaveFormat{}; }
 
-// Runs the device's periodic work until the condition holds; a stuck stream fails after a grace.
-template <typename Condition>
-bool WorkUntil(Condition condition)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        SoundDeviceDoWork(SoundDeviceGet());
-    }
-    return true;
-}
-
+// The stream plays on a sound device whose clock the test keeps, as does the performance counter
+// that the device's clock reads.
 class SoundStreamTest : public testing::Test {
 protected:
-    TestSupport::ScopedEnv m_Driver{"SDL_AUDIODRIVER", "dummy"};
+    HeldAudioDevice m_Device{44100};
+    TestSupport::ScopedCounter m_Clock;
     std::vector<uint8_t> m_Sound = std::vector<uint8_t>(4410 * 4, 0x10); // 0.1 s
     uint32_t m_aStatus[3] = {0, 0, 0};
 
     MediaPacket Packet(int i) { return {m_Sound.data(), static_cast<uint32_t>(m_Sound.size()), nullptr, &m_aStatus[i]}; }
+    // The device plays and the clock moves on by as much.
+    void Play(size_t nFrames)
+    {
+        m_Device.Pull(nFrames);
+        m_Clock->AdvanceSeconds(static_cast<double>(nFrames) / 44100.0);
+    }
 };
 
 TEST_F(SoundStreamTest, PacketsPendUntilTheyHavePlayedAndTheDeviceHasDoneItsWork)
@@ -48,7 +41,14 @@ TEST_F(SoundStreamTest, PacketsPendUntilTheyHavePlayedAndTheDeviceHasDoneItsWork
     ASSERT_TRUE(SoundStreamProcess(pStream, Packet(1)));
     EXPECT_EQ(PACKET_PENDING, m_aStatus[0]);
     EXPECT_EQ(PACKET_PENDING, m_aStatus[1]);
-    EXPECT_TRUE(WorkUntil([&] { return m_aStatus[0] == PACKET_SUCCESS && m_aStatus[1] == PACKET_SUCCESS; }));
+    Play(4410);
+    SoundDeviceDoWork(SoundDeviceGet());
+    EXPECT_EQ(PACKET_SUCCESS, m_aStatus[0]);
+    EXPECT_EQ(PACKET_PENDING, m_aStatus[1]);
+    Play(4410);
+    EXPECT_EQ(PACKET_PENDING, m_aStatus[1]) << "played, but the device has not done its work";
+    SoundDeviceDoWork(SoundDeviceGet());
+    EXPECT_EQ(PACKET_SUCCESS, m_aStatus[1]);
     SoundStreamRelease(pStream);
 }
 
@@ -61,12 +61,16 @@ TEST_F(SoundStreamTest, APausedStreamHoldsItsPacketsAndAFullOneRefusesMore)
     ASSERT_TRUE(SoundStreamProcess(pStream, Packet(1)));
     EXPECT_FALSE(SoundStreamProcess(pStream, Packet(2)));
     EXPECT_EQ(0u, m_aStatus[2]) << "a refused packet's status stays";
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    Play(6615);
     SoundDeviceDoWork(SoundDeviceGet());
     EXPECT_EQ(PACKET_PENDING, m_aStatus[0]);
 
+    // Played from where it was held: the first packet, and no more.
     SoundStreamPause(pStream, false);
-    EXPECT_TRUE(WorkUntil([&] { return m_aStatus[0] == PACKET_SUCCESS; }));
+    Play(4410);
+    SoundDeviceDoWork(SoundDeviceGet());
+    EXPECT_EQ(PACKET_SUCCESS, m_aStatus[0]);
+    EXPECT_EQ(PACKET_PENDING, m_aStatus[1]);
     SoundStreamRelease(pStream);
 }
 
@@ -85,7 +89,6 @@ TEST_F(SoundStreamTest, ReleaseFlushesWhatHasNotPlayed)
 // skip what the clock has passed, so that the movie gets its packets back.
 TEST_F(SoundStreamTest, AStreamSkipsToAClockFarAheadOfItsDevice)
 {
-    TestSupport::ScopedCounter counter;
     SoundStream* pStream = SoundStreamCreate(SoundDeviceGet(), Stereo44k(), 3);
     ASSERT_NE(nullptr, pStream);
     SoundStreamPause(pStream, true);
@@ -94,11 +97,11 @@ TEST_F(SoundStreamTest, AStreamSkipsToAClockFarAheadOfItsDevice)
     SoundDeviceDoWork(SoundDeviceGet());
     SoundStreamPause(pStream, false);
 
-    counter->AdvanceSeconds(0.1);
+    m_Clock->AdvanceSeconds(0.1);
     SoundDeviceDoWork(SoundDeviceGet());
     EXPECT_EQ(PACKET_PENDING, m_aStatus[2]) << "a stream only a little behind its clock skipped";
 
-    counter->AdvanceSeconds(0.4);
+    m_Clock->AdvanceSeconds(0.4);
     SoundDeviceDoWork(SoundDeviceGet());
     for (uint32_t nStatus : m_aStatus)
         EXPECT_EQ(PACKET_SUCCESS, nStatus);

@@ -1,22 +1,11 @@
 // What the player hears: a positional source passing the listener from its left to its right,
-// mixed by the audio kit onto SDL's disk device and read back from the file.
+// mixed by the audio kit on a sound device whose clock the test keeps.
 #include "SoundObjectsFixture.h"
 
-#include "Support/ScopedEnv.h"
+#include "Platform/Audio/HeldAudioDevice.h"
 #include "TAV/Core/InstanceWalks.h"
 
-#include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <thread>
-#include <unistd.h>
-
 namespace {
-
-using TestSupport::ScopedEnv;
 
 enum class ESide { NONE, LEFT, RIGHT };
 
@@ -42,13 +31,9 @@ using SoundMixTest = SoundObjectsTest;
 // so its right is forward x top, -x: the source passes from +x to -x in front of it.
 TEST_F(SoundMixTest, ASourcePassingFromLeftToRightIsHeardLeftThenRight)
 {
-    std::string sFile = (std::filesystem::temp_directory_path() / "dravelin-sound-mix-XXXXXX").string();
-    int nFd = mkstemp(sFile.data());
-    ASSERT_GE(nFd, 0);
-    close(nFd);
+    std::vector<float> samples;
     {
-        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-        ScopedEnv file("SDL_DISKAUDIOFILE", sFile.c_str());
+        Platform::HeldAudioDevice device(48000);
         WriteTone("Hum.ogg", 1, 22050, 22050, 330.0);
         Load(Sample(0x120, "data\\sound\\hum.ogg", true, true, false, "<MinDistance>50</MinDistance>") +
              Template(0x130, 0x120, "1") + Listener(0x140) + Source(0x150, 0x130, 0x140));
@@ -63,16 +48,12 @@ TEST_F(SoundMixTest, ASourcePassingFromLeftToRightIsHeardLeftThenRight)
         for (float fX : {10.0f, 5.0f, 0.0f, -5.0f, -10.0f}) {
             const TVector3 position(fX, 0.0f, 1.0f);
             pSource->SetPosition(&position);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            const std::vector<float> part = device.Pull(7200); // 0.15 s
+            samples.insert(samples.end(), part.begin(), part.end());
         }
         pSource->Stop();
-        DestroyInstances(ALL_CONTEXTS); // the kit closes and the device writes its last buffer
+        DestroyInstances(ALL_CONTEXTS); // the kit closes before its device
     }
-    std::ifstream in(sFile, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(sFile.c_str());
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
 
     constexpr size_t WINDOW = 512;
     size_t nLastLeft = 0, nFirstRight = 0, nLeft = 0, nRight = 0;

@@ -2,10 +2,9 @@
 // handles, panning and position, and the failures around a missing template, sample or listener.
 #include "SoundObjectsFixture.h"
 
+#include "Platform/Audio/HeldAudioDevice.h"
 #include "Support/AssertionCapture.h"
-
-#include <chrono>
-#include <thread>
+#include "TAV/Core/InstanceWalks.h"
 
 namespace {
 
@@ -257,16 +256,18 @@ TEST_F(SoundSourceTest, AStaleHandleReachesNoOtherVoice)
 
 TEST_F(SoundSourceTest, AVoiceThatEndedIsNoLongerPlaying)
 {
+    Platform::HeldAudioDevice device(22050);
     WriteTone("Blip.ogg", 1, 22050, 441);
     Load(Sample(ID_SAMPLE_2D, "data\\sound\\blip.ogg", false, false, false) + Template(ID_TEMPLATE_2D, ID_SAMPLE_2D, "1") +
          Listener(ID_SOURCE_LISTENER) + Source(ID_SOURCE_2D, ID_TEMPLATE_2D, ID_SOURCE_LISTENER));
     TSoundSource* pSource = Find<TSoundSource>(ID_SOURCE_2D);
     pSource->Play();
     ASSERT_NE(pSource->GetChannelHandle(), -1);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (pSource->IsPlaying() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    device.Pull(220);
+    EXPECT_TRUE(pSource->IsPlaying()) << "half of the blip is left";
+    device.Pull(441);
     EXPECT_FALSE(pSource->IsPlaying());
+    DestroyInstances(ALL_CONTEXTS); // the kit closes before its device
 }
 
 // Panning reaches only a plain stereo voice that plays; -1 is the kit's left end, 1 its right.
