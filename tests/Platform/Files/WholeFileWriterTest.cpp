@@ -13,7 +13,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 class WholeFileWriterTest : public testing::Test {
 protected:
@@ -24,7 +23,7 @@ protected:
     std::set<std::string> Entries() const
     {
         std::set<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(m_Folder.HostFolder()))
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(m_Folder.HostFolder()))
             names.insert(entry.path().filename().string());
         return names;
     }
@@ -37,7 +36,9 @@ protected:
 TEST_F(WholeFileWriterTest, AFileIsReplacedOnlyWhenWrittenWhole)
 {
     m_Folder.WriteFile("Instances.xml", "the dump before");
-    fs::permissions(Path("Instances.xml"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    using std::filesystem::perms;
+    const perms mode = perms::owner_read | perms::owner_write | perms::group_read;
+    std::filesystem::permissions(Path("Instances.xml"), mode);
     const std::string sBlock(4096, 'x');
     {
         TestSupport::FileSizeLimit limit(16 * 1024);
@@ -60,8 +61,7 @@ TEST_F(WholeFileWriterTest, AFileIsReplacedOnlyWhenWrittenWhole)
         EXPECT_EQ("", writer.GetFailure());
     }
     EXPECT_EQ(16u * sBlock.size(), Read("Instances.xml").size());
-    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
-              fs::status(Path("Instances.xml")).permissions());
+    EXPECT_EQ(mode, std::filesystem::status(Path("Instances.xml")).permissions());
     EXPECT_EQ(std::set<std::string>{"Instances.xml"}, Entries());
 
     // A writer given up without Commit leaves the file as it was.
@@ -81,12 +81,13 @@ TEST_F(WholeFileWriterTest, WhatStandsAtTheTargetIsReplacedFollowedOrNamed)
     m_Folder.WriteFile("kept.png", "an earlier picture");
     m_Folder.WriteFile("linked.png", "the picture linked to");
     m_Folder.WriteFile("locked.xml", "checked in");
-    fs::permissions(Path("locked.xml"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::create_directory(Path("Factories.txt"));
+    using std::filesystem::perms;
+    std::filesystem::permissions(Path("locked.xml"), perms::owner_read | perms::group_read | perms::others_read);
+    std::filesystem::create_directory(Path("Factories.txt"));
     ASSERT_EQ(0, mkfifo(Path("fifo.png").c_str(), 0644));
-    fs::create_symlink("linked.png", Path("link.png"));
-    fs::create_symlink("absent.png", Path("dangling.png"));
-    fs::create_symlink("loop.png", Path("loop.png"));
+    std::filesystem::create_symlink("linked.png", Path("link.png"));
+    std::filesystem::create_symlink("absent.png", Path("dangling.png"));
+    std::filesystem::create_symlink("loop.png", Path("loop.png"));
 
     struct Case {
         const char* pName;
@@ -120,10 +121,10 @@ TEST_F(WholeFileWriterTest, WhatStandsAtTheTargetIsReplacedFollowedOrNamed)
             EXPECT_EQ("new", Read(c.pWritten));
         }
     }
-    EXPECT_TRUE(fs::is_symlink(Path("link.png")));
-    EXPECT_TRUE(fs::is_symlink(Path("dangling.png")));
-    EXPECT_TRUE(fs::is_directory(Path("Factories.txt")));
-    EXPECT_TRUE(fs::is_fifo(Path("fifo.png")));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("link.png")));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("dangling.png")));
+    EXPECT_TRUE(std::filesystem::is_directory(Path("Factories.txt")));
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("fifo.png")));
     EXPECT_EQ("checked in", Read("locked.xml"));
     EXPECT_EQ((std::set<std::string>{"Factories.txt", "absent.png", "dangling.png", "fifo.png", "kept.png", "link.png",
                                      "linked.png", "locked.xml", "loop.png", "new.png"}),

@@ -237,12 +237,15 @@ void TApplication::WriteFactoryDump()
         int nCount = it.Get()->CountInstances(INSTANCE_LISTS_ALL, ALL_CONTEXTS);
         if (nCount > 0) {
             char sLine[FACTORY_LINE_SIZE];
-            const int nLength = rwsprintf(sLine, sizeof(sLine), "Factory %-32s #instances %d\r\n", it.Get()->GetName(), nCount);
-            stream.Write(sLine, static_cast<uint32_t>(std::clamp(nLength, 0, static_cast<int>(sizeof(sLine)) - 1)));
+            const int nLength =
+                rwsprintf(sLine, sizeof(sLine), "Factory %-32s #instances %d\r\n", it.Get()->GetName(), nCount);
+            const int nWritten = std::clamp(nLength, 0, static_cast<int>(sizeof(sLine)) - 1);
+            stream.Write(sLine, static_cast<uint32_t>(nWritten));
         }
     }
     if (!stream.Commit())
-        DebugPrint("Warning: %s cannot be written (%s); the factory dump is skipped\n", stream.GetName(), stream.GetFailure());
+        DebugPrint("Warning: %s cannot be written (%s); the factory dump is skipped\n", stream.GetName(),
+                   stream.GetFailure());
 }
 
 void TApplication::WriteInstanceDump()
