@@ -92,8 +92,11 @@ void PrintOutputLine(std::string_view sLine)
 void PrintOutput(const char* pText)
 {
     if (g_bInAssertion) {
+        // The handler's report comes whole: its first line, which may hold the message's own
+        // line ends, runs up to the assertion's lines.
+        const std::string_view sReport = pText;
         if (s_sHandlerLine.empty())
-            s_sHandlerLine = pText;
+            s_sHandlerLine = sReport.substr(0, sReport.find("\nAssertion ("));
         return;
     }
     std::string_view sText = pText;

@@ -12,7 +12,8 @@
 // Where the game would load nothing more, the tool loads nothing more: after a file that cannot be
 // read whole (which loads nothing), an application package that made no application, a game
 // package that made no game level, or SIGINT or SIGTERM.
-// OUT is a host file: a package when its name ends in ".xmp", else a document. The errors are the
+// OUT is a host file: a package when its name ends in ".xmp", else a document, written whole or not
+// at all (a failure is named with its cause and leaves the file that was there). The errors are the
 // lines that the game prints while it loads the same packages (see ToolReport.h). The exit status
 // is 1 when one was reported or an interrupt cut the loads short, 2 for a wrong command line;
 // warnings alone leave it 0.
@@ -23,6 +24,7 @@
 #include "Kits/RenderWare/RwString.h"
 #include "Platform/System/CrashReport.h"
 #include "Platform/System/Session.h"
+#include "TAV/Core/WholeFileStream.h"
 
 #include <cstdio>
 #include <cstring>
@@ -83,9 +85,13 @@ int main(int argc, char** argv)
             THostFileStream output(stdout, "stdout");
             tool.Save(&output, EArchiveKind::ARCHIVE_DOCUMENT);
         } else {
-            THostFileStream output(argv[argc - 1], "wb");
-            if (output.IsOpen())
-                tool.Save(&output, KindOf(argv[argc - 1]));
+            // A save that fails halfway leaves the file it would have replaced as it was.
+            TWholeFileStream output(TWholeFileStream::THostPath{argv[argc - 1]});
+            tool.Save(&output, KindOf(argv[argc - 1]));
+            if (!output.Commit()) {
+                std::fprintf(stderr, "tavpkg: %s cannot be written (%s)\n", output.GetName(), output.GetFailure());
+                return EXIT_ERRORS;
+            }
         }
     }
     return GetReportedErrorCount() > 0 ? EXIT_ERRORS : 0;

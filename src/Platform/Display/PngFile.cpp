@@ -1,5 +1,7 @@
 #include "Platform/Display/PngFile.h"
 
+#include "Platform/Files/WholeFileWriter.h"
+
 #include <png.h>
 
 #include <vector>
@@ -16,8 +18,22 @@ bool WritePng(const char* pHostPath, uint32_t nWidth, uint32_t nHeight, uint32_t
     image.width = nWidth;
     image.height = nHeight;
     image.format = nFormat;
-    if (png_image_write_to_file(&image, pHostPath, 0, pPixels, 0, nullptr) == 0) {
+    // Encoded in memory first, so that only the file's own writing can fail on the disk, which
+    // then leaves the picture that was there as it was.
+    png_alloc_size_t nSize = 0;
+    std::vector<uint8_t> file;
+    bool bEncoded = png_image_write_to_memory(&image, nullptr, &nSize, 0, pPixels, 0, nullptr) != 0;
+    if (bEncoded) {
+        file.resize(nSize);
+        bEncoded = png_image_write_to_memory(&image, file.data(), &nSize, 0, pPixels, 0, nullptr) != 0;
+    }
+    if (!bEncoded) {
         sError = std::string("cannot write ") + pHostPath + ": " + image.message;
+        return false;
+    }
+    WholeFileWriter writer(pHostPath);
+    if (!writer.Write(file.data(), nSize) || !writer.Commit()) {
+        sError = std::string("cannot write ") + pHostPath + ": " + writer.GetFailure();
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Writes RGBA8 pixels (rows top first) as a PNG file: with their alpha (textures), or opaque, as
-// a picture on the screen shows (screenshots: the frame's alpha is no transparency).
+// a picture on the screen shows (screenshots: the frame's alpha is no transparency). The file is
+// written whole or not at all (WholeFileWriter.h).
 #include <cstdint>
 #include <span>
 #include <string>

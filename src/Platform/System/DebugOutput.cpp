@@ -53,9 +53,7 @@ void EndAtExit()
     WriteLog(output.pLogFile, output.log.End());
 }
 
-} // namespace
-
-void DebugOutput(const char* pText)
+void OutputMessage(const char* pText, LineFolder::Folding eFolding)
 {
     if (pText == nullptr)
         return;
@@ -64,10 +62,18 @@ void DebugOutput(const char* pText)
     if (output.pHook != nullptr)
         output.pHook(pText);
     else
-        Write(stderr, output.console.Take(pText));
+        Write(stderr, output.console.Take(pText, eFolding));
     if (output.pLogFile != nullptr)
         WriteLog(output.pLogFile, output.log.Take(pText));
 }
+
+} // namespace
+
+void DebugOutput(const char* pText) { OutputMessage(pText, LineFolder::Folding::MAY_FOLD); }
+
+void DebugOutputAnswer(const char* pText) { OutputMessage(pText, LineFolder::Folding::NEVER); }
+
+void DebugOutputReport(const char* pText) { OutputMessage(pText, LineFolder::Folding::AS_ONE_REPORT); }
 
 void DebugOutputFlush()
 {

@@ -10,6 +10,12 @@ namespace Platform {
 
 // Safe from any thread.
 void DebugOutput(const char* pText);
+// The answer to an action a person took (a save they asked for), printed on stderr every time it
+// comes, never folded into a count: each action shows that it was done. Safe from any thread.
+void DebugOutputAnswer(const char* pText);
+// A report of several lines (a failed assertion), which the console folds as one: never line by
+// line, and counted in one line when the whole of it comes again right after itself.
+void DebugOutputReport(const char* pText);
 
 // Prints what the output holds back: the end of a line left open and the count of a line still
 // repeating. The program's end does it by itself (and the next different line prints the count);

@@ -1,5 +1,7 @@
 #include "Platform/System/LineFolder.h"
 
+#include <algorithm>
+
 namespace Platform {
 
 namespace {
@@ -8,7 +10,11 @@ std::string MoreTimes(uint64_t nCount) { return nCount == 1 ? "once more" : std:
 
 } // namespace
 
-std::string RepeatCountLine(uint64_t nCount) { return "(the line above repeated " + MoreTimes(nCount) + ")\n"; }
+std::string RepeatCountLine(uint64_t nCount, size_t nLines)
+{
+    const std::string sAbove = nLines == 1 ? "the line above" : "the " + std::to_string(nLines) + " lines above";
+    return "(" + sAbove + " repeated " + MoreTimes(nCount) + ")\n";
+}
 
 std::string RepeatCountLine(std::string_view sText, uint64_t nCount, bool bOtherNumbers)
 {
@@ -16,11 +22,22 @@ std::string RepeatCountLine(std::string_view sText, uint64_t nCount, bool bOther
            (bOtherNumbers ? ", with other numbers" : "") + ")\n";
 }
 
-std::string LineFolder::Take(std::string_view sMessage)
+std::string LineFolder::Take(std::string_view sMessage, Folding eFolding)
 {
     std::string sOut;
     if (sMessage.empty())
         return sOut;
+    const bool bReport = m_bFolds && eFolding == Folding::AS_ONE_REPORT;
+    if (bReport && m_bReportAbove && sMessage == m_sReport) {
+        ++m_nReportCount;
+        return sOut;
+    }
+    EndReportRun(sOut);
+    if (bReport) {
+        m_sReport.assign(sMessage);
+        m_nReportLines = static_cast<size_t>(std::count(sMessage.begin(), sMessage.end(), '\n')) +
+                         (sMessage.back() == '\n' ? 0 : 1);
+    }
     if (m_bMessageOpen) {
         m_bMessageOpen = false;
         if (m_bPrintedOpen) {
@@ -33,22 +50,33 @@ std::string LineFolder::Take(std::string_view sMessage)
     while (!sMessage.empty()) {
         const size_t nEnd = sMessage.find('\n');
         if (nEnd == std::string_view::npos) {
-            TakeLine(sOut, sMessage, false);
+            TakeLine(sOut, sMessage, false, eFolding);
             m_bMessageOpen = true;
             break;
         }
-        TakeLine(sOut, sMessage.substr(0, nEnd), true);
+        TakeLine(sOut, sMessage.substr(0, nEnd), true, eFolding);
         sMessage.remove_prefix(nEnd + 1);
     }
+    m_bReportAbove = bReport;
     return sOut;
 }
 
-void LineFolder::TakeLine(std::string& sOut, std::string_view sLine, bool bEnded)
+void LineFolder::EndReportRun(std::string& sOut)
+{
+    if (m_nReportCount != 0) {
+        sOut += RepeatCountLine(m_nReportCount, m_nReportLines);
+        m_nReportCount = 0;
+        m_bLastAbove = false;
+    }
+    m_bReportAbove = false;
+}
+
+void LineFolder::TakeLine(std::string& sOut, std::string_view sLine, bool bEnded, Folding eFolding)
 {
     if (m_bFolds) {
         ++m_nLines;
         EndStaleFolds(sOut);
-        if (!sLine.empty()) {
+        if (!sLine.empty() && eFolding == Folding::MAY_FOLD) {
             for (Folded& folded : m_aFolded)
                 if (folded.sLine == sLine) {
                     ++folded.nCount;
@@ -102,6 +130,7 @@ void LineFolder::EndStaleFolds(std::string& sOut)
 std::string LineFolder::End()
 {
     std::string sOut;
+    EndReportRun(sOut);
     if (m_bPrintedOpen)
         sOut += '\n';
     for (Folded& folded : m_aFolded)

@@ -13,6 +13,9 @@
 // MAX_FOLDED lines are folded at once, or at the end:
 //     ("Maximum mutation level reached!" repeated 732 more times among the lines above)
 // The counts of reports that come again (RepeatedReports.h) are worded the same way.
+// A report of several lines (a failed assertion) folds as one: its lines are never folded one by
+// one, and the whole report, when it comes again right after itself, is counted in one line:
+//     (the 3 lines above repeated 2 more times)
 // Nothing else is held back: a line that is not folded is in the text that its own message
 // answers, and an open line is printed at once and ended when the next message comes. Blank lines
 // are never folded.
@@ -26,7 +29,7 @@ namespace Platform {
 // The lines that count the copies of repeated output that were not printed: of the line just
 // above, or of a text whose copies came among the lines above. A count of copies whose numbers
 // differed from the printed text's says so.
-std::string RepeatCountLine(uint64_t nCount);
+std::string RepeatCountLine(uint64_t nCount, size_t nLines = 1);
 std::string RepeatCountLine(std::string_view sText, uint64_t nCount, bool bOtherNumbers = false);
 
 class LineFolder {
@@ -35,10 +38,15 @@ public:
     static constexpr uint64_t FOLD_WINDOW = 100;
     static constexpr size_t MAX_FOLDED = 8;
 
+    // How a message folds: line by line; never (the answer to a person's own action is printed
+    // every time it comes, though it ends the run of the line above it as any printed line does);
+    // or as one report.
+    enum class Folding { MAY_FOLD, NEVER, AS_ONE_REPORT };
+
     explicit LineFolder(bool bFolds) : m_bFolds(bFolds) {}
 
     // The text to print for one message.
-    std::string Take(std::string_view sMessage);
+    std::string Take(std::string_view sMessage, Folding eFolding = Folding::MAY_FOLD);
     // The text that ends what was printed so far: the end of an open line and the counts of the
     // folded lines. The line after it is printed whatever it is.
     std::string End();
@@ -56,7 +64,9 @@ private:
     };
 
     // Appends one line, without its end, to the text to print.
-    void TakeLine(std::string& sOut, std::string_view sLine, bool bEnded);
+    void TakeLine(std::string& sOut, std::string_view sLine, bool bEnded, Folding eFolding);
+    // Appends the count of the report that came again right after itself, when it did.
+    void EndReportRun(std::string& sOut);
     // Appends the fold's count when it has one, and starts it again.
     void PrintCount(std::string& sOut, Folded& folded);
     // Appends the counts of the folds that end before line m_nLines.
@@ -74,6 +84,11 @@ private:
     bool m_bLastAbove = false;
     uint64_t m_nLines = 0;
     std::vector<Folded> m_aFolded;
+    // The last report of several lines, whether it was the last message, and its copies since.
+    std::string m_sReport;
+    size_t m_nReportLines = 0;
+    bool m_bReportAbove = false;
+    uint64_t m_nReportCount = 0;
 };
 
 } // namespace Platform

@@ -3,9 +3,11 @@
 #include "Platform/System/DebugOutput.h"
 #include "Platform/System/LineFolder.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -21,6 +23,13 @@ constexpr size_t COUNTED_TEXT_LENGTH = 200;
 // What stands for a number in a report's fold key.
 constexpr char NUMBER_MARK = '#';
 
+// The units that may follow a number ("3.5s", "12ms", "100%"); other letters make the word a name.
+constexpr std::string_view NUMBER_UNITS[] = {"s", "ms", "us", "ns", "m", "cm", "mm", "km", "px", "fps", "Hz", "kHz",
+                                             "dB", "dBFS", "B", "KB", "KiB", "MB", "MiB", "GB", "GiB", "%", "x"};
+
+// The program's own address format: the pointer's hex digits, upper case, zero-padded to 16.
+constexpr size_t ADDRESS_DIGITS = 16;
+
 struct CountedReport {
     // The text printed, whole, and the first line of it that the count shows.
     std::string sPrinted;
@@ -29,14 +38,17 @@ struct CountedReport {
     uint64_t nCount = 0;
     // Whether a counted copy had other numbers than the text printed.
     bool bOtherNumbers = false;
+    // When it first printed, so that the counts follow the output, and when it last came.
+    uint64_t nPrinted = 0;
+    uint64_t nLastSeen = 0;
 };
 
 struct ReportTable {
     std::mutex mutex;
-    // The check and the text with its numbers masked, to the report's place in the list.
-    std::map<std::string, size_t, std::less<>> keys;
-    // In the order they first printed, so that the counts follow the output.
-    std::vector<CountedReport> reports;
+    // Each check's texts with their numbers masked, to their reports.
+    std::map<std::string, std::map<std::string, CountedReport, std::less<>>, std::less<>> checks;
+    // Reports taken so far: the clock of nPrinted and nLastSeen.
+    uint64_t nReports = 0;
     bool bPrintAtExit = false;
 };
 
@@ -64,12 +76,18 @@ size_t SkipDigits(std::string_view sWord, size_t i, bool bHex)
     return i;
 }
 
+bool IsHexDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0 || (c >= 'A' && c <= 'F'); }
+
 // A word that is a number: a sign, decimal digits with a fraction and an exponent or 0x and hex
-// digits, then letters of a unit ("3.5s", "12m", "100%"), and a sentence's end.
+// digits, then a unit ("3.5s", "12ms", "100%"), and a sentence's end; or an address as the program
+// prints one. Digits among a name's other letters or before its extension ("7.dff", "01.png",
+// "64bit") are the name's.
 bool IsNumber(std::string_view sWord)
 {
     while (!sWord.empty() && std::string_view(".:!?").find(sWord.back()) != std::string_view::npos)
         sWord.remove_suffix(1);
+    if (sWord.size() == ADDRESS_DIGITS && std::all_of(sWord.begin(), sWord.end(), IsHexDigit))
+        return true;
     size_t i = sWord.starts_with('-') || sWord.starts_with('+') ? 1 : 0;
     size_t nDigits = 0;
     if (sWord.substr(i).starts_with("0x") || sWord.substr(i).starts_with("0X")) {
@@ -79,7 +97,7 @@ bool IsNumber(std::string_view sWord)
     size_t nEnd = SkipDigits(sWord, i, false);
     nDigits += nEnd - i;
     i = nEnd;
-    if (i < sWord.size() && sWord[i] == '.') {
+    if (i + 1 < sWord.size() && sWord[i] == '.' && std::isdigit(static_cast<unsigned char>(sWord[i + 1])) != 0) {
         nEnd = SkipDigits(sWord, i + 1, false);
         nDigits += nEnd - i - 1;
         i = nEnd;
@@ -94,9 +112,8 @@ bool IsNumber(std::string_view sWord)
         if (nEnd > nExponent)
             i = nEnd;
     }
-    while (i < sWord.size() && (std::isalpha(static_cast<unsigned char>(sWord[i])) != 0 || sWord[i] == '%'))
-        ++i;
-    return i == sWord.size();
+    const std::string_view sUnit = sWord.substr(i);
+    return sUnit.empty() || std::find(std::begin(NUMBER_UNITS), std::end(NUMBER_UNITS), sUnit) != std::end(NUMBER_UNITS);
 }
 
 // The text with each word that is a number replaced by one mark.
@@ -133,29 +150,55 @@ std::string ShownLine(std::string_view sText)
 
 void PrintCountsAtExit() { PrintRepeatedReports(); }
 
+using CheckTexts = std::map<std::string, CountedReport, std::less<>>;
+
+// Makes room for one more text of a full check: the text it saw least recently is forgotten, its
+// count, when it has one, appended to sCounts.
+void ForgetOldestText(CheckTexts& texts, std::string& sCounts)
+{
+    const auto itOldest = std::min_element(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
+        return a.second.nLastSeen < b.second.nLastSeen;
+    });
+    const CountedReport& oldest = itOldest->second;
+    if (oldest.nCount != 0)
+        sCounts += RepeatCountLine(oldest.sShown, oldest.nCount, oldest.bOtherNumbers);
+    texts.erase(itOldest);
+}
+
 } // namespace
 
 bool FirstReport(std::string_view sCheck, std::string_view sText)
 {
-    std::string sKey(sCheck);
-    sKey += '\0';
-    sKey += NumbersMasked(sText);
-
-    ReportTable& table = TheReportTable();
-    std::lock_guard lock(table.mutex);
-    const auto [itKey, bNew] = table.keys.try_emplace(std::move(sKey), table.reports.size());
-    if (bNew) {
-        table.reports.push_back({std::string(sText), ShownLine(sText)});
-        return true;
+    std::string sKey = NumbersMasked(sText);
+    std::string sCounts;
+    {
+        ReportTable& table = TheReportTable();
+        std::lock_guard lock(table.mutex);
+        const uint64_t nNow = ++table.nReports;
+        auto itCheck = table.checks.find(sCheck);
+        if (itCheck == table.checks.end())
+            itCheck = table.checks.emplace(std::string(sCheck), CheckTexts()).first;
+        CheckTexts& texts = itCheck->second;
+        if (auto itText = texts.find(sKey); itText != texts.end()) {
+            CountedReport& report = itText->second;
+            ++report.nCount;
+            report.bOtherNumbers = report.bOtherNumbers || sText != report.sPrinted;
+            report.nLastSeen = nNow;
+            if (!table.bPrintAtExit) {
+                table.bPrintAtExit = true;
+                std::atexit(PrintCountsAtExit);
+            }
+            return false;
+        }
+        // A check whose text names something new each time keeps a table of bounded size.
+        if (texts.size() >= REPORT_TEXTS_PER_CHECK)
+            ForgetOldestText(texts, sCounts);
+        texts.emplace(std::move(sKey), CountedReport{std::string(sText), ShownLine(sText), 0, false, nNow, nNow});
     }
-    CountedReport& report = table.reports[itKey->second];
-    ++report.nCount;
-    report.bOtherNumbers = report.bOtherNumbers || sText != report.sPrinted;
-    if (!table.bPrintAtExit) {
-        table.bPrintAtExit = true;
-        std::atexit(PrintCountsAtExit);
-    }
-    return false;
+    // A forgotten text's count comes before the new report.
+    if (!sCounts.empty())
+        DebugOutput(sCounts.c_str());
+    return true;
 }
 
 void PrintRepeatedReports()
@@ -164,11 +207,18 @@ void PrintRepeatedReports()
     {
         ReportTable& table = TheReportTable();
         std::lock_guard lock(table.mutex);
-        for (CountedReport& report : table.reports) {
-            if (report.nCount != 0)
-                sCounts += RepeatCountLine(report.sShown, report.nCount, report.bOtherNumbers);
-            report.nCount = 0;
-            report.bOtherNumbers = false;
+        std::vector<CountedReport*> counted;
+        for (auto& [sCheck, texts] : table.checks)
+            for (auto& [sKey, report] : texts)
+                if (report.nCount != 0)
+                    counted.push_back(&report);
+        std::sort(counted.begin(), counted.end(), [](const CountedReport* a, const CountedReport* b) {
+            return a->nPrinted < b->nPrinted;
+        });
+        for (CountedReport* pReport : counted) {
+            sCounts += RepeatCountLine(pReport->sShown, pReport->nCount, pReport->bOtherNumbers);
+            pReport->nCount = 0;
+            pReport->bOtherNumbers = false;
         }
     }
     if (!sCounts.empty())
@@ -179,8 +229,7 @@ void ForgetReports()
 {
     ReportTable& table = TheReportTable();
     std::lock_guard lock(table.mutex);
-    table.keys.clear();
-    table.reports.clear();
+    table.checks.clear();
 }
 
 } // namespace Platform

@@ -4,7 +4,6 @@
 #include "Platform/System/DebugOutput.h"
 #include "Platform/System/RepeatedReports.h"
 #include "Platform/System/Trap.h"
-#include "TAV/Core/DebugPrint.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -15,6 +14,8 @@ bool g_bInAssertion = false;
 namespace {
 
 char s_sAssertion[1280];
+// The report's first line is cut as a printed line is (DebugPrint.h).
+constexpr size_t REPORT_LINE_SIZE = 512;
 char s_sMessage[1024];
 
 // A report names a source file from the top of the source tree ("src/TAV/Xml/XmlIterator.cpp"),
@@ -66,8 +67,17 @@ bool AssertFailed(const char* pFile, int nLine, const char* pExpression, const c
     else
         rwsprintf(sText, sizeof(sText), "%s failed", pExpression);
     if (Platform::FirstReport(sCheck, sText)) {
-        DebugPrint("%s (%d): %s failed \"%s\"\n", pFile, nLine, pExpression, pShownMessage);
-        Platform::DebugOutput(s_sAssertion);
+        // Its lines go out as one report, which the console folds as one. The first line is cut
+        // as a printed line is, and still ends.
+        char sReport[REPORT_LINE_SIZE + sizeof(s_sAssertion)];
+        rwsprintf(sReport, REPORT_LINE_SIZE, "%s (%d): %s failed \"%s\"\n", pFile, nLine, pExpression, pShownMessage);
+        const size_t nFirstLine = rwstrlen(sReport);
+        if (sReport[nFirstLine - 1] != '\n') {
+            sReport[nFirstLine] = '\n';
+            sReport[nFirstLine + 1] = 0;
+        }
+        rwstrcat(sReport, sizeof(sReport), s_sAssertion);
+        Platform::DebugOutputReport(sReport);
     }
     Platform::Trap(pExpression, pMessage);
 

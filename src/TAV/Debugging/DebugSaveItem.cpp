@@ -84,8 +84,9 @@ void TDebugSaveItem::Save()
     if (pDesigner != nullptr)
         pDesigner->AddToSelection(&selection);
     TXmlArchiveWriter writer;
+    // Each save shows its result, however often the same one was asked for.
     if (writer.SaveToFile(sPath, EArchiveKind::ARCHIVE_DOCUMENT, ALL_CONTEXTS, &selection))
-        DebugPrint("Save Object: %s written\n", writer.GetFileName());
+        DebugPrintAnswer("Save Object: %s written\n", writer.GetFileName());
     else
-        DebugPrint("Save Object: %s cannot be written (%s)\n", writer.GetFileName(), writer.GetFailure());
+        DebugPrintAnswer("Save Object: %s cannot be written (%s)\n", writer.GetFileName(), writer.GetFailure());
 }

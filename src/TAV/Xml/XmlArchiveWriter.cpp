@@ -4,11 +4,11 @@
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/BoundedFormat.h"
 #include "TAV/Core/Factory.h"
-#include "TAV/Core/FileStream.h"
 #include "TAV/Core/FixedString.h"
 #include "TAV/Core/IdMap.h"
 #include "TAV/Core/Instance.h"
 #include "TAV/Core/InstanceWalks.h"
+#include "TAV/Core/WholeFileStream.h"
 #include "TAV/Design/IdProperty.h"
 #include "TAV/Xml/XmlWriter.h"
 
@@ -39,15 +39,16 @@ const char* FormatIdText(TElementText& sText, uint32_t nId)
 bool TXmlArchiveWriter::SaveToFile(const char* pFileName, EArchiveKind eKind, TContextMask nContextMask,
                                    TInstanceMap* pSelection)
 {
-    TFileStream stream(pFileName, "wb", EFileFailure::KEEP);
-    m_sFileName.Assign(stream.GetName()[0] != '\0' ? stream.GetName() : pFileName);
-    if (stream.IsOpen()) {
+    // A save that fails halfway leaves the file it would have replaced as it was.
+    TWholeFileStream stream(pFileName);
+    m_sFileName.Assign(stream.GetName());
+    {
         TXmlWriter writer(&stream);
         Save(&writer, eKind, nContextMask, pSelection);
-        stream.Close();
     }
+    const bool bWritten = stream.Commit();
     m_sFailure.Assign(stream.GetFailure());
-    return m_sFailure.IsEmpty();
+    return bWritten;
 }
 
 void TXmlArchiveWriter::Save(TXmlWriter* pWriter, EArchiveKind eKind, TContextMask nContextMask, TInstanceMap* pSelection)

@@ -27,8 +27,9 @@ public:
     TXmlArchiveWriter& operator=(const TXmlArchiveWriter&) = delete;
 
     // A selection writes only the instances whose ids it holds, and marks the file "Partial".
-    // Answers whether the whole file was written; when not, GetFailure says why, for the caller
-    // to tell its user with the file's name (GetFileName, the drive path it resolved to).
+    // Answers whether the whole file was written; when not, the file that was there stays as it
+    // was and GetFailure says why, for the caller to tell its user with the file's name
+    // (GetFileName, the drive path it resolved to).
     bool SaveToFile(const char* pFileName, EArchiveKind eKind, TContextMask nContextMask, TInstanceMap* pSelection);
     const char* GetFileName() const { return m_sFileName.GetString(); }
     const char* GetFailure() const { return m_sFailure.GetString(); }

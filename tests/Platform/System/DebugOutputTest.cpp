@@ -174,6 +174,62 @@ TEST(DebugOutput, TheConsoleFoldsRepeatedLinesAndEndsEveryMessagesLine)
     }
 }
 
+// The answer to a person's own action prints every time it comes, and a report of several lines
+// (a failed assertion) folds as one, never line by line.
+TEST(DebugOutput, AnAnswerIsNeverFoldedAndAReportFoldsAsOne)
+{
+    enum class Kind { LINE, ANSWER, REPORT };
+    struct Message {
+        Kind eKind;
+        std::string sText;
+    };
+    const std::string sSaved = "Save Object: D:\\HUDCamera.Game.xml written\n";
+    const std::string sAssertion = "src/TAV/Core/Factory.cpp (77): m_pFreeList == NULL failed \"\"\n"
+                                   "Assertion (m_pFreeList == NULL) failed!\nFile: src/TAV/Core/Factory.cpp, Line: 77\n";
+    struct Case {
+        const char* pName;
+        std::vector<Message> aMessages;
+        std::string sShown;
+        std::string sAtEnd;
+    };
+    const Case aCases[] = {
+        {"the same save three times", {{Kind::ANSWER, sSaved}, {Kind::ANSWER, sSaved}, {Kind::ANSWER, sSaved}},
+         sSaved + sSaved + sSaved, ""},
+        {"a save after a repeated line",
+         {{Kind::LINE, "same\n"}, {Kind::LINE, "same\n"}, {Kind::ANSWER, sSaved}, {Kind::ANSWER, sSaved}},
+         "same\n(the line above repeated once more)\n" + sSaved + sSaved, ""},
+        {"a save among lines that fold",
+         {{Kind::LINE, "flood\n"}, {Kind::LINE, "flood\n"}, {Kind::ANSWER, sSaved}, {Kind::LINE, "flood\n"},
+          {Kind::ANSWER, sSaved}},
+         "flood\n(the line above repeated once more)\n" + sSaved + sSaved,
+         "(\"flood\" repeated once more among the lines above)\n"},
+        {"an assertion four times in a row", {{Kind::REPORT, sAssertion}, {Kind::REPORT, sAssertion},
+                                              {Kind::REPORT, sAssertion}, {Kind::REPORT, sAssertion}},
+         sAssertion, "(the 3 lines above repeated 3 more times)\n"},
+        {"an assertion twice, then a line", {{Kind::REPORT, sAssertion}, {Kind::REPORT, sAssertion}, {Kind::LINE, "next\n"}},
+         sAssertion + "(the 3 lines above repeated once more)\nnext\n", ""},
+        {"an assertion between others", {{Kind::REPORT, sAssertion}, {Kind::LINE, "next\n"}, {Kind::REPORT, sAssertion}},
+         sAssertion + "next\n" + sAssertion, ""},
+        {"a report whose lines repeat", {{Kind::REPORT, "x\nx\nx\n"}}, "x\nx\nx\n", ""},
+    };
+    for (const Case& test : aCases) {
+        SCOPED_TRACE(test.pName);
+        Console console;
+        for (const Message& message : test.aMessages) {
+            if (message.eKind == Kind::ANSWER)
+                Platform::DebugOutputAnswer(message.sText.c_str());
+            else if (message.eKind == Kind::REPORT)
+                Platform::DebugOutputReport(message.sText.c_str());
+            else
+                Platform::DebugOutput(message.sText.c_str());
+        }
+        EXPECT_EQ(test.sShown, console.Text());
+        testing::internal::CaptureStderr();
+        Platform::DebugOutputFlush();
+        EXPECT_EQ(test.sAtEnd, testing::internal::GetCapturedStderr());
+    }
+}
+
 // After the end the next line is printed even if it repeats the last one; a hook takes the
 // messages as they are written.
 TEST(DebugOutput, AFlushForgetsTheLastLineAndAHookSeesEveryMessage)

@@ -62,6 +62,15 @@ TEST(RepeatedReports, EveryOtherTextPrintsWhileOtherNumbersAreCounted)
         {"Instance (id=0x0000a1b2 name='Rocket' addr=0x55d4e0a0) dies",
          "Instance (id=0x0000c3d4 name='Enemy' addr=0x55d4e1f0) dies", true},
         {"the value 7.", "the value 8.", false},
+        // Digits in a name are the name's, wherever the name stands.
+        {"File 7.dff not found", "File 8.dff not found", true},
+        {"Screenshot 01.png not saved", "Screenshot 02.png not saved", true},
+        {"model 64bit.dff refused", "model 32bit.dff refused", true},
+        {"took 12ms, 3.5dB over", "took 15ms, 2dB over", false},
+        // The program's own address format, 16 hex digits with no prefix, is a number.
+        {"still referenced by a local pointer (addr=00005581C3A0B2F0)",
+         "still referenced by a local pointer (addr=00005581C3A0C410)", false},
+        {"Instance = 0x00005581C3A0B2F0, Factory = TBullet", "Instance = 0x00005581C3A0C410, Factory = TBullet", false},
         {"same text", "same text", false},
     };
     for (const auto& c : aCases) {
@@ -94,6 +103,34 @@ TEST(RepeatedReports, ACheckPrintsEachOfItsTextsAndCountsOtherNumbersAsSuch)
     EXPECT_EQ("(\"File D:\\Data\\HUD\\Models\\Marker1.dff not found\" repeated 2 more times among the lines above)\n"
               "(\"pool full after 0 blocks\" repeated 5 more times among the lines above, with other numbers)\n",
               output.Text());
+}
+
+// A check whose text names something new each time keeps its latest texts only: the one it saw
+// least recently is forgotten, its count printed first, and prints as new when it comes back.
+TEST(RepeatedReports, ACheckWithANewNameEachTimeKeepsABoundedTable)
+{
+    const auto Missing = [](size_t i) { return "File D:\\Data\\Shot" + std::to_string(i) + ".png not found"; };
+    EXPECT_TRUE(Platform::FirstReport("src/AssetPath.cpp (55)", Missing(0)));
+    EXPECT_FALSE(Platform::FirstReport("src/AssetPath.cpp (55)", Missing(0)));
+    DebugOutputCapture output;
+    for (size_t i = 1; i < 10 * Platform::REPORT_TEXTS_PER_CHECK; ++i) {
+        EXPECT_TRUE(Platform::FirstReport("src/AssetPath.cpp (55)", Missing(i))) << i;
+        EXPECT_FALSE(Platform::FirstReport("src/AssetPath.cpp (55)", Missing(i))) << i;
+    }
+    // The counts of the forgotten texts came when they were forgotten, in the order they printed.
+    const std::string sText = output.Text();
+    EXPECT_EQ(0u, sText.find("(\"" + Missing(0) + "\" repeated once more among the lines above)\n")) << sText;
+    EXPECT_NE(std::string::npos, sText.find("(\"" + Missing(1) + "\" repeated once more among the lines above)\n"));
+    // The latest texts are known; the first one is forgotten and prints again.
+    const size_t nLast = 10 * Platform::REPORT_TEXTS_PER_CHECK - 1;
+    EXPECT_FALSE(Platform::FirstReport("src/AssetPath.cpp (55)", Missing(nLast)));
+    EXPECT_FALSE(Platform::FirstReport("src/AssetPath.cpp (55)", Missing(nLast + 1 - Platform::REPORT_TEXTS_PER_CHECK)));
+    EXPECT_TRUE(Platform::FirstReport("src/AssetPath.cpp (55)", Missing(0)));
+    // Another check keeps its own texts whatever this one does.
+    EXPECT_TRUE(Platform::FirstReport("src/Pool.cpp (9)", "pool full"));
+    for (size_t i = 0; i < 2 * Platform::REPORT_TEXTS_PER_CHECK; ++i)
+        Platform::FirstReport("src/AssetPath.cpp (55)", Missing(1000 + i));
+    EXPECT_FALSE(Platform::FirstReport("src/Pool.cpp (9)", "pool full"));
 }
 
 // A report's first line stands for it, cut to a line's length.

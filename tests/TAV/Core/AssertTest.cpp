@@ -161,6 +161,25 @@ TEST(Assert, ARepeatedFailurePrintsOnceAndTrapsEveryTime)
               summary.Text());
 }
 
+// On the console a failed assertion's lines are one report: printed again right after itself (its
+// check forgotten in between), it is counted whole, in one line, never line by line.
+TEST(Assert, TheConsoleFoldsAFailedAssertionAsOneReport)
+{
+    ExpectAssertions expected;
+    Platform::DebugOutputFlush();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        Platform::ForgetReports();
+        AssertFailed("src/TAV/Core/Factory.cpp", 77, "m_pFreeList == NULL", nullptr);
+    }
+    Platform::DebugOutputFlush();
+    EXPECT_EQ("src/TAV/Core/Factory.cpp (77): m_pFreeList == NULL failed \"\"\n"
+              "Assertion (m_pFreeList == NULL) failed!\nFile: src/TAV/Core/Factory.cpp, Line: 77\n"
+              "(the 3 lines above repeated 2 more times)\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_EQ(3u, expected.Count());
+}
+
 // One check that finds seven files missing names each of them, and so does a data line that
 // reports seven faults; only the copies of a report are counted.
 TEST(Assert, EachFaultThatACheckFindsIsNamed)

@@ -2,6 +2,7 @@
 // that go when their instances die.
 #include "TAV/Debugging/DebugBrowserPage.h"
 
+#include "Platform/System/DebugOutput.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Debugging/DebugCollectionPage.h"
 #include "TAV/Debugging/DebugPropertyItem.h"
@@ -13,11 +14,13 @@
 #include "Support/AssertionCapture.h"
 #include "Support/DataDrive.h"
 #include "Support/DebugOutputCapture.h"
+#include "Support/FileSizeLimit.h"
 #include "TAV/Core/ObjectModelFixture.h"
 
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -267,31 +270,65 @@ TEST_F(DebugSaveTest, SaveWritesCheckoutWhenTheFileIsMissingOrReadOnly)
     EXPECT_EQ("Save Object: D:\\Locked.xml_checkout written\n", output.Text());
 }
 
-// A file that cannot be written is named with the cause, in one line, and asserts nothing.
-TEST_F(DebugSaveTest, SaveThatCannotWriteNamesTheFileAndTheCause)
+// A file that cannot be written is named with the cause, in one line, and asserts nothing; the
+// file that was there stays whole, with nothing left beside it, also when the writing stops in the
+// middle (the size limit of "ulimit -f", under which the save is bigger than the limit).
+TEST_F(DebugSaveTest, SaveThatCannotWriteNamesTheFileAndTheCauseAndKeepsTheOldFile)
 {
-    std::error_code error;
-    std::filesystem::create_symlink("/dev/full", Host("Full.xml_checkout"), error);
-    if (error)
-        GTEST_SKIP() << "no /dev/full to write to";
+    m_Drive.WriteFile("Full.xml", "the saved document before");
     std::filesystem::create_directory(Host("Folder.xml_checkout"));
     struct TCase {
         const char* pPage;
+        size_t nSizeLimit; // 0: none
         const char* pLine;
     };
     const TCase aCases[] = {
-        {"Full", "Save Object: D:\\Full.xml_checkout cannot be written (No space left on device)\n"},
-        {"Folder", "Save Object: D:\\Folder.xml_checkout cannot be written (it cannot be opened as a file)\n"},
+        {"Full", 64, "Save Object: D:\\Full.xml cannot be written (File too large)\n"},
+        {"Folder", 0, "Save Object: D:\\Folder.xml_checkout cannot be written (Is a directory)\n"},
     };
     for (const TCase& test : aCases) {
         SCOPED_TRACE(test.pPage);
         TestSupport::DebugOutputCapture output;
-        SaveFromPage(test.pPage);
+        {
+            std::optional<TestSupport::FileSizeLimit> limit;
+            if (test.nSizeLimit != 0)
+                limit.emplace(test.nSizeLimit);
+            SaveFromPage(test.pPage);
+        }
         EXPECT_EQ(test.pLine, output.Text());
         m_Root.OnLeft();
         m_Root.OnLeft();
         m_Root.OnLeft();
     }
+    EXPECT_EQ("the saved document before", m_Drive.ReadFile("Full.xml"));
+    EXPECT_TRUE(std::filesystem::is_directory(Host("Folder.xml_checkout")));
+    size_t nEntries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Drive.HostFolder())) {
+        static_cast<void>(entry);
+        ++nEntries;
+    }
+    EXPECT_EQ(2u, nEntries) << "a file of the save's own was left behind";
+}
+
+// Each save that a person asks for says so on the console, however often the same save is asked
+// for in a row: none is folded into a count of repeats.
+TEST_F(DebugSaveTest, EverySaveShowsItsResultOnTheConsole)
+{
+    m_Drive.WriteFile("Application.xml", "old");
+    TDebugBrowserPage* pPage = AddPage(m_pValues, "Application");
+    m_Root.OnPageDown();
+    m_Root.OnRight();
+    pPage->OnUp(); // wraps to Save Object
+    pPage->OnRight();
+    Platform::DebugOutputFlush(); // the console's folding starts afresh
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+        pPage->OnUp();
+    Platform::DebugOutputFlush();
+    const std::string sConsole = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("Save Object: D:\\Application.xml written\nSave Object: D:\\Application.xml written\n"
+              "Save Object: D:\\Application.xml written\n",
+              sConsole);
 }
 
 TEST_F(DebugSaveTest, HostileNamesSaveAsPlainFilesInTheDriveFolder)

@@ -7,12 +7,13 @@
 #include "Game/Main/Application/AppStateMain.h"
 #include "Game/Main/Application/ApplicationIds.h"
 #include "Game/Main/Application/LiveInstanceReport.h"
-#include "Platform/Files/Drive.h"
+#include "Kits/RenderWare/RwString.h"
 #include "Platform/System/Session.h"
 #include "TAV/Core/DebugPrint.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/IdMap.h"
 #include "TAV/Core/InstanceWalks.h"
+#include "TAV/Core/WholeFileStream.h"
 #include "TAV/Debugging/DebugDisplay.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -23,6 +24,7 @@
 #include "TAV/Sound/SoundMgr.h"
 #include "TAV/Xml/XmlArchiveWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 TAV_IMPLEMENT_CLASS(TApplication, TInstance, FACTORY_PRIORITY_APPLICATION, 1);
@@ -54,6 +56,8 @@ constexpr uint32_t FILL_WIREFRAME = 0x1B01;
 constexpr uint32_t FILL_SOLID = 0x1B02;
 constexpr uint32_t WIREFRAME_BACKGROUND = 0xFF101010;
 constexpr uint32_t SOLID_BACKGROUND = 0xFF000000;
+// A line of the factory dump: a class name, its count and the words around them.
+constexpr size_t FACTORY_LINE_SIZE = 320;
 
 void CountInstance(TInstance*, void* pUser) { ++*static_cast<uint32_t*>(pUser); }
 
@@ -236,17 +240,21 @@ void TApplication::EndRender() { GraphicsPresent(); }
 
 void TApplication::WriteFactoryDump()
 {
-    FILE* pFile = Platform::OpenDriveFile("D:\\Factories.txt", "wb");
-    if (pFile == nullptr) {
-        DebugPrint("Warning: D:\\Factories.txt cannot be created; the factory dump is skipped\n");
-        return;
-    }
+    // A dump that fails halfway leaves the one before it as it was.
+    TWholeFileStream stream("D:\\Factories.txt");
     for (TFactory::TListIterator it(GetFactoryList()); it.Next();) {
         int nCount = it.Get()->CountInstances(INSTANCE_LISTS_ALL, ALL_CONTEXTS);
-        if (nCount > 0)
-            std::fprintf(pFile, "Factory %-32s #instances %d\r\n", it.Get()->GetName(), nCount);
+        if (nCount > 0) {
+            char sLine[FACTORY_LINE_SIZE];
+            const int nLength =
+                rwsprintf(sLine, sizeof(sLine), "Factory %-32s #instances %d\r\n", it.Get()->GetName(), nCount);
+            const int nWritten = std::clamp(nLength, 0, static_cast<int>(sizeof(sLine)) - 1);
+            stream.Write(sLine, static_cast<uint32_t>(nWritten));
+        }
     }
-    std::fclose(pFile);
+    if (!stream.Commit())
+        DebugPrint("Warning: %s cannot be written (%s); the factory dump is skipped\n", stream.GetName(),
+                   stream.GetFailure());
 }
 
 void TApplication::WriteInstanceDump()

@@ -87,7 +87,8 @@ private:
     // One frame of the main loop; false when it was the last.
     bool RunFrame(TInputAxis& debugAxis);
     void CountInstances();
-    // The debug dumps of the main loop's end.
+    // The debug dumps of the main loop's end, each written whole or not at all: one that cannot
+    // be is named with its cause, and the dump before it stays.
     void WriteFactoryDump();
     void WriteInstanceDump();
 

@@ -2,14 +2,11 @@
 
 #include "Game/Main/Application/GameMain.h"
 #include "Platform/Files/Drive.h"
+#include "Platform/Files/WholeFileWriter.h"
 #include "Platform/System/ProgramImage.h"
 
-#include <fcntl.h>
 #include <strings.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -118,15 +115,13 @@ bool CheckScreenshotPlace(const TLaunchOptions& options, std::string& sError)
         sError = "the screenshot " + sPath + " is a folder";
         return false;
     }
-    // Only opening the file tells: permissions, a read-only file system, and what root may do.
-    const bool bExisted = std::filesystem::exists(sPath, error);
-    const int nFile = open(sPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (nFile < 0) {
-        sError = "the screenshot " + sPath + " cannot be written: " + std::strerror(errno);
+    // Only making a file tells (permissions, a read-only file system, what root may do): one is
+    // made beside the screenshot, as it will be written, and removed. The screenshot's own place is
+    // neither opened nor changed: a link stays a link, and a FIFO is named, not waited on.
+    std::string sCause;
+    if (!Platform::CanWriteWholeFile(sPath, sCause)) {
+        sError = "the screenshot " + sPath + " cannot be written: " + sCause;
         return false;
     }
-    close(nFile);
-    if (!bExisted)
-        unlink(sPath.c_str());
     return true;
 }

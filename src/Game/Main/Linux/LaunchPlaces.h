@@ -11,6 +11,7 @@
 bool SetUpDriveFolder(const TLaunchOptions& options, std::string& sError);
 
 // False, with the reason in sError, when a screenshot is asked for and its file cannot be
-// written: a missing folder, a folder in its place, or a place that may not be written. A file
-// already there is left as it is.
+// written: a missing folder, a folder or anything else that is no regular file in its place (a
+// FIFO, a device), or a place that may not be written. Whatever is there is left as it is, and a
+// symbolic link is not written through.
 bool CheckScreenshotPlace(const TLaunchOptions& options, std::string& sError);

@@ -8,6 +8,7 @@
 #include "TAV/Sound/SoundMgrXBox.h"
 #include "Support/DataDrive.h"
 #include "Support/DebugOutputCapture.h"
+#include "Support/FileSizeLimit.h"
 #include "Support/ScopedCounter.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceWalks.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -115,32 +117,62 @@ TEST_F(MainLoopTest, FactoryDumpListsTheClassesWithInstances)
     EXPECT_EQ(0u, m_Drive.ReadFile("Instances.xml").find("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n\n<tavDocument"));
 }
 
-TEST_F(MainLoopTest, FactoryDumpThatCannotBeCreatedIsSkippedWithAWarning)
+// A dump that cannot be written says which file and why, asserts nothing, and leaves the dump
+// before it whole with nothing beside it: a folder in its place, or a size limit ("ulimit -f")
+// that stops the writing in the middle. The other dump is written all the same.
+struct DumpFailure {
+    const char* pFolder;  // laid as a folder where the dump goes, or nullptr
+    size_t nSizeLimit;    // 0: none
+    const char* pWarning;
+    const char* pWritten; // the dump that is written all the same
+};
+
+class DumpFailureTest : public MainLoopTest, public testing::WithParamInterface<DumpFailure> {};
+
+TEST_P(DumpFailureTest, NamesTheCauseAndKeepsTheDumpBefore)
 {
+    const DumpFailure& c = GetParam();
+    const std::filesystem::path folder(m_Drive.HostFolder());
+    if (c.pFolder != nullptr)
+        std::filesystem::create_directory(folder / c.pFolder);
+    else
+        m_Drive.WriteFile("Instances.xml", "the dump before");
     Prepare();
-    std::filesystem::create_directory(std::filesystem::path(m_Drive.HostFolder()) / "Factories.txt");
     TestSupport::DebugOutputCapture output;
-    m_pApplication->Run();
-    EXPECT_NE(std::string::npos,
-              output.Text().find("Warning: D:\\Factories.txt cannot be created; the factory dump is skipped\n"));
-    EXPECT_FALSE(m_Drive.ReadFile("Instances.xml").empty());
+    {
+        std::optional<TestSupport::FileSizeLimit> limit;
+        if (c.nSizeLimit != 0)
+            limit.emplace(c.nSizeLimit);
+        m_pApplication->Run();
+    }
+    EXPECT_NE(std::string::npos, output.Text().find(c.pWarning)) << output.Text();
+    EXPECT_FALSE(m_Drive.ReadFile(c.pWritten).empty());
+    if (c.pFolder == nullptr) {
+        EXPECT_EQ("the dump before", m_Drive.ReadFile("Instances.xml"));
+    } else {
+        EXPECT_TRUE(std::filesystem::is_directory(folder / c.pFolder));
+    }
+    size_t nEntries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        static_cast<void>(entry);
+        ++nEntries;
+    }
+    EXPECT_EQ(2u, nEntries) << "a file of the dumps' own was left behind";
 }
 
-// The instance dump that cannot be written says which file and why, and asserts nothing.
-TEST_F(MainLoopTest, InstanceDumpThatCannotBeWrittenNamesTheCause)
-{
-    Prepare();
-    std::error_code error;
-    std::filesystem::create_symlink("/dev/full", std::filesystem::path(m_Drive.HostFolder()) / "Instances.xml", error);
-    if (error)
-        GTEST_SKIP() << "no /dev/full to write to";
-    TestSupport::DebugOutputCapture output;
-    m_pApplication->Run();
-    EXPECT_NE(std::string::npos, output.Text().find("Warning: D:\\Instances.xml cannot be written (No space left on "
-                                                    "device); the instance dump is skipped\n"))
-        << output.Text();
-    EXPECT_FALSE(m_Drive.ReadFile("Factories.txt").empty());
-}
+INSTANTIATE_TEST_SUITE_P(
+    MainLoopTest, DumpFailureTest,
+    testing::Values(
+        DumpFailure{"Factories.txt", 0,
+                    "Warning: D:\\Factories.txt cannot be written (Is a directory); the factory dump is skipped\n",
+                    "Instances.xml"},
+        DumpFailure{"Instances.xml", 0,
+                    "Warning: D:\\Instances.xml cannot be written (Is a directory); the instance dump is skipped\n",
+                    "Factories.txt"},
+        // The factory dump of this application fits under the limit; its instance dump does not.
+        DumpFailure{nullptr, 512,
+                    "Warning: D:\\Instances.xml cannot be written (File too large); the instance dump is skipped\n",
+                    "Factories.txt"}));
 
 TEST_F(MainLoopTest, FrameCapEndsTheLoopAfterItsFrameWithTheDumps)
 {

@@ -3,6 +3,8 @@
 #include "Platform/Files/Drive.h"
 #include "Support/TempDrive.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,6 +83,11 @@ TEST_F(LaunchPlaces, AScreenshotThatCouldNotBeSavedIsRefusedAtStart)
     Lay("file");
     Folder("folder.png");
     const std::string sKept = Lay("kept.png", "an earlier picture");
+    const std::string sLocked = Lay("locked.png", "a picture kept read-only");
+    std::filesystem::permissions(sLocked, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    ASSERT_EQ(0, mkfifo(Named("fifo.png").c_str(), 0644));
+    std::filesystem::create_symlink("absent.png", Named("dangling.png"));
+    std::filesystem::create_symlink("kept.png", Named("link.png"));
     struct Case {
         std::string sPath;
         std::string sError; // empty: taken
@@ -94,6 +101,12 @@ TEST_F(LaunchPlaces, AScreenshotThatCouldNotBeSavedIsRefusedAtStart)
         {Named("folder.png"), "the screenshot " + Named("folder.png") + " is a folder"},
         // Even root may not make files there.
         {"/proc/shot.png", "the screenshot /proc/shot.png cannot be written: "},
+        // Named at once, not waited on.
+        {Named("fifo.png"), "the screenshot " + Named("fifo.png") + " cannot be written: it is a FIFO, not a regular file"},
+        {sLocked, "the screenshot " + sLocked + " cannot be written: Permission denied"},
+        // A link is followed when the picture is saved, and not written through before.
+        {Named("dangling.png"), ""},
+        {Named("link.png"), ""},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.sPath);
@@ -104,8 +117,18 @@ TEST_F(LaunchPlaces, AScreenshotThatCouldNotBeSavedIsRefusedAtStart)
         EXPECT_EQ(0u, sError.find(c.sError)) << sError;
         EXPECT_EQ(c.sError.empty(), sError.empty()) << sError;
     }
-    // The check leaves no file behind and an earlier one as it was.
+    // The check leaves no file behind and what was there as it was.
     EXPECT_FALSE(std::filesystem::exists(Named("new.png")));
+    EXPECT_FALSE(std::filesystem::exists(Named("absent.png")));
+    EXPECT_TRUE(std::filesystem::is_symlink(Named("dangling.png")));
+    EXPECT_TRUE(std::filesystem::is_symlink(Named("link.png")));
+    EXPECT_TRUE(std::filesystem::is_fifo(Named("fifo.png")));
+    size_t nEntries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Folder.HostFolder())) {
+        static_cast<void>(entry);
+        ++nEntries;
+    }
+    EXPECT_EQ(7u, nEntries);
     std::ifstream kept(sKept);
     std::string sContents;
     std::getline(kept, sContents);
