@@ -135,11 +135,11 @@ bool TPackageTool::Load(const char* pPath)
         return true;
     TXmlArchive archive;
     if (!sDataPath.empty()) {
-        archive.LoadFromFile(GetDataPath(sDataPath.c_str()), ELoadMode::LOAD_AUTO);
+        archive.LoadFromFile(GetDataPath(sDataPath.c_str()), ELoadMode::LOAD_ONTO);
     } else {
         THostFileStream stream(pPath, "rb");
         if (stream.IsOpen())
-            archive.Load(&stream, ELoadMode::LOAD_AUTO);
+            archive.Load(&stream, ELoadMode::LOAD_ONTO);
     }
     // Instances that the load let go die before anything is written.
     TerminateGarbage();
