@@ -56,8 +56,9 @@ TEST_F(ValueMeaningRangesTest, AValueOutsideWhatItMeansIsRefused)
         EXPECT_EQ(sRefusal.empty() ? std::vector<std::string>() : std::vector<std::string>{sRefusal}, reader.m_Errors);
         char sValue[64];
         FindMember(&pInstance->GetInstanceFactory()->GetMemberList(), c.pProperty)->ToText(pInstance, sValue);
-        if (sRefusal.empty())
+        if (sRefusal.empty()) {
             EXPECT_EQ(c.pText, std::string(sValue));
+        }
     }
 }
 
