@@ -48,8 +48,9 @@ TEST_F(ValueMeaningRangesTest, AValueOutsideWhatItMeansIsRefused)
         SCOPED_TRACE(std::string(c.pProperty) + " " + c.pText);
         TInstance* pInstance = c.fnCreate();
         ASSERT_NE(nullptr, pInstance);
-        TestSupport::MemoryArchiveReader reader(
-            TestSupport::ArchiveNode::Group("", {TestSupport::ArchiveNode::Value(c.pProperty, c.pText)}));
+        const TestSupport::ArchiveNode root =
+            TestSupport::ArchiveNode::Group("", {TestSupport::ArchiveNode::Value(c.pProperty, c.pText)});
+        TestSupport::MemoryArchiveReader reader(root);
         reader.m_pInstance = pInstance;
         pInstance->ReadProperties(&reader);
         const std::string sRefusal = c.pRefusal;
