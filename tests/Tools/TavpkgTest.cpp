@@ -100,7 +100,88 @@ TEST(Tavpkg, MissingFileAndWrongCommandLine)
     const ToolRun wrong = RunTavpkg(drive, "copy 'Data\\Missing.xmp'");
     EXPECT_EQ(wrong.nExitStatus, 2);
     EXPECT_THAT(wrong.ErrorLines(),
-                ElementsAre("usage: tavpkg [--drive DIR] load PATH...", "       tavpkg [--drive DIR] save PATH... OUT"));
+                ElementsAre("usage: tavpkg [--drive DIR] load PATH...", "       tavpkg [--drive DIR] save PATH... OUT",
+                            "       tavpkg apply DOCUMENT PACKAGE..."));
+}
+
+// An object the debug menu saved comes back over the instance it was saved from, under its ID,
+// not as a copy beside it.
+TEST(Tavpkg, ASavedObjectLoadsBackOverItsInstance)
+{
+    TestSupport::TempDrive drive;
+    drive.WriteFile("Data/Held.xmp", "<tavPackage ContextMask='1'>\n"
+                                     "\t<TActivity ID='$00000030'><IsActive>true</IsActive></TActivity>\n"
+                                     "</tavPackage>\n");
+    drive.WriteFile("Data/Saved.xml", "<tavDocument ContextMask=\"0xffffffff\" Partial=\"true\">\n"
+                                      "\t<TActivity ID=\"$00000030\" Context=\"0\">\n"
+                                      "\t\t<IsActive>false</IsActive>\n"
+                                      "\t</TActivity>\n"
+                                      "</tavDocument>\n");
+    const ToolRun run = RunTavpkg(drive, "load 'Data\\Held.xmp' 'Data\\Saved.xml'");
+    EXPECT_EQ(run.nExitStatus, 0);
+    EXPECT_THAT(run.ErrorLines(), IsEmpty());
+    EXPECT_THAT(run.sOutput, HasSubstr("\t<TActivity ID=\"$00000030\" Context=\"0\">\n\t\t<IsFinished>false</IsFinished>\n"
+                                       "\t\t<IsActive>false</IsActive>\n"));
+    EXPECT_EQ(std::string::npos, run.sOutput.find("<TActivity ID=\"$8")) << run.sOutput;
+}
+
+// A saved object's values go into the package that holds its instance: what differs is replaced
+// where it stands, what the element does not state is added after its last property, and the
+// rest of the file stays as it was. Each change is listed at its package line.
+TEST(Tavpkg, ApplyPutsASavedObjectsValuesIntoItsPackage)
+{
+    TestSupport::TempDrive drive;
+    const std::string sPackage = "<tavPackage ContextMask='1'>\n"
+                                 "\t<!-- the switcher -->\n"
+                                 "\t<TActivity ID='$00000031'>\n"
+                                 "\t\t<IsActive>true</IsActive>\n"
+                                 "\t\t<UpdateTime>0.5</UpdateTime>\n"
+                                 "\t</TActivity>\n"
+                                 "\t<TActivity ID='$00000032'>\n"
+                                 "\t\t<IsActive>true</IsActive>\n"
+                                 "\t</TActivity>\n"
+                                 "</tavPackage>\n";
+    const std::string sPackagePath = drive.WriteFile("Held.xmp", sPackage);
+    const std::string sSavedPath = drive.WriteFile("Saved.xml", "<tavDocument ContextMask=\"0xffffffff\" Partial=\"true\">\n"
+                                                                "\t<TActivity ID=\"$00000032\" Context=\"0\">\n"
+                                                                "\t\t<IsFinished>false</IsFinished>\n"
+                                                                "\t\t<IsActive>false</IsActive>\n"
+                                                                "\t</TActivity>\n"
+                                                                "</tavDocument>\n");
+    const ToolRun run = RunTavpkg(drive, "apply '" + sSavedPath + "' '" + sPackagePath + "'");
+    EXPECT_EQ(run.nExitStatus, 0);
+    EXPECT_THAT(run.ErrorLines(), IsEmpty());
+    EXPECT_EQ(sPackagePath + " (7): $00000032: IsFinished: added false\n" + sPackagePath +
+                  " (8): $00000032: IsActive: true -> false\n" + sPackagePath + " written\n",
+              run.sOutput);
+    EXPECT_EQ("<tavPackage ContextMask='1'>\n"
+              "\t<!-- the switcher -->\n"
+              "\t<TActivity ID='$00000031'>\n"
+              "\t\t<IsActive>true</IsActive>\n"
+              "\t\t<UpdateTime>0.5</UpdateTime>\n"
+              "\t</TActivity>\n"
+              "\t<TActivity ID='$00000032'>\n"
+              "\t\t<IsActive>false</IsActive>\n"
+              "\t\t<IsFinished>false</IsFinished>\n"
+              "\t</TActivity>\n"
+              "</tavPackage>\n",
+              drive.ReadFile("Held.xmp"));
+
+    const ToolRun again = RunTavpkg(drive, "apply '" + sSavedPath + "' '" + sPackagePath + "'");
+    EXPECT_EQ(again.nExitStatus, 0);
+    EXPECT_EQ(sSavedPath + ": the packages hold its values already; nothing is written\n", again.sOutput);
+
+    // An instance that no package given holds is named, and nothing is written.
+    const std::string sOther = drive.WriteFile("Other.xml", "<tavDocument Partial=\"true\">\n"
+                                                            "\t<TActivity ID=\"$00000033\"><IsActive>true</IsActive></TActivity>\n"
+                                                            "\t<TActivity ID=\"$00000031\"><IsActive>false</IsActive></TActivity>\n"
+                                                            "</tavDocument>\n");
+    const std::string sBefore = drive.ReadFile("Held.xmp");
+    const ToolRun unknown = RunTavpkg(drive, "apply '" + sOther + "' '" + sPackagePath + "'");
+    EXPECT_EQ(unknown.nExitStatus, 1);
+    EXPECT_THAT(unknown.ErrorLines(),
+                ElementsAre(sOther + " (2): $00000033: no package given holds an instance of this ID; it is not applied"));
+    EXPECT_EQ(sBefore, drive.ReadFile("Held.xmp"));
 }
 
 // The demo's packages, named as the game names them, in the order in which it loads them.

@@ -141,10 +141,10 @@ bool TPackageTool::Load(const char* pPath)
     TXmlArchive archive;
     bool bRead = false;
     if (!sDataPath.empty()) {
-        bRead = archive.LoadWholeFile(GetDataPath(sDataPath.c_str()), ELoadMode::LOAD_AUTO);
+        bRead = archive.LoadWholeFile(GetDataPath(sDataPath.c_str()), ELoadMode::LOAD_ONTO);
     } else {
         THostFileStream stream(pPath, "rb");
-        bRead = stream.IsOpen() && archive.LoadWhole(&stream, ELoadMode::LOAD_AUTO);
+        bRead = stream.IsOpen() && archive.LoadWhole(&stream, ELoadMode::LOAD_ONTO);
     }
     // Instances that the load let go die before anything is written.
     TerminateGarbage();

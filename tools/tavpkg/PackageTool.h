@@ -15,7 +15,8 @@ public:
     TPackageTool(const TPackageTool&) = delete;
     TPackageTool& operator=(const TPackageTool&) = delete;
 
-    // Loads as the game does, deciding full or partial by the file; packages loaded one after
+    // Loads as the game does, deciding full or partial by the file, except that a partial
+    // document (a saved object) is read back over the instances it names; packages loaded one after
     // the other in the game's order (application, game, level) find each other's instances. The
     // level package that the game level loaded, inside the game package's load, is not loaded
     // again, however the path names it. The path is a data path as the game names it

@@ -3,6 +3,7 @@
 //
 //     tavpkg [--drive DIR] load PATH...       errors on stderr, the live instances as a document on stdout
 //     tavpkg [--drive DIR] save PATH... OUT   errors on stderr, the live instances saved into OUT
+//     tavpkg apply DOCUMENT PACKAGE...        a saved object's values written into the packages
 //
 // The packages load in the order given, each into what the ones before it made: the game's
 // packages check as the game loads them, application, game, level:
@@ -12,13 +13,22 @@
 // Where the game would load nothing more, the tool loads nothing more: after a file that cannot be
 // read whole (which loads nothing), an application package that made no application, a game
 // package that made no game level, or SIGINT or SIGTERM.
-// OUT is a host file: a package when its name ends in ".xmp", else a document, written whole or not
-// at all (a failure is named with its cause and leaves the file that was there). The errors are the
+// A partial document among them (an object that the debug menu saved) is read back over the
+// instances it was saved from. OUT is a host file: a package when its name ends in ".xmp", else a
+// document, written whole or not at all (a failure is named with its cause and leaves the file that
+// was there). The errors are the
 // lines that the game prints while it loads the same packages (see ToolReport.h). The exit status
 // is 1 when one was reported or an interrupt cut the loads short, 2 for a wrong command line;
 // warnings alone leave it 0.
+//
+// apply puts a saved object back into the package that holds it (SavedObjects.h): DOCUMENT and the
+// PACKAGEs are host files; each property whose value differs is listed on stdout and written into
+// the package, which is written whole beside itself and renamed over. A fault (a file that does
+// not read, an instance that no package given holds) is named on stderr, nothing is written, and
+// the exit status is 1.
 #include "HostFileStream.h"
 #include "PackageTool.h"
+#include "SavedObjects.h"
 #include "ToolReport.h"
 
 #include "Kits/RenderWare/RwString.h"
@@ -28,7 +38,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -38,9 +50,24 @@ constexpr int EXIT_USAGE = 2;
 int Usage()
 {
     std::fputs("usage: tavpkg [--drive DIR] load PATH...\n"
-               "       tavpkg [--drive DIR] save PATH... OUT\n",
+               "       tavpkg [--drive DIR] save PATH... OUT\n"
+               "       tavpkg apply DOCUMENT PACKAGE...\n",
                stderr);
     return EXIT_USAGE;
+}
+
+int Apply(const std::string& sDocument, const std::vector<std::string>& packages)
+{
+    const TSavedObjectsResult result = ApplySavedObjects(sDocument, packages);
+    for (const std::string& sFault : result.faults)
+        std::fprintf(stderr, "%s\n", sFault.c_str());
+    for (const std::string& sChange : result.changes)
+        std::printf("%s\n", sChange.c_str());
+    for (const std::string& sWritten : result.written)
+        std::printf("%s written\n", sWritten.c_str());
+    if (result.faults.empty() && result.written.empty())
+        std::printf("%s: the packages hold its values already; nothing is written\n", sDocument.c_str());
+    return result.faults.empty() ? 0 : EXIT_ERRORS;
 }
 
 EArchiveKind KindOf(std::string_view sFileName)
@@ -60,6 +87,8 @@ int main(int argc, char** argv)
         iArg += 2;
     }
     const int nRest = argc - iArg;
+    if (nRest >= 3 && std::strcmp(argv[iArg], "apply") == 0)
+        return Apply(argv[iArg + 1], std::vector<std::string>(argv + iArg + 2, argv + argc));
     const bool bLoad = nRest >= 2 && std::strcmp(argv[iArg], "load") == 0;
     const bool bSave = nRest >= 3 && std::strcmp(argv[iArg], "save") == 0;
     if (!bLoad && !bSave)

@@ -6,6 +6,10 @@
 #include "TAV/Core/Factory.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
+#include "TAV/Xml/XmlArchive.h"
+
+#include <algorithm>
+#include <type_traits>
 
 TAV_IMPLEMENT_CLASS(TJointAsset, TInstance, FACTORY_PRIORITY_LEVEL, 1);
 TAV_IMPLEMENT_FIELDS(TJointAsset, TInstance);
@@ -18,6 +22,17 @@ template <class TArchive>
 void TJointAsset::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "TagNumber", m_nTagNumber);
+    // Only a model's joints tell whether the tag is right: a cannon that knows its model checks.
+    if constexpr (std::is_same_v<TArchive, IArchiveReader>) {
+        if (const auto* pPackage = dynamic_cast<const TXmlArchive*>(pArchive))
+            m_TagPlace = pPackage->GetValuePlace();
+    }
+}
+
+bool TJointAsset::NamesJointOf(const RpHAnimHierarchy* pHierarchy) const
+{
+    return pHierarchy != nullptr && std::any_of(pHierarchy->nodeInfo.begin(), pHierarchy->nodeInfo.end(),
+                                                [this](const RpHAnimNodeInfo& node) { return node.nodeID == m_nTagNumber; });
 }
 
 void TJointAsset::Initialize(bool bPropertiesRead)

@@ -12,6 +12,7 @@
 #include "Kits/RenderWare/RpClump.h"
 #include "Kits/RenderWare/RpHAnim.h"
 #include "TAV/Core/ClassMacros.h"
+#include "TAV/Core/DataPlace.h"
 #include "TAV/Core/Instance.h"
 #include "TAV/Core/RawPtr.h"
 
@@ -33,9 +34,14 @@ public:
 
     int32_t GetTagNumber() const { return m_nTagNumber; }
     void SetTagNumber(int32_t nTagNumber) { m_nTagNumber = nTagNumber; }
+    // Whether a node of the hierarchy bears the tag number.
+    bool NamesJointOf(const RpHAnimHierarchy* pHierarchy) const;
+    // Where the package gave the tag number; no file for an asset no package read.
+    const TDataPlace& GetTagPlace() const { return m_TagPlace; }
 
 private:
     int32_t m_nTagNumber = 0;
+    TDataPlace m_TagPlace;
     RwFrame* m_pFrame = nullptr;
     bool bInitialised = false;
 };

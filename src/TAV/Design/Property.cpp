@@ -20,6 +20,8 @@
 namespace {
 
 constexpr double REAL_STEP = 0.1;
+// The significant digits of a real's text ("%g").
+constexpr int SHOWN_DIGITS = 6;
 constexpr double DEGREE_STEP = 1.0;
 constexpr float ANGLE_LIMIT = 3.1415f;
 
@@ -51,9 +53,26 @@ double StepOnGrid(double fValue, int nDelta, double fStep)
     return (fFrom + nDelta) * fStep;
 }
 
+// A real's step: 0.1, or where its text shows no tenths, a unit of the text's last digit, so
+// that every step shows and is kept when saved. Down from a power of ten, whose text shows one
+// place more below it, the step is that place's unit.
+double RealStepAt(double fValue, int nDelta)
+{
+    const double fMagnitude = std::fabs(fValue);
+    if (!(fMagnitude >= 1.0) || !std::isfinite(fMagnitude))
+        return REAL_STEP;
+    const double fPower = std::floor(std::log10(fMagnitude));
+    double fStep = std::pow(10.0, fPower - (SHOWN_DIGITS - 1));
+    const bool bTowardsZero = (fValue > 0.0) == (nDelta < 0);
+    if (bTowardsZero && fMagnitude == std::pow(10.0, fPower))
+        fStep /= 10.0;
+    return std::max(fStep, REAL_STEP);
+}
+
 void StepReal(float& rValue, int nDelta, float fMin, float fMax)
 {
-    const double fStepped = StepOnGrid(AsWritten(rValue), nDelta, REAL_STEP);
+    const double fFrom = AsWritten(rValue);
+    const double fStepped = StepOnGrid(fFrom, nDelta, RealStepAt(fFrom, nDelta));
     rValue = std::clamp(static_cast<float>(fStepped), fMin, fMax);
 }
 

@@ -5,6 +5,8 @@
 #include "TAV/Core/Text.h"
 #include "TAV/Design/FactoryNode.h"
 
+#include <algorithm>
+
 namespace {
 
 bool HoldsNoValue(const TFactoryNode* pNode, TInstance* pInstance)
@@ -29,5 +31,7 @@ std::vector<const TFactoryNode*> FindUnsetRequired(TInstance* pInstance)
         if (pNode->IsRequired() && FindMember(pMembers, pNode->GetName()) == pNode && HoldsNoValue(pNode, pInstance))
             unset.push_back(pNode);
     }
+    // The walk meets a class's declarations last first, and a class before its bases.
+    std::reverse(unset.begin(), unset.end());
     return unset;
 }

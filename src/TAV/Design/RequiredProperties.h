@@ -1,6 +1,6 @@
 #pragma once
 // The properties a class cannot work without (TAV_REQUIRED_PROPERTY in PropertyBlock.h): the
-// package reader names each one an instance holds no value for once, after the instance is
+// package reader names each one an instance holds no value for once, before the instance is
 // initialised, at the line of the property (else of the instance).
 #include <vector>
 
@@ -8,6 +8,6 @@ class TFactoryNode;
 class TInstance;
 
 // The required properties of the instance's class and its bases that hold no value: a NULL
-// reference, a text empty or blank. In walking order; a name declared again by a derived class
-// stands once, as the derived class declares it.
+// reference, a text empty or blank. In declaration order, a base class's before its derived
+// class's; a name declared again by a derived class stands once, as the derived class declares it.
 std::vector<const TFactoryNode*> FindUnsetRequired(TInstance* pInstance);

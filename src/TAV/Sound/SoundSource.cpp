@@ -50,13 +50,16 @@ int TruncateToInt(float fValue)
 
 TSoundSource::~TSoundSource()
 {
+    // Without a template, named at load, the source never joined a list.
+    if (m_pSSTemplate.GetPtr() == nullptr)
+        return;
     if (!TAV_ASSERT(m_pSSTemplate != NULL))
         return;
-    if (!TAV_ASSERT(GetSoundMgr() != NULL))
-        return;
-    // The source is in the list its sample chose at initialisation, or in none; leaving both
-    // needs no sample, which may be gone by now.
+    // The source is in the list its sample chose at initialisation, or in none (a template
+    // without a manager); leaving both needs no sample, which may be gone by now.
     TSoundMgr* pSoundMgr = GetSoundMgr();
+    if (pSoundMgr == nullptr)
+        return;
     pSoundMgr->RemoveSource2D(this);
     pSoundMgr->RemoveSource3D(this);
 }
@@ -64,17 +67,18 @@ TSoundSource::~TSoundSource()
 void TSoundSource::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
-    if (!TAV_ASSERT(m_pSSTemplate != NULL))
+    // A source without a template, named at load, stands idle.
+    if (m_pSSTemplate.GetPtr() == nullptr)
         return;
-    if (!TAV_ASSERT(GetSoundMgr() != NULL))
-        return;
+    // So does one whose template lacks its manager or sample, named at the template's load.
+    TSoundMgr* pSoundMgr = GetSoundMgr();
     TSoundSample* pSample = TemplateSample();
-    if (!TAV_ASSERT(pSample != NULL))
+    if (pSoundMgr == nullptr || pSample == nullptr)
         return;
     if (pSample->Is3D())
-        GetSoundMgr()->AddSource3D(this);
+        pSoundMgr->AddSource3D(this);
     else
-        GetSoundMgr()->AddSource2D(this);
+        pSoundMgr->AddSource2D(this);
 }
 
 TSoundMgr* TSoundSource::GetSoundMgr() const
@@ -93,13 +97,13 @@ TSoundSample* TSoundSource::TemplateSample() const
 
 void TSoundSource::Play()
 {
-    if (!TAV_ASSERT(m_pSSTemplate != NULL))
+    if (m_pSSTemplate.GetPtr() == nullptr)
         return;
     const TSoundSourceTemplate* pTemplate = m_pSSTemplate.Get();
     if (pTemplate == nullptr)
         return;
     TSoundSample* pSample = pTemplate->GetSample();
-    if (!TAV_ASSERT(pSample != NULL))
+    if (pSample == nullptr)
         return;
 
     // Paused, so that the voice is heard only with all its settings in place.
@@ -189,9 +193,8 @@ void TSoundSource::SetVelocity(const RwV3d* pVelocity)
 
 void TSoundSource::SendAttributes(const RwV3d* pPosition, const RwV3d* pVelocity)
 {
-    if (!TAV_ASSERT(m_pListener != NULL))
-        return;
-    const TSoundListener* pListener = m_pListener.Get();
+    // Without a listener, named at load, the kit keeps the attributes it has.
+    const TSoundListener* pListener = m_pListener.GetLivePtr();
     if (pListener == nullptr)
         return;
     AudioKit::SelectListener(pListener->GetListenerIndex(), TSoundListener::GetNumListeners());

@@ -222,13 +222,14 @@ const std::pmr::string* TXmlArchive::GetAttributeText(const std::string* pName) 
 
 void TXmlArchive::DecideMode(const TNames& names)
 {
-    if (m_eMode != ELoadMode::LOAD_AUTO)
+    if (m_eMode != ELoadMode::LOAD_AUTO && m_eMode != ELoadMode::LOAD_ONTO)
         return;
     // A text that is no boolean leaves the file full, and is no error.
     bool bPartial = false;
     const char* pEnd = nullptr;
     ParseBoolean(TextOf(GetAttributeText(names.m_pPartial)), bPartial, &pEnd);
-    m_eMode = bPartial ? ELoadMode::LOAD_PARTIAL : ELoadMode::LOAD_FULL;
+    if (m_eMode == ELoadMode::LOAD_AUTO || !bPartial)
+        m_eMode = bPartial ? ELoadMode::LOAD_PARTIAL : ELoadMode::LOAD_FULL;
 }
 
 TContextMask TXmlArchive::ReplaceContexts(const TNames& names)
@@ -374,7 +375,7 @@ void TXmlArchive::LoadInstanceElement(TXmlElement* pElement, TLoadState& load)
     // Elements without a readable ID are no twins: each is an instance of its own. A full load
     // gives the file's ids to its instances, so there the first element of an id stands.
     if (const TInstanceMap::TEntry* pTwin = nId != 0 ? load.m_CreatedInstances.Find(nId) : nullptr) {
-        if (!IsPartial()) {
+        if (m_eMode != ELoadMode::LOAD_PARTIAL) {
             const TXmlElement* pFirst = FindElementOf(pTwin->Value);
             ArchiveError(this, "Instance %s found twice in same file; the element at line %" PRIu32 " stands, this one is not loaded",
                          DescribeInstance(pTwin->Value), pFirst != nullptr ? pFirst->GetLine() : 0);
@@ -414,7 +415,7 @@ TInstance* TXmlArchive::TakeInstance(TFactory* pFactory, uint32_t nId, TLoadStat
     // the program made without ID, whose properties it would overwrite.
     const TInstanceMap::TEntry* pEntry = nId != 0 ? load.m_ExistingInstances.Find(nId) : nullptr;
     TInstance* pFound = pEntry != nullptr ? pEntry->Value : nullptr;
-    if (IsPartial()) {
+    if (m_eMode == ELoadMode::LOAD_PARTIAL) {
         // A copy keeps no id of the file's: Initialize gives it a new unnamed one, and the file's
         // id stands for it only within this load.
         if (pFound != nullptr && pFound->IsGlobal())
@@ -425,7 +426,7 @@ TInstance* TXmlArchive::TakeInstance(TFactory* pFactory, uint32_t nId, TLoadStat
         return pInstance;
     }
     if (pFound != nullptr) {
-        if (!pFound->IsGlobal())
+        if (m_eMode == ELoadMode::LOAD_FULL && !pFound->IsGlobal())
             ReportIdTakenElsewhere(pFound);
         return pFound;
     }
@@ -467,9 +468,7 @@ void TXmlArchive::ReadInstance(TInstance* pInstance)
     Enter(MAP, pElement);
     const TXmlAttribute* pFilename = m_pIterator->GetAttribute("Filename");
     SetFilename(pFilename != nullptr ? TrimBlanks(pFilename->GetValue()) : std::string_view());
-    const TXmlAttribute* pId = m_pIterator->GetAttribute("ID");
-    m_sReadLabel = pId != nullptr && !pId->GetValue().empty() ? ClipText(pId->GetValue(), MAX_LABEL_LENGTH)
-                                                               : LabelInstance(pInstance);
+    m_sReadLabel = LabelElement(pInstance, pElement);
     m_pReadInstance = pInstance;
     m_nReadDepth = m_eLayout.size();
     m_pReadProperty = nullptr;
@@ -542,12 +541,23 @@ void TXmlArchive::SetFilename(std::string_view sFilename)
     m_sDefaultFile = sFilename.substr(nSplit);
 }
 
+std::string TXmlArchive::LabelElement(const TInstance* pInstance, const TXmlElement* pElement) const
+{
+    const TXmlAttribute* pId = pElement->FindAttribute(m_pIterator->GetNameMap()->Intern("ID"));
+    return pId != nullptr && !pId->GetValue().empty() ? ClipText(pId->GetValue(), MAX_LABEL_LENGTH)
+                                                      : std::string(LabelInstance(pInstance));
+}
+
 void TXmlArchive::InitializeInstance(TInstance* pInstance)
 {
     TScopedContext scopedContext(pInstance->GetContext());
     const TInstanceInHand inHand(pInstance);
-    if (FindElementOf(pInstance) != nullptr)
-        pInstance->Initialize(true);
+    const TXmlElement* pElement = FindElementOf(pInstance);
+    if (pElement == nullptr)
+        return;
+    // Named before the class first uses what it lacks.
+    ReportUnsetRequired(pInstance, pElement);
+    pInstance->Initialize(true);
 }
 
 void TXmlArchive::CheckInstance(TInstance* pInstance)
@@ -557,7 +567,6 @@ void TXmlArchive::CheckInstance(TInstance* pInstance)
     const TXmlElement* pElement = FindElementOf(pInstance);
     if (pElement == nullptr)
         return;
-    ReportUnsetRequired(pInstance, pElement);
     pInstance->Check(this);
 }
 
@@ -569,7 +578,8 @@ void TXmlArchive::ReportUnsetRequired(TInstance* pInstance, const TXmlElement* p
         if (pValue != nullptr && m_RefusedValues.contains(pValue))
             continue;
         ReportDataError(pValue != nullptr ? pValue->GetLine() : pElement->GetLine(),
-                        FormatAssertMessage("%s: %s is not set", LabelInstance(pInstance), pProperty->GetName()));
+                        FormatAssertMessage("%s: %s is not set", LabelElement(pInstance, pElement).c_str(),
+                                            pProperty->GetName()));
     }
 }
 
@@ -741,12 +751,14 @@ const char* TXmlArchive::GetDefaultSubfolder() const
 
 const char* TXmlArchive::GetDefaultFile() const { return m_SearchPaths.GetLength() > 0 ? m_sDefaultFile.c_str() : nullptr; }
 
-bool TXmlArchive::IsPartial() const { return m_eMode == ELoadMode::LOAD_PARTIAL; }
+bool TXmlArchive::IsPartial() const { return m_eMode == ELoadMode::LOAD_PARTIAL || m_eMode == ELoadMode::LOAD_ONTO; }
 
 TInstance* TXmlArchive::GetReadInstance() const
 {
     return m_nReadDepth != 0 && m_eLayout.size() == m_nReadDepth ? m_pReadInstance : nullptr;
 }
+
+TDataPlace TXmlArchive::GetValuePlace() const { return {m_sArchiveName, CurrentLine()}; }
 
 void TXmlArchive::Error(TInstance* pInstance, const char* pFormat, va_list args)
 {

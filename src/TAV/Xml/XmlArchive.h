@@ -9,8 +9,9 @@
 // errors, "<file> (<line>): <message>"; while an instance reads its properties the message names
 // the instance (by the ID the file gives it) and the property, "R1: Value: ...". The load
 // carries on after each. An element of an instance that its class did not read is told once per
-// load, class and name, as a warning, and ignored. The check pass first names each property that
-// the instance's class cannot work without (TAV_REQUIRED_PROPERTY) and that holds no value.
+// load, class and name, as a warning, and ignored. Before an instance is initialised, the reader
+// names each property that its class cannot work without (TAV_REQUIRED_PROPERTY) and that holds
+// no value.
 //
 // A full load that meets an instance which is alive already takes it over: it reads the
 // instance's properties again and initialises it again. Initialize may therefore run more than
@@ -19,6 +20,7 @@
 #include "TAV/Core/ArchiveReader.h"
 #include "TAV/Core/Array.h"
 #include "TAV/Core/Context.h"
+#include "TAV/Core/DataPlace.h"
 #include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/InstanceMap.h"
 #include "TAV/Core/Map.h"
@@ -42,6 +44,10 @@ enum class ELoadMode : uint32_t {
     LOAD_AUTO = 0,    // partial when the root says "Partial", else full
     LOAD_PARTIAL = 1, // adds copies of the file's instances, with new ids
     LOAD_FULL = 2,    // replaces the contexts of the root's "ContextMask"; instances keep the file's ids
+    // As LOAD_AUTO, but a partial file (a saved object) is read back over the live instances: an
+    // element whose ID an instance has takes that instance over, the others make instances under
+    // the file's ids, and nothing is destroyed.
+    LOAD_ONTO = 3,
 };
 
 class TXmlArchive : public IArchiveReader, public IErrorReporter {
@@ -82,6 +88,8 @@ public:
     const char* GetDefaultFile() const override;
     bool IsPartial() const override;
     TInstance* GetReadInstance() const override;
+    // Where the value just read stands, else the element being read.
+    TDataPlace GetValuePlace() const;
 
     // Check failures: errors take the file's road without the instance; warnings only print.
     void Error(TInstance* pInstance, const char* pFormat, va_list args) override __attribute__((format(printf, 3, 0)));
@@ -164,11 +172,14 @@ private:
     void InitializeInstance(TInstance* pInstance);
     void CheckInstance(TInstance* pInstance);
     // Names each property that the instance's class cannot work without and that holds no value,
-    // at the line of its value (else of the instance), unless that value was refused already.
+    // at the line of its value (else of the instance), unless that value was refused already:
+    // before the instance is initialised, in the order its classes declare them.
     void ReportUnsetRequired(TInstance* pInstance, const TXmlElement* pElement);
     // The element's first child element of the name (in any letter case), or NULL.
     const TXmlElement* FindChildElement(const TXmlElement* pElement, const char* pName) const;
     TXmlElement* FindElementOf(TInstance* pInstance) const;
+    // What the messages of the file call the instance: the ID its element gives it, else its label.
+    std::string LabelElement(const TInstance* pInstance, const TXmlElement* pElement) const;
     void SetFilename(std::string_view sFilename);
     void WarnOfUnreadElements(const TInstance* pInstance, const TXmlElement* pElement);
     // An element that stands in the root of a file: an instance, a name binding, search paths.

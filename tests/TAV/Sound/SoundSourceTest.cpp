@@ -297,51 +297,52 @@ TEST_F(SoundSourceTest, PanningReachesOnlyAPlaying2DVoice)
     EXPECT_EQ(ChannelOf(m_pSource3D->GetChannelHandle()).nPan, 128);
 }
 
-// Every played source needs a listener, 2-D ones too: without one the position is not sent, and
-// the voice still starts.
-TEST_F(SoundSourceTest, PlayingWithoutAListenerAsserts)
+// A listener is named at load when a package leaves it unset: without one the position is not
+// sent, and the voice still starts.
+TEST_F(SoundSourceTest, PlayingWithoutAListenerSendsNoPosition)
 {
     LoadSources();
     m_pSource2D->SetListener(nullptr);
-    ExpectAssertions expected;
     m_pSource2D->Play();
-    ASSERT_EQ(expected.Count(), 1u) << expected.Expressions();
-    EXPECT_EQ(expected.Captured()[0].sExpression, "m_pListener != NULL");
     EXPECT_TRUE(m_pSource2D->IsPlaying());
     EXPECT_FALSE(ChannelOf(m_pSource2D->GetChannelHandle()).bPaused);
 }
 
-// A template without a sample is named at load; its source asserts and registers nowhere, and
-// Play asserts.
-TEST_F(SoundSourceTest, ATemplateWithoutSampleIsRefused)
+// What a package leaves unset is named at load, before anything uses it, once, in the order
+// the classes declare it; the source then stands idle: it joins no list, plays nothing, and
+// dies without an assertion.
+TEST_F(SoundSourceTest, ASourceLackingWhatItNeedsIsNamedAndStandsIdle)
 {
-    ExpectAssertions expected;
-    Load(Template(ID_TEMPLATE_EMPTY, 0, "1") + Listener(ID_SOURCE_LISTENER) +
-         Source(ID_SOURCE_2D, ID_TEMPLATE_EMPTY, ID_SOURCE_LISTENER));
-    ASSERT_EQ(expected.Count(), 2u) << expected.Expressions();
-    EXPECT_EQ(expected.Captured()[0].sExpression, "pSample != NULL");
-    EXPECT_EQ(expected.Captured()[1].sMessage, "TSoundSourceTemplate $00000132: Sample is not set");
-    EXPECT_TRUE(Mgr()->GetSources2D().empty());
-    EXPECT_TRUE(Mgr()->GetSources3D().empty());
-    TSoundSource* pSource = Find<TSoundSource>(ID_SOURCE_2D);
-    pSource->Play();
-    ASSERT_EQ(expected.Count(), 3u) << expected.Expressions();
-    EXPECT_EQ(expected.Captured()[2].sExpression, "pSample != NULL");
-    EXPECT_EQ(pSource->GetChannelHandle(), -1);
-    DestroyNow(pSource);
-    EXPECT_EQ(expected.Count(), 3u) << expected.Expressions();
-}
-
-TEST_F(SoundSourceTest, ASourceWithoutTemplateAsserts)
-{
-    auto* pSource = Create<TSoundSource>();
-    ExpectAssertions expected;
-    pSource->Initialize(false);
-    pSource->Play();
-    DestroyNow(pSource);
-    ASSERT_EQ(expected.Count(), 3u) << expected.Expressions();
-    for (const auto& assertion : expected.Captured())
-        EXPECT_EQ(assertion.sExpression, "m_pSSTemplate != NULL");
+    struct Case {
+        const char* pWhat;
+        std::string sElements;
+        std::vector<std::string> reports;
+    };
+    const Case aCases[] = {
+        {"an empty source", "<TSoundSource ID=\"$00000777\"></TSoundSource>\n",
+         {"$00000777: SSTemplate is not set", "$00000777: Listener is not set"}},
+        {"a template without a sample",
+         Template(ID_TEMPLATE_EMPTY, 0, "1") + Listener(ID_SOURCE_LISTENER) +
+             Source(ID_SOURCE_2D, ID_TEMPLATE_EMPTY, ID_SOURCE_LISTENER),
+         {"$00000132: Sample is not set"}},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pWhat);
+        ExpectAssertions expected;
+        Load(c.sElements);
+        std::vector<std::string> reports;
+        for (const auto& captured : expected.Captured())
+            reports.push_back(captured.sMessage);
+        EXPECT_EQ(c.reports, reports);
+        EXPECT_TRUE(Mgr()->GetSources2D().empty());
+        EXPECT_TRUE(Mgr()->GetSources3D().empty());
+        TSoundSource* pSource = Find<TSoundSource>(c.reports.size() == 2 ? 0x777 : ID_SOURCE_2D);
+        ASSERT_NE(pSource, nullptr);
+        pSource->Play();
+        EXPECT_EQ(pSource->GetChannelHandle(), -1);
+        DestroyNow(pSource);
+        EXPECT_EQ(expected.Count(), c.reports.size()) << expected.Expressions();
+    }
 }
 
 // Reading a package stores the values and sends nothing; packages carry eight values.

@@ -4,6 +4,7 @@
 // its value or else of its instance.
 #include "ArchiveFixture.h"
 
+#include "TAV/Core/Assert.h"
 #include "TAV/Core/ClassMacros.h"
 #include "TAV/Core/FixedString.h"
 #include "TAV/Core/IdMap.h"
@@ -49,12 +50,25 @@ class TDerivedReferringRecord : public TReferringRecord {
     TAV_DECLARE_CLASS(TDerivedReferringRecord);
 };
 
+// Uses its target as it is initialised, and says so when it has none.
+class TEagerReferringRecord : public TReferringRecord {
+    TAV_DECLARE_CLASS(TEagerReferringRecord);
+
+public:
+    void Initialize(bool bPropertiesRead) override
+    {
+        TReferringRecord::Initialize(bPropertiesRead);
+        TAV_ASSERT_MSG(GetTarget() != nullptr, "initialised without a target");
+    }
+};
+
 TAV_IMPLEMENT_CLASS(TReferredRecord, TInstance, FACTORY_PRIORITY_DATA, 1);
 TAV_IMPLEMENT_CLASS(TDerivedReferredRecord, TReferredRecord, FACTORY_PRIORITY_DATA, 1);
 TAV_IMPLEMENT_CLASS(TUnrelatedRecord, TInstance, FACTORY_PRIORITY_DATA, 1);
 TAV_IMPLEMENT_CLASS(TReferringRecord, TInstance, FACTORY_PRIORITY_DATA, 1);
 TAV_IMPLEMENT_FIELDS(TReferringRecord, TInstance);
 TAV_IMPLEMENT_CLASS(TDerivedReferringRecord, TReferringRecord, FACTORY_PRIORITY_DATA, 1);
+TAV_IMPLEMENT_CLASS(TEagerReferringRecord, TReferringRecord, FACTORY_PRIORITY_DATA, 1);
 
 TAV_PROPERTIES(TReferringRecord) {
     TAV_REQUIRED_PROPERTY(POINTER, "Target", GetTarget);
@@ -152,7 +166,7 @@ TEST_F(XmlReference, ARequiredPropertyLeftUnsetIsNamedOnceAtItsLine)
         {"<Target>REF:D</Target>\n<File>a.dff</File>\n", "TReferringRecord", {}},
         // Missing: the instance's line.
         {"<File>a.dff</File>\n", "TReferringRecord", {"(6): H: Target is not set"}},
-        {"", "TDerivedReferringRecord", {"(6): H: File is not set", "(6): H: Target is not set"}},
+        {"", "TDerivedReferringRecord", {"(6): H: Target is not set", "(6): H: File is not set"}},
         // Empty, NULL or blank: the value's line.
         {"<File>a.dff</File>\n<Target></Target>\n", "TReferringRecord", {"(8): H: Target is not set"}},
         {"<File>a.dff</File>\n<Target>NULL</Target>\n", "TReferringRecord", {"(8): H: Target is not set"}},
@@ -166,6 +180,25 @@ TEST_F(XmlReference, ARequiredPropertyLeftUnsetIsNamedOnceAtItsLine)
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pProperties);
         EXPECT_EQ(LoadHolder(c.pProperties, c.pClass), c.reports);
+        DestroyInstances(ALL_CONTEXTS);
+    }
+}
+
+// What an instance lacks is named before its class is initialised and first uses it, in the
+// order the class declares it, under the ID its element gives it in full and partial loads alike.
+TEST_F(XmlReference, AnUnsetRequiredPropertyIsNamedBeforeTheInstanceIsInitialised)
+{
+    const struct {
+        const char* pRoot;
+        const char* pEnd;
+    } cases[] = {{"<tavPackage ContextMask='1'>", "</tavPackage>"},
+                 {"<tavDocument Partial='true' ContextMask='1'>", "</tavDocument>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pRoot);
+        EXPECT_THAT(Load(std::string(c.pRoot) + "\n<TEagerReferringRecord ID='$00000777'>\n</TEagerReferringRecord>\n" +
+                         c.pEnd + "\n"),
+                    ElementsAre("(2): $00000777: Target is not set", "(2): $00000777: File is not set",
+                                "[GetTarget() != nullptr] initialised without a target"));
         DestroyInstances(ALL_CONTEXTS);
     }
 }

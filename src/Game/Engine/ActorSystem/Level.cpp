@@ -33,9 +33,9 @@ TAV_PROPERTIES(TLevel) {
     TAV_PROPERTY(COLOR, "FogNearColor", GetFogNearColor, SetFogNearColor);
     TAV_PROPERTY(COLOR, "FogFarColor", GetFogFarColor, SetFogFarColor);
     TAV_PROPERTY(COLOR, "FadeColor", GetFadeColor, SetFadeColor);
-    TAV_PROPERTY(REAL, "FadeFactor", GetFadeFactor, SetFadeFactor);
+    TAV_RANGED_PROPERTY(REAL, "FadeFactor", FromTo(0, 1), GetFadeFactor, SetFadeFactor);
     TAV_PROPERTY(REAL, "MipMapLodBias", GetMipMapLodBias, SetMipMapLodBias);
-    TAV_PROPERTY(POINTER, "SceneCamera", GetSceneCamera, SetSceneCamera);
+    TAV_REQUIRED_PROPERTY(POINTER, "SceneCamera", GetSceneCamera, SetSceneCamera);
     TAV_PROPERTY(POINTER, "SceneRoot", GetSceneRoot);
 }
 

@@ -1,6 +1,10 @@
 #include "Game/Engine/General/AppState.h"
 
+#include "TAV/Core/DescribeInstance.h"
+#include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
+
+#include <algorithm>
 
 TAV_IMPLEMENT_CLASS(TAppState, TActivity, FACTORY_PRIORITY_APPLICATION, 0);
 
@@ -45,6 +49,42 @@ bool TAppState::RunsInChain(const TAppState* pState) const
         if (pLink == pState)
             return true;
     return false;
+}
+
+bool TAppState::Runs(const TAppState* pState) const
+{
+    // States set by hand (the debug menu) may close a loop: each is walked once.
+    std::vector<const TAppState*> toWalk = GetStatesRun();
+    std::vector<const TAppState*> walked;
+    while (!toWalk.empty()) {
+        const TAppState* pRun = toWalk.back();
+        toWalk.pop_back();
+        if (pRun == nullptr || std::find(walked.begin(), walked.end(), pRun) != walked.end())
+            continue;
+        if (pRun == pState)
+            return true;
+        walked.push_back(pRun);
+        const std::vector<const TAppState*> below = pRun->GetStatesRun();
+        toWalk.insert(toWalk.end(), below.begin(), below.end());
+    }
+    return false;
+}
+
+bool TAppState::AcceptStateToRun(IArchiveReader* pReader, const TAppState* pState, const char* pOutcome) const
+{
+    if (pState == nullptr || (pState != this && !pState->Runs(this)))
+        return true;
+    return RefuseReadData(pReader, "%s %s: an application state cannot run inside itself; %s", LabelInstance(pState),
+                          pState == this ? "is the state itself" : "runs this state", pOutcome);
+}
+
+bool TAppState::ReadStateToRun(IArchiveReader* pReader, const char* pName, TRawPtr<TAppState>& rpState) const
+{
+    TRawPtr<TAppState> pRead;
+    if (!ReadNamedValue(pReader, pName, pRead) || !AcceptStateToRun(pReader, pRead.GetLivePtr(), "it is not taken"))
+        return false;
+    rpState.Assign(pRead.GetLivePtr());
+    return true;
 }
 
 void TAppState::RenderActive()

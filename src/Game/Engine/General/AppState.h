@@ -10,6 +10,10 @@
 #include "TAV/Core/ClassMacros.h"
 #include "TAV/Core/RawPtr.h"
 
+#include <vector>
+
+class IArchiveReader;
+
 class TAppState : public TActivity {
     TAV_DECLARE_CLASS(TAppState);
 
@@ -46,6 +50,21 @@ public:
 
     // The deepest active state alone answers a message.
     bool HandleMessage(const TMessage& message) override;
+
+    // The states that this one runs from its properties (NULL for one unset), for the check that
+    // none of them runs this one in turn.
+    virtual std::vector<const TAppState*> GetStatesRun() const { return {}; }
+    // Whether the state is among the states this one runs, all the way down.
+    bool Runs(const TAppState* pState) const;
+
+protected:
+    // Whether a state read from a package can run under this one: one that would run this state
+    // inside itself (the state itself, or one that runs it) is refused at its line, where the
+    // reader is told what becomes of it ("the entry is left out").
+    bool AcceptStateToRun(IArchiveReader* pReader, const TAppState* pState, const char* pOutcome) const;
+    // A reference to a state to run, read and accepted as above; a refused one leaves the
+    // pointer as it was.
+    bool ReadStateToRun(IArchiveReader* pReader, const char* pName, TRawPtr<TAppState>& rpState) const;
 
 private:
     bool StateMachineAdapter(TStateMachine* pMachine, TStateMachineInfo* pInfo, const TMessage* pMessage);

@@ -1,8 +1,6 @@
 #include "Game/Engine/General/AppStateList.h"
 
 #include "TAV/ActivityFramework/Message.h"
-#include "TAV/Core/Cast.h"
-#include "TAV/Core/DescribeInstance.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -24,33 +22,19 @@ void TAppStateList::ExchangeProperties(TArchive* pArchive)
     if constexpr (std::is_same_v<TArchive, IArchiveReader>)
         ReadNamedValue(pArchive, "SubStateList", "Item", m_SubStateList,
                        [this](IArchiveReader* pReader, const TRawPtr<TAppState>& pEntry) {
-                           return AcceptEntry(pReader, pEntry.GetLivePtr());
+                           return AcceptStateToRun(pReader, pEntry.GetLivePtr(), "the entry is left out");
                        });
     else
         ExchangeNamedValue(pArchive, "SubStateList", "Item", m_SubStateList);
     ExchangeNamedValue(pArchive, "SubStateIndex", m_nSubStateIndex);
 }
 
-bool TAppStateList::AcceptEntry(IArchiveReader* pReader, const TAppState* pEntry) const
+std::vector<const TAppState*> TAppStateList::GetStatesRun() const
 {
-    const auto* pList = Cast<TAppStateList>(const_cast<TAppState*>(pEntry));
-    if (pEntry != this && (pList == nullptr || !pList->Runs(this)))
-        return true;
-    return RefuseReadData(pReader, "%s %s: an application state cannot run inside itself; the entry is left out",
-                          LabelInstance(pEntry), pEntry == this ? "is the list itself" : "runs this list");
-}
-
-bool TAppStateList::Runs(const TAppState* pState) const
-{
-    for (const TRawPtr<TAppState>& pEntry : m_SubStateList) {
-        const TAppState* pLive = pEntry.GetLivePtr();
-        if (pLive == pState)
-            return true;
-        const auto* pList = Cast<TAppStateList>(const_cast<TAppState*>(pLive));
-        if (pList != nullptr && pList->Runs(pState))
-            return true;
-    }
-    return false;
+    std::vector<const TAppState*> entries;
+    for (const TRawPtr<TAppState>& pEntry : m_SubStateList)
+        entries.push_back(pEntry.GetLivePtr());
+    return entries;
 }
 
 bool TAppStateList::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, const TMessage* pMessage)

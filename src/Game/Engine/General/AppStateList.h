@@ -24,17 +24,12 @@ public:
     int32_t GetSubStateIndex() const { return m_nSubStateIndex; }
 
     bool HandleStateEvent(TStateMachine* pMachine, TStateMachineInfo* pInfo, const TMessage* pMessage) override;
+    // The entries.
+    std::vector<const TAppState*> GetStatesRun() const override;
 
 private:
     // Moves on to the following entry, or reports the list done after the last.
     void StartNextEntry();
-    // Whether an entry read from a package can run in the list: one that would run the list
-    // inside itself (the list itself, or a list that runs it) is refused at its line.
-    bool AcceptEntry(IArchiveReader* pReader, const TAppState* pEntry) const;
-    // Whether the state is an entry of the list or of a list among its entries, all the way
-    // down. Package entries never close a loop, so the walk ends.
-    bool Runs(const TAppState* pState) const;
-
     std::vector<TRawPtr<TAppState>> m_SubStateList;
     int32_t m_nSubStateIndex = -1;
 };

@@ -1,10 +1,15 @@
 #include "Game/Main/Actors/CannonTurn.h"
 
+#include "Game/Engine/Scene/SceneBody.h"
+#include "Game/Graphics/ClumpAsset.h"
 #include "Game/Graphics/JointAsset.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "TAV/Core/Assert.h"
+#include "TAV/ActivityFramework/AnimationUtilities.h"
 #include "TAV/Core/Crc32.h"
+#include "TAV/Core/DataError.h"
+#include "TAV/Core/DescribeInstance.h"
 #include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/IdMap.h"
 
@@ -39,6 +44,9 @@ RwFrame* BindJoint(uint32_t nJointAssetId, RpHAnimHierarchy* pHierarchy)
     if (!TAV_ASSERT_MSG(pJointAsset != NULL, FormatAssertMessage("The joint asset %s is not loaded: the cannon does not turn",
                                                                  pName != nullptr ? pName : sId)))
         return nullptr;
+    // A tag that names no joint of the model was named as the cannon loaded.
+    if (!pJointAsset->NamesJointOf(pHierarchy))
+        return nullptr;
     pJointAsset->Bind(pHierarchy);
     return pJointAsset->IsBound() ? pJointAsset->GetFrame() : nullptr;
 }
@@ -67,13 +75,31 @@ TCannonTurn::TCannonTurn(const std::string& sKind)
 {
 }
 
-void TCannonTurn::CheckJointAssets(const std::string& sKind, IErrorReporter* pReporter, TInstance* pCannon)
+void TCannonTurn::CheckJointAssets(const std::string& sKind, IErrorReporter* pReporter, TInstance* pCannon,
+                                   const TSceneBody* pBody)
 {
+    RpClump* pClump = pBody != nullptr ? pBody->GetRpClump() : nullptr;
+    const RpHAnimHierarchy* pHierarchy = pClump != nullptr ? GetClumpHierarchy(pClump) : nullptr;
     for (size_t iJoint = 0; iJoint < JOINT_ASSET_SUFFIXES.size(); ++iJoint) {
         const std::string sName = JointAssetName(sKind, iJoint);
-        if (FindJointAsset(StaticNameId(sName)) == nullptr)
+        const TJointAsset* pJointAsset = FindJointAsset(StaticNameId(sName));
+        if (pJointAsset == nullptr) {
             ReportError(pReporter, pCannon, "the joint asset %s is not loaded: the cannon does not turn",
                         sName.c_str());
+            continue;
+        }
+        if (pHierarchy == nullptr || pJointAsset->NamesJointOf(pHierarchy))
+            continue;
+        const TClumpAsset* pModel = pBody->GetClumpAsset();
+        const std::string sMessage = FormatAssertMessage(
+            "%s: TagNumber %d names no joint of the model %s of %s: the cannon does not turn", sName.c_str(),
+            static_cast<int>(pJointAsset->GetTagNumber()), pModel != nullptr ? pModel->GetPath() : "", LabelInstance(pCannon));
+        // Named where the tag is written, which is where it is mended.
+        const TDataPlace& place = pJointAsset->GetTagPlace();
+        if (!place.sFile.empty())
+            DataErrorFailed(place.sFile.c_str(), static_cast<int>(place.nLine), sMessage.c_str());
+        else
+            ReportError(pReporter, pCannon, "%s", sMessage.c_str());
     }
 }
 

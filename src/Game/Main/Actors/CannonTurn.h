@@ -20,6 +20,7 @@
 
 class IErrorReporter;
 class TInstance;
+class TSceneBody;
 
 // The name ids of a cannon model's joint assets.
 struct TCannonJointIds {
@@ -37,9 +38,12 @@ public:
     // "<kind>_HELPATT_BulletSpawner.JointAsset" and "<kind>_HELP_Root.JointAsset".
     explicit TCannonTurn(const std::string& sKind);
 
-    // Reports on the cannon each of the kind's joint assets that the loaded packages lack: without
-    // them it would never turn. A cannon is checked as it loads, after the joint assets' package.
-    static void CheckJointAssets(const std::string& sKind, IErrorReporter* pReporter, TInstance* pCannon);
+    // Reports on the cannon each of the kind's joint assets that the loaded packages lack, and at
+    // the line of its tag each whose tag number names no joint of the model of the cannon's body:
+    // without them it would never turn. A cannon is checked as it loads, after the joint assets'
+    // package.
+    static void CheckJointAssets(const std::string& sKind, IErrorReporter* pReporter, TInstance* pCannon,
+                                 const TSceneBody* pBody);
 
     // Measures heading and pitch towards the game plane; nothing until the joints are bound or
     // while there is no game plane.

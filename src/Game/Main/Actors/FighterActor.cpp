@@ -59,7 +59,7 @@ TAV_PROPERTIES(TFighterActor) {
     TAV_PROPERTY(BOOLEAN, "IsEnabled", GetIsEnabled, SetIsEnabled);
     TAV_PROPERTY(BOOLEAN, "IsGodMode", GetIsGodMode, SetIsGodMode);
     TAV_PROPERTY(BOOLEAN, "HasUnlimitedLives", GetHasUnlimitedLives, SetHasUnlimitedLives);
-    TAV_PROPERTY(INTEGER, "NumLivesLeft", GetNumLivesLeft, SetNumLivesLeft);
+    TAV_RANGED_PROPERTY(INTEGER, "NumLivesLeft", FromTo(0, TFighterActor::MAX_LIVES), GetNumLivesLeft, SetNumLivesLeft);
     TAV_PROPERTY(BOOLEAN, "StartExplosion", GetStartExplosion, SetStartExplosion);
     TAV_PROPERTY(POINTER, "PickupSound", GetPickupSound, SetPickupSound);
     TAV_PROPERTY(POINTER, "MutationLevel", GetMutationLevel, SetMutationLevel);

@@ -22,7 +22,6 @@
 #include "Kits/RenderWare/RwMatrix.h"
 #include "Platform/Device/DeviceTypes.h"
 #include "TAV/Core/Cast.h"
-#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/PathResolver.h"
 #include "TAV/Design/FieldExchange.h"
@@ -42,19 +41,19 @@ TAV_PROPERTIES(TGameLevel) {
     TAV_PROPERTY(POINTER, "SectionManager", GetSectionManager);
     TAV_PROPERTY(POINTER, "CollisionSoup", GetCollisionSoup);
     TAV_PROPERTY(REAL, "QuitLength", GetQuitLength, SetQuitLength);
-    TAV_PROPERTY(POINTER, "GamePlaneActor", GetGamePlaneActor);
-    TAV_PROPERTY(POINTER, "BulletPool", GetBulletPool);
+    TAV_REQUIRED_PROPERTY(POINTER, "GamePlaneActor", GetGamePlaneActor);
+    TAV_REQUIRED_PROPERTY(POINTER, "BulletPool", GetBulletPool);
     TAV_PROPERTY(BOOLEAN, "QuitGame", GetQuitGame, SetQuitGame);
     TAV_PROPERTY(BOOLEAN, "IsQuitting", GetIsQuitting, SetIsQuitting);
     TAV_PROPERTY(BOOLEAN, "DebugMode", GetDebugMode, SetDebugMode);
     TAV_PROPERTY(BOOLEAN, "DebugCamSwitch", GetDebugCamSwitch, SetDebugCamSwitch);
     TAV_PROPERTY(BOOLEAN, "RenderWatch", GetRenderWatch, SetRenderWatch);
     TAV_PROPERTY(POINTER, "DebugCamera", GetDebugCamera);
-    TAV_PROPERTY(POINTER, "GameCamera", GetGameCamera);
-    TAV_PROPERTY(POINTER, "HUD", GetHUD);
-    TAV_PROPERTY(POINTER, "DemoMusic", GetDemoMusic, SetDemoMusic);
+    TAV_REQUIRED_PROPERTY(POINTER, "GameCamera", GetGameCamera);
+    TAV_REQUIRED_PROPERTY(POINTER, "HUD", GetHUD);
+    TAV_REQUIRED_PROPERTY(POINTER, "DemoMusic", GetDemoMusic, SetDemoMusic);
     TAV_PROPERTY(POINTER, "GameLevelData", GetGameLevelData, SetGameLevelData);
-    TAV_PROPERTY(POINTER, "GameOverRectangle", GetGameOverRectangle, SetGameOverRectangle);
+    TAV_REQUIRED_PROPERTY(POINTER, "GameOverRectangle", GetGameOverRectangle, SetGameOverRectangle);
 }
 
 template <class TArchive>
@@ -131,19 +130,6 @@ void TGameLevel::Initialize(bool bPropertiesRead)
 {
     TLevel::Initialize(bPropertiesRead);
     LoadLevel();
-}
-
-void TGameLevel::Check(IErrorReporter* pReporter)
-{
-    TLevel::Check(pReporter);
-    TPropertyCheck check(pReporter, this);
-    check.IsSet("SceneCamera", GetSceneCamera());
-    check.IsSet("GameCamera", GetGameCamera());
-    check.IsSet("GamePlaneActor", GetGamePlaneActor());
-    check.IsSet("BulletPool", GetBulletPool());
-    check.IsSet("DemoMusic", GetDemoMusic());
-    check.IsSet("HUD", GetHUD());
-    check.IsSet("GameOverRectangle", GetGameOverRectangle());
 }
 
 void TGameLevel::LoadLevel()

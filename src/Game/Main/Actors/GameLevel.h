@@ -61,9 +61,6 @@ public:
 
     // The level's initialisation, then LoadLevel.
     void Initialize(bool bPropertiesRead) override;
-    // "SceneCamera", "GameCamera", "GamePlaneActor", "BulletPool", "DemoMusic", "HUD" and
-    // "GameOverRectangle" when the package sets none.
-    void Check(IErrorReporter* pReporter) override;
     // Registers the level, loads its level package and level file, starts the demo music, binds
     // the debug buttons and asks the application for a reset.
     void LoadLevel();

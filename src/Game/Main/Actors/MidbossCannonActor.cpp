@@ -48,7 +48,7 @@ void TMidbossCannonActor::Initialize(bool bPropertiesRead)
 void TMidbossCannonActor::Check(IErrorReporter* pReporter)
 {
     TWorldEnemyActor::Check(pReporter);
-    TCannonTurn::CheckJointAssets(MIDBOSS_CANNON_KIND, pReporter, this);
+    TCannonTurn::CheckJointAssets(MIDBOSS_CANNON_KIND, pReporter, this, Cast<TSceneBody>(GetSceneElement()));
 }
 
 void TMidbossCannonActor::Destroy()

@@ -41,7 +41,7 @@ TAV_IMPLEMENT_CLASS(TPickupSpawner, TInstance, FACTORY_PRIORITY_DATA, 1);
 TAV_IMPLEMENT_FIELDS(TPickupSpawner, TInstance);
 
 TAV_PROPERTIES(TPickupSpawner) {
-    TAV_PROPERTY(REAL, "SpawnChance", GetSpawnChance, SetSpawnChance);
+    TAV_RANGED_PROPERTY(REAL, "SpawnChance", FromTo(0, 1), GetSpawnChance, SetSpawnChance);
     TAV_LIST_PROPERTY(POINTER, "PickupCategoryList", GetPickupCategoryList);
     TAV_ENUM_PROPERTY("SpawnerType", s_PickupSpawnerTypeTable, GetSpawnerType, SetSpawnerType);
     TAV_PROPERTY(INTEGER, "CurrentSpawnIndex", GetCurrentSpawnIndex, SetCurrentSpawnIndex);

@@ -47,7 +47,7 @@ void TWorldCannonActor::Initialize(bool bPropertiesRead)
 void TWorldCannonActor::Check(IErrorReporter* pReporter)
 {
     TWorldEnemyActor::Check(pReporter);
-    TCannonTurn::CheckJointAssets(WORLD_CANNON_KIND, pReporter, this);
+    TCannonTurn::CheckJointAssets(WORLD_CANNON_KIND, pReporter, this, Cast<TSceneBody>(GetSceneElement()));
 }
 
 void TWorldCannonActor::Destroy()

@@ -5,6 +5,8 @@
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
+#include <type_traits>
+
 TAV_IMPLEMENT_CLASS(TAppStateMain, TAppState, FACTORY_PRIORITY_APPLICATION, 1);
 TAV_IMPLEMENT_FIELDS(TAppStateMain, TAppState);
 
@@ -17,9 +19,20 @@ TAV_PROPERTIES(TAppStateMain) {
 template <class TArchive>
 void TAppStateMain::ExchangeProperties(TArchive* pArchive)
 {
-    ExchangeNamedValue(pArchive, "StateGame", m_pStateGame);
-    ExchangeNamedValue(pArchive, "StateAttractMode", m_pStateAttractMode);
-    ExchangeNamedValue(pArchive, "StateEndMode", m_pStateEndMode);
+    if constexpr (std::is_same_v<TArchive, IArchiveReader>) {
+        ReadStateToRun(pArchive, "StateGame", m_pStateGame);
+        ReadStateToRun(pArchive, "StateAttractMode", m_pStateAttractMode);
+        ReadStateToRun(pArchive, "StateEndMode", m_pStateEndMode);
+    } else {
+        ExchangeNamedValue(pArchive, "StateGame", m_pStateGame);
+        ExchangeNamedValue(pArchive, "StateAttractMode", m_pStateAttractMode);
+        ExchangeNamedValue(pArchive, "StateEndMode", m_pStateEndMode);
+    }
+}
+
+std::vector<const TAppState*> TAppStateMain::GetStatesRun() const
+{
+    return {m_pStateGame.GetLivePtr(), m_pStateAttractMode.GetLivePtr(), m_pStateEndMode.GetLivePtr()};
 }
 
 bool TAppStateMain::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, const TMessage* pMessage)

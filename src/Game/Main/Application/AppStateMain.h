@@ -11,6 +11,9 @@ class TAppStateMain : public TAppState {
 
 public:
     bool HandleStateEvent(TStateMachine* pMachine, TStateMachineInfo* pInfo, const TMessage* pMessage) override;
+    // The game, attract mode and end mode states; a package that names one that would run this
+    // state inside itself is refused at its line.
+    std::vector<const TAppState*> GetStatesRun() const override;
 
     // The getters answer the subject unchecked: NULL when unset.
     TAppState* GetStateGame() const { return m_pStateGame.GetPtr(); }

@@ -7,7 +7,7 @@ TAV_IMPLEMENT_CLASS(TFlowSplineKeypoint, TInstance, FACTORY_PRIORITY_DATA, 1);
 TAV_IMPLEMENT_FIELDS(TFlowSplineKeypoint, TInstance);
 
 TAV_PROPERTIES(TFlowSplineKeypoint) {
-    TAV_PROPERTY(REAL, "Position", GetPosition);
+    TAV_RANGED_PROPERTY(REAL, "Position", FromTo(0, 1), GetPosition);
 }
 
 template <class TArchive>

@@ -312,9 +312,9 @@ TEST_F(AppStateListTest, APackageEntryThatWouldRunTheListInsideItselfIsLeftOut)
     for (const TestSupport::CapturedAssertion& captured : assertions.Captured())
         reports.push_back(captured.sExpression.substr(captured.sExpression.find(" (") + 1) + ": " + captured.sMessage);
     EXPECT_EQ((std::vector<std::string>{
-                  "(5): $00000302: SubStateList: TAppStateList $00000302 is the list itself: an application state "
+                  "(5): $00000302: SubStateList: TAppStateList $00000302 is the state itself: an application state "
                   "cannot run inside itself; the entry is left out",
-                  "(9): $00000303: SubStateList: TAppStateList $00000302 runs this list: an application state cannot "
+                  "(9): $00000303: SubStateList: TAppStateList $00000302 runs this state: an application state cannot "
                   "run inside itself; the entry is left out"}),
               reports);
     auto* pState = TInstance::FindInstance(0x301);

@@ -165,8 +165,8 @@ TEST_P(CannonTurnTest, AJointTurnedInTheWorldPitchesAboutItsWorldRightAxis)
     ExpectVectorNear({0.0f, 0.0f, -1.0f}, Barrel().right);
 }
 
-// A root joint asset that is gone, or whose tag names no joint of the model, is named in one line;
-// the cannon then does not turn.
+// A root joint asset that is gone is named in one line; one whose tag names no joint of the
+// model was named as the cannon loaded, and nothing more is said. The cannon then does not turn.
 TEST_P(CannonTurnTest, AMissingJointIsReportedOnceAndNothingTurns)
 {
     const std::string sJoint = GetParam().pRootJoint;
@@ -177,8 +177,7 @@ TEST_P(CannonTurnTest, AMissingJointIsReportedOnceAndNothingTurns)
         std::string sMessage;
     } aCases[] = {
         // The asset of the first case is the one the second takes away.
-        {"no joint of its tag", [](TJointAsset* pJoint) { pJoint->SetTagNumber(0); }, "m_pFrame != NULL",
-         sJoint + ": TagNumber 0 names no joint of the model it is bound to"},
+        {"no joint of its tag", [](TJointAsset* pJoint) { pJoint->SetTagNumber(0); }, "", ""},
         {"gone",
          [](TJointAsset* pJoint) {
              MarkAsGarbage(pJoint);
@@ -195,9 +194,12 @@ TEST_P(CannonTurnTest, AMissingJointIsReportedOnceAndNothingTurns)
         {
             ExpectAssertions assertions;
             pMixer->Update(CANNON_TURN_FRAME);
-            ASSERT_EQ(1u, assertions.Count()) << assertions.Expressions();
-            EXPECT_EQ(c.pExpression, assertions.Captured()[0].sExpression);
-            EXPECT_EQ(c.sMessage, assertions.Captured()[0].sMessage);
+            const std::string sExpression = c.pExpression;
+            ASSERT_EQ(sExpression.empty() ? 0u : 1u, assertions.Count()) << assertions.Expressions();
+            if (!sExpression.empty()) {
+                EXPECT_EQ(sExpression, assertions.Captured()[0].sExpression);
+                EXPECT_EQ(c.sMessage, assertions.Captured()[0].sMessage);
+            }
         }
         for (int i = 0; i < 3; ++i)
             pMixer->Update(CANNON_TURN_FRAME);

@@ -84,7 +84,7 @@ TEST_F(EnemyCategoryTest, AMissingModelSoundOrBulletIsNamedAtLoadEachOnItsOwn)
         const char* pUnset;
     };
     const Case aCases[] = {
-        {false, false, false, false, "HitSound; ExplosionSound; ClumpAsset; BulletCategory"},
+        {false, false, false, false, "BulletCategory; ClumpAsset; ExplosionSound; HitSound"},
         {true, false, true, true, "ExplosionSound"},
         {true, true, false, true, "HitSound"},
         {true, true, true, false, "BulletCategory"},

@@ -20,6 +20,7 @@
 #include "Game/SolidSupport/SphereCollisionObject.h"
 #include "Support/DataDrive.h"
 #include "Support/SceneCamera.h"
+#include "Support/UnsetRequired.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
@@ -334,6 +335,13 @@ TEST_F(GameLevelTest, PackagesCarryTheReferencesAndQuitLengthButNotTheFlags)
     for (const char* pFlag : {"QuitGame", "IsQuitting", "DebugMode", "DebugCamSwitch", "RenderWatch"})
         EXPECT_EQ(std::string::npos, sWritten.find(pFlag)) << pFlag;
     EXPECT_NE(std::string::npos, sWritten.find("3")) << sWritten;
+}
+
+// The level names what it cannot run without as every class does, at load, each once.
+TEST_F(GameLevelTest, ItsReferencesAreNamedAtLoadWhenUnset)
+{
+    EXPECT_EQ("SceneCamera; GamePlaneActor; BulletPool; GameCamera; HUD; DemoMusic; GameOverRectangle",
+              TestSupport::UnsetRequired(Create<TGameLevel>()));
 }
 
 } // namespace

@@ -5,14 +5,18 @@
 #include "Game/Main/Actors/MidbossCannonActor.h"
 
 #include "CannonFixture.h"
+#include "Game/Graphics/JointAsset.h"
 #include "Game/Main/Actors/MidbossCannonTurnPA.h"
 #include "Game/Main/Actors/WorldCannonActor.h"
 #include "Game/SolidSupport/CollisionObject.h"
 #include "Support/AssertionCapture.h"
+#include "Support/DataDrive.h"
 #include "Support/RecordingReporter.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
+#include "TAV/Core/IdMap.h"
+#include "TAV/Xml/XmlArchive.h"
 
 #include <iterator>
 
@@ -114,6 +118,42 @@ TEST_F(MidbossCannonActorTest, ACannonIsCheckedForTheJointAssetsItsTurnFinds)
         apCannons[i]->Check(&reporter);
         EXPECT_EQ(apReports[i], reporter.Joined());
     }
+}
+
+// A joint asset whose tag names no joint of a cannon's model is named as the cannon loads, at the
+// line of the tag where a package gave it, else on the cannon; the turn then stays silent.
+TEST_F(MidbossCannonActorTest, AJointTagOutsideTheCannonsModelIsNamedAtLoad)
+{
+    TWorldCannonActor* pCannon = MakeCannon<TWorldCannonActor>({0.0f, 0.0f, 20.0f});
+    FindJointAsset(StaticNameId("WorldCannon_HELP_Rotation.JointAsset"))->SetTagNumber(999);
+    {
+        TestSupport::RecordingReporter reporter;
+        pCannon->Check(&reporter);
+        EXPECT_NE(std::string::npos,
+                  reporter.Joined().find("WorldCannon_HELP_Rotation.JointAsset: TagNumber 999 names no joint of the model"))
+            << reporter.Joined();
+    }
+
+    MarkAsGarbage(FindJointAsset(StaticNameId("WorldCannon_HELP_Rotation.JointAsset")));
+    TerminateGarbage();
+    TestSupport::DataDrive drive;
+    drive.WriteFile("Data/Joints.xmp", "<tavPackage ContextMask='0x40'>\n"
+                                       "<TJointAsset ID='WorldCannon_HELP_Rotation.JointAsset' Context='6'>\n"
+                                       "<TagNumber>999</TagNumber>\n"
+                                       "</TJointAsset>\n"
+                                       "</tavPackage>\n");
+    {
+        TXmlArchive archive;
+        archive.LoadFromFile("Data\\Joints.xmp", ELoadMode::LOAD_AUTO);
+    }
+    ExpectAssertions assertions;
+    TestSupport::RecordingReporter reporter;
+    pCannon->Check(&reporter);
+    EXPECT_EQ("", reporter.Joined());
+    ASSERT_EQ(1u, assertions.Count()) << assertions.Expressions();
+    EXPECT_NE(std::string::npos, assertions.Captured()[0].sExpression.find("Joints.xmp (3)"))
+        << assertions.Captured()[0].sExpression;
+    EXPECT_NE(std::string::npos, assertions.Captured()[0].sMessage.find("TagNumber 999 names no joint"));
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST_F(PickupCategoryTest, MissingPartsAndTimesOutOfOrderAreReported)
              c.SetClumpAsset(nullptr);
              c.SetPickupSound(nullptr);
          },
-         "PickupSound; ClumpAsset", ""},
+         "ClumpAsset; PickupSound", ""},
         // A life of none is refused by the property's range where packages and the menu give it.
         {"no life", [](TPickupCategory& c) { c.SetLifeTime(0.0f); }, "", "FadeOutBeginTime must not come after LifeTime"},
         {"fade-out after the life", [](TPickupCategory& c) { c.SetFadeOutBeginTime(6.0f); }, "",

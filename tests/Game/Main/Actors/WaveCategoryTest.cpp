@@ -90,7 +90,7 @@ TEST_F(WaveCategoryTest, APackageWithoutPropertiesLeavesTheDefaultsAndTwoReports
     EXPECT_EQ(1000, pWave->GetBankingFactor());
     EXPECT_EQ(0.5f, pWave->GetFlowSpeedFactor());
 
-    EXPECT_EQ("EnemyCategory; SplinesAsset", TestSupport::UnsetRequired(pWave));
+    EXPECT_EQ("SplinesAsset; EnemyCategory", TestSupport::UnsetRequired(pWave));
 }
 
 TEST_F(WaveCategoryTest, PackagesCarryTheSixteenValuesInOrder)

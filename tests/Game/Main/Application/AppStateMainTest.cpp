@@ -4,7 +4,10 @@
 #include "Support/AssertionCapture.h"
 #include "TAV/ActivityFramework/Message.h"
 #include "TAV/Core/ObjectModelFixture.h"
+#include "Support/DataDrive.h"
 #include "Support/UnsetRequired.h"
+#include "TAV/Core/InstanceWalks.h"
+#include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +146,7 @@ TEST_F(AppStateMainTest, MissingStatesAreNamedAtLoad)
                            {false, true, true, "StateAttractMode"},
                            {true, true, false, "StateEndMode"},
                            {true, false, true, "StateGame"},
-                           {false, false, false, "StateEndMode; StateAttractMode; StateGame"}};
+                           {false, false, false, "StateGame; StateAttractMode; StateEndMode"}};
     for (const Case& c : aCases) {
         SCOPED_TRACE(testing::Message() << c.bAttract << c.bGame << c.bEnd);
         TAppStateMain* pMain = Create<TAppStateMain>();
@@ -151,6 +154,60 @@ TEST_F(AppStateMainTest, MissingStatesAreNamedAtLoad)
         pMain->SetStateGame(c.bGame ? MakeState("game", 1) : nullptr);
         pMain->SetStateEndMode(c.bEnd ? MakeState("end", 1) : nullptr);
         EXPECT_EQ(c.pUnset, TestSupport::UnsetRequired(pMain));
+    }
+}
+
+// A state that the main state would run inside itself, as itself or through a list that runs it,
+// is refused where the package names it, once, and never runs.
+TEST_F(AppStateMainTest, AStateThatWouldRunItInsideItselfIsRefusedAtLoad)
+{
+    struct Case {
+        const char* pWhat;
+        const char* pEndMode;
+        const char* pExpected; // the report, "(<line>): <message>"; or the words it holds
+        bool bExactLine;
+    };
+    const Case aCases[] = {
+        {"itself", "REF:$00000402",
+         "(6): $00000402: StateEndMode: TAppStateMain $00000402 is the state itself: an application state cannot run "
+         "inside itself; it is not taken",
+         true},
+        {"a list that runs it", "REF:$00000403", "runs this state: an application state cannot run inside itself",
+         false},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pWhat);
+        TestSupport::DataDrive drive;
+        drive.WriteFile("Data/Main.xmp", std::string("<tavPackage ContextMask='1'>\n"
+                                                     "<TTestState ID='$00000401'></TTestState>\n"
+                                                     "<TAppStateMain ID='$00000402'>\n"
+                                                     "<StateGame>REF:$00000401</StateGame>\n"
+                                                     "<StateAttractMode>REF:$00000401</StateAttractMode>\n"
+                                                     "<StateEndMode>") +
+                                             c.pEndMode +
+                                             "</StateEndMode>\n"
+                                             "</TAppStateMain>\n"
+                                             "<TAppStateList ID='$00000403'><SubStateList>\n"
+                                             "<Item>REF:$00000401</Item>\n"
+                                             "<Item>REF:$00000402</Item>\n"
+                                             "</SubStateList></TAppStateList>\n"
+                                             "</tavPackage>\n");
+        TestSupport::ExpectAssertions assertions;
+        TXmlArchive archive;
+        archive.LoadFromFile("Data\\Main.xmp", ELoadMode::LOAD_AUTO);
+        std::vector<std::string> reports;
+        for (const TestSupport::CapturedAssertion& captured : assertions.Captured())
+            reports.push_back(captured.sExpression.substr(captured.sExpression.find(" (") + 1) + ": " +
+                              captured.sMessage);
+        ASSERT_EQ(1u, reports.size());
+        if (c.bExactLine)
+            EXPECT_EQ(c.pExpected, reports[0]);
+        else
+            EXPECT_NE(std::string::npos, reports[0].find(c.pExpected)) << reports[0];
+        const TAppState* pMain = static_cast<TAppState*>(TInstance::FindInstance(0x402));
+        ASSERT_NE(nullptr, pMain);
+        EXPECT_FALSE(pMain->Runs(pMain));
+        DestroyInstances(ALL_CONTEXTS);
     }
 }
 

@@ -296,9 +296,9 @@ TEST_F(HUDSideTest, APanelWithoutDisplayOrFighterDoesNothing)
 TEST_F(HUDSideTest, EveryMissingLinkIsNamedAtLoad)
 {
     EXPECT_EQ("", TestSupport::UnsetRequired(m_pSide));
-    EXPECT_EQ("HealthBar; MechanicBar; OrganicBar; PowerupPickupSlider; PowerupPickupPlane; Fighter; HUD",
+    EXPECT_EQ("HUD; Fighter; PowerupPickupPlane; PowerupPickupSlider; OrganicBar; MechanicBar; HealthBar",
               TestSupport::UnsetRequired(Create<THUDSide>()));
-    EXPECT_EQ("Camera; SceneRoot", TestSupport::UnsetRequired(Create<THUD>()));
+    EXPECT_EQ("SceneRoot; Camera", TestSupport::UnsetRequired(Create<THUD>()));
 }
 
 // The display steps its first two panels with the frame time, in order, and no third.
