@@ -4,7 +4,6 @@
 #include "Platform/Files/WholeFileWriter.h"
 #include "TAV/Xml/ExpatImpl.h"
 
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
