@@ -381,21 +381,21 @@ TEST_F(InputControllerFighterTest, OnTheKeyboardTheMarkerStartsSlowAndSpeedsUpTo
             for (int i = 0; i < static_cast<int>(std::lround(fSeconds / fStep)); ++i)
                 RunUpdate(pController, fStep);
         };
-        m_pTargeting->SetTargetPos(0.1f, 0.5f);
+        m_pTargeting->SetTargetPos(0.05f, 0.5f);
         keys.Set(SDL_SCANCODE_Q, true);
         RunUpdate(pController, fStep);
         ASSERT_TRUE(m_pBehavior->GetSecondaryWeaponActive()) << "Q holds the rocket weapon";
 
         keys.Set(SDL_SCANCODE_L, true);
         hold(0.1f);
-        EXPECT_NEAR(0.11f, m_pTargeting->GetTargetPosX(), 1e-4f) << "a tap of a tenth of a second: a hundredth";
+        EXPECT_NEAR(0.06f, m_pTargeting->GetTargetPosX(), 1e-4f) << "a tap of a tenth of a second: a hundredth";
         keys.Set(SDL_SCANCODE_L, false);
         RunUpdate(pController, fStep);
-        EXPECT_NEAR(0.11f, m_pTargeting->GetTargetPosX(), 1e-4f) << "let go, it stops";
+        EXPECT_NEAR(0.06f, m_pTargeting->GetTargetPosX(), 1e-4f) << "let go, it stops";
 
         keys.Set(SDL_SCANCODE_L, true);
         hold(1.0f);
-        EXPECT_NEAR(0.86f, m_pTargeting->GetTargetPosX(), 1e-3f)
+        EXPECT_NEAR(0.81f, m_pTargeting->GetTargetPosX(), 1e-3f)
             << "held anew for a second: half a second speeding up from rest, then half at full speed";
         const float fBefore = m_pTargeting->GetTargetPosX();
         RunUpdate(pController, fStep);

@@ -165,6 +165,8 @@ TEST_F(GameEventLogTest, TheSummaryEndsWithTheLivesEachFighterHasLeft)
     PrintGameEventSummary();
     char sSecond[16];
     std::snprintf(sSecond, sizeof(sSecond), "0x%08X", static_cast<unsigned>(pSecond->GetId()));
+    if (pSecond->GetName() != nullptr)
+        std::snprintf(sSecond, sizeof(sSecond), "%s", pSecond->GetName());
     const std::string sLives =
         "Game events: EnemyShotFired 0\nGame events: LivesLeft Fighter1.Test 2\nGame events: LivesLeft " +
         std::string(sSecond) + " 3\n";
