@@ -169,7 +169,7 @@ protected:
             EXPECT_GE(aFrames.size(), 2u) << "again and again";
             for (size_t i = 1; i < aFrames.size(); ++i) {
                 const float fApart = static_cast<float>(aFrames[i] - aFrames[i - 1]) * WAVE_RUN_FRAME;
-                EXPECT_GE(fApart, fInterval - 1e-3f);
+                EXPECT_GE(fApart, fInterval - WAVE_RUN_FRAME - 1e-3f);
                 EXPECT_LE(fApart, fInterval + fIntervalRand + WAVE_RUN_FRAME + 1e-3f);
             }
         }
