@@ -183,6 +183,13 @@ bool PadGetState(uint32_t hPad, PadState& state)
     return true;
 }
 
+bool PadIsKeyboard(uint32_t hPad)
+{
+    auto it = g_Peripherals.openPads.find(hPad);
+    return it != g_Peripherals.openPads.end() && it->second.nPad == KEYBOARD_PAD &&
+           g_Peripherals.ports[it->second.nPort].nPad == KEYBOARD_PAD;
+}
+
 void SetPadScript(uint32_t nPort, PadScript fnScript)
 {
     if (nPort < PAD_PORT_COUNT)

@@ -51,6 +51,9 @@ uint32_t PadOpen(uint32_t nPort);
 void PadClose(uint32_t hPad);
 // False, leaving the state alone, once the pad of the handle has been pulled.
 bool PadGetState(uint32_t hPad, PadState& state);
+// Whether the keyboard stands in for the pad of the handle: its sticks then read only at rest or
+// pushed all the way.
+bool PadIsKeyboard(uint32_t hPad);
 
 // A pad that a program drives in place of a person: asked for its state at each poll of its port.
 using PadScript = std::function<PadState()>;

@@ -78,6 +78,11 @@ void TDeviceXboxController::Open(int nPort)
 
 bool TDeviceXboxController::IsConnected() { return m_bOpen && TXboxDeviceTracker::IsConnected(m_nPort); }
 
+bool TDeviceXboxController::IsKeyboard()
+{
+    return IsConnected() && Platform::PadIsKeyboard(TXboxDeviceTracker::GetHandle(m_nPort));
+}
+
 void TDeviceXboxController::BuildControls()
 {
     m_Controls.Reserve(RESERVED_CONTROLS);

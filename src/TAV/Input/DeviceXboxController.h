@@ -62,6 +62,8 @@ public:
     bool IsConnected() override;
     void BuildControls() override;
     void Poll() override;
+    // While no controller is plugged, the keyboard is the pad on port 0.
+    bool IsKeyboard() override;
 
 private:
     bool m_bOpen = false;

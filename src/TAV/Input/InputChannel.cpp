@@ -8,6 +8,16 @@ void TInputChannel::Bind(uint32_t nDevice, uint32_t nControl)
     m_Controls.Add(nControl);
 }
 
+bool TInputChannel::IsFromKeyboard(TInputManager* pManager) const
+{
+    for (int i = 0; i < m_Devices.GetLength(); ++i) {
+        TInputDevice* pDevice = pManager->GetDevice(m_Devices[i]);
+        if (pDevice == nullptr || !pDevice->IsKeyboard())
+            return false;
+    }
+    return m_Devices.GetLength() != 0;
+}
+
 void TInputChannel::SetRepeat(bool bEnabled, float fInterval)
 {
     m_bRepeat = bEnabled;

@@ -14,6 +14,8 @@ public:
     // Appends a binding; the same pair bound twice counts twice.
     void Bind(uint32_t nDevice, uint32_t nControl);
     int GetBindingCount() const { return m_Controls.GetLength(); }
+    // Whether the channel is bound and keys stand in for every device it reads.
+    bool IsFromKeyboard(TInputManager* pManager) const;
     // fTime: the frame's elapsed time in seconds.
     virtual void Update(TInputManager* pManager, float fTime) = 0;
 

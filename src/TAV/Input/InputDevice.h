@@ -26,6 +26,9 @@ public:
     virtual bool IsConnected() = 0;
     virtual void BuildControls() = 0;
     virtual void Poll() {}
+    // Whether keys stand in for the device's sticks, which then read only at rest or pushed all
+    // the way.
+    virtual bool IsKeyboard() { return false; }
 
     // Polls, then applies the dead zone to the sticks and axes.
     void Update();

@@ -211,16 +211,22 @@ elseif(CASE STREQUAL "autoplay")
     if(summary STREQUAL "")
         fail("no summary of the game's events:\n${output}")
     endif()
-    foreach(kind IN ITEMS SectionEntered WaveStarted EnemySpawned ShotFired EnemyHit)
+    foreach(kind IN ITEMS SectionEntered WaveStarted EnemySpawned ShotFired EnemyHit EnemyShotFired)
         if(NOT output MATCHES "Game events: ${kind} ([0-9]+)\n" OR CMAKE_MATCH_1 EQUAL 0)
             fail("no ${kind} in the autopilot's run:\n${summary}")
         endif()
     endforeach()
-    # The shots are counted, not told one by one.
-    string(FIND "${output}" "Game event: ShotFired" position)
-    if(NOT position EQUAL -1)
-        fail("a line for a single shot:\n${output}")
+    # Player 1's fighter is in play to the end, with the lives it has left.
+    if(NOT output MATCHES "Game events: LivesLeft Fighter1.Game ([0-9]+)\n" OR CMAKE_MATCH_1 EQUAL 0)
+        fail("no lives left for player 1's fighter in the summary:\n${output}")
     endif()
+    # The shots, the fighters' and the enemies', are counted, not told one by one.
+    foreach(shot IN ITEMS ShotFired EnemyShotFired)
+        string(FIND "${output}" "Game event: ${shot}" position)
+        if(NOT position EQUAL -1)
+            fail("a line for a single shot:\n${output}")
+        endif()
+    endforeach()
 elseif(CASE STREQUAL "sound")
     # The movies' sound and the game's play through one sound device, which SDL's disk driver
     # records as it plays, in real time. The attract movie to its end (one picture a frame at the

@@ -83,14 +83,19 @@ TEST_F(PlaythroughTest, TheAutopilotFliesAWholeRunAndTheEventsOfPlayHappen)
     for (const char* pSection : {"S1.Section", "S2.Section", "S3.Section"})
         EXPECT_GE(m_SectionsEntered[pSection], 1) << pSection << " was entered";
     EXPECT_EQ(2, m_SectionsEntered["S1.Section"]) << "the flow came back to its first section";
-    // No enemy's fire has reached the autopilot's fighter in a run of this level: a lost life is
-    // counted when it happens, but the run cannot show it yet.
+    // Whether the enemies' fire costs the autopilot a life depends on the run; every other kind
+    // happens in every run.
     for (size_t i = 0; i < GAME_EVENT_KIND_COUNT; ++i) {
         const auto eKind = static_cast<EGameEvent>(i);
         if (eKind != EGameEvent::LifeLost) {
             EXPECT_GT(GetGameEventSummary().GetCount(eKind), 0u) << GetGameEventName(eKind) << " happened";
         }
     }
+    // The autopilot drives the soak and the sweep: it must come through a whole run alive.
+    const auto& aLivesLeft = GetGameEventSummary().GetLivesLeft();
+    ASSERT_EQ(1u, aLivesLeft.size());
+    EXPECT_EQ("Fighter1.Game", aLivesLeft[0].first);
+    EXPECT_GE(aLivesLeft[0].second, 1) << "player 1's fighter kept a life";
 }
 
 } // namespace

@@ -41,6 +41,7 @@ TEST_F(Pads, KeyboardIsPadOneWhileNoControllerIsPlugged)
     PadState state{};
     EXPECT_TRUE(PadGetState(hKeyboard, state));
     EXPECT_EQ(0, state.nThumbLX) << "no key is down headless";
+    EXPECT_TRUE(PadIsKeyboard(hKeyboard));
     EXPECT_EQ(0u, PadOpen(1)) << "no pad on port 1";
     EXPECT_EQ(0u, PadOpen(PAD_PORT_COUNT));
     PadClose(hKeyboard);
@@ -91,6 +92,7 @@ TEST_F(Pads, ControllerStateInTheConsolesTerms)
     Follow();
     uint32_t hPad = PadOpen(0);
     ASSERT_NE(0u, hPad);
+    EXPECT_FALSE(PadIsKeyboard(hPad));
     PadState state{};
     ASSERT_TRUE(PadGetState(hPad, state));
     uint32_t nFirstPacket = state.nPacketNumber;
@@ -161,6 +163,7 @@ TEST_F(Pads, AScriptedPadHoldsItsPortUntilItsScriptGoes)
 
     uint32_t hScripted = PadOpen(0);
     ASSERT_NE(0u, hScripted);
+    EXPECT_FALSE(PadIsKeyboard(hScripted));
     PadState state{};
     ASSERT_TRUE(PadGetState(hScripted, state));
     EXPECT_EQ(1000, state.nThumbRX);

@@ -117,8 +117,10 @@ void TFighterActor::Initialize(bool bPropertiesRead)
         return;
     pBody->SetVisible(m_bIsEnabled);
     SetIsEnabled(m_bIsEnabled);
-    if (m_bIsEnabled)
+    if (m_bIsEnabled) {
         Revive();
+        ReportLivesLeft(this, m_nNumLivesLeft);
+    }
 }
 
 void TFighterActor::SetIsEnabled(bool bEnabled)
@@ -225,6 +227,7 @@ void TFighterActor::CollectPickup(TPickupActor* pPickup)
     } else if (nCategoryId == ID_CAT_LIFE_PICKUP) {
         if (m_nNumLivesLeft < MAX_LIVES)
             ++m_nNumLivesLeft;
+        ReportLivesLeft(this, m_nNumLivesLeft);
     }
     ReportGameEvent(EGameEvent::PickupCollected, this);
     MarkAsGarbage(pPickup);
@@ -265,6 +268,7 @@ void TFighterActor::Die(TCollisionObject* /*pOther*/)
             SetIsEnabled(false);
         }
     }
+    ReportLivesLeft(this, m_nNumLivesLeft);
     DebugPrint("\nYou are dead. (Enemies / Objects) %d / %d exploded.\n", nExploded,
                static_cast<int>(aDescendants.size()));
 }

@@ -256,6 +256,7 @@ void TInputControllerFighter::Update(float fFrameTime)
     m_AimY.Update(pInputMgr, fFrameTime);
     m_ActivateSecWeapon.Update(pInputMgr, fFrameTime);
     m_UseSecWeapon.Update(pInputMgr, fFrameTime);
+    m_bAimFromKeyboard = m_AimX.IsFromKeyboard(pInputMgr) && m_AimY.IsFromKeyboard(pInputMgr);
     UpdateFireRates();
     UpdateAim(fFrameTime);
     UpdateRockets(fFrameTime);
@@ -284,10 +285,15 @@ void TInputControllerFighter::UpdateAim(float fFrameTime)
     const float fAimX = m_AimX.GetValue();
     const float fAimY = m_AimY.GetValue();
     if (pBehavior->GetSecondaryWeaponActive()) {
+        const float fMarkerX = m_bAimFromKeyboard ? m_MarkerKeysX.Update(fAimX, fFrameTime) : fAimX;
+        const float fMarkerY = m_bAimFromKeyboard ? m_MarkerKeysY.Update(fAimY, fFrameTime) : fAimY;
         if (TRocketTargetingController* pTargeting = pBehavior->GetRocketTargetingController())
-            pTargeting->MoveTarget(fAimX * fFrameTime, -fAimY * fFrameTime);
+            pTargeting->MoveTarget(fMarkerX * fFrameTime, -fMarkerY * fFrameTime);
         return;
     }
+    // A key held while the weapon comes on starts the marker from rest.
+    m_MarkerKeysX.Reset();
+    m_MarkerKeysY.Reset();
     const bool bAiming = std::fabs(fAimX) > m_fBulletAimTreshold || std::fabs(fAimY) > m_fBulletAimTreshold;
     if (bAiming && m_fBulletFireTime >= m_fBulletFireDelay) {
         pBehavior->RequestFire(fAimX, fAimY);

@@ -13,6 +13,7 @@
 // behaviour runs Update from its step, both while the fighter is input-controlled. Which pad and
 // which controls it reads come from the current player profile of the fighter's player index,
 // bound once when the controller is initialised.
+#include "Game/Main/Actors/KeyStickRamp.h"
 #include "TAV/Core/ClassMacros.h"
 #include "TAV/Core/Instance.h"
 #include "TAV/Core/RawPtr.h"
@@ -47,8 +48,9 @@ public:
 
     // The fire delay and the rocket interval of the fighter's current mutation.
     void UpdateFireRates();
-    // With the rocket weapon on, the aim stick moves the marker; otherwise it asks for primary
-    // fire once the fire delay has passed, keeping the remainder so that the cadence holds.
+    // With the rocket weapon on, the aim stick moves the marker (keys standing in for the stick
+    // speed it up gradually, TKeyStickRamp); otherwise it asks for primary fire once the fire
+    // delay has passed, keeping the remainder so that the cadence holds.
     void UpdateAim(float fFrameTime);
     // Fires a fan at a fresh press of the rocket button once the interval has passed and a target
     // is locked; returns the marker to the centre a while after the weapon went off; switches the
@@ -148,6 +150,11 @@ private:
     TInputAxis m_AimY;
     TInputButton m_ActivateSecWeapon;
     TInputButton m_UseSecWeapon;
+    // Whether keys stand in for the aim stick, as the last Update found, and the marker's speed
+    // while they do.
+    bool m_bAimFromKeyboard = false;
+    TKeyStickRamp m_MarkerKeysX;
+    TKeyStickRamp m_MarkerKeysY;
     float m_fBankingX = 0.0f;
     float m_fBankingY = 0.0f;
 };

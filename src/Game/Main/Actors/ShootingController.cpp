@@ -6,6 +6,7 @@
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/Main/Application/Application.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "TAV/ActivityFramework/StateMachine.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/Cast.h"
@@ -111,8 +112,10 @@ void TShootingController::Fire()
     pArgs->pParentSceneElement = pApplication->GetSceneRoot();
     pArgs->pParentActivity = Cast<TActivity>(pApplication->GetCurLevel());
     pArgs->Transform.Assign(*pEmitterWorld);
-    if (AimRecord(pArgs, pEmitter, pTarget))
+    if (AimRecord(pArgs, pEmitter, pTarget)) {
         pCategory->Spawn(*pArgs);
+        ReportGameEvent(EGameEvent::EnemyShotFired, pEmitter);
+    }
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/Main/Actors/SmallEnemy01Actor.h"
 #include "Game/Main/Actors/SmallEnemy01Category.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "TAV/ActivityFramework/Message.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/Cast.h"
@@ -203,6 +204,7 @@ void TSmallEnemy01ShootingController::FireVolley()
         pArgs->Transform = enemyLocal;
         pArgs->Transform.GetPos() = enemyLocal.TransformPoint(aTurretEnds[i]);
         pBullets->Spawn(*pArgs);
+        ReportGameEvent(EGameEvent::EnemyShotFired, pEnemy);
     }
 }
 

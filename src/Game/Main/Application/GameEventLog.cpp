@@ -29,7 +29,7 @@ TGameEventSummary& Summary()
 }
 
 // Kinds that happen too often for a line each.
-bool IsQuiet(EGameEvent eKind) { return eKind == EGameEvent::ShotFired; }
+bool IsQuiet(EGameEvent eKind) { return eKind == EGameEvent::ShotFired || eKind == EGameEvent::EnemyShotFired; }
 
 void PrintEventLine(const TGameEvent& event)
 {
@@ -103,6 +103,8 @@ const char* GetGameEventName(EGameEvent eKind)
         return "MidbossOff";
     case EGameEvent::LifeLost:
         return "LifeLost";
+    case EGameEvent::EnemyShotFired:
+        return "EnemyShotFired";
     }
     return "Unknown";
 }
@@ -128,6 +130,26 @@ FGameEventListener SetGameEventListener(FGameEventListener fnListener)
     return std::exchange(Listener(), std::move(fnListener));
 }
 
+void ReportLivesLeft(TInstance* pFighter, int32_t nLives)
+{
+    if (!TAV_ASSERT(pFighter != NULL))
+        return;
+    char sId[32];
+    std::snprintf(sId, sizeof(sId), "0x%08" PRIX32, pFighter->GetId());
+    Summary().SetLivesLeft(pFighter->GetName() != nullptr ? pFighter->GetName() : sId, nLives);
+}
+
+void TGameEventSummary::SetLivesLeft(const std::string& sFighter, int32_t nLives)
+{
+    for (auto& [sName, nLeft] : m_LivesLeft) {
+        if (sName == sFighter) {
+            nLeft = nLives;
+            return;
+        }
+    }
+    m_LivesLeft.emplace_back(sFighter, nLives);
+}
+
 const TGameEventSummary& GetGameEventSummary() { return Summary(); }
 
 void ResetGameEventSummary() { Summary() = TGameEventSummary(); }
@@ -138,4 +160,6 @@ void PrintGameEventSummary()
         const auto eKind = static_cast<EGameEvent>(i);
         DebugPrint("Game events: %s %" PRIu32 "\n", GetGameEventName(eKind), Summary().GetCount(eKind));
     }
+    for (const auto& [sFighter, nLives] : Summary().GetLivesLeft())
+        DebugPrint("Game events: LivesLeft %s %" PRId32 "\n", sFighter.c_str(), nLives);
 }

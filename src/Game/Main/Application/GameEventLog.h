@@ -8,17 +8,21 @@
 //
 // with the subject's name, or its id when it has none, its class and, for an actor, its place in
 // the game plane's frame (in the world's when no game plane runs). A fighter fires several shots a
-// second: shots are counted and handed to the listener, but print no line of their own, so that
-// the rarer events stay readable. A listener, which a test installs, receives every event as it
-// is reported.
+// second, and a wave of enemies as many: shots are counted and handed to the listener, but print
+// no line of their own, so that the rarer events stay readable. A listener, which a test
+// installs, receives every event as it is reported.
 //
-// The log also counts each kind. The summary, printed at the end of a run as one
-// "Game events: KIND COUNT" line per kind, tells at a glance what a run saw.
+// The log also counts each kind, and keeps the lives that each fighter in play has left. The
+// summary, printed at the end of a run as one "Game events: KIND COUNT" line per kind and one
+// "Game events: LivesLeft FIGHTER COUNT" line per fighter, tells at a glance what a run saw.
 #include "TAV/Core/Vector3.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class TInstance;
 
@@ -49,9 +53,11 @@ enum class EGameEvent {
     MidbossOff,
     // Subject: the fighter that died and lost a life.
     LifeLost,
+    // Subject: the enemy, for each bullet it fires. Counted without a line.
+    EnemyShotFired,
 };
 
-constexpr size_t GAME_EVENT_KIND_COUNT = static_cast<size_t>(EGameEvent::LifeLost) + 1;
+constexpr size_t GAME_EVENT_KIND_COUNT = static_cast<size_t>(EGameEvent::EnemyShotFired) + 1;
 
 // The kind's name as the log prints it ("EnemyHit").
 const char* GetGameEventName(EGameEvent eKind);
@@ -79,14 +85,23 @@ void ReportGameEvent(EGameEvent eKind, TInstance* pSubject, const TVector3& vPos
 // Installs the listener (an empty one removes it); answers the listener it replaces.
 FGameEventListener SetGameEventListener(FGameEventListener fnListener);
 
-// How many events of each kind were reported since the program started or the counts were reset.
+// The fighter's lives left, as it comes into play and whenever they change, so that the summary
+// has them after the fighter has gone with its level. The fighter is known by its name, or its id
+// when it has none. A NULL fighter asserts and is not kept.
+void ReportLivesLeft(TInstance* pFighter, int32_t nLives);
+
+// How many events of each kind were reported since the program started or the counts were reset,
+// and each reported fighter's last lives, in the order in which the fighters were first reported.
 class TGameEventSummary {
 public:
     uint32_t GetCount(EGameEvent eKind) const { return m_aCounts[static_cast<size_t>(eKind)]; }
     void Count(EGameEvent eKind) { ++m_aCounts[static_cast<size_t>(eKind)]; }
+    const std::vector<std::pair<std::string, int32_t>>& GetLivesLeft() const { return m_LivesLeft; }
+    void SetLivesLeft(const std::string& sFighter, int32_t nLives);
 
 private:
     std::array<uint32_t, GAME_EVENT_KIND_COUNT> m_aCounts{};
+    std::vector<std::pair<std::string, int32_t>> m_LivesLeft;
 };
 
 // The counts so far.
@@ -94,5 +109,6 @@ const TGameEventSummary& GetGameEventSummary();
 // Sets every count back to 0.
 void ResetGameEventSummary();
 // Prints the summary on the debugger output, one "Game events: KIND COUNT" line per kind in the
-// order of the kinds, zeros included, so that a reader sees what did not happen too.
+// order of the kinds, zeros included, so that a reader sees what did not happen too, then one
+// "Game events: LivesLeft FIGHTER COUNT" line per fighter that came into play.
 void PrintGameEventSummary();

@@ -14,10 +14,12 @@
 #include "Game/Main/Actors/PickupActor.h"
 #include "Game/Main/Actors/PickupCategory.h"
 #include "Game/Main/Application/Application.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "Support/AssertionCapture.h"
 #include "Support/DebugOutputCapture.h"
 #include "TAV/Core/Garbage.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -348,6 +350,34 @@ TEST_F(FighterActorTest, DeathsCostLivesUntilTheLastDisablesTheFighter)
         EXPECT_EQ(c.bEnabledAfter, pFighter->GetIsAlive());
         EXPECT_EQ(c.bEnabledAfter, pFighter->GetIsInputControlled());
     }
+}
+
+TEST_F(FighterActorTest, TheEventSummaryKeepsTheLivesOfEachFighterInPlayAsTheyChange)
+{
+    ResetGameEventSummary();
+    MakeFighter(false);
+    EXPECT_TRUE(GetGameEventSummary().GetLivesLeft().empty()) << "a fighter sitting out is not in play";
+    TFighterActor* pFighter = MakeActiveFighter();
+    char sFighter[16];
+    std::snprintf(sFighter, sizeof(sFighter), "0x%08X", static_cast<unsigned>(pFighter->GetId()));
+    auto livesLeft = [&] {
+        const auto& aLives = GetGameEventSummary().GetLivesLeft();
+        return aLives.size() == 1 && aLives[0].first == sFighter ? aLives[0].second : -1;
+    };
+    EXPECT_EQ(3, livesLeft()) << "as it comes into play";
+    TestSupport::DebugOutputCapture output;
+    TestSupport::ExpectAssertions expected;
+    pFighter->Die(nullptr);
+    EXPECT_EQ(2, livesLeft()) << "a life lost";
+    for (int i = 0; i < 11; ++i)
+        Frame(pFighter, 0.1f);
+    pFighter->UpdateHitTimers(pFighter->GetHitDisplayTime());
+    pFighter->OnCollision(ObjectOf(Pickup("CAT_LifePickup")));
+    EXPECT_EQ(3, livesLeft()) << "a life collected";
+    pFighter->SetNumLivesLeft(1);
+    pFighter->Die(nullptr);
+    EXPECT_EQ(0, livesLeft()) << "the last life lost";
+    ResetGameEventSummary();
 }
 
 TEST_F(FighterActorTest, ADeathExplodesEveryEnemyBelowTheLevelAndCountsThem)

@@ -14,6 +14,7 @@
 #include "Support/AssertionCapture.h"
 #include "Support/DebugOutputCapture.h"
 #include "Support/MatrixExpectations.h"
+#include "Support/VirtualKeys.h"
 #include "Support/VirtualPad.h"
 #include "TAV/Input/InputManager.h"
 
@@ -365,6 +366,47 @@ TEST_F(InputControllerFighterTest, TheLeftTriggerHoldsTheRocketWeaponAndTheAimMo
     m_Pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, 0);
     RunUpdate(pController, 0.1f);
     EXPECT_FALSE(m_pBehavior->GetSecondaryWeaponActive()) << "off at the release";
+}
+
+TEST_F(InputControllerFighterTest, OnTheKeyboardTheMarkerStartsSlowAndSpeedsUpToTheSticksFullSpeed)
+{
+    // A key reads as a stick pushed all the way: a tap must still place the marker finely, and a
+    // held key reaches what the pad's stick gives, the same at every frame rate.
+    m_Pad.Pull();
+    TestSupport::VirtualKeys keys;
+    TInputControllerFighter* pController = MakeArmedController();
+    for (const float fStep : {1.0f / 60.0f, 1.0f / 20.0f, 0.1f}) {
+        SCOPED_TRACE(fStep);
+        auto hold = [&](float fSeconds) {
+            for (int i = 0; i < static_cast<int>(std::lround(fSeconds / fStep)); ++i)
+                RunUpdate(pController, fStep);
+        };
+        m_pTargeting->SetTargetPos(0.05f, 0.5f);
+        keys.Set(SDL_SCANCODE_Q, true);
+        RunUpdate(pController, fStep);
+        ASSERT_TRUE(m_pBehavior->GetSecondaryWeaponActive()) << "Q holds the rocket weapon";
+
+        keys.Set(SDL_SCANCODE_L, true);
+        hold(0.1f);
+        EXPECT_NEAR(0.06f, m_pTargeting->GetTargetPosX(), 1e-4f) << "a tap of a tenth of a second: a hundredth";
+        keys.Set(SDL_SCANCODE_L, false);
+        RunUpdate(pController, fStep);
+        EXPECT_NEAR(0.06f, m_pTargeting->GetTargetPosX(), 1e-4f) << "let go, it stops";
+
+        keys.Set(SDL_SCANCODE_L, true);
+        hold(1.0f);
+        EXPECT_NEAR(0.81f, m_pTargeting->GetTargetPosX(), 1e-3f)
+            << "held anew for a second: half a second speeding up from rest, then half at full speed";
+        const float fBefore = m_pTargeting->GetTargetPosX();
+        RunUpdate(pController, fStep);
+        EXPECT_NEAR(fStep, m_pTargeting->GetTargetPosX() - fBefore, 1e-5f) << "full speed, as the stick's";
+        EXPECT_FLOAT_EQ(0.5f, m_pTargeting->GetTargetPosY());
+
+        keys.Set(SDL_SCANCODE_L, false);
+        keys.Set(SDL_SCANCODE_Q, false);
+        RunUpdate(pController, fStep);
+        EXPECT_FALSE(m_pBehavior->GetSecondaryWeaponActive());
+    }
 }
 
 TEST_F(InputControllerFighterTest, TheMarkerReturnsToTheCentreOnceAWhileAfterTheWeaponWentOff)

@@ -5,6 +5,7 @@
 
 #include "Game/Engine/Scene/SceneNode.h"
 #include "Game/Main/Actors/StraightShootingController.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "ShootingFixture.h"
 #include "Support/AssertionCapture.h"
 #include "Support/MatrixExpectations.h"
@@ -30,9 +31,11 @@ TEST_F(ShootingControllerTest, AHomingShotStartsAtTheEmitterAndFliesToWhereTheTa
     MoveTo(m_pFighter, {-0.25f, 0.5f, 0.0f});
     auto* pController = Spawn<TStraightShootingController>();
     pController->SetTarget(m_pFighter);
+    const uint32_t nShotsBefore = GetGameEventSummary().GetCount(EGameEvent::EnemyShotFired);
     pController->Fire();
 
     ASSERT_EQ(1u, m_pBullets->m_aShots.size());
+    EXPECT_EQ(nShotsBefore + 1, GetGameEventSummary().GetCount(EGameEvent::EnemyShotFired)) << "the shot is counted";
     const TRecordedShot& shot = m_pBullets->m_aShots[0];
     EXPECT_EQ(m_pApplication->GetSceneRoot(), shot.pParentSceneElement);
     EXPECT_EQ(m_pLevel, shot.pParentActivity);

@@ -10,6 +10,7 @@
 #include "Game/Engine/Scene/SceneNode.h"
 #include "Game/Main/Actors/SmallEnemy01Actor.h"
 #include "Game/Main/Actors/SmallEnemy01Category.h"
+#include "Game/Main/Application/GameEventLog.h"
 #include "Support/AssertionCapture.h"
 #include "Support/ScopedCounter.h"
 #include "TAV/ActivityFramework/StateMachine.h"
@@ -334,9 +335,11 @@ TEST_F(SmallEnemy01ShootingTest, AVolleyFiresFourStraightBulletsFromTheTurretEnd
     const TVector3 vVelocity = m_pSmallEnemy->GetLocalVelocity();
     ASSERT_NEAR(0.2f, vVelocity.z, 1e-3f);
 
+    const uint32_t nShotsBefore = GetGameEventSummary().GetCount(EGameEvent::EnemyShotFired);
     LevelFrame();
     const std::vector<TRecordedShot>& aShots = m_pStraightBullets->m_aShots;
     ASSERT_EQ(4u, aShots.size());
+    EXPECT_EQ(nShotsBefore + 4, GetGameEventSummary().GetCount(EGameEvent::EnemyShotFired)) << "each bullet counted";
     const TVector3 vForward{1.0f, 0.0f, 0.0f};
     for (size_t i = 0; i < aShots.size(); ++i) {
         SCOPED_TRACE(i);

@@ -1,11 +1,14 @@
 // The demo level flown headless at a fixed step until the first wave has come and gone: the
 // application, game and level packages load as the game state loads them, the level starts, and
 // each frame a virtual pad aims the fighter's shots at the nearest enemy of the first wave and
-// fires. The game event log tells the run: the wave's groups spawned, its enemies hit where they
-// flew, and exploding.
+// fires, or leaves the fighter unharmed where it stands while the wave fires at it. The game
+// event log tells the run: the wave's groups spawned, its enemies hit where they flew, and
+// exploding, and the enemies' shots.
 #include "Game/Main/DemoData.h"
 #include "Game/Main/Actors/FighterActor.h"
 #include "Game/Main/Actors/GameLevel.h"
+#include "Game/Main/Actors/WaveCategory.h"
+#include "Game/Main/Actors/WaveEnemyCategory.h"
 #include "Game/Main/Actors/WaveEnemyActor.h"
 #include "Game/Main/Actors/WaveSpawner.h"
 #include "Game/Main/Application/Application.h"
@@ -132,6 +135,48 @@ protected:
         return aEvents;
     }
 
+    // Flies the level with the fighter at rest and unharmed until the first wave has spawned all
+    // its groups and its last enemy has gone; the frames of each enemy's shots, by enemy.
+    std::map<uint32_t, std::vector<int>> FlyUnderTheFirstWavesFire()
+    {
+        m_pFighter->SetIsGodMode(true);
+        for (int i = 0; i < MAX_FRAMES; ++i) {
+            Frame();
+            const bool bAllSpawned =
+                std::count_if(m_aEvents.begin(), m_aEvents.end(), [this](const TLoggedEvent& event) {
+                    return event.eKind == EGameEvent::WaveGroupSpawned && event.nSubjectId == m_pFirstWave->GetId();
+                }) == m_pFirstWave->GetWaveCategory()->GetSpawnCountSerial();
+            if (bAllSpawned && NoteFirstWaveEnemies().empty())
+                break;
+        }
+        EXPECT_TRUE(NoteFirstWaveEnemies().empty()) << "the first wave came and went within " << MAX_FRAMES << " frames";
+        std::map<uint32_t, std::vector<int>> shots;
+        for (const TLoggedEvent& event : FirstWaveEvents(EGameEvent::EnemyShotFired))
+            shots[event.nSubjectId].push_back(event.nFrame);
+        return shots;
+    }
+
+    // The first wave's enemies, under the fire of their category as a designer tuned it, fire
+    // again and again, each shot within fInterval to fInterval + fIntervalRand of its previous
+    // one (and a frame, at whose end the time is counted).
+    void ExpectTheFirstWaveToFireEvery(float fInterval, float fIntervalRand)
+    {
+        const std::map<uint32_t, std::vector<int>> shots = FlyUnderTheFirstWavesFire();
+        ASSERT_FALSE(m_FirstWaveIds.empty());
+        EXPECT_EQ(m_FirstWaveIds.size(), shots.size()) << "every enemy of the wave fired";
+        for (const auto& [nEnemy, aFrames] : shots) {
+            SCOPED_TRACE(nEnemy);
+            EXPECT_GE(aFrames.size(), 2u) << "again and again";
+            for (size_t i = 1; i < aFrames.size(); ++i) {
+                const float fApart = static_cast<float>(aFrames[i] - aFrames[i - 1]) * WAVE_RUN_FRAME;
+                EXPECT_GE(fApart, fInterval - WAVE_RUN_FRAME - 1e-3f);
+                EXPECT_LE(fApart, fInterval + fIntervalRand + WAVE_RUN_FRAME + 1e-3f);
+            }
+        }
+    }
+
+    TEnemyCategory* FirstWavesEnemies() const { return m_pFirstWave->GetWaveCategory()->GetEnemyCategory(); }
+
     std::unique_ptr<TestSupport::VirtualPad> m_pPad;
     Platform::ManualCounter m_Counter;
     Platform::CounterSource* m_pPreviousCounter = nullptr;
@@ -189,6 +234,28 @@ TEST_F(WaveRunTest, TheFirstWaveSpawnsFliesIsShotAndExplodes)
         }
     }
     EXPECT_TRUE(bMoved) << "an enemy of the first wave was told at two places";
+}
+
+// The wave's enemies never come nearer than half a unit in front of the plane; their category
+// counts them as on the plane, where they fire, for the second half of their flight.
+TEST_F(WaveRunTest, TheFirstWaveFiresAtTheFighterAsItsCategorySays)
+{
+    const TEnemyCategory* pEnemies = FirstWavesEnemies();
+    ExpectTheFirstWaveToFireEvery(pEnemies->GetShotInterval(), pEnemies->GetShotIntervalRand());
+    for (const TLoggedEvent& event : FirstWaveEvents(EGameEvent::EnemyShotFired)) {
+        ASSERT_TRUE(event.bHasPosition);
+        EXPECT_LE(event.vPosition.z, pEnemies->GetGamePlaneActivationDistance() + 0.01f) << "fired on the plane";
+    }
+}
+
+TEST_F(WaveRunTest, ADesignersQuickerFireShowsInTheWave)
+{
+    TEnemyCategory* pEnemies = FirstWavesEnemies();
+    pEnemies->SetFirstShotDelay(0.5f);
+    pEnemies->SetFirstShotDelayRand(0.0f);
+    pEnemies->SetShotInterval(0.25f);
+    pEnemies->SetShotIntervalRand(0.0f);
+    ExpectTheFirstWaveToFireEvery(0.25f, 0.0f);
 }
 
 } // namespace

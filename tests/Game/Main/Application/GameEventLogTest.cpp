@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,7 @@ TEST_F(GameEventLogTest, EveryKindIsCountedAndTheSummaryPrintsEachCount)
         {EGameEvent::MidbossOn, "MidbossOn", true},
         {EGameEvent::MidbossOff, "MidbossOff", true},
         {EGameEvent::LifeLost, "LifeLost", true},
+        {EGameEvent::EnemyShotFired, "EnemyShotFired", false},
     };
     ASSERT_EQ(GAME_EVENT_KIND_COUNT, std::size(aCases)) << "a case for every kind";
     auto* pSubject = CreateNamed<TTimer>("Subject.Test");
@@ -146,6 +148,35 @@ TEST_F(GameEventLogTest, EveryKindIsCountedAndTheSummaryPrintsEachCount)
     ResetGameEventSummary();
     for (const Case& c : aCases)
         EXPECT_EQ(0u, GetGameEventSummary().GetCount(c.eKind)) << c.pName;
+}
+
+// Each fighter's lives are kept under its name (its id without one) as last reported, in the
+// order in which the fighters came; the summary prints them after the counts.
+TEST_F(GameEventLogTest, TheSummaryEndsWithTheLivesEachFighterHasLeft)
+{
+    auto* pFirst = CreateNamed<TTimer>("Fighter1.Test");
+    auto* pSecond = Create<TTimer>();
+    ResetGameEventSummary();
+    ReportLivesLeft(pFirst, 3);
+    ReportLivesLeft(pSecond, 3);
+    ReportLivesLeft(pFirst, 2);
+
+    TestSupport::DebugOutputCapture output;
+    PrintGameEventSummary();
+    char sSecond[16];
+    std::snprintf(sSecond, sizeof(sSecond), "0x%08X", static_cast<unsigned>(pSecond->GetId()));
+    if (pSecond->GetName() != nullptr)
+        std::snprintf(sSecond, sizeof(sSecond), "%s", pSecond->GetName());
+    const std::string sLives =
+        "Game events: EnemyShotFired 0\nGame events: LivesLeft Fighter1.Test 2\nGame events: LivesLeft " +
+        std::string(sSecond) + " 3\n";
+    EXPECT_EQ(output.Text().size() - sLives.size(), output.Text().find(sLives)) << output.Text();
+
+    TestSupport::ExpectAssertions assertions;
+    ReportLivesLeft(nullptr, 1);
+    EXPECT_EQ("pFighter != NULL", assertions.Expressions());
+    ResetGameEventSummary();
+    EXPECT_TRUE(GetGameEventSummary().GetLivesLeft().empty());
 }
 
 } // namespace
