@@ -33,6 +33,7 @@
 #include "Kits/RenderWare/RwRenderState.h"
 #include "Kits/RenderWare/RxPipeline.h"
 #include "Platform/Display/Display.h"
+#include "DemoDrive.h"
 #include "Ratios.h"
 #include "Platform/Display/Gl.h"
 #include "Platform/Files/Drive.h"
@@ -61,28 +62,6 @@ constexpr float WAVES_SECONDS = 2.0f;
 // Frames measured per benchmark: ten seconds of the game's time.
 constexpr int FRAMES = 300;
 constexpr int RENDERS = 60;
-
-// The graphics layer open on the demo drive, for the whole run.
-class DemoDrive {
-public:
-    DemoDrive()
-    {
-        Platform::SetDisplaySettings({.bHeadless = true, .bPaceFrames = false});
-        Platform::SetDriveFolder(DEMO_DRIVE_FOLDER);
-        SetPathResolver(&m_Resolver);
-        GraphicsOpen();
-    }
-    ~DemoDrive()
-    {
-        GraphicsClose();
-        SetPathResolver(nullptr);
-    }
-    DemoDrive(const DemoDrive&) = delete;
-    DemoDrive& operator=(const DemoDrive&) = delete;
-
-private:
-    TPathResolver m_Resolver;
-};
 
 // The level played to the busiest moment, for the length of one benchmark.
 class BusiestMoment {

@@ -9,6 +9,7 @@
 #include "Platform/Display/Display.h"
 #include "Platform/Display/Gl.h"
 #include "Platform/Files/Drive.h"
+#include "DemoDrive.h"
 #include "Ratios.h"
 #include "TAV/Core/FactoryRegistry.h"
 #include "TAV/Core/Garbage.h"
@@ -31,27 +32,6 @@ constexpr float FIRST_SECONDS = 12.0f;
 constexpr float ROUND_SECONDS = 170.0f;
 // Frames measured of each.
 constexpr int FRAMES = 120;
-
-class DemoDrive {
-public:
-    DemoDrive()
-    {
-        Platform::SetDisplaySettings({.bHeadless = true, .bPaceFrames = false});
-        Platform::SetDriveFolder(DEMO_DRIVE_FOLDER);
-        SetPathResolver(&m_Resolver);
-        GraphicsOpen();
-    }
-    ~DemoDrive()
-    {
-        GraphicsClose();
-        SetPathResolver(nullptr);
-    }
-    DemoDrive(const DemoDrive&) = delete;
-    DemoDrive& operator=(const DemoDrive&) = delete;
-
-private:
-    TPathResolver m_Resolver;
-};
 
 // The level from its start, for the length of one benchmark.
 class LevelRound {
