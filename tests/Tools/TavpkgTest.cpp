@@ -223,14 +223,20 @@ protected:
 
     ToolRun LoadDemo() const { return RunTavpkg(m_Drive, "load " + DEMO_PACKAGES); }
 
-    // "D:\Data\_packages\PACKAGE (LINE)" of the line on which the text first stands in the package.
-    std::string PackageLineOf(const char* pPackage, const std::string& sText) const
+    // The number of the line on which the text first stands in the package.
+    std::string LineNumberOf(const char* pPackage, const std::string& sText) const
     {
         const std::string sPackage = m_Drive.ReadFile(std::string("Data/_packages/") + pPackage);
         const size_t nAt = sPackage.find(sText);
         EXPECT_NE(nAt, std::string::npos) << sText;
         const auto nLine = std::count(sPackage.begin(), sPackage.begin() + static_cast<std::ptrdiff_t>(nAt), '\n') + 1;
-        return std::string("D:\\Data\\_packages\\") + pPackage + " (" + std::to_string(nLine) + ")";
+        return std::to_string(nLine);
+    }
+
+    // "D:\Data\_packages\PACKAGE (LINE)" of the line on which the text first stands in the package.
+    std::string PackageLineOf(const char* pPackage, const std::string& sText) const
+    {
+        return std::string("D:\\Data\\_packages\\") + pPackage + " (" + LineNumberOf(pPackage, sText) + ")";
     }
 
     TestSupport::TempDrive m_Drive;
@@ -263,10 +269,14 @@ TEST_F(TavpkgOnDemoData, AValueThatReadsInPartIsToldOfAndBlanksAreNoMistake)
 TEST_F(TavpkgOnDemoData, ALeftOutEndTagIsNamedWhereItOpened)
 {
     Edit("_Game.xmp", "<FarClippingPlane>2000</FarClippingPlane>\n\t</TSceneCamera>\n", "<FarClippingPlane>2000</FarClippingPlane>\n");
+    // The parser finds the camera still open at the package's own end tag.
+    const std::string sReport = "'D:\\Data\\_packages\\_Game.xmp' mismatched tag at line " +
+                                LineNumberOf("_Game.xmp", "</tavPackage>") + " the end tag of <TSceneCamera>, opened at line " +
+                                LineNumberOf("_Game.xmp", "<TSceneCamera ID=\"GameCamera.Game\"") +
+                                ", is missing or misspelt";
     const ToolRun run = LoadDemo();
     EXPECT_EQ(run.nExitStatus, 1);
-    EXPECT_THAT(run.ErrorLines(), ElementsAre(HasSubstr("mismatched tag at line 751 the end tag of <TSceneCamera>, opened at "
-                                                        "line 37, is missing or misspelt")));
+    EXPECT_THAT(run.ErrorLines(), ElementsAre(HasSubstr(sReport)));
 }
 
 // A designer's edits of the packages, each told at its own line in the designer's words: a class
@@ -307,8 +317,8 @@ TEST_F(TavpkgOnDemoData, ADesignersEditsAreToldAtTheirOwnLines)
         {"the first HUD body's class in another case",
          [this] {
              Edit("_Game.xmp", "<TSceneHUDBody ID=\"HUD1.Backdrop\"", "<TSceneHudBody ID=\"HUD1.Backdrop\"");
-             Edit("_Game.xmp", "<LocalTransform>pos 0.55m 0.56m 1m</LocalTransform>\n\t</TSceneHUDBody>",
-                  "<LocalTransform>pos 0.55m 0.56m 1m</LocalTransform>\n\t</TSceneHudBody>");
+             Edit("_Game.xmp", "<LocalTransform>pos 0.75m 0.64m 1m  scale 0.6 0.6 0.6</LocalTransform>\n\t</TSceneHUDBody>",
+                  "<LocalTransform>pos 0.75m 0.64m 1m  scale 0.6 0.6 0.6</LocalTransform>\n\t</TSceneHudBody>");
          },
          [] { return std::vector<std::string>(); }, true},
         {"a later fighter's class in another case",

@@ -45,7 +45,11 @@ void FillQuarters()
     const GLuint nBackBuffer = DisplayGetBackBuffer();
     const GLint nWidth = static_cast<GLint>(DisplayGetWidth());
     const GLint nHeight = static_cast<GLint>(DisplayGetHeight());
+    // What the fill changes is put back: a later test's clear under a scissor the device left on
+    // would otherwise reach only the last quarter.
     const GLboolean bScissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLint aScissor[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, aScissor);
     glEnable(GL_SCISSOR_TEST);
     for (int nRow = 0; nRow < 2; ++nRow)
         for (int nColumn = 0; nColumn < 2; ++nColumn) {
@@ -55,6 +59,7 @@ void FillQuarters()
             glScissor(nColumn * nWidth / 2, (1 - nRow) * nHeight / 2, nWidth / 2, nHeight / 2);
             glClearNamedFramebufferfv(nBackBuffer, GL_COLOR, 0, aColour);
         }
+    glScissor(aScissor[0], aScissor[1], aScissor[2], aScissor[3]);
     if (!bScissor)
         glDisable(GL_SCISSOR_TEST);
 }

@@ -56,6 +56,7 @@ TEST_F(FactoryTest, EveryLinkedClassHasItsFactory)
         "TTestWalkBase", "TTestWalkDerived", "TTestWalkSilent", "TTestActivity", "TTestMachineOwner", "TArchiveRecord",
         "TArchiveOwner", "TTwoListRecord", "TTestDocument", "TRangedRecord", "TReferredRecord", "TDerivedReferredRecord",
         "TUnrelatedRecord", "TReferringRecord", "TDerivedReferringRecord",
+        "TEagerReferringRecord",
     };
     for (const char* pName : aClasses)
         EXPECT_NE(FindFactory(pName), nullptr) << pName;
