@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +70,24 @@ protected:
                           std::string("<tavPackage ContextMask='0x2'>\n") + pInstances + "</tavPackage>\n");
     }
 
+    // The test level is a partial one: the package reader names each reference a game level
+    // needs and the package leaves unset, once, in declaration order, and the loop runs on.
+    static std::vector<std::string> UnsetReferenceReports(const TestSupport::ExpectAssertions& expected)
+    {
+        std::vector<std::string> reports;
+        for (const auto& captured : expected.Captured())
+            reports.push_back(captured.sMessage);
+        return reports;
+    }
+    static std::vector<std::string> LevelReferencesNotSet()
+    {
+        std::vector<std::string> reports;
+        for (const char* pName :
+             {"SceneCamera", "GamePlaneActor", "BulletPool", "GameCamera", "HUD", "DemoMusic", "GameOverRectangle"})
+            reports.push_back(std::string("$00000010: ") + pName + " is not set");
+        return reports;
+    }
+
     static void RunFrames(TApplication* pApplication, uint32_t nFrames)
     {
         Platform::SessionSettings settings;
@@ -91,7 +111,9 @@ TEST_F(GameLevelLoopTest, LevelJoinsInTheLoadFrameAndStartsWithAReset)
 {
     WriteGamePackage("<TTestGameLevel ID='$00000010' Context='1'><AppStateGame>REF:Game.Test</AppStateGame>"
                      "</TTestGameLevel>\n");
+    TestSupport::ExpectAssertions expected;
     RunFrames(m_pApplication, 4);
+    EXPECT_EQ(LevelReferencesNotSet(), UnsetReferenceReports(expected));
 
     EXPECT_EQ("attract:entry "
               "attract:reset attract:begin attract:update main:end main:render "
@@ -110,7 +132,9 @@ TEST_F(GameLevelLoopTest, TheUpdateThatSetsQuitGameEndsTheState)
     WriteGamePackage("<TTestGameLevel ID='$00000010' Context='1'><AppStateGame>REF:Game.Test</AppStateGame>"
                      "</TTestGameLevel>\n");
     TTestGameLevel::s_nQuitAtUpdate = 2;
+    TestSupport::ExpectAssertions expected;
     RunFrames(m_pApplication, 5);
+    EXPECT_EQ(LevelReferencesNotSet(), UnsetReferenceReports(expected));
 
     EXPECT_EQ("attract:entry "
               "attract:reset attract:begin attract:update main:end main:render "
