@@ -102,8 +102,10 @@ void TSoundSource::Play()
     const TSoundSourceTemplate* pTemplate = m_pSSTemplate.Get();
     if (pTemplate == nullptr)
         return;
+    // A template without its sample was named at load; its play asserts, as a sound that cannot
+    // be heard is worth a line each time the game asks for it.
     TSoundSample* pSample = pTemplate->GetSample();
-    if (pSample == nullptr)
+    if (!TAV_ASSERT(pSample != NULL))
         return;
 
     // Paused, so that the voice is heard only with all its settings in place.

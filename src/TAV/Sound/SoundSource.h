@@ -25,7 +25,8 @@ public:
 
     // Joins the manager's 3-D sources when the template's sample is positional, else its 2-D
     // sources. Without a template, or with one that lacks its manager or sample (each named at
-    // load), the source joins neither and stands idle: Play starts nothing.
+    // load), the source joins neither and stands idle: Play starts nothing (and asserts when the
+    // template has no sample).
     void Initialize(bool bPropertiesRead) override;
     // Packages and snapshots carry Volume, Pitch, Panning2D, Position, Velocity, SoundMgr,
     // SSTemplate and Listener; reading only stores them and sends nothing to the kit.

@@ -317,14 +317,17 @@ TEST_F(SoundSourceTest, ASourceLackingWhatItNeedsIsNamedAndStandsIdle)
         const char* pWhat;
         std::string sElements;
         std::vector<std::string> reports;
+        // What a play asks of a sound that cannot be heard: nothing from a source that has no
+        // template, a line each time from a template without its sample.
+        std::string sPlayAssertion;
     };
     const Case aCases[] = {
         {"an empty source", "<TSoundSource ID=\"$00000777\"></TSoundSource>\n",
-         {"$00000777: SSTemplate is not set", "$00000777: Listener is not set"}},
+         {"$00000777: SSTemplate is not set", "$00000777: Listener is not set"}, ""},
         {"a template without a sample",
          Template(ID_TEMPLATE_EMPTY, 0, "1") + Listener(ID_SOURCE_LISTENER) +
              Source(ID_SOURCE_2D, ID_TEMPLATE_EMPTY, ID_SOURCE_LISTENER),
-         {"$00000132: Sample is not set"}},
+         {"$00000132: Sample is not set"}, "pSample != NULL"},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pWhat);
@@ -338,10 +341,14 @@ TEST_F(SoundSourceTest, ASourceLackingWhatItNeedsIsNamedAndStandsIdle)
         EXPECT_TRUE(Mgr()->GetSources3D().empty());
         TSoundSource* pSource = Find<TSoundSource>(c.reports.size() == 2 ? 0x777 : ID_SOURCE_2D);
         ASSERT_NE(pSource, nullptr);
+        const size_t nLoadReports = expected.Count();
         pSource->Play();
         EXPECT_EQ(pSource->GetChannelHandle(), -1);
         DestroyNow(pSource);
-        EXPECT_EQ(expected.Count(), c.reports.size()) << expected.Expressions();
+        EXPECT_EQ(expected.Count(), nLoadReports + (c.sPlayAssertion.empty() ? 0 : 1)) << expected.Expressions();
+        if (!c.sPlayAssertion.empty()) {
+            EXPECT_EQ(expected.Captured().back().sExpression, c.sPlayAssertion);
+        }
     }
 }
 
