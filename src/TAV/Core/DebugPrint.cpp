@@ -5,22 +5,30 @@
 
 #include <cstdarg>
 
-void DebugPrint(const char* pFormat, ...)
+namespace {
+
+// Formats the message once, for whichever way of the console it takes.
+void PrintFormatted(void (*pOutput)(const char*), const char* pFormat, va_list args)
 {
     char sText[512];
+    rwvsprintf(sText, sizeof(sText), pFormat, args);
+    pOutput(sText);
+}
+
+} // namespace
+
+void DebugPrint(const char* pFormat, ...)
+{
     va_list args;
     va_start(args, pFormat);
-    rwvsprintf(sText, sizeof(sText), pFormat, args);
+    PrintFormatted(Platform::DebugOutput, pFormat, args);
     va_end(args);
-    Platform::DebugOutput(sText);
 }
 
 void DebugPrintAnswer(const char* pFormat, ...)
 {
-    char sText[512];
     va_list args;
     va_start(args, pFormat);
-    rwvsprintf(sText, sizeof(sText), pFormat, args);
+    PrintFormatted(Platform::DebugOutputAnswer, pFormat, args);
     va_end(args);
-    Platform::DebugOutputAnswer(sText);
 }
