@@ -251,6 +251,26 @@ TEST_F(TavpkgOnDemoData, OneMistakeGivesItsOneLine)
                 ElementsAre("D:\\Data\\_packages\\_Game.xmp (65): HUDCamera.Game: FOV: \"ninety\" is not a valid property value"));
 }
 
+// A fighter the debug menu saved loads back over the demo's fighter, which is in the level's
+// collision soup already.
+TEST_F(TavpkgOnDemoData, ASavedFighterLoadsBackOverItsActor)
+{
+    m_Drive.WriteFile("Data/Fighter1.Game.xml_checkout",
+                      "<tavDocument ContextMask=\"0xffffffff\" Partial=\"true\">\n"
+                      "\t<TFighterActor ID=\"Fighter1.Game\" Context=\"1\">\n"
+                      "\t\t<CollisionObject>REF:Fighter1.Sphere</CollisionObject>\n"
+                      "\t\t<NumLivesLeft>2</NumLivesLeft>\n"
+                      "\t</TFighterActor>\n"
+                      "</tavDocument>\n");
+    const ToolRun run = RunTavpkg(m_Drive, "load " + DEMO_PACKAGES + " 'Data\\Fighter1.Game.xml_checkout'");
+    EXPECT_EQ(run.nExitStatus, 0);
+    EXPECT_THAT(run.ErrorLines(), IsEmpty());
+    const size_t nFighter = run.sOutput.find("<TFighterActor ID=\"Fighter1.Game\"");
+    ASSERT_NE(nFighter, std::string::npos);
+    EXPECT_THAT(run.sOutput.substr(nFighter, run.sOutput.find("</TFighterActor>", nFighter) - nFighter),
+                HasSubstr("<NumLivesLeft>2</NumLivesLeft>"));
+}
+
 // A value that reads only in part is told of, and loads; white space around values is none of
 // the designer's mistakes.
 TEST_F(TavpkgOnDemoData, AValueThatReadsInPartIsToldOfAndBlanksAreNoMistake)

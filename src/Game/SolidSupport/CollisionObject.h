@@ -55,6 +55,8 @@ public:
 
     // The owner sets the observer before it registers the object with the soup.
     ICollisionObserver* GetObserver() const { return m_pObserver; }
+    // The soup the object is registered with, or NULL.
+    const TCollisionSoup* GetSoup() const { return m_pSoup; }
     void SetObserver(ICollisionObserver* pObserver) { m_pObserver = pObserver; }
 
     // Builds the local offset and the object's shape.

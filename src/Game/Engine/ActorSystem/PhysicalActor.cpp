@@ -86,7 +86,10 @@ void TPhysicalActor::RegisterCollisionObserver()
     if (pCollisionObject == nullptr)
         return;
     pCollisionObject->SetObserver(this);
-    if (TCollisionSoup* pSoup = CurrentCollisionSoup())
+    // An actor read again over itself (a saved object loaded back) is initialised again: its
+    // object is in the soup already and keeps its pairs.
+    TCollisionSoup* pSoup = CurrentCollisionSoup();
+    if (pSoup != nullptr && pCollisionObject->GetSoup() != pSoup)
         pSoup->AddObject(pCollisionObject);
 }
 

@@ -154,6 +154,18 @@ TEST_F(PhysicalActorTest, ADyingActorTakesItsObjectOutOfTheSoupAndToTheGarbage)
     EXPECT_EQ("A hit C, C hit A", Frame({pA, pC}));
 }
 
+// A saved object loaded back over its actor initialises the actor again.
+TEST_F(PhysicalActorTest, AnActorInitialisedAgainKeepsItsOneRegistration)
+{
+    TTestPhysicalActor* pA = MakeActor("A", 1.0f);
+    TTestPhysicalActor* pB = MakeActor("B", 1.0f);
+    TakeLog();
+    pB->Initialize(true);
+    EXPECT_EQ("", TakeLog()) << "no pair asked for again";
+    EXPECT_EQ(m_pSoup, pB->GetCollisionObject()->GetSoup());
+    EXPECT_EQ("A hit B, B hit A", Frame({pA, pB})) << "each hit once";
+}
+
 TEST_F(PhysicalActorTest, WithoutARunningSoupNothingIsRegistered)
 {
     m_pApplication->SetCurLevel(nullptr);
