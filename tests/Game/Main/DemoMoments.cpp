@@ -25,7 +25,7 @@ DemoMoments::DemoMoments(float fStep) : m_fStep(fStep)
     m_pPreviousCounter = Platform::SetCounterSource(&m_Counter);
     // The port is scripted before the packages load, so that no other pad takes it.
     Platform::SetPadScript(0, [this] {
-        return m_bPiloted ? m_Pilot.Steer(static_cast<double>(m_nFrames) * m_fStep) : Platform::PadState{};
+        return m_bPiloted ? m_Pilot.Steer(static_cast<double>(m_nFrames) * m_fStep) : m_HeldPad;
     });
     for (const char* pPackage : {"Data\\_packages\\_Application_Xbox.xmp", "Data\\_packages\\_Game.xmp"}) {
         TXmlArchive archive;

@@ -11,6 +11,7 @@
 // the demo's golden tests and its frame benchmark.
 #include "Game/Main/Linux/Autopilot.h"
 #include "Kits/RenderWare/RwVector.h"
+#include "Platform/Pads/Pads.h"
 #include "Platform/System/PerformanceCounter.h"
 
 #include <functional>
@@ -42,6 +43,8 @@ public:
 
     // Gives the first player's pad to the autopilot, or lets it rest.
     void SetPiloted(bool bPiloted) { m_bPiloted = bPiloted; }
+    // What the first player's pad holds while the autopilot does not steer it (at rest at first).
+    void SetHeldPad(const Platform::PadState& state) { m_HeldPad = state; }
 
     // One frame of the main loop.
     void Frame();
@@ -72,6 +75,7 @@ private:
     float m_fStep;
     TAutopilot m_Pilot{0};
     bool m_bPiloted = false;
+    Platform::PadState m_HeldPad{};
     TGameLevel* m_pLevel = nullptr;
     TGamePlaneActor* m_pPlane = nullptr;
     int m_nFrames = 0;

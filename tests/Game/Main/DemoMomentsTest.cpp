@@ -4,6 +4,7 @@
 // is checked for what makes the moment before it is compared with its reference. Besides, the
 // first player's rocket marker shows while the rocket switch is on, and, held over an enemy of the
 // wave at any frame rate, locks it in the frame that shows it there.
+#include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Engine/Scene/SceneCamera.h"
 #include "Game/Main/Actors/BulletActor.h"
 #include "Game/Main/Actors/EnemyActor.h"
@@ -13,6 +14,7 @@
 #include "Game/Main/Actors/MidbossActor.h"
 #include "Game/Main/Actors/MidbossCannonActor.h"
 #include "Game/Main/Actors/WaveEnemyActor.h"
+#include "Game/Main/HUD/HUD.h"
 #include "Game/Main/DemoData.h"
 #include "Game/Main/DemoMoments.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -167,6 +170,77 @@ TEST_F(DemoMomentsTest, TheRocketMarkerShowsWhileTheRocketSwitchIsOn)
         }
     EXPECT_GT(nChanged, 100) << "the marker shows";
     EXPECT_EQ(0, nAstray) << "nothing but the marker in the middle of the picture changed";
+}
+
+// The pixels in which two pictures of the same frame differ, by whether they do.
+std::vector<bool> Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    std::vector<bool> aDiffer(size_t{WIDTH} * HEIGHT);
+    for (size_t i = 0; i < aDiffer.size() && i * 4 + 2 < std::min(a.size(), b.size()); ++i)
+        aDiffer[i] = a[i * 4] != b[i * 4] || a[i * 4 + 1] != b[i * 4 + 1] || a[i * 4 + 2] != b[i * 4 + 2];
+    return aDiffer;
+}
+
+// The number of pixels of aFirst that lie within nGap pixels of a pixel of aSecond.
+int PixelsWithin(const std::vector<bool>& aFirst, const std::vector<bool>& aSecond, int nGap)
+{
+    int nNear = 0;
+    for (int y = 0; y < static_cast<int>(HEIGHT); ++y)
+        for (int x = 0; x < static_cast<int>(WIDTH); ++x) {
+            if (!aFirst[static_cast<size_t>(y) * WIDTH + static_cast<size_t>(x)])
+                continue;
+            bool bNear = false;
+            for (int v = std::max(0, y - nGap); v <= std::min(static_cast<int>(HEIGHT) - 1, y + nGap) && !bNear; ++v)
+                for (int u = std::max(0, x - nGap); u <= std::min(static_cast<int>(WIDTH) - 1, x + nGap) && !bNear; ++u)
+                    bNear = aSecond[static_cast<size_t>(v) * WIDTH + static_cast<size_t>(u)];
+            nNear += bNear ? 1 : 0;
+        }
+    return nNear;
+}
+
+// The number of pixels set.
+int Count(const std::vector<bool>& aPixels) { return static_cast<int>(std::count(aPixels.begin(), aPixels.end(), true)); }
+
+// Held as far up and to either side as the fighter goes, the fighter stays clear of the HUD's
+// panels: the pixels that the fighter changes and those the HUD changes keep a gap between them.
+TEST_F(DemoMomentsTest, TheFighterAtTheEdgesOfItsReachStaysClearOfTheHud)
+{
+    TGameLevel* pLevel = m_pDemo->Level();
+    THUD* pHUD = pLevel->GetHUD();
+    auto* pFighter = Cast<TActor>(FindInstanceByName("Fighter1.Game"));
+    ASSERT_NE(nullptr, pHUD);
+    ASSERT_NE(nullptr, pFighter);
+    auto* pBody = Cast<TSceneBody>(pFighter->GetSceneElement());
+    ASSERT_NE(nullptr, pBody);
+    constexpr int PIXEL_GAP = 4;
+    constexpr int16_t FULL = 32767;
+
+    for (const int16_t nAcross : {static_cast<int16_t>(-FULL), FULL}) {
+        SCOPED_TRACE(nAcross < 0 ? "up and left" : "up and right");
+        Platform::PadState held{};
+        held.nPacketNumber = 1;
+        held.nThumbLX = nAcross;
+        held.nThumbLY = FULL;
+        m_pDemo->SetHeldPad(held);
+        m_pDemo->RunFor(3.0f);
+
+        m_pDemo->Render();
+        const std::vector<uint8_t> whole = Platform::DisplayReadBackBuffer();
+        pLevel->SetHUD(nullptr);
+        m_pDemo->Render();
+        const std::vector<uint8_t> withoutHud = Platform::DisplayReadBackBuffer();
+        pBody->SetVisible(false);
+        m_pDemo->Render();
+        const std::vector<uint8_t> withoutEither = Platform::DisplayReadBackBuffer();
+        pBody->SetVisible(true);
+        pLevel->SetHUD(pHUD);
+
+        const std::vector<bool> aHud = Differences(whole, withoutHud);
+        const std::vector<bool> aFighter = Differences(withoutHud, withoutEither);
+        EXPECT_GT(Count(aHud), 1000) << "the HUD shows";
+        EXPECT_GT(Count(aFighter), 100) << "the fighter shows";
+        EXPECT_EQ(0, PixelsWithin(aFighter, aHud, PIXEL_GAP)) << "fighter pixels at the HUD";
+    }
 }
 
 // The fighter's search under the rocket marker runs before the game plane moves the camera in
