@@ -7,3 +7,7 @@
 // "<file> (<line>)" standing for the expression. Answers false. Like the assertion handler, it
 // drops a report raised while one runs.
 bool DataErrorFailed(const char* pDataFile, int nLine, const char* pMessage);
+
+// A fault that a summary line tells with others of its cause: it reaches the trap as every fault
+// does, and prints nothing.
+void DataErrorTold(const char* pDataFile, int nLine, const char* pMessage);

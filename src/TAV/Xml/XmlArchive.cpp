@@ -43,6 +43,8 @@ constexpr size_t MESSAGE_BUFFER_SIZE = 256;
 constexpr size_t MAX_LABEL_LENGTH = 64;
 // A check's warning, which prints without file and line.
 constexpr size_t WARNING_BUFFER_SIZE = 512;
+// The lines at which one cause of error is printed in a load; a line at its end sums up the rest.
+constexpr int CAUSE_LINES_PRINTED = 3;
 
 // The creation argument of the instances that a load makes.
 constexpr uint32_t LOADED_INSTANCE = 1;
@@ -157,6 +159,7 @@ void TXmlArchive::Load(TXmlIterator* pIterator, ELoadMode eMode)
     m_pValueElement = nullptr;
     m_WarnedValues.clear();
     m_RefusedValues.clear();
+    m_ToldCauses.clear();
 
     // Without a root there is nothing to read: the load ends here.
     if (!pIterator->HasScope()) {
@@ -205,6 +208,7 @@ void TXmlArchive::Load(TXmlIterator* pIterator, ELoadMode eMode)
     ForEachInstance(INSTANCE_LISTS_ALL, load.m_nContextMask,
                     [](TInstance* pInstance, void* pArchive) { static_cast<TXmlArchive*>(pArchive)->CheckInstance(pInstance); },
                     this);
+    TellSummedCauses();
     m_pIterator = nullptr;
 }
 
@@ -689,12 +693,38 @@ bool TXmlArchive::Error(const char* pFormat, va_list args)
     const uint32_t nLine = CurrentLine();
     if (m_pValueElement != nullptr)
         m_RefusedValues.insert(m_pValueElement);
-    if (m_nReadDepth == 0)
-        return ReportDataError(nLine, sMessage);
     // While an instance reads its properties, the message names it and the property.
-    return ReportDataError(nLine, FormatAssertMessage("%s: %s%s%s", m_sReadLabel.c_str(),
-                                                      m_pReadProperty != nullptr ? m_pReadProperty->c_str() : "",
-                                                      m_pReadProperty != nullptr ? ": " : "", sMessage));
+    const char* pReport = m_nReadDepth == 0 ? sMessage
+                                            : FormatAssertMessage("%s: %s%s%s", m_sReadLabel.c_str(),
+                                                                  m_pReadProperty != nullptr ? m_pReadProperty->c_str() : "",
+                                                                  m_pReadProperty != nullptr ? ": " : "", sMessage);
+    // One slip (an instance taken out that many elements name) is told at its first few lines;
+    // the rest are summed up at the end of the load rather than fill the screen.
+    TToldCause& cause = m_ToldCauses[sMessage];
+    if (cause.nPrinted < CAUSE_LINES_PRINTED) {
+        ++cause.nPrinted;
+        return ReportDataError(nLine, pReport);
+    }
+    if (cause.nSummed++ == 0)
+        cause.nFirstSummed = nLine;
+    cause.nLastSummed = std::max(cause.nLastSummed, nLine);
+    DataErrorTold(m_sArchiveName.c_str(), static_cast<int>(nLine), pReport);
+    return false;
+}
+
+void TXmlArchive::TellSummedCauses() const
+{
+    std::vector<std::pair<uint32_t, const std::string*>> summed;
+    for (const auto& [sCause, cause] : m_ToldCauses)
+        if (cause.nSummed > 0)
+            summed.emplace_back(cause.nFirstSummed, &sCause);
+    std::sort(summed.begin(), summed.end());
+    for (const auto& [nFirst, pCause] : summed) {
+        const TToldCause& cause = m_ToldCauses.at(*pCause);
+        DebugPrint("%s (%" PRIu32 "): the same \"%s\" at %d more line%s, from here to line %" PRIu32 "\n",
+                   m_sArchiveName.c_str(), nFirst, pCause->c_str(), cause.nSummed, cause.nSummed == 1 ? "" : "s",
+                   cause.nLastSummed);
+    }
 }
 
 uint32_t TXmlArchive::CurrentLine() const

@@ -26,6 +26,7 @@
 #include "TAV/Core/Map.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -185,6 +186,8 @@ private:
     // An element that stands in the root of a file: an instance, a name binding, search paths.
     bool IsFileLevelElement(const TXmlElement* pElement) const;
     bool ReportDataError(uint32_t nLine, const char* pMessage) const;
+    // Prints one line for each cause whose later lines were summed up, at the first of them.
+    void TellSummedCauses() const;
     // The line that a message of the file names: the value just read, else the cursor's.
     uint32_t CurrentLine() const;
 
@@ -220,4 +223,13 @@ private:
     std::set<const TXmlElement*> m_RefusedValues;
     // The class and element name of every unread element told of in this load.
     std::set<std::pair<const TFactory*, const std::string*>> m_ToldUnread;
+    // Each cause of an error told in this load (a missing instance that many elements name): the
+    // lines printed in full, then those that one line at the end of the load sums up.
+    struct TToldCause {
+        int nPrinted = 0;
+        int nSummed = 0;
+        uint32_t nFirstSummed = 0;
+        uint32_t nLastSummed = 0;
+    };
+    std::map<std::string, TToldCause> m_ToldCauses;
 };

@@ -264,6 +264,26 @@ TEST_F(XmlArchiveErrors, ANameTooLongIsToldAtItsLineWithTheLimitAndItsStart)
     EXPECT_EQ(GetIdMap().GetId(sLongest.c_str()), 0x101u);
 }
 
+// One instance taken out that many elements name is told at the first few of them; one line at
+// the end of the load sums up the rest. Each is still an error of the load.
+TEST_F(XmlArchiveErrors, ACauseToldAtManyLinesIsSummedUpAfterItsFirstFew)
+{
+    std::string sText = "<tavPackage ContextMask='1'>\n";
+    for (int i = 1; i <= 6; ++i)
+        sText += "<TArchiveRecord ID='$" + std::to_string(i) + "'><Other>REF:Gone</Other></TArchiveRecord>\n";
+    sText += "<TArchiveRecord ID='$7'><Other>REF:Away</Other></TArchiveRecord>\n</tavPackage>";
+    TestSupport::DebugOutputCapture output;
+    ExpectReports(Load(sText), {"(2): $1: Other: REF:Gone names no instance", "(3): $2: Other: REF:Gone names no instance",
+                                "(4): $3: Other: REF:Gone names no instance", "(5): $4: Other: REF:Gone names no instance",
+                                "(6): $5: Other: REF:Gone names no instance", "(7): $6: Other: REF:Gone names no instance",
+                                "(8): $7: Other: REF:Away names no instance"});
+    EXPECT_EQ(output.Text(), "memory (2): $1: Other: REF:Gone names no instance\n"
+                             "memory (3): $2: Other: REF:Gone names no instance\n"
+                             "memory (4): $3: Other: REF:Gone names no instance\n"
+                             "memory (8): $7: Other: REF:Away names no instance\n"
+                             "memory (5): the same \"REF:Gone names no instance\" at 3 more lines, from here to line 7\n");
+}
+
 // A name's value that reads only in part binds what was read, told as a property's value is.
 TEST_F(XmlArchiveErrors, ANameValueReadInPartBindsWhatWasReadWithAWarning)
 {
