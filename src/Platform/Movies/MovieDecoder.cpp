@@ -26,9 +26,11 @@ namespace Platform {
 namespace {
 
 constexpr AVRational TIME_UNITS{1, 10000000}; // 100 ns
-// Look-ahead while the sound before a picture is sought: beyond these the decoder hands out
-// what it holds rather than read on.
-constexpr size_t MAX_QUEUED_PICTURES = 8;
+// The sound is read ahead of the pictures, their packets kept undecoded meanwhile, up to this
+// much of them: a file whose sound ends long before its pictures holds no more than that.
+constexpr size_t MAX_QUEUED_PICTURE_BYTES = 32u << 20;
+// Sound that the caller takes no packet for is held up to this much before the pictures are read
+// on past it.
 constexpr size_t MAX_QUEUED_SOUND_BYTES = 4u << 20;
 // Timestamps further out than this (about 3.5 years) are a damaged file's; they are clamped so
 // that no difference of two overflows.
@@ -79,13 +81,16 @@ struct MovieDecoder {
     WaveFormat audioFormat;
 
     std::deque<DecodedPicture> pictures;
+    std::deque<AVPacket*> picturePackets; // read, not decoded yet
+    size_t nPicturePacketBytes = 0;
     std::vector<uint8_t> sound; // interleaved 16-bit stereo
     size_t nSoundRead = 0;
     int64_t nSoundTime = 0;     // time of the first unread sound frame
     int64_t nOrigin = AV_NOPTS_VALUE;
     int64_t nLastPictureTime = 0;
     int64_t nPictureStep = 0;   // expected time between pictures, for pictures without a time
-    bool bEnded = false;        // the demuxer has no more packets and the decoders are drained
+    bool bRead = false;           // the demuxer has no more packets and the sound decoder is drained
+    bool bPicturesEnded = false;  // ... and the picture decoder is drained too
 
     // How far the movie got, against what its header promises (0: unknown).
     uint32_t nPicturesShown = 0;
@@ -121,7 +126,12 @@ struct MovieDecoder {
         return nTime - nOrigin;
     }
 
-    void Fill();
+    // Reads until the sound holds nBytes, or it can hold no more.
+    void FillSound(size_t nBytes);
+    // Decodes until a picture is waiting, or the pictures have ended, or the sound read on the
+    // way is as much as is held for a caller that takes none.
+    void FillPictures();
+    void DecodePicturePacket();
     void ReadPacket();
     void Drain(AVCodecContext* pCodec);
     void TakePicture(AVFrame* pDecoded);
@@ -137,6 +147,8 @@ MovieDecoder::~MovieDecoder()
     ReportProgress(false);
     for (DecodedPicture& picture : pictures)
         av_frame_free(&picture.pFrame);
+    for (AVPacket*& pKept : picturePackets)
+        av_packet_free(&pKept);
     av_frame_free(&pFrame);
     av_packet_free(&pPacket);
     swr_free(&pResampler);
@@ -289,19 +301,41 @@ bool MovieDecoder::Open()
         audioFormat.nAvgBytesPerSec = audioFormat.nSamplesPerSec * BYTES_PER_SOUND_FRAME;
     }
     bOpen = true;
+    // Times count from the first picture: it is decoded before any sound is handed out.
+    FillPictures();
     return true;
 }
 
-void MovieDecoder::Fill()
+void MovieDecoder::FillSound(size_t nBytes)
 {
-    while (!bEnded && pictures.size() < MAX_QUEUED_PICTURES) {
-        // After the last picture the sound is read on, a buffer at a time.
-        bool bNeedPicture = pictures.empty() && SoundBytes() < MAX_QUEUED_SOUND_BYTES;
-        bool bNeedSound = pAudio != nullptr && !pictures.empty() && SoundBytes() < MAX_QUEUED_SOUND_BYTES &&
-                          SoundEndTime() < pictures.front().nTime;
-        if (!bNeedPicture && !bNeedSound)
-            return;
+    while (pAudio != nullptr && !bRead && SoundBytes() < nBytes && nPicturePacketBytes < MAX_QUEUED_PICTURE_BYTES)
         ReadPacket();
+}
+
+void MovieDecoder::FillPictures()
+{
+    while (pictures.empty() && !bPicturesEnded && (!picturePackets.empty() || SoundBytes() < MAX_QUEUED_SOUND_BYTES))
+        DecodePicturePacket();
+}
+
+void MovieDecoder::DecodePicturePacket()
+{
+    if (!picturePackets.empty()) {
+        AVPacket* pKept = picturePackets.front();
+        picturePackets.pop_front();
+        nPicturePacketBytes -= sizeof(AVPacket) + static_cast<size_t>(pKept->size);
+        int nError = avcodec_send_packet(pVideo, pKept);
+        if (nError < 0 && nError != AVERROR(EAGAIN))
+            ReportDamage(MovieErrorText(nError));
+        av_packet_free(&pKept);
+        Drain(pVideo);
+    } else if (!bRead) {
+        ReadPacket();
+    } else {
+        // The picture decoder gives up the pictures it still holds.
+        if (avcodec_send_packet(pVideo, nullptr) >= 0)
+            Drain(pVideo);
+        bPicturesEnded = true;
     }
 }
 
@@ -311,26 +345,31 @@ void MovieDecoder::ReadPacket()
     if (nError < 0) {
         if (nError != AVERROR_EOF)
             ReportDamage(MovieErrorText(nError));
-        // The decoders give up the pictures and sound they still hold.
-        for (AVCodecContext* pCodec : {pVideo, pAudio}) {
-            if (pCodec != nullptr && avcodec_send_packet(pCodec, nullptr) >= 0)
-                Drain(pCodec);
-        }
-        bEnded = true;
+        // The sound decoder gives up the sound it still holds.
+        if (pAudio != nullptr && avcodec_send_packet(pAudio, nullptr) >= 0)
+            Drain(pAudio);
+        bRead = true;
         return;
     }
-    AVCodecContext* pCodec = pPacket->stream_index == nVideoStream   ? pVideo
-                             : pPacket->stream_index == nAudioStream ? pAudio
-                                                                     : nullptr;
-    if (pCodec != nullptr) {
+    bool bPicture = pPacket->stream_index == nVideoStream;
+    if (bPicture || (pAudio != nullptr && pPacket->stream_index == nAudioStream)) {
         AVRational timeBase = pFormat->streams[pPacket->stream_index]->time_base;
         int64_t nStart = ToTime(pPacket->pts != AV_NOPTS_VALUE ? pPacket->pts : pPacket->dts, timeBase);
         if (nStart != AV_NOPTS_VALUE)
             nReadEnd = std::max(nReadEnd, nStart + std::max<int64_t>(ToTime(pPacket->duration, timeBase), 0) - nFileStart);
-        nError = avcodec_send_packet(pCodec, pPacket);
+    }
+    if (bPicture) {
+        // Decoded when its turn comes: the sound may be read far ahead of the pictures.
+        if (AVPacket* pKept = av_packet_alloc()) {
+            av_packet_move_ref(pKept, pPacket);
+            nPicturePacketBytes += sizeof(AVPacket) + static_cast<size_t>(pKept->size);
+            picturePackets.push_back(pKept);
+        }
+    } else if (pAudio != nullptr && pPacket->stream_index == nAudioStream) {
+        nError = avcodec_send_packet(pAudio, pPacket);
         if (nError < 0 && nError != AVERROR(EAGAIN))
             ReportDamage(MovieErrorText(nError));
-        Drain(pCodec);
+        Drain(pAudio);
     }
     av_packet_unref(pPacket);
 }
@@ -528,13 +567,19 @@ uint32_t MovieDecoderDecode(MovieDecoder* pDecoder, const MediaPacket* pVideo, c
         if (pPacket != nullptr && pPacket->pCompletedSize != nullptr)
             *pPacket->pCompletedSize = 0;
     }
-    pDecoder->Fill();
-    bool bSound = pDecoder->SoundBytes() >= BYTES_PER_SOUND_FRAME;
-    if (!pDecoder->pictures.empty() && (!bSound || pDecoder->pictures.front().nTime <= pDecoder->nSoundTime))
+    // Sound first, as far ahead of the pictures as the caller takes it, in whole packets where the
+    // file has that much.
+    if (pAudio != nullptr) {
+        pDecoder->FillSound(pAudio->nMaxSize);
+        if (pDecoder->SoundBytes() >= BYTES_PER_SOUND_FRAME)
+            return pDecoder->WriteSound(*pAudio);
+    }
+    pDecoder->FillPictures();
+    if (!pDecoder->pictures.empty())
         return pVideo != nullptr ? pDecoder->WritePicture(*pVideo) : MOVIE_NEED_PICTURE;
-    if (bSound)
+    if (pDecoder->SoundBytes() >= BYTES_PER_SOUND_FRAME)
         return pAudio != nullptr ? pDecoder->WriteSound(*pAudio) : MOVIE_NEED_SOUND;
-    // Nothing is queued after a fill only when the file holds no more.
+    // Nothing is waiting after a fill only when the file holds no more.
     if (pVideo == nullptr)
         return MOVIE_NEED_PICTURE;
     pDecoder->ReportProgress(true);

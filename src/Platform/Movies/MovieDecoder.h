@@ -1,8 +1,8 @@
 #pragma once
 // The movie decoder: reads a movie file of the data drive (WMV, or anything FFmpeg reads) and
 // hands out its pictures, packed 4:2:2 (YUY2: luma 0, U, luma 1, V) in studio-range BT.601
-// whatever colours the stream names, and its sound, 16-bit stereo PCM, one packet per step in
-// the order of their times. Times are 100-ns units from the first picture. A file that cannot be
+// whatever colours the stream names, and its sound, 16-bit stereo PCM, one packet per step.
+// Times are 100-ns units from the first picture. A file that cannot be
 // read is refused with a line on the debugger output. One that ends before the length its header
 // gives, or meets damage on the way, says in one line how far it got (pictures and seconds) when
 // it ends, or when it is released before; it never crashes the decoder. The decoding library's
@@ -50,9 +50,13 @@ void MovieDecoderGetAudioFormat(const MovieDecoder* pDecoder, WaveFormat& format
 // data skipped ([h264] ...)"); "" while nothing is. A tool that checks files asks for it.
 std::string MovieDecoderGetFault(const MovieDecoder* pDecoder);
 
-// One step: fills the next item of the file, a picture into pVideo (width x height x 2 bytes,
-// rows without padding) or sound into pAudio, and answers MOVIE_OK. Without pVideo a picture
-// that comes next is left waiting (MOVIE_NEED_PICTURE), without pAudio sound (MOVIE_NEED_SOUND).
+// One step: fills one packet, sound into pAudio or a picture into pVideo (width x height x 2
+// bytes, rows without padding), and answers MOVIE_OK. Sound goes first: a step that offers a sound
+// packet gets the next sound while the file has any, however far ahead of the next picture, so
+// that a caller who keeps its sound stream full has seconds of sound queued whatever its picture
+// rate (the pictures' packets wait undecoded meanwhile, up to 32 MiB of them). Pictures come in the
+// order of their times. Without pVideo a picture that comes next is left waiting
+// (MOVIE_NEED_PICTURE), without pAudio sound (MOVIE_NEED_SOUND).
 // The movie ends when both its pictures and its sound have been handed out: sound that runs on
 // after the last picture (a still with a soundtrack, music with its cover art) goes to the steps
 // after it, with or without a picture packet, while the caller holds that picture. The end is

@@ -164,8 +164,8 @@ TEST_F(MovieDecoderTest, PicturesComeInTimeOrderWithTheirColoursAndTheSoundBesid
     EXPECT_NEAR(0.9 * 44100 * 4, static_cast<double>(decoded.nSoundBytes), 0.1 * 44100 * 4);
 }
 
-// Without a picture packet the decoder hands out the sound before the next picture and then
-// waits; the end is answered only once a picture packet is offered, after the last picture.
+// Without a picture packet the decoder hands out the sound and then waits for a picture packet;
+// the end is answered only once a picture packet is offered, after the last picture.
 TEST_F(MovieDecoderTest, APictureWaitsForItsPacketAndTheEndComesAfterTheLastPicture)
 {
     MovieDecoder* pDecoder = Open(TestMovies::SolidColours({MOVIE_RED}, 2, 10, 22050));
@@ -197,6 +197,46 @@ TEST_F(MovieDecoderTest, APictureWaitsForItsPacketAndTheEndComesAfterTheLastPict
     MovieDecoderRelease(pDecoder);
     EXPECT_EQ(2, nPictures);
     EXPECT_EQ(MOVIE_NEED_PICTURE, answersWithoutPicture.back()) << "the end waits for a picture packet";
+}
+
+// A step with a sound packet gets sound as long as the file has any, however far ahead of the
+// next picture, so a caller can keep seconds of sound queued; the pictures then come in order
+// with their times.
+TEST_F(MovieDecoderTest, SoundIsHandedOutAheadOfThePicturesAsFarAsSoundPacketsAreOffered)
+{
+    MovieDecoder* pDecoder = Open(TestMovies::SolidColours({MOVIE_RED, MOVIE_BLUE}, 25, 25, 44100));
+    ASSERT_NE(nullptr, pDecoder);
+    std::vector<uint8_t> picture(64 * 48 * 2);
+    std::vector<uint8_t> sound(8192);
+    uint32_t nPictureSize = 0;
+    uint32_t nSoundSize = 0;
+    int64_t nPictureTime = 0;
+    MediaPacket video{picture.data(), static_cast<uint32_t>(picture.size()), &nPictureSize, nullptr, &nPictureTime};
+    MediaPacket audio{sound.data(), static_cast<uint32_t>(sound.size()), &nSoundSize};
+
+    size_t nSoundBytes = 0;
+    uint32_t nAnswer = MOVIE_OK;
+    for (int nStep = 0; nStep < 1000 && nAnswer == MOVIE_OK; ++nStep) {
+        nAnswer = MovieDecoderDecode(pDecoder, nullptr, &audio);
+        nSoundBytes += nSoundSize;
+    }
+    EXPECT_EQ(MOVIE_NEED_PICTURE, nAnswer);
+    // All 2 s before the first picture; a decoder may hand out a few ms less or more.
+    EXPECT_NEAR(2.0 * 44100 * 4, static_cast<double>(nSoundBytes), 0.05 * 44100 * 4);
+
+    std::vector<int64_t> times;
+    for (int nStep = 0; nStep < 1000; ++nStep) {
+        nAnswer = MovieDecoderDecode(pDecoder, &video, &audio);
+        if (nAnswer != MOVIE_OK)
+            break;
+        EXPECT_EQ(0u, nSoundSize) << "the sound has all been handed out";
+        times.push_back(nPictureTime);
+    }
+    MovieDecoderRelease(pDecoder);
+    EXPECT_EQ(MOVIE_END, nAnswer);
+    ASSERT_EQ(50u, times.size());
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(static_cast<double>(i) * 400000, static_cast<double>(times[i]), 1000) << i;
 }
 
 // Sound that runs on after the last picture (a still with a soundtrack) is handed out whole,

@@ -50,8 +50,9 @@ private:
     void GetVideoInfo(Platform::MovieVideoInfo& info);
     bool IsFrameDue();
     void CopyFrameToTexture(Platform::VideoTexture* pTexture, float fOpacity);
-    // Decodes the next picture with the sound before it, as far as free sound packets take it;
-    // false once the file has ended and its sound has played, or on an error.
+    // Hands the stream the sound that comes next, as far ahead as free sound packets take it, and
+    // decodes the next picture; false once the file has ended and its sound has played, or on an
+    // error.
     bool DecodeFrame();
     bool FindFreeAudioPacket(uint32_t& nSlot) const;
     // True while the stream holds a packet it has not played.

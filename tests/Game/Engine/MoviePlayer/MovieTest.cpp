@@ -1,12 +1,14 @@
 #include "MovieFixture.h"
 
 #include "Kits/RenderWare/RwXboxDevice.h"
+#include "Platform/Audio/HeldAudioDevice.h"
 #include "Platform/Movies/SoundStream.h"
 #include "Support/AssertionCapture.h"
 #include "TAV/Core/Snapshot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -172,6 +174,67 @@ TEST_F(MoviePlayback, AStillWithASoundtrackIsHeldUntilItsSoundHasPlayed)
         // 4.04 s of sound; the decoded sound may run a few ms short or long.
         EXPECT_NEAR(4.04, nRenders * STEP, 0.1);
         EXPECT_TRUE(Shows(Centre(), GREEN)) << "the picture stays: " << Centre();
+    }
+}
+
+// The sound plays on unbroken while the game stalls or renders slower than the movie's pictures:
+// the stream holds seconds of sound ahead of them, so a device that plays on while no render
+// comes never runs dry before the sound ends. The longest stall is right after the first picture,
+// whose first show is the slowest.
+TEST_F(MoviePlayback, TheSoundPlaysOnUnbrokenWhileTheGameStallsOrRendersSlowly)
+{
+    struct Case {
+        const char* pName;
+        double fStallAfterFirstPicture;
+        double fSecondsPerRender;
+    };
+    const Case cases[] = {
+        {"a stall of a second after the first picture", 1.0, 0.04},
+        {"a stall of two seconds", 2.0, 0.04},
+        {"a game at 8 frames a second", 0.0, 0.125},
+    };
+    constexpr size_t DEVICE_BUFFER = 1024;
+    constexpr double SOUND_SECONDS = 2.0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pName);
+        Platform::HeldAudioDevice device(44100);
+        TMovieXbox* pMovie = Spawn(LoadCategory(TestMovies::SolidColours({RED, GREEN}, 25, 25, 44100)));
+        ASSERT_NE(nullptr, pMovie);
+        pMovie->Play();
+        pMovie->Render(NULL, 1.0f, 0, 1.0f); // the first picture, and the sound starts
+
+        std::vector<float> heard;
+        double fSinceRender = -test.fStallAfterFirstPicture;
+        for (double fPlayed = 0; fPlayed < SOUND_SECONDS - 0.1;) {
+            std::vector<float> buffer = device.Pull(DEVICE_BUFFER);
+            heard.insert(heard.end(), buffer.begin(), buffer.end());
+            const double fStep = static_cast<double>(DEVICE_BUFFER) / 44100;
+            Advance(fStep);
+            fPlayed += fStep;
+            fSinceRender += fStep;
+            if (fSinceRender >= test.fSecondsPerRender) {
+                pMovie->Render(NULL, 1.0f, 0, 1.0f);
+                fSinceRender = 0;
+            }
+        }
+        pMovie->Stop();
+
+        // From the first sound on (the limiter delays it a little), no run of silent frames.
+        size_t nFirst = 0;
+        while (nFirst + 1 < heard.size() && heard[nFirst] == 0.0f && heard[nFirst + 1] == 0.0f)
+            nFirst += 2;
+        size_t nLongest = 0;
+        size_t nRun = 0;
+        size_t nLongestEnd = 0;
+        for (size_t i = nFirst; i + 1 < heard.size(); i += 2) {
+            nRun = heard[i] == 0.0f && heard[i + 1] == 0.0f ? nRun + 1 : 0;
+            if (nRun > nLongest) {
+                nLongest = nRun;
+                nLongestEnd = i / 2;
+            }
+        }
+        EXPECT_LT(nFirst / 2, 441u) << "the sound starts with the first picture";
+        EXPECT_LT(nLongest, 32u) << "silent for " << nLongest << " frames up to frame " << nLongestEnd;
     }
 }
 
