@@ -714,16 +714,18 @@ bool TXmlArchive::Error(const char* pFormat, va_list args)
 
 void TXmlArchive::TellSummedCauses() const
 {
-    std::vector<std::pair<uint32_t, const std::string*>> summed;
-    for (const auto& [sCause, cause] : m_ToldCauses)
-        if (cause.nSummed > 0)
-            summed.emplace_back(cause.nFirstSummed, &sCause);
-    std::sort(summed.begin(), summed.end());
-    for (const auto& [nFirst, pCause] : summed) {
-        const TToldCause& cause = m_ToldCauses.at(*pCause);
+    // In the order of the file, as the lines they sum up came.
+    std::vector<const std::pair<const std::string, TToldCause>*> summed;
+    for (const auto& entry : m_ToldCauses)
+        if (entry.second.nSummed > 0)
+            summed.push_back(&entry);
+    std::sort(summed.begin(), summed.end(),
+              [](const auto* pA, const auto* pB) { return pA->second.nFirstSummed < pB->second.nFirstSummed; });
+    for (const auto* pEntry : summed) {
+        const TToldCause& cause = pEntry->second;
         DebugPrint("%s (%" PRIu32 "): the same \"%s\" at %d more line%s, from here to line %" PRIu32 "\n",
-                   m_sArchiveName.c_str(), nFirst, pCause->c_str(), cause.nSummed, cause.nSummed == 1 ? "" : "s",
-                   cause.nLastSummed);
+                   m_sArchiveName.c_str(), cause.nFirstSummed, pEntry->first.c_str(), cause.nSummed,
+                   cause.nSummed == 1 ? "" : "s", cause.nLastSummed);
     }
 }
 
