@@ -1,9 +1,15 @@
 #include "Game/Main/Application/LiveInstanceReport.h"
 
+#include "Platform/System/HeapUsage.h"
 #include "TAV/Core/DebugPrint.h"
 
 #include <cinttypes>
 #include <cmath>
+
+TLiveInstanceReport::TLiveInstanceReport(HeapReader pHeapReader)
+    : m_pHeapReader(pHeapReader)
+{
+}
 
 void TLiveInstanceReport::SetPeriod(double fSeconds)
 {
@@ -23,12 +29,13 @@ bool TLiveInstanceReport::Update(double fDeltaTime, uint32_t nLiveInstances)
         return false;
     // A long frame does not pile up lines: the next one comes a period after this one.
     m_fSinceLine = std::fmod(m_fSinceLine, m_fPeriod);
-    DebugPrint("Live instances: %" PRIu32 " after %.1f s\n", nLiveInstances, m_fTotalTime);
+    DebugPrint("Live instances: %" PRIu32 " after %.1f s, heap in use: %" PRIu64 " KiB\n", nLiveInstances,
+               m_fTotalTime, m_pHeapReader() / 1024);
     return true;
 }
 
 TLiveInstanceReport& GetLiveInstanceReport()
 {
-    static TLiveInstanceReport s_Report;
+    static TLiveInstanceReport s_Report(Platform::HeapBytesInUse);
     return s_Report;
 }

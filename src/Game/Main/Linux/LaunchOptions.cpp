@@ -267,7 +267,7 @@ const char* GetLaunchUsage()
            "  --assert=continue|abort  carry on after a failed assertion (default) or stop\n"
            "  --keys FRAME:KEY,...     press arrow keys (left, up, right, down) at the ends of those frames\n"
            "  --autoplay               let the autopilot play: fly, aim, fire and fire rockets\n"
-           "  --instance-report SECONDS  print the number of live instances every SECONDS of game time\n"
+           "  --instance-report SECONDS  print live instances and heap in use every SECONDS of game time\n"
            "  --hold                   keep the last picture in the window until the window is closed\n"
            "  --help                   show this text\n"
            "Each option may also come from the environment: DRAVELIN_DRIVE, DRAVELIN_HEADLESS,\n"

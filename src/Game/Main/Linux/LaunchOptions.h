@@ -12,7 +12,7 @@
 //   --assert=continue|abort DRAVELIN_ASSERT      what a failed assertion does
 //   --keys FRAME:KEY,...   DRAVELIN_KEYS         arrow keys pressed at the ends of those frames
 //   --autoplay             DRAVELIN_AUTOPLAY     the autopilot holds the pads of players 1 and 2
-//   --instance-report SECONDS DRAVELIN_INSTANCE_REPORT  the live instance count printed that often
+//   --instance-report SECONDS DRAVELIN_INSTANCE_REPORT  the live instances and heap in use printed that often
 //   --hold                 DRAVELIN_HOLD         the window keeps the last picture until it is closed
 //                          DRAVELIN_WINDOW       the window's size and place, WxH+X+Y
 //   --help
