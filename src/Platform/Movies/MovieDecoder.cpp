@@ -351,8 +351,9 @@ void MovieDecoder::ReadPacket()
         bRead = true;
         return;
     }
-    bool bPicture = pPacket->stream_index == nVideoStream;
-    if (bPicture || (pAudio != nullptr && pPacket->stream_index == nAudioStream)) {
+    const bool bPicture = pPacket->stream_index == nVideoStream;
+    const bool bSound = pAudio != nullptr && pPacket->stream_index == nAudioStream;
+    if (bPicture || bSound) {
         AVRational timeBase = pFormat->streams[pPacket->stream_index]->time_base;
         int64_t nStart = ToTime(pPacket->pts != AV_NOPTS_VALUE ? pPacket->pts : pPacket->dts, timeBase);
         if (nStart != AV_NOPTS_VALUE)
@@ -365,7 +366,7 @@ void MovieDecoder::ReadPacket()
             nPicturePacketBytes += sizeof(AVPacket) + static_cast<size_t>(pKept->size);
             picturePackets.push_back(pKept);
         }
-    } else if (pAudio != nullptr && pPacket->stream_index == nAudioStream) {
+    } else if (bSound) {
         nError = avcodec_send_packet(pAudio, pPacket);
         if (nError < 0 && nError != AVERROR(EAGAIN))
             ReportDamage(MovieErrorText(nError));

@@ -2,13 +2,13 @@
 // The movie decoder: reads a movie file of the data drive (WMV, or anything FFmpeg reads) and
 // hands out its pictures, packed 4:2:2 (YUY2: luma 0, U, luma 1, V) in studio-range BT.601
 // whatever colours the stream names, and its sound, 16-bit stereo PCM, one packet per step.
-// Times are 100-ns units from the first picture. A file that cannot be
-// read is refused with a line on the debugger output. One that ends before the length its header
-// gives, or meets damage on the way, says in one line how far it got (pictures and seconds) when
-// it ends, or when it is released before; it never crashes the decoder. The decoding library's
-// own messages come out on the same output, led by the file (LibraryLog.h); their warnings are
-// not damage. A movie whose display matrix turns its pictures (a phone held upright) is handed out
-// turned, at the turned size, as players show it (PictureConverter.h).
+// Times are 100-ns units from the first picture. A file that cannot be read is refused with a line
+// on the debugger output. One that ends before the length its header gives, or meets damage on the
+// way, says in one line how far it got (pictures and seconds) when it ends, or when it is released
+// before; it never crashes the decoder. The decoding library's own messages come out on the same
+// output, led by the file (LibraryLog.h); their warnings are not damage. A movie whose display
+// matrix turns its pictures (a phone held upright) is handed out turned, at the turned size, as
+// players show it (PictureConverter.h).
 #include "Platform/Movies/MediaPacket.h"
 
 #include <cstdint>

@@ -89,10 +89,16 @@ protected:
         return nCount;
     }
 
-    testing::AssertionResult MatchesGolden(const char* pName)
+    // The level's picture as a game frame draws it, read back from the display.
+    std::vector<uint8_t> Drawn()
     {
         m_pDemo->Render();
-        return TestSupport::MatchesGoldenImage(pName, Platform::DisplayReadBackBuffer(), WIDTH, HEIGHT);
+        return Platform::DisplayReadBackBuffer();
+    }
+
+    testing::AssertionResult MatchesGolden(const char* pName)
+    {
+        return TestSupport::MatchesGoldenImage(pName, Drawn(), WIDTH, HEIGHT);
     }
 
     std::unique_ptr<TestSupport::DemoMoments> m_pDemo;
@@ -146,11 +152,9 @@ TEST_F(DemoMomentsTest, TheRocketMarkerShowsWhileTheRocketSwitchIsOn)
     auto* pBehavior = Cast<TFighterShootingBehavior>(FindInstanceByName("Fighter1.ShootingBehavior"));
     ASSERT_NE(nullptr, pBehavior);
     m_pDemo->RunFor(1.0f);
-    m_pDemo->Render();
-    const std::vector<uint8_t> off = Platform::DisplayReadBackBuffer();
+    const std::vector<uint8_t> off = Drawn();
     pBehavior->SetSecondaryWeaponActive(true);
-    m_pDemo->Render();
-    const std::vector<uint8_t> on = Platform::DisplayReadBackBuffer();
+    const std::vector<uint8_t> on = Drawn();
     pBehavior->SetSecondaryWeaponActive(false);
     ASSERT_EQ(off.size(), on.size());
 
@@ -224,14 +228,11 @@ TEST_F(DemoMomentsTest, TheFighterAtTheEdgesOfItsReachStaysClearOfTheHud)
         m_pDemo->SetHeldPad(held);
         m_pDemo->RunFor(3.0f);
 
-        m_pDemo->Render();
-        const std::vector<uint8_t> whole = Platform::DisplayReadBackBuffer();
+        const std::vector<uint8_t> whole = Drawn();
         pLevel->SetHUD(nullptr);
-        m_pDemo->Render();
-        const std::vector<uint8_t> withoutHud = Platform::DisplayReadBackBuffer();
+        const std::vector<uint8_t> withoutHud = Drawn();
         pBody->SetVisible(false);
-        m_pDemo->Render();
-        const std::vector<uint8_t> withoutEither = Platform::DisplayReadBackBuffer();
+        const std::vector<uint8_t> withoutEither = Drawn();
         pBody->SetVisible(true);
         pLevel->SetHUD(pHUD);
 

@@ -33,6 +33,22 @@ struct Decoded {
     uint32_t nLastAnswer = MOVIE_OK;
 };
 
+// A caller's two packets for the decode steps, a picture of nPictureBytes and a sound buffer, with
+// the sizes and the picture time that each step writes.
+struct StepPackets {
+    explicit StepPackets(size_t nPictureBytes) : picture(nPictureBytes) {}
+    StepPackets(const StepPackets&) = delete;
+    StepPackets& operator=(const StepPackets&) = delete;
+
+    std::vector<uint8_t> picture;
+    std::vector<uint8_t> sound = std::vector<uint8_t>(8192);
+    uint32_t nPictureSize = 0;
+    uint32_t nSoundSize = 0;
+    int64_t nPictureTime = 0;
+    MediaPacket video{picture.data(), static_cast<uint32_t>(picture.size()), &nPictureSize, nullptr, &nPictureTime};
+    MediaPacket audio{sound.data(), static_cast<uint32_t>(sound.size()), &nSoundSize};
+};
+
 // Steps as the movie does, offering a picture packet until a picture is handed out and then only
 // once the decoder asks for one, until it answers the end or fails. bEveryStep offers one at
 // every step instead.
@@ -40,33 +56,28 @@ Decoded DecodeAll(MovieDecoder* pDecoder, bool bEveryStep = false)
 {
     MovieVideoInfo info;
     MovieDecoderGetVideoInfo(pDecoder, info);
-    std::vector<uint8_t> picture(static_cast<size_t>(info.nWidth) * info.nHeight * 2);
-    std::vector<uint8_t> sound(8192);
-    uint32_t nPictureSize = 0;
-    uint32_t nSoundSize = 0;
-    int64_t nPictureTime = 0;
-    MediaPacket video{picture.data(), static_cast<uint32_t>(picture.size()), &nPictureSize, nullptr, &nPictureTime};
-    MediaPacket audio{sound.data(), static_cast<uint32_t>(sound.size()), &nSoundSize};
+    StepPackets packets(static_cast<size_t>(info.nWidth) * info.nHeight * 2);
     Decoded decoded;
     bool bOffer = true;
     for (int i = 0; i < 100000 && decoded.nLastAnswer == MOVIE_OK; ++i) {
-        nPictureSize = 0; // a packet not offered is not written
-        decoded.nLastAnswer = MovieDecoderDecode(pDecoder, bOffer ? &video : nullptr, &audio);
-        EXPECT_FALSE(nPictureSize > 0 && nSoundSize > 0) << "one step fills one packet";
+        packets.nPictureSize = 0; // a packet not offered is not written
+        decoded.nLastAnswer = MovieDecoderDecode(pDecoder, bOffer ? &packets.video : nullptr, &packets.audio);
+        EXPECT_FALSE(packets.nPictureSize > 0 && packets.nSoundSize > 0) << "one step fills one packet";
         if (decoded.nLastAnswer == MOVIE_NEED_PICTURE && !bOffer) {
             bOffer = true;
             decoded.nLastAnswer = MOVIE_OK;
             continue;
         }
-        bOffer = bEveryStep || (bOffer && nPictureSize == 0);
-        if (nPictureSize > 0) {
+        bOffer = bEveryStep || (bOffer && packets.nPictureSize == 0);
+        if (packets.nPictureSize > 0) {
             size_t nCentre = (static_cast<size_t>(info.nHeight / 2) * info.nWidth + info.nWidth / 2) * 2;
-            decoded.centreLumas.push_back(picture[nCentre]);
+            const uint8_t* pCentre = &packets.picture[nCentre];
+            decoded.centreLumas.push_back(pCentre[0]);
             // The centre is the first pixel of a pair: luma 0, U, luma 1, V.
-            decoded.centres.push_back({picture[nCentre], picture[nCentre + 1], picture[nCentre + 3]});
-            decoded.pictureTimes.push_back(nPictureTime);
+            decoded.centres.push_back({pCentre[0], pCentre[1], pCentre[3]});
+            decoded.pictureTimes.push_back(packets.nPictureTime);
         }
-        decoded.nSoundBytes += nSoundSize;
+        decoded.nSoundBytes += packets.nSoundSize;
     }
     return decoded;
 }
@@ -170,28 +181,23 @@ TEST_F(MovieDecoderTest, APictureWaitsForItsPacketAndTheEndComesAfterTheLastPict
 {
     MovieDecoder* pDecoder = Open(TestMovies::SolidColours({MOVIE_RED}, 2, 10, 22050));
     ASSERT_NE(nullptr, pDecoder);
-    std::vector<uint8_t> picture(64 * 48 * 2);
-    std::vector<uint8_t> sound(8192);
-    uint32_t nPictureSize = 0;
-    uint32_t nSoundSize = 0;
-    MediaPacket video{picture.data(), static_cast<uint32_t>(picture.size()), &nPictureSize};
-    MediaPacket audio{sound.data(), static_cast<uint32_t>(sound.size()), &nSoundSize};
+    StepPackets packets(64 * 48 * 2);
 
     int nPictures = 0;
     std::vector<uint32_t> answersWithoutPicture;
     for (int nStep = 0; nStep < 1000; ++nStep) {
-        uint32_t nAnswer = MovieDecoderDecode(pDecoder, nullptr, &audio);
+        uint32_t nAnswer = MovieDecoderDecode(pDecoder, nullptr, &packets.audio);
         answersWithoutPicture.push_back(nAnswer);
         if (nAnswer == MOVIE_OK) {
-            EXPECT_GT(nSoundSize, 0u);
+            EXPECT_GT(packets.nSoundSize, 0u);
             continue;
         }
         ASSERT_EQ(MOVIE_NEED_PICTURE, nAnswer);
-        nAnswer = MovieDecoderDecode(pDecoder, &video, &audio);
+        nAnswer = MovieDecoderDecode(pDecoder, &packets.video, &packets.audio);
         if (nAnswer == MOVIE_END)
             break;
         ASSERT_EQ(MOVIE_OK, nAnswer);
-        if (nPictureSize > 0)
+        if (packets.nPictureSize > 0)
             ++nPictures;
     }
     MovieDecoderRelease(pDecoder);
@@ -206,19 +212,13 @@ TEST_F(MovieDecoderTest, SoundIsHandedOutAheadOfThePicturesAsFarAsSoundPacketsAr
 {
     MovieDecoder* pDecoder = Open(TestMovies::SolidColours({MOVIE_RED, MOVIE_BLUE}, 25, 25, 44100));
     ASSERT_NE(nullptr, pDecoder);
-    std::vector<uint8_t> picture(64 * 48 * 2);
-    std::vector<uint8_t> sound(8192);
-    uint32_t nPictureSize = 0;
-    uint32_t nSoundSize = 0;
-    int64_t nPictureTime = 0;
-    MediaPacket video{picture.data(), static_cast<uint32_t>(picture.size()), &nPictureSize, nullptr, &nPictureTime};
-    MediaPacket audio{sound.data(), static_cast<uint32_t>(sound.size()), &nSoundSize};
+    StepPackets packets(64 * 48 * 2);
 
     size_t nSoundBytes = 0;
     uint32_t nAnswer = MOVIE_OK;
     for (int nStep = 0; nStep < 1000 && nAnswer == MOVIE_OK; ++nStep) {
-        nAnswer = MovieDecoderDecode(pDecoder, nullptr, &audio);
-        nSoundBytes += nSoundSize;
+        nAnswer = MovieDecoderDecode(pDecoder, nullptr, &packets.audio);
+        nSoundBytes += packets.nSoundSize;
     }
     EXPECT_EQ(MOVIE_NEED_PICTURE, nAnswer);
     // All 2 s before the first picture; a decoder may hand out a few ms less or more.
@@ -226,11 +226,11 @@ TEST_F(MovieDecoderTest, SoundIsHandedOutAheadOfThePicturesAsFarAsSoundPacketsAr
 
     std::vector<int64_t> times;
     for (int nStep = 0; nStep < 1000; ++nStep) {
-        nAnswer = MovieDecoderDecode(pDecoder, &video, &audio);
+        nAnswer = MovieDecoderDecode(pDecoder, &packets.video, &packets.audio);
         if (nAnswer != MOVIE_OK)
             break;
-        EXPECT_EQ(0u, nSoundSize) << "the sound has all been handed out";
-        times.push_back(nPictureTime);
+        EXPECT_EQ(0u, packets.nSoundSize) << "the sound has all been handed out";
+        times.push_back(packets.nPictureTime);
     }
     MovieDecoderRelease(pDecoder);
     EXPECT_EQ(MOVIE_END, nAnswer);
@@ -288,24 +288,19 @@ TEST_F(MovieDecoderTest, WithoutASoundPacketSoundWaitsAndTheEndComesAfterIt)
     movie.fTailSeconds = 2;
     MovieDecoder* pDecoder = Open(movie);
     ASSERT_NE(nullptr, pDecoder);
-    std::vector<uint8_t> picture(64 * 48 * 2);
-    std::vector<uint8_t> sound(8192);
-    uint32_t nPictureSize = 0;
-    uint32_t nSoundSize = 0;
-    MediaPacket video{picture.data(), static_cast<uint32_t>(picture.size()), &nPictureSize};
-    MediaPacket audio{sound.data(), static_cast<uint32_t>(sound.size()), &nSoundSize};
-    EXPECT_EQ(MOVIE_OK, MovieDecoderDecode(pDecoder, &video, nullptr));
-    EXPECT_EQ(picture.size(), nPictureSize);
+    StepPackets packets(64 * 48 * 2);
+    EXPECT_EQ(MOVIE_OK, MovieDecoderDecode(pDecoder, &packets.video, nullptr));
+    EXPECT_EQ(packets.picture.size(), packets.nPictureSize);
     EXPECT_EQ(MOVIE_NEED_SOUND, MovieDecoderDecode(pDecoder, nullptr, nullptr));
-    EXPECT_EQ(MOVIE_NEED_SOUND, MovieDecoderDecode(pDecoder, &video, nullptr));
-    EXPECT_EQ(0u, nPictureSize);
+    EXPECT_EQ(MOVIE_NEED_SOUND, MovieDecoderDecode(pDecoder, &packets.video, nullptr));
+    EXPECT_EQ(0u, packets.nPictureSize);
     uint32_t nAnswer = MOVIE_OK;
     int nSoundSteps = 0;
     for (; nSoundSteps < 1000 && nAnswer == MOVIE_OK; ++nSoundSteps)
-        nAnswer = MovieDecoderDecode(pDecoder, nullptr, &audio);
+        nAnswer = MovieDecoderDecode(pDecoder, nullptr, &packets.audio);
     EXPECT_EQ(MOVIE_NEED_PICTURE, nAnswer) << "the end waits for a picture packet";
     EXPECT_GT(nSoundSteps, 20);
-    EXPECT_EQ(MOVIE_END, MovieDecoderDecode(pDecoder, &video, nullptr));
+    EXPECT_EQ(MOVIE_END, MovieDecoderDecode(pDecoder, &packets.video, nullptr));
     MovieDecoderRelease(pDecoder);
 }
 
