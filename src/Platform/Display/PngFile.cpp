@@ -28,12 +28,12 @@ bool WritePng(const char* pHostPath, uint32_t nWidth, uint32_t nHeight, uint32_t
         bEncoded = png_image_write_to_memory(&image, file.data(), &nSize, 0, pPixels, 0, nullptr) != 0;
     }
     if (!bEncoded) {
-        sError = std::string("cannot write ") + pHostPath + ": " + image.message;
+        sError = image.message;
         return false;
     }
     WholeFileWriter writer(pHostPath);
     if (!writer.Write(file.data(), nSize) || !writer.Commit()) {
-        sError = std::string("cannot write ") + pHostPath + ": " + writer.GetFailure();
+        sError = writer.GetFailure();
         return false;
     }
     return true;

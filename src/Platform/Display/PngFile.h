@@ -1,7 +1,8 @@
 #pragma once
 // Writes RGBA8 pixels (rows top first) as a PNG file: with their alpha (textures), or opaque, as
 // a picture on the screen shows (screenshots: the frame's alpha is no transparency). The file is
-// written whole or not at all (WholeFileWriter.h).
+// written whole or not at all (WholeFileWriter.h). A failure gives its cause alone, for the
+// caller to tell with the file's name.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -1,5 +1,6 @@
 #include "Platform/Files/Drive.h"
 
+#include "Platform/Files/FileType.h"
 #include "Platform/System/DebugOutput.h"
 
 #include <dirent.h>
@@ -115,9 +116,12 @@ FILE* OpenDriveFile(const char* pPath, const char* pMode)
         ReportRefusal(pPath != nullptr ? pPath : "(null)", sError);
         return nullptr;
     }
-    // A folder opens "successfully" for reading on Linux and then reads nothing: refuse it.
+    // A folder opens "successfully" for reading on Linux and then reads nothing: refuse it. A FIFO
+    // would be waited on for ever for its writer and a device read without end: nothing but a
+    // regular file is read.
     struct stat info{};
-    if (stat(sHostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    if (stat(sHostPath.c_str(), &info) == 0 &&
+        (S_ISDIR(info.st_mode) || (pMode[0] == 'r' && !NotARegularFile(info.st_mode).empty())))
         return nullptr;
     return std::fopen(sHostPath.c_str(), pMode);
 }

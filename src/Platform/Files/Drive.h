@@ -18,6 +18,7 @@ const std::string& GetDriveFolder();
 bool MapDrivePath(std::string_view sPath, std::string& sHostPath, std::string& sError);
 
 // Open and test files by drive path; a refused path prints its reason on the debugger output.
+// Only a regular file opens for reading (FileType.h), and no folder opens.
 FILE* OpenDriveFile(const char* pPath, const char* pMode);
 bool DriveFileExists(const char* pPath);
 // True when the file exists, its mode is not read-only (some write bit set) and the running user

@@ -1,9 +1,12 @@
 #include "Platform/Files/WholeFileWriter.h"
 
+#include "Platform/Files/FileType.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -43,17 +46,6 @@ bool FollowLinks(const std::string& sPath, std::string& sTarget, std::string& sC
     return false;
 }
 
-const char* KindOfSpecialFile(mode_t nMode)
-{
-    if (S_ISFIFO(nMode))
-        return "it is a FIFO, not a regular file";
-    if (S_ISCHR(nMode) || S_ISBLK(nMode))
-        return "it is a device, not a regular file";
-    if (S_ISSOCK(nMode))
-        return "it is a socket, not a regular file";
-    return "it is not a regular file";
-}
-
 // Whether the file at the target may be replaced: none is there, or a regular file that may be
 // written. pMode receives the mode of the file there, which the new one keeps.
 bool MayReplace(const std::string& sTarget, mode_t* pMode, std::string& sCause)
@@ -61,14 +53,9 @@ bool MayReplace(const std::string& sTarget, mode_t* pMode, std::string& sCause)
     struct stat info{};
     if (lstat(sTarget.c_str(), &info) != 0)
         return true; // a missing file, or a folder on the way that the new file's creation names
-    if (S_ISDIR(info.st_mode)) {
-        sCause = SystemCause(EISDIR);
+    sCause = NotARegularFile(info.st_mode);
+    if (!sCause.empty())
         return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        sCause = KindOfSpecialFile(info.st_mode);
-        return false;
-    }
     // As root, access() alone would call a file without a write bit writable.
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         sCause = SystemCause(EACCES);
@@ -88,9 +75,32 @@ std::string PartName(const std::string& sTarget)
 {
     static std::atomic<unsigned> s_nParts{0};
     const std::filesystem::path target(sTarget);
-    const std::string sSuffix = "." + std::to_string(getpid()) + "-" + std::to_string(s_nParts++) + ".part";
-    const std::string sName = target.filename().string().substr(0, MAX_ENTRY_NAME - sSuffix.size());
-    return (target.parent_path() / (sName + sSuffix)).string();
+    // Appended piece by piece: GCC 12 warns of an overlapping copy (-Wrestrict) in a "+" whose
+    // left side is a literal and whose right side a string about to die.
+    std::string sSuffix(1, '.');
+    sSuffix += std::to_string(getpid());
+    sSuffix += '-';
+    sSuffix += std::to_string(s_nParts++);
+    sSuffix += ".part";
+    std::string sName = target.filename().string();
+    sName.resize(std::min(sName.size(), MAX_ENTRY_NAME - sSuffix.size()));
+    sName += sSuffix;
+    return (target.parent_path() / sName).string();
+}
+
+// Why no file of the writer's own can be made beside the target. A folder that is there but takes
+// no new file is named, as the target itself may well be writable.
+std::string PartCause(const std::string& sTarget, int nError)
+{
+    std::filesystem::path folder = std::filesystem::path(sTarget).parent_path();
+    if (folder.empty())
+        folder = ".";
+    struct stat info{};
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return SystemCause(nError);
+    std::string sCause = "the folder ";
+    sCause += folder.string() + " cannot be written: " + SystemCause(nError);
+    return sCause;
 }
 
 } // namespace
@@ -113,7 +123,7 @@ WholeFileWriter::WholeFileWriter(const std::string& sHostPath)
     if (nFile < 0) {
         const int nError = errno;
         m_sPart.clear();
-        Fail(SystemCause(nError));
+        Fail(PartCause(m_sTarget, nError));
         return;
     }
     if (nMode != 0)
@@ -140,8 +150,12 @@ bool WholeFileWriter::Write(const void* pBytes, size_t nSize)
     return true;
 }
 
-bool WholeFileWriter::Commit()
+bool WholeFileWriter::Commit() { return Finish() && Place(); }
+
+bool WholeFileWriter::Finish()
 {
+    if (m_bFinished)
+        return true;
     if (m_pFile == nullptr) {
         Discard();
         return false;
@@ -153,7 +167,19 @@ bool WholeFileWriter::Commit()
     }
     std::FILE* pFile = m_pFile;
     m_pFile = nullptr;
-    if (std::fclose(pFile) != 0 || rename(m_sPart.c_str(), m_sTarget.c_str()) != 0) {
+    if (std::fclose(pFile) != 0) {
+        Fail(SystemCause(errno));
+        return false;
+    }
+    m_bFinished = true;
+    return true;
+}
+
+bool WholeFileWriter::Place()
+{
+    if (!m_bFinished || m_sPart.empty())
+        return false;
+    if (rename(m_sPart.c_str(), m_sTarget.c_str()) != 0) {
         Fail(SystemCause(errno));
         return false;
     }
@@ -170,6 +196,7 @@ void WholeFileWriter::Fail(const std::string& sCause)
 
 void WholeFileWriter::Discard()
 {
+    m_bFinished = false;
     if (m_pFile != nullptr) {
         std::fclose(m_pFile);
         m_pFile = nullptr;
@@ -185,6 +212,20 @@ bool CanWriteWholeFile(const std::string& sHostPath, std::string& sCause)
     const WholeFileWriter writer(sHostPath);
     sCause = writer.GetFailure();
     return sCause.empty();
+}
+
+bool WriteWholeFile(const std::string& sHostPath, std::span<const uint8_t> bytes, std::string& sError)
+{
+    WholeFileWriter writer(sHostPath);
+    if (writer.Write(bytes.data(), bytes.size()) && writer.Commit())
+        return true;
+    sError = sHostPath + ": cannot be written (" + writer.GetFailure() + ")";
+    return false;
+}
+
+bool WriteWholeFile(const std::string& sHostPath, std::string_view sBytes, std::string& sError)
+{
+    return WriteWholeFile(sHostPath, {reinterpret_cast<const uint8_t*>(sBytes.data()), sBytes.size()}, sError);
 }
 
 } // namespace Platform

@@ -2,6 +2,10 @@
 
 #include "Support/TempDrive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +77,18 @@ TEST(Drive, OpensAndTestsFilesThroughTheMapping)
     EXPECT_EQ(nullptr, Platform::OpenDriveFile("E:\\x", "rb"));
     EXPECT_EQ(nullptr, Platform::OpenDriveFile("D:\\Data", "rb"));
     EXPECT_EQ(nullptr, Platform::OpenDriveFile("", "rb"));
+
+    // A FIFO would be waited on for its writer (this one has one, so that nothing waits here) and
+    // a device read without end: the game reads neither as a file.
+    const std::string sFifo = drive.HostFolder() + "/Data/Sound/Music.ogg";
+    ASSERT_EQ(0, mkfifo(sFifo.c_str(), 0644));
+    const int nWriter = open(sFifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_LE(0, nWriter);
+    FILE* pFifo = Platform::OpenDriveFile("D:\\Data\\Sound\\Music.ogg", "rb");
+    EXPECT_EQ(nullptr, pFifo);
+    if (pFifo != nullptr)
+        std::fclose(pFifo);
+    close(nWriter);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "Support/TempDrive.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,6 @@
 #include <string>
 
 namespace {
-
 
 class WholeFileWriterTest : public testing::Test {
 protected:
@@ -129,6 +130,76 @@ TEST_F(WholeFileWriterTest, WhatStandsAtTheTargetIsReplacedFollowedOrNamed)
     EXPECT_EQ((std::set<std::string>{"Factories.txt", "absent.png", "dangling.png", "fifo.png", "kept.png", "link.png",
                                      "linked.png", "locked.xml", "loop.png", "new.png"}),
               Entries());
+}
+
+// A write small enough to wait in the writer's buffer fails only when the file is flushed: the
+// commit, or its first step alone for files put in place together, fails with the cause, and the
+// file that was there stays whole with nothing beside it.
+TEST_F(WholeFileWriterTest, AFailureAtTheFlushLeavesTheFileWhole)
+{
+    m_Folder.WriteFile("Factories.txt", "the dump before");
+    const std::string sLine(100, 'x');
+    for (const bool bInTwoSteps : {false, true}) {
+        SCOPED_TRACE(bInTwoSteps ? "finished, then placed" : "committed");
+        {
+            TestSupport::FileSizeLimit limit(16);
+            Platform::WholeFileWriter writer(Path("Factories.txt"));
+            EXPECT_TRUE(writer.Write(sLine.data(), sLine.size())) << "the bytes wait in the buffer";
+            EXPECT_FALSE(bInTwoSteps ? writer.Finish() : writer.Commit());
+            EXPECT_FALSE(writer.Place());
+            EXPECT_EQ("File too large", writer.GetFailure());
+        }
+        EXPECT_EQ("the dump before", Read("Factories.txt"));
+        EXPECT_EQ(std::set<std::string>{"Factories.txt"}, Entries());
+    }
+
+    // Finished, the file waits beside its place until it is placed.
+    Platform::WholeFileWriter writer(Path("Factories.txt"));
+    EXPECT_TRUE(writer.Write(sLine.data(), sLine.size()));
+    EXPECT_TRUE(writer.Finish()) << writer.GetFailure();
+    EXPECT_EQ("the dump before", Read("Factories.txt"));
+    EXPECT_EQ(2u, Entries().size());
+    EXPECT_TRUE(writer.Place()) << writer.GetFailure();
+    EXPECT_EQ(sLine, Read("Factories.txt"));
+    EXPECT_EQ(std::set<std::string>{"Factories.txt"}, Entries());
+}
+
+// A file that may be written, in a folder that takes no new file: the writer, which writes beside
+// the file, names the folder. Root writes in any folder: the writer runs in a process of a user
+// without that right.
+TEST_F(WholeFileWriterTest, AFolderThatTakesNoNewFileIsNamed)
+{
+    const std::string sFile = m_Folder.WriteFile("locked/Saved.xmp", "kept");
+    ASSERT_EQ(0, chmod(m_Folder.HostFolder().c_str(), 0755));
+    ASSERT_EQ(0, chmod(sFile.c_str(), 0666));
+    ASSERT_EQ(0, chmod(Path("locked").c_str(), 0555));
+    int aPipe[2];
+    ASSERT_EQ(0, pipe(aPipe));
+    const pid_t child = fork();
+    if (child == 0) {
+        close(aPipe[0]);
+        constexpr uid_t NOBODY = 65534;
+        if (geteuid() == 0 && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0))
+            _exit(2);
+        Platform::WholeFileWriter writer(sFile);
+        writer.Write("new", 3);
+        const bool bCommitted = writer.Commit();
+        const std::string& sFailure = writer.GetFailure();
+        const bool bSent = write(aPipe[1], sFailure.data(), sFailure.size()) == static_cast<ssize_t>(sFailure.size());
+        _exit(bCommitted || !bSent ? 1 : 0);
+    }
+    close(aPipe[1]);
+    std::string sFailure;
+    char aBuffer[256];
+    for (ssize_t nRead; (nRead = read(aPipe[0], aBuffer, sizeof(aBuffer))) > 0;)
+        sFailure.append(aBuffer, static_cast<size_t>(nRead));
+    close(aPipe[0]);
+    int nStatus = -1;
+    ASSERT_EQ(child, waitpid(child, &nStatus, 0));
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << nStatus;
+    EXPECT_EQ("the folder " + Path("locked") + " cannot be written: Permission denied", sFailure);
+    EXPECT_EQ("kept", Read("locked/Saved.xmp"));
+    chmod(Path("locked").c_str(), 0755);
 }
 
 } // namespace
