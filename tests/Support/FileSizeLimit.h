@@ -1,10 +1,10 @@
 #pragma once
-// Files that this process writes may grow to nBytes and no further, as under "ulimit -f" with the
-// signal of an overstep ignored: the write that would pass the limit fails ("File too large")
-// in the middle of the file. The limit and the signal's handling are put back when it dies.
+// Files that this process writes may grow to nBytes and no further, as under "ulimit -f": the
+// write that would pass the limit fails ("File too large") in the middle of the file, as the
+// test programs keep the limit's signal from killing them as every program does
+// (Platform/System/SizeLimitSignal.h). The limit is put back when it dies.
 #include <sys/resource.h>
 
-#include <csignal>
 #include <cstddef>
 
 namespace TestSupport {
@@ -18,7 +18,6 @@ public:
 
 private:
     rlimit m_Previous{};
-    struct sigaction m_PreviousAction{};
 };
 
 } // namespace TestSupport

@@ -3,6 +3,7 @@
 #include "Platform/Display/Display.h"
 #include "Platform/System/Random.h"
 #include "Platform/System/RepeatedReports.h"
+#include "Platform/System/SizeLimitSignal.h"
 #include "Platform/System/Trap.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,8 @@ class ReportsFromTheStart : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
+    // As every program of the project: the cases that write under a size limit see the write fail.
+    Platform::KeepSizeLimitFromKilling();
     // Headless whatever the environment says: software OpenGL without a window, no sound device.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

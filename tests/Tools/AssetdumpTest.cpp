@@ -11,6 +11,8 @@
 #include "Support/TempDrive.h"
 #include "Support/ToolRun.h"
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -458,6 +460,25 @@ TEST_F(Assetdump, RefusesFilesTheGameDoesNotReadPlainly)
     ToolRun folder = Dump("'" + m_sFolder + "'");
     EXPECT_EQ(1, folder.nExitStatus);
     EXPECT_EQ(m_sFolder + ": is a folder, not a file\n", folder.sErrors);
+
+    // A FIFO that no one writes would be waited on for ever and a device read without end: each is
+    // refused at once, as the game's readers refuse them (a hang ends with the timeout's status).
+    // The device here is one that ends, so that a reader that reads it does not fill the memory.
+    const std::string sFifo = m_sFolder + "/Crate.dff";
+    ASSERT_EQ(0, mkfifo(sFifo.c_str(), 0644));
+    const struct {
+        std::string sPath;
+        const char* pError;
+    } notFiles[] = {
+        {sFifo, "it is a FIFO, not a regular file"},
+        {"/dev/null", "it is a device, not a regular file"},
+    };
+    for (const auto& notFile : notFiles) {
+        SCOPED_TRACE(notFile.sPath);
+        const ToolRun run = RunTool("timeout 60 " + std::string(ASSETDUMP_PATH) + " '" + notFile.sPath + "'", m_sFolder);
+        EXPECT_EQ(1, run.nExitStatus);
+        EXPECT_EQ(notFile.sPath + ": " + notFile.pError + "\n", run.sErrors);
+    }
 }
 
 // A texture file over the game's limit is refused as the game refuses it, whatever it holds.

@@ -13,6 +13,8 @@
 #include "Support/TempDrive.h"
 #include "Support/TextureFiles.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -628,7 +630,7 @@ TEST_F(ModelWriter, AFailedModelLeavesNothingBehind)
         }
         std::filesystem::create_directories(Path("images/Second.bmp"));
         EXPECT_FALSE(Write(sFaces + "usemtl B\nf 1/1 3/1 2/1\n", sMtl + "newmtl B\nmap_Kd Second.png\n", sError));
-        EXPECT_EQ(Path("images/Second.bmp") + ": cannot write the file", sError);
+        EXPECT_EQ(Path("images/Second.bmp") + ": cannot be written (Is a directory)", sError);
         EXPECT_EQ(stripesBefore, ReadBytes("images/Stripes.bmp"));
         EXPECT_EQ(modelBefore, ReadBytes("Model.dff"));
         EXPECT_EQ(recordBefore, ReadBytes("images/.modelwriter-pictures"));
@@ -639,6 +641,59 @@ TEST_F(ModelWriter, AFailedModelLeavesNothingBehind)
         for (const auto& entry : std::filesystem::directory_iterator(m_sFolder))
             EXPECT_FALSE(entry.path().filename().string().ends_with(".part")) << entry.path();
     }
+}
+
+// The model's place is taken as every file the program writes takes it: a link is followed and
+// stays a link, a file keeps its mode, and a FIFO, a read-only file or a missing folder is refused
+// with its cause before anything is written, the images included.
+TEST_F(ModelWriter, TheModelsPlaceIsTakenAsEveryWrittenFilesPlace)
+{
+    m_Drive.WriteFile("Model.obj", MODEL_OBJ);
+    m_Drive.WriteFile("Model.mtl", MODEL_MTL);
+    const std::string sBefore = "the model before";
+    m_Drive.WriteFile("linked.dff", sBefore);
+    std::filesystem::create_symlink("linked.dff", Path("link.dff"));
+    m_Drive.WriteFile("kept.dff", sBefore);
+    m_Drive.WriteFile("locked.dff", sBefore);
+    using std::filesystem::perms;
+    const perms keptMode = perms::owner_read | perms::owner_write | perms::group_read;
+    std::filesystem::permissions(Path("kept.dff"), keptMode);
+    std::filesystem::permissions(Path("locked.dff"), perms::owner_read | perms::group_read | perms::others_read);
+    ASSERT_EQ(0, mkfifo(Path("fifo.dff").c_str(), 0644));
+    const struct {
+        const char* pModel;
+        const char* pCause;   // empty: written
+        const char* pWritten; // the file that then holds the model
+    } places[] = {
+        {"fifo.dff", "it is a FIFO, not a regular file", nullptr},
+        {"locked.dff", "Permission denied", nullptr}, // whoever runs the test, root too
+        {"none/Model.dff", "No such file or directory", nullptr},
+        {"link.dff", "", "linked.dff"},
+        {"kept.dff", "", "kept.dff"},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.pModel);
+        std::filesystem::remove(Path("images/Stripes.bmp"));
+        std::filesystem::remove(Path("images/.modelwriter-pictures"));
+        std::string sError;
+        const bool bWritten =
+            WriteModelFiles({Path("Model.obj"), Path(place.pModel), Path("images"), {Path("textures")}}, m_Warnings, sError);
+        EXPECT_EQ(place.pCause[0] == '\0', bWritten) << sError;
+        if (place.pWritten == nullptr) {
+            EXPECT_EQ(Path(place.pModel) + ": cannot be written (" + place.pCause + ")", sError);
+            EXPECT_EQ(std::vector<std::string>{"keep"}, FolderFiles("images")) << "an image written without its model";
+        } else {
+            EXPECT_NE(std::vector<uint8_t>(sBefore.begin(), sBefore.end()), ReadBytes(place.pWritten));
+            EXPECT_EQ(3u, FolderFiles("images").size());
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("fifo.dff")));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("link.dff")));
+    EXPECT_EQ(std::vector<uint8_t>(sBefore.begin(), sBefore.end()), ReadBytes("locked.dff"));
+    EXPECT_EQ(keptMode, std::filesystem::status(Path("kept.dff")).permissions());
+    EXPECT_EQ((std::vector<std::string>{"Model.mtl", "Model.obj", "fifo.dff", "images", "kept.dff", "link.dff",
+                                        "linked.dff", "locked.dff", "textures"}),
+              FolderFiles("."));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -132,6 +133,19 @@ TEST(Texgen, ARecipeFileBecomesAPngOrABmpFile)
     const std::string sPng = drive.HostFolder() + "/Wood.png";
     EXPECT_FALSE(WriteRecipeTexture(drive.HostFolder() + "/None.texgen", sPng, sError));
     EXPECT_EQ(drive.HostFolder() + "/None.texgen: cannot read the file", sError);
+
+    // A texture that cannot be written is named once, with the cause, and what stands there is
+    // taken as the whole-file writer takes it.
+    std::filesystem::create_directory(drive.HostFolder() + "/Folder.bmp");
+    for (const auto& [pFile, pCause] : {std::pair{"/none/Wood.png", "No such file or directory"},
+                                        std::pair{"/none/Wood.bmp", "No such file or directory"},
+                                        std::pair{"/Folder.bmp", "Is a directory"}}) {
+        SCOPED_TRACE(pFile);
+        const std::string sTexture = drive.HostFolder() + pFile;
+        EXPECT_FALSE(WriteRecipeTexture(sRecipe, sTexture, sError));
+        EXPECT_EQ(sTexture + ": cannot be written (" + pCause + ")", sError);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(drive.HostFolder() + "/Folder.bmp"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "MovieDump.h"
 #include "SoundDump.h"
 
+#include "Platform/Files/FileType.h"
 #include "Platform/Textures/PixelFormats.h"
 #include "Platform/Textures/TextureFileRead.h"
 
@@ -49,6 +50,12 @@ int DumpAsset(const char* pPath, std::FILE* pOut, std::FILE* pErrors)
     std::error_code error;
     if (std::filesystem::is_directory(pPath, error)) {
         std::fprintf(pErrors, "%s: is a folder, not a file\n", pPath);
+        return 1;
+    }
+    // A FIFO would wait for its writer for ever and a device read without end: refused as the game
+    // refuses them.
+    if (const std::string sNotAFile = Platform::NotARegularFile(pPath); !sNotAFile.empty()) {
+        std::fprintf(pErrors, "%s: %s\n", pPath, sNotAFile.c_str());
         return 1;
     }
     std::ifstream file(pPath, std::ios::binary);

@@ -5,6 +5,7 @@
 
 #include "Kits/RenderWare/RpPluginAttach.h"
 #include "Kits/RenderWare/RwEngine.h"
+#include "Platform/System/SizeLimitSignal.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,7 @@ constexpr const char* HELP =
 
 int main(int nArgs, char** ppArgs)
 {
+    Platform::KeepSizeLimitFromKilling();
     if (nArgs == 2 && (std::strcmp(ppArgs[1], "--help") == 0 || std::strcmp(ppArgs[1], "-h") == 0)) {
         std::fputs(HELP, stdout);
         return 0;

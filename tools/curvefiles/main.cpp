@@ -6,6 +6,9 @@
 // command line.
 #include "CurveText.h"
 
+#include "Platform/Files/WholeFileWriter.h"
+#include "Platform/System/SizeLimitSignal.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -13,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    Platform::KeepSizeLimitFromKilling();
     if (argc != 3) {
         std::fputs("usage: curvewrite IN OUT\n", stderr);
         return 2;
@@ -30,10 +34,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", argv[1], sError.c_str());
         return 1;
     }
-    std::ofstream output(argv[2], std::ios::binary);
-    output.write(sBytes.data(), static_cast<std::streamsize>(sBytes.size()));
-    if (!output.flush()) {
-        std::fprintf(stderr, "%s: cannot be written\n", argv[2]);
+    if (!Platform::WriteWholeFile(argv[2], sBytes, sError)) {
+        std::fprintf(stderr, "%s\n", sError.c_str());
         return 1;
     }
     return 0;

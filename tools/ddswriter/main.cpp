@@ -5,6 +5,8 @@
 // Exits 0 on success, 1 with "FILE: message".
 #include "DdsWriter.h"
 
+#include "Platform/Files/WholeFileWriter.h"
+#include "Platform/System/SizeLimitSignal.h"
 #include "Platform/Textures/ImageFile.h"
 #include "Platform/Textures/PixelFormats.h"
 
@@ -44,10 +46,8 @@ bool WriteFile(const char* pOutput, const DdsWriter::DdsContent& content)
         std::fprintf(stderr, "%s: %s\n", pOutput, sError.c_str());
         return false;
     }
-    std::ofstream out(pOutput, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    if (!out) {
-        std::fprintf(stderr, "%s: cannot be written\n", pOutput);
+    if (!Platform::WriteWholeFile(pOutput, file, sError)) {
+        std::fprintf(stderr, "%s\n", sError.c_str());
         return false;
     }
     return true;
@@ -72,6 +72,7 @@ bool ReadImage(const char* pPath, DdsWriter::RgbaImage& image, std::string& sErr
 
 int main(int argc, char** argv)
 {
+    Platform::KeepSizeLimitFromKilling();
     if (argc == 4 && std::strcmp(argv[1], "--normalize") == 0) {
         const int nEdge = std::atoi(argv[2]);
         if (nEdge < 1 || nEdge > 1024)

@@ -16,6 +16,8 @@
 
 #include "Kits/RenderWare/RpPluginAttach.h"
 #include "Kits/RenderWare/RwEngine.h"
+#include "Platform/Files/WholeFileWriter.h"
+#include "Platform/System/SizeLimitSignal.h"
 
 #include <cstdio>
 #include <string>
@@ -24,13 +26,11 @@ namespace {
 
 bool WriteFile(const std::string& sPath, const std::vector<uint8_t>& data)
 {
-    std::FILE* pFile = std::fopen(sPath.c_str(), "wb");
-    if (pFile == nullptr) {
-        std::fprintf(stderr, "%s: cannot create the file\n", sPath.c_str());
-        return false;
-    }
-    const bool bWritten = std::fwrite(data.data(), 1, data.size(), pFile) == data.size();
-    return std::fclose(pFile) == 0 && bWritten;
+    std::string sError;
+    if (Platform::WriteWholeFile(sPath, data, sError))
+        return true;
+    std::fprintf(stderr, "%s\n", sError.c_str());
+    return false;
 }
 
 bool WriteSample(const RpClump* pClump, const std::string& sPath, uint32_t nVersion,
@@ -135,6 +135,7 @@ bool WriteOddSwizzledRaster(const std::string& sDir)
 
 int main(int nArgs, char** ppArgs)
 {
+    Platform::KeepSizeLimitFromKilling();
     if (nArgs != 2) {
         std::fprintf(stderr, "usage: kitstreamwrite DIR\n");
         return 2;

@@ -10,8 +10,7 @@
 #include "Kits/RenderWare/RpGeometry.h"
 #include "Kits/RenderWare/RpGeometryTexCoordSets.h"
 #include "Kits/RenderWare/RwFrame.h"
-
-#include <fstream>
+#include "Platform/Files/WholeFileWriter.h"
 
 namespace {
 
@@ -53,16 +52,6 @@ bool WritePart(ChunkWriter& writer, RpClump* pModel, RpAtomic* pAtomic, const Cl
     return bWritten;
 }
 
-bool WriteFile(const std::string& sPath, const std::vector<uint8_t>& data, std::string& sError)
-{
-    std::ofstream file(sPath, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    file.close();
-    if (!file)
-        sError = sPath + ": cannot write the file";
-    return static_cast<bool>(file);
-}
-
 } // namespace
 
 bool WriteLevelFile(const std::string& sObjPath, const std::string& sLevelPath,
@@ -97,5 +86,5 @@ bool WriteLevelFile(const std::string& sObjPath, const std::string& sLevelPath,
             return false;
         }
     writer.End();
-    return WriteFile(sLevelPath, writer.Data(), sError);
+    return Platform::WriteWholeFile(sLevelPath, writer.Data(), sError);
 }

@@ -3,10 +3,13 @@
 // What the OBJ reader warns of is printed, and the level written all the same.
 #include "LevelWriter.h"
 
+#include "Platform/System/SizeLimitSignal.h"
+
 #include <cstdio>
 
 int main(int nArgs, char** ppArgs)
 {
+    Platform::KeepSizeLimitFromKilling();
     if (nArgs < 3) {
         std::fprintf(stderr, "usage: levelwriter SOURCE.obj LEVEL [TEXTURE_FOLDER...]\n");
         return 2;

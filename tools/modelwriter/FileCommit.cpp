@@ -1,27 +1,15 @@
 #include "FileCommit.h"
 
-#include <cstdio>
+#include "Platform/Files/WholeFileWriter.h"
+
+#include <memory>
 #include <system_error>
 
 #include <unistd.h>
 
 namespace {
 
-std::filesystem::path BesideWithSuffix(const std::filesystem::path& path, const char* pSuffix)
-{
-    return path.string() + "." + std::to_string(getpid()) + pSuffix;
-}
-
-bool WriteWholeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
-{
-    std::FILE* pFile = std::fopen(path.c_str(), "wb");
-    if (pFile == nullptr)
-        return false;
-    const bool bWritten = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), pFile) == bytes.size();
-    return std::fclose(pFile) == 0 && bWritten;
-}
-
-// A file moved into place, and the copy of the file it replaced (empty when there was none).
+// A file put in place, and the second name of the file it replaced (empty when there was none).
 struct PlacedFile {
     std::filesystem::path path;
     std::filesystem::path kept;
@@ -38,6 +26,32 @@ void PutBack(const std::vector<PlacedFile>& placed)
     }
 }
 
+// Keeps the file at the target under a second name of this process's own until every file is in
+// place; an empty name when none is there.
+bool KeepReplaced(const std::filesystem::path& target, std::filesystem::path& kept, std::string& sCause)
+{
+    std::error_code error;
+    kept.clear();
+    if (!std::filesystem::exists(std::filesystem::symlink_status(target, error)))
+        return true;
+    kept = target.string() + "." + std::to_string(getpid()) + ".old";
+    std::filesystem::remove(kept, error);
+    std::filesystem::create_hard_link(target, kept, error);
+    if (error)
+        std::filesystem::copy_file(target, kept, error);
+    if (error) {
+        std::filesystem::remove(kept, error);
+        sCause = error.message();
+        return false;
+    }
+    return true;
+}
+
+std::string CannotWrite(const std::filesystem::path& path, const std::string& sCause)
+{
+    return path.string() + ": cannot be written (" + sCause + ")";
+}
+
 } // namespace
 
 void FileCommit::Add(const std::filesystem::path& path, std::vector<uint8_t> bytes)
@@ -47,47 +61,35 @@ void FileCommit::Add(const std::filesystem::path& path, std::vector<uint8_t> byt
 
 bool FileCommit::Write(std::string& sError)
 {
-    std::error_code error;
-    std::vector<std::filesystem::path> parts;
-    const auto RemoveParts = [&parts, &error] {
-        for (const std::filesystem::path& part : parts)
-            std::filesystem::remove(part, error);
-    };
+    // Every file is written whole beside its place first; a writer that dies uncommitted takes its
+    // own file with it.
+    std::vector<std::unique_ptr<Platform::WholeFileWriter>> writers;
     for (const PendingFile& file : m_Files) {
-        parts.push_back(BesideWithSuffix(file.path, ".part"));
-        if (!WriteWholeFile(parts.back(), file.bytes)) {
-            RemoveParts();
-            sError = file.path.string() + ": cannot write the file";
+        writers.push_back(std::make_unique<Platform::WholeFileWriter>(file.path.string()));
+        Platform::WholeFileWriter& writer = *writers.back();
+        if (!writer.Write(file.bytes.data(), file.bytes.size()) || !writer.Finish()) {
+            sError = CannotWrite(file.path, writer.GetFailure());
             return false;
         }
     }
     std::vector<PlacedFile> placed;
-    const auto Fail = [&](const std::filesystem::path& path) {
-        PutBack(placed);
-        RemoveParts();
-        sError = path.string() + ": cannot write the file";
-        return false;
-    };
     for (size_t i = 0; i < m_Files.size(); ++i) {
-        PlacedFile place{m_Files[i].path, {}};
-        // The file it replaces is kept under a second name until every file is in place.
-        if (std::filesystem::is_regular_file(place.path, error)) {
-            place.kept = BesideWithSuffix(place.path, ".old");
-            std::filesystem::remove(place.kept, error);
-            std::filesystem::create_hard_link(place.path, place.kept, error);
-            if (error)
-                std::filesystem::copy_file(place.path, place.kept, error);
-            if (error)
-                return Fail(place.path);
-        }
-        std::filesystem::rename(parts[i], place.path, error);
-        if (error) {
+        Platform::WholeFileWriter& writer = *writers[i];
+        PlacedFile place{writer.GetTarget(), {}};
+        std::string sCause;
+        if (!KeepReplaced(place.path, place.kept, sCause) || !writer.Place()) {
+            if (sCause.empty())
+                sCause = writer.GetFailure();
+            std::error_code error;
             if (!place.kept.empty())
                 std::filesystem::remove(place.kept, error);
-            return Fail(place.path);
+            PutBack(placed);
+            sError = CannotWrite(m_Files[i].path, sCause);
+            return false;
         }
         placed.push_back(place);
     }
+    std::error_code error;
     for (const PlacedFile& place : placed)
         if (!place.kept.empty())
             std::filesystem::remove(place.kept, error);

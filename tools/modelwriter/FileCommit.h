@@ -1,7 +1,8 @@
 #pragma once
-// Files written all or none. Each is written whole under a name of this process's own beside its
-// place; only when every one is written are they moved into place, and a move that fails puts back
-// what the moves before it replaced. A failed commit leaves the folders as they were.
+// Files written all or none. Each is written whole beside its place by a whole-file writer (with
+// its rules: a link is followed, a FIFO, a device or a read-only file refused, the mode kept);
+// only when every one is written are they put in place, and a placing that fails puts back what
+// the ones before it replaced. A failed commit leaves the folders as they were.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -11,7 +12,8 @@ class FileCommit {
 public:
     void Add(const std::filesystem::path& path, std::vector<uint8_t> bytes);
 
-    // False with "FILE: message" for the first file that cannot be written or moved into place.
+    // False with "FILE: cannot be written (CAUSE)" for the first file that cannot be written or
+    // put in place.
     bool Write(std::string& sError);
 
 private:

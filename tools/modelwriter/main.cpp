@@ -5,11 +5,14 @@
 // OBJ reader and the writer warn of is printed, and the model written all the same.
 #include "ModelWriter.h"
 
+#include "Platform/System/SizeLimitSignal.h"
+
 #include <cstdio>
 #include <filesystem>
 
 int main(int nArgs, char** ppArgs)
 {
+    Platform::KeepSizeLimitFromKilling();
     if (nArgs < 4) {
         std::fprintf(stderr, "usage: modelwriter SOURCE.obj MODEL.dff IMAGE_FOLDER [TEXTURE_FOLDER...]\n");
         return 2;

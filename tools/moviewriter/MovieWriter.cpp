@@ -8,6 +8,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "Platform/Files/WholeFileWriter.h"
+
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -34,9 +37,51 @@ bool ReadColour(std::istringstream& in, uint8_t aColour[3])
     return true;
 }
 
+// The file as the container's writer writes it, seeking back to fill in what it learns at the end;
+// written out whole once it is finished.
+struct MovieBytes {
+    std::vector<uint8_t> bytes;
+    size_t nPosition = 0;
+
+    static int Write(void* pOpaque, uint8_t* pBuffer, int nSize)
+    {
+        MovieBytes& file = *static_cast<MovieBytes*>(pOpaque);
+        const size_t nEnd = file.nPosition + static_cast<size_t>(nSize);
+        file.bytes.resize(std::max(file.bytes.size(), nEnd));
+        std::copy_n(pBuffer, nSize, file.bytes.begin() + static_cast<std::ptrdiff_t>(file.nPosition));
+        file.nPosition = nEnd;
+        return nSize;
+    }
+
+    static int64_t Seek(void* pOpaque, int64_t nOffset, int nWhence)
+    {
+        MovieBytes& file = *static_cast<MovieBytes*>(pOpaque);
+        const auto nSize = static_cast<int64_t>(file.bytes.size());
+        if (nWhence & AVSEEK_SIZE)
+            return nSize;
+        switch (nWhence & ~AVSEEK_FORCE) {
+        case SEEK_SET:
+            break;
+        case SEEK_CUR:
+            nOffset += static_cast<int64_t>(file.nPosition);
+            break;
+        case SEEK_END:
+            nOffset += nSize;
+            break;
+        default:
+            return AVERROR(EINVAL);
+        }
+        if (nOffset < 0)
+            return AVERROR(EINVAL);
+        file.nPosition = static_cast<size_t>(nOffset);
+        return nOffset;
+    }
+};
+
 // Everything the encoding holds, freed as one.
 struct Encoding {
     AVFormatContext* pOutput = nullptr;
+    MovieBytes file;
     AVCodecContext* pVideo = nullptr;
     AVCodecContext* pAudio = nullptr;
     AVStream* pVideoStream = nullptr;
@@ -56,7 +101,9 @@ struct Encoding {
         avcodec_free_context(&pVideo);
         avcodec_free_context(&pAudio);
         if (pOutput != nullptr) {
-            avio_closep(&pOutput->pb);
+            if (pOutput->pb != nullptr)
+                av_freep(&pOutput->pb->buffer);
+            avio_context_free(&pOutput->pb);
             avformat_free_context(pOutput);
         }
     }
@@ -266,10 +313,20 @@ bool WriteMovie(const Movie& movie, const std::string& sHostPath, std::string& s
         encoding.pAudioStream->time_base = pAudio->time_base;
     }
 
-    if ((nError = avio_open(&encoding.pOutput->pb, sHostPath.c_str(), AVIO_FLAG_WRITE)) < 0) {
-        sError = "cannot create " + sHostPath + ": " + ErrorText(nError);
+    // Encoded in memory first, so that only the file's own writing can fail on the disk, which
+    // then leaves the movie that was there as it was.
+    constexpr int IO_BUFFER_SIZE = 64 * 1024;
+    auto* pBuffer = static_cast<unsigned char*>(av_malloc(IO_BUFFER_SIZE));
+    if (pBuffer != nullptr)
+        encoding.pOutput->pb =
+            avio_alloc_context(pBuffer, IO_BUFFER_SIZE, 1, &encoding.file, nullptr, MovieBytes::Write, MovieBytes::Seek);
+    if (encoding.pOutput->pb == nullptr) {
+        av_free(pBuffer);
+        sError = "out of memory";
         return false;
     }
+    encoding.pOutput->pb->seekable = AVIO_SEEKABLE_NORMAL;
+    encoding.pOutput->flags |= AVFMT_FLAG_CUSTOM_IO;
     if ((nError = avformat_write_header(encoding.pOutput, nullptr)) < 0) {
         sError = "cannot write the header: " + ErrorText(nError);
         return false;
@@ -351,7 +408,8 @@ bool WriteMovie(const Movie& movie, const std::string& sHostPath, std::string& s
         sError = "cannot finish the file: " + ErrorText(nError);
         return false;
     }
-    return true;
+    avio_flush(encoding.pOutput->pb);
+    return Platform::WriteWholeFile(sHostPath, encoding.file.bytes, sError);
 }
 
 bool SetMatroskaMatrixNumber(std::vector<uint8_t>& bytes, uint8_t nMatrix)

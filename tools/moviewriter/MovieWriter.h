@@ -56,7 +56,8 @@ ColourMatrix AssumedMatrix(uint32_t nWidth, uint32_t nHeight);
 
 // Reads the text form; false with "line N: what" in sError.
 bool ParseMovie(std::string_view sText, Movie& movie, std::string& sError);
-// Writes the movie to a host path; false with the reason in sError.
+// Writes the movie to a host path, whole or not at all (WholeFileWriter.h); false with the reason
+// in sError.
 bool WriteMovie(const Movie& movie, const std::string& sHostPath, std::string& sError);
 
 // Sets the colour matrix that a written Matroska file names to any number, also one the library

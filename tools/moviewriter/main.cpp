@@ -3,6 +3,8 @@
 // on success, 1 with "SOURCE: message".
 #include "MovieWriter.h"
 
+#include "Platform/System/SizeLimitSignal.h"
+
 extern "C" {
 #include <libavutil/log.h>
 }
@@ -13,6 +15,7 @@ extern "C" {
 
 int main(int argc, char** argv)
 {
+    Platform::KeepSizeLimitFromKilling();
     if (argc != 3) {
         std::fprintf(stderr, "usage: moviewriter SOURCE OUTPUT\n");
         return 2;

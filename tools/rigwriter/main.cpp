@@ -5,6 +5,8 @@
 
 #include "Kits/RenderWare/RpPluginAttach.h"
 #include "Kits/RenderWare/RwEngine.h"
+#include "Platform/Files/WholeFileWriter.h"
+#include "Platform/System/SizeLimitSignal.h"
 
 #include <cstdio>
 #include <string>
@@ -15,15 +17,6 @@ namespace {
 bool EndsWith(std::string_view sText, std::string_view sEnd)
 {
     return sText.size() >= sEnd.size() && sText.substr(sText.size() - sEnd.size()) == sEnd;
-}
-
-bool WriteFile(const std::string& sPath, const std::vector<uint8_t>& data)
-{
-    std::FILE* pFile = std::fopen(sPath.c_str(), "wb");
-    if (pFile == nullptr)
-        return false;
-    const bool bWritten = std::fwrite(data.data(), 1, data.size(), pFile) == data.size();
-    return std::fclose(pFile) == 0 && bWritten;
 }
 
 // The written chunks, or an empty list with the reason.
@@ -58,6 +51,7 @@ std::vector<uint8_t> Write(const std::string& sSource, std::string& sError)
 
 int main(int nArgs, char** ppArgs)
 {
+    Platform::KeepSizeLimitFromKilling();
     if (nArgs != 3) {
         std::fprintf(stderr, "usage: rigwriter SOURCE.rig|SOURCE.keys OUTPUT\n");
         return 2;
@@ -73,8 +67,8 @@ int main(int nArgs, char** ppArgs)
         std::fprintf(stderr, "%s\n", sError.c_str());
         return 1;
     }
-    if (!WriteFile(ppArgs[2], data)) {
-        std::fprintf(stderr, "%s: cannot write the file\n", ppArgs[2]);
+    if (!Platform::WriteWholeFile(ppArgs[2], data, sError)) {
+        std::fprintf(stderr, "%s\n", sError.c_str());
         return 1;
     }
     return 0;

@@ -3,12 +3,16 @@
 #include "OggWriter.h"
 #include "Synth.h"
 
+#include "Platform/Files/WholeFileWriter.h"
+#include "Platform/System/SizeLimitSignal.h"
+
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 int main(int argc, char** argv)
 {
+    Platform::KeepSizeLimitFromKilling();
     if (argc != 3) {
         std::cerr << "usage: soundgen RECIPE OUT\n";
         return 2;
@@ -26,10 +30,9 @@ int main(int argc, char** argv)
         std::cerr << argv[1] << ": " << sError << "\n";
         return 1;
     }
-    std::ofstream out(argv[2], std::ios::binary);
-    out << SoundTools::EncodeOggVorbis(sound.frames, sound.nChannels, sound.nRate);
-    if (!out.flush()) {
-        std::cerr << argv[2] << ": cannot be written\n";
+    if (!Platform::WriteWholeFile(argv[2], SoundTools::EncodeOggVorbis(sound.frames, sound.nChannels, sound.nRate),
+                                  sError)) {
+        std::cerr << sError << "\n";
         return 1;
     }
     return 0;

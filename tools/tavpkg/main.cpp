@@ -34,6 +34,7 @@
 #include "Kits/RenderWare/RwString.h"
 #include "Platform/System/CrashReport.h"
 #include "Platform/System/Session.h"
+#include "Platform/System/SizeLimitSignal.h"
 #include "TAV/Core/WholeFileStream.h"
 
 #include <cstdio>
@@ -80,6 +81,7 @@ EArchiveKind KindOf(std::string_view sFileName)
 
 int main(int argc, char** argv)
 {
+    Platform::KeepSizeLimitFromKilling();
     int iArg = 1;
     const char* pDriveFolder = "";
     if (iArg + 1 < argc && std::strcmp(argv[iArg], "--drive") == 0) {

@@ -2,6 +2,7 @@
 
 #include "BmpWriter.h"
 #include "Platform/Display/PngFile.h"
+#include "Platform/Files/WholeFileWriter.h"
 
 #include <fstream>
 #include <functional>
@@ -205,21 +206,6 @@ bool PaintRecipe(const std::string& sText, const std::string& sName, Canvas& can
     return true;
 }
 
-namespace {
-
-bool WriteBmpFile(const std::string& sPath, const Canvas& canvas, std::string& sError)
-{
-    const std::vector<uint8_t> bytes = BmpFileBytes(canvas.nWidth, canvas.nHeight, canvas.rgba);
-    std::ofstream file(sPath, std::ios::binary);
-    if (!file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        sError = sPath + ": cannot write the file";
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool WriteRecipeTexture(const std::string& sRecipePath, const std::string& sTexturePath, std::string& sError)
 {
     std::ifstream file(sRecipePath);
@@ -233,10 +219,10 @@ bool WriteRecipeTexture(const std::string& sRecipePath, const std::string& sText
     if (!PaintRecipe(text.str(), sRecipePath, canvas, sError))
         return false;
     if (sTexturePath.ends_with(".bmp"))
-        return WriteBmpFile(sTexturePath, canvas, sError);
+        return Platform::WriteWholeFile(sTexturePath, BmpFileBytes(canvas.nWidth, canvas.nHeight, canvas.rgba), sError);
     std::string sPngError;
     if (!Platform::WritePngFile(sTexturePath.c_str(), canvas.nWidth, canvas.nHeight, canvas.rgba, sPngError)) {
-        sError = sTexturePath + ": " + sPngError;
+        sError = sTexturePath + ": cannot be written (" + sPngError + ")";
         return false;
     }
     return true;

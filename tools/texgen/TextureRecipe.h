@@ -17,6 +17,6 @@
 
 // Paints the recipe of the text; sName names it in messages. False with "NAME:LINE: message".
 bool PaintRecipe(const std::string& sText, const std::string& sName, Canvas& canvas, std::string& sError);
-// Reads the recipe file, paints it and writes the texture: a 32-bit BMP file for a path ending in
-// ".bmp", a PNG file otherwise. False with the reason.
+// Reads the recipe file, paints it and writes the texture whole or not at all (WholeFileWriter.h):
+// a 32-bit BMP file for a path ending in ".bmp", a PNG file otherwise. False with the reason.
 bool WriteRecipeTexture(const std::string& sRecipePath, const std::string& sTexturePath, std::string& sError);

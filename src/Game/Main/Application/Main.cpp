@@ -6,6 +6,7 @@
 #include "Platform/System/DebugOutput.h"
 #include "Platform/System/ProgramImage.h"
 #include "Platform/System/Session.h"
+#include "Platform/System/SizeLimitSignal.h"
 
 #include <cstdio>
 #include <span>
@@ -20,6 +21,7 @@ constexpr int EXIT_USAGE = 2;
 int main(int argc, char** argv)
 {
     Platform::InstallCrashReport();
+    Platform::KeepSizeLimitFromKilling();
     std::span<char* const> arguments(argv, static_cast<size_t>(argc));
     TLaunchOptions options;
     std::string sError;
