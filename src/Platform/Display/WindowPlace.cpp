@@ -24,10 +24,51 @@ bool ReadPart(std::string_view& sText, char cSeparator, int& rnValue)
     return true;
 }
 
-bool PlaceShowsOn(const WindowPlace& place, const ScreenArea& screen)
+// The pixels of the screen that the place covers; 0 when it shows on it nowhere.
+int64_t SharedArea(const WindowPlace& place, const ScreenArea& screen)
 {
-    return place.nX < screen.nX + screen.nWidth && screen.nX < place.nX + place.nWidth &&
-           place.nY < screen.nY + screen.nHeight && screen.nY < place.nY + place.nHeight;
+    const int64_t nAcross = std::min<int64_t>(int64_t{place.nX} + place.nWidth, int64_t{screen.nX} + screen.nWidth) -
+                            std::max(place.nX, screen.nX);
+    const int64_t nDown = std::min<int64_t>(int64_t{place.nY} + place.nHeight, int64_t{screen.nY} + screen.nHeight) -
+                          std::max(place.nY, screen.nY);
+    return nAcross > 0 && nDown > 0 ? nAcross * nDown : 0;
+}
+
+// The screen that shows the most of the place; NULL when none shows any of it.
+const ScreenArea* ScreenShowing(const WindowPlace& place, std::span<const ScreenArea> screens)
+{
+    const ScreenArea* pShowing = nullptr;
+    int64_t nMost = 0;
+    for (const ScreenArea& screen : screens) {
+        const int64_t nArea = SharedArea(place, screen);
+        if (nArea > nMost) {
+            nMost = nArea;
+            pShowing = &screen;
+        }
+    }
+    return pShowing;
+}
+
+// Makes the size smaller to fit the screen where it is larger, keeping its shape.
+void ShrinkToFit(WindowPlace& place, const ScreenArea& screen)
+{
+    // In 64 bits: sizes up to the largest a window has, multiplied.
+    if (place.nWidth > screen.nWidth) {
+        place.nHeight = static_cast<int>(int64_t{place.nHeight} * screen.nWidth / place.nWidth);
+        place.nWidth = screen.nWidth;
+    }
+    if (place.nHeight > screen.nHeight) {
+        place.nWidth = static_cast<int>(int64_t{place.nWidth} * screen.nHeight / place.nHeight);
+        place.nHeight = screen.nHeight;
+    }
+}
+
+// Raises each side to the least the picture needs, or to the whole of the screen where that is
+// smaller still.
+void RaiseToLeast(WindowPlace& place, int nMostWidth, int nMostHeight)
+{
+    place.nWidth = std::max(place.nWidth, std::min(LEAST_WINDOW_WIDTH, nMostWidth));
+    place.nHeight = std::max(place.nHeight, std::min(LEAST_WINDOW_HEIGHT, nMostHeight));
 }
 
 } // namespace
@@ -35,27 +76,24 @@ bool PlaceShowsOn(const WindowPlace& place, const ScreenArea& screen)
 WindowPlace FitWindowPlace(const WindowPlace& asked, int nDefaultWidth, int nDefaultHeight,
                            std::span<const ScreenArea> screens)
 {
-    if (asked.nWidth > 0 && std::any_of(screens.begin(), screens.end(),
-                                        [&](const ScreenArea& screen) { return PlaceShowsOn(asked, screen); }))
-        return asked;
-    WindowPlace place{asked.nWidth > 0 ? asked.nWidth : nDefaultWidth, asked.nWidth > 0 ? asked.nHeight : nDefaultHeight,
-                      0, 0};
-    if (screens.empty())
-        return place;
-    const ScreenArea& main = screens.front();
-    // In 64 bits: sizes up to the largest a window has, multiplied.
-    if (place.nWidth > main.nWidth) {
-        place.nHeight = static_cast<int>(int64_t{place.nHeight} * main.nWidth / place.nWidth);
-        place.nWidth = main.nWidth;
+    const bool bAsked = asked.nWidth > 0;
+    WindowPlace place = bAsked ? asked : WindowPlace{nDefaultWidth, nDefaultHeight, 0, 0};
+    if (screens.empty()) {
+        RaiseToLeast(place, LEAST_WINDOW_WIDTH, LEAST_WINDOW_HEIGHT);
+        return {place.nWidth, place.nHeight, 0, 0};
     }
-    if (place.nHeight > main.nHeight) {
-        place.nWidth = static_cast<int>(int64_t{place.nWidth} * main.nHeight / place.nHeight);
-        place.nHeight = main.nHeight;
+    const ScreenArea* pShowing = bAsked ? ScreenShowing(asked, screens) : nullptr;
+    const ScreenArea& screen = pShowing != nullptr ? *pShowing : screens.front();
+    ShrinkToFit(place, screen);
+    RaiseToLeast(place, screen.nWidth, screen.nHeight);
+    if (pShowing == nullptr) {
+        place.nX = screen.nX + (screen.nWidth - place.nWidth) / 2;
+        place.nY = screen.nY + (screen.nHeight - place.nHeight) / 2;
+    } else if (place.nWidth != asked.nWidth || place.nHeight != asked.nHeight) {
+        // Made to fit or raised: it comes wholly onto its screen, as near its place as it goes.
+        place.nX = std::clamp(place.nX, screen.nX, screen.nX + screen.nWidth - place.nWidth);
+        place.nY = std::clamp(place.nY, screen.nY, screen.nY + screen.nHeight - place.nHeight);
     }
-    place.nWidth = std::max(place.nWidth, 1);
-    place.nHeight = std::max(place.nHeight, 1);
-    place.nX = main.nX + (main.nWidth - place.nWidth) / 2;
-    place.nY = main.nY + (main.nHeight - place.nHeight) / 2;
     return place;
 }
 

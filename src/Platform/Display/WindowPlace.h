@@ -22,9 +22,17 @@ struct ScreenArea {
     int nHeight = 0;
 };
 
-// Where a window opens on these screens (the first is the main one): at the place asked when that
-// shows on a screen; else at the size asked (nothing asked: the default size), made smaller to fit
-// the main screen where it is larger, keeping its shape, and centred on it.
+// The least window that still shows the picture: a third of the default size each way, at which
+// the head-up display's bars and the fighters' shots are still a few pixels.
+inline constexpr int LEAST_WINDOW_WIDTH = 320;
+inline constexpr int LEAST_WINDOW_HEIGHT = 240;
+
+// Where a window opens on these screens (the first is the main one). A place asked that shows on a
+// screen opens on the screen that shows the most of it; else the window opens on the main screen,
+// centred, at the size asked (nothing asked: the default size). Either way a size larger than its
+// screen is made smaller to fit it, keeping its shape, and one below the least is raised to it (or
+// to the whole screen, where that is smaller); a place whose size changed so comes wholly onto its
+// screen, as near where it was asked as it goes, while one kept at its size stays as asked.
 WindowPlace FitWindowPlace(const WindowPlace& asked, int nDefaultWidth, int nDefaultHeight,
                            std::span<const ScreenArea> screens);
 

@@ -6,7 +6,9 @@
 #include "Platform/System/FrameRateLog.h"
 #include "Platform/System/PerformanceCounter.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <iterator>
 
@@ -129,7 +131,7 @@ bool SessionFrameEnd()
     g_Session.frameRates.FrameEnd(RealTimeNanoseconds(), nPictures - g_Session.nPicturesCounted);
     g_Session.nPicturesCounted = nPictures;
     ++g_Session.nFrames;
-    if (g_Session.settings.nFrameCap != 0 && g_Session.nFrames >= g_Session.settings.nFrameCap)
+    if (g_Session.settings.nFrameCap != 0 && SessionFramesRun() >= g_Session.settings.nFrameCap)
         EndSession(SessionEnd::FRAME_CAP);
     return g_Session.eEnd == SessionEnd::NONE;
 }
@@ -175,5 +177,11 @@ void SessionHoldLastPicture()
 }
 
 bool SessionMayRelaunch() { return g_Session.settings.bRelaunch && g_Session.eEnd == SessionEnd::NONE; }
+
+uint32_t SessionFramesRun()
+{
+    const uint64_t nRun = uint64_t{g_Session.settings.nFramesBefore} + g_Session.nFrames;
+    return static_cast<uint32_t>(std::min<uint64_t>(nRun, UINT32_MAX));
+}
 
 } // namespace Platform

@@ -23,7 +23,8 @@ struct ScriptedKey {
 };
 
 struct SessionSettings {
-    uint32_t nFrameCap = 0;      // frames the session runs at most; 0: no cap
+    uint32_t nFrameCap = 0;      // frames the program runs at most, over all its courses; 0: no cap
+    uint32_t nFramesBefore = 0;  // frames the program's courses before this one ran, which count to the cap
     double fFixedStep = 0;       // seconds the performance counter moves per frame; 0: real time
     std::string sScreenshotPath; // host path of a PNG of the last frame; empty: none
     bool bRelaunch = true;       // a game that ends by itself starts again
@@ -68,5 +69,8 @@ void SessionSaveScreenshot();
 void SessionHoldLastPicture();
 // True when the game ended by itself and the settings allow a relaunch.
 bool SessionMayRelaunch();
+// The frames the program has run so far, this course's and those before it: handed to a relaunch,
+// so that the cap ends the program, not only the course.
+uint32_t SessionFramesRun();
 
 } // namespace Platform

@@ -205,8 +205,20 @@ int PixelsWithin(const std::vector<bool>& aFirst, const std::vector<bool>& aSeco
 // The number of pixels set.
 int Count(const std::vector<bool>& aPixels) { return static_cast<int>(std::count(aPixels.begin(), aPixels.end(), true)); }
 
+// The lowest row in which a pixel is set; -1 when none is.
+int LowestRow(const std::vector<bool>& aPixels)
+{
+    for (int y = static_cast<int>(HEIGHT) - 1; y >= 0; --y)
+        for (size_t x = 0; x < WIDTH; ++x)
+            if (aPixels[static_cast<size_t>(y) * WIDTH + x])
+                return y;
+    return -1;
+}
+
 // Held as far up and to either side as the fighter goes, the fighter stays clear of the HUD's
 // panels: the pixels that the fighter changes and those the HUD changes keep a gap between them.
+// The panels, their translucent rims included, change nothing in the level's picture: every pixel
+// they change lies in the band above it.
 TEST_F(DemoMomentsTest, TheFighterAtTheEdgesOfItsReachStaysClearOfTheHud)
 {
     TGameLevel* pLevel = m_pDemo->Level();
@@ -218,6 +230,10 @@ TEST_F(DemoMomentsTest, TheFighterAtTheEdgesOfItsReachStaysClearOfTheHud)
     ASSERT_NE(nullptr, pBody);
     constexpr int PIXEL_GAP = 4;
     constexpr int16_t FULL = 32767;
+    const TSceneCamera* pCamera = pLevel->GetSceneCamera();
+    ASSERT_NE(nullptr, pCamera);
+    const int nPictureTop = static_cast<int>(std::lround(pCamera->GetViewPortOffsetY() * static_cast<float>(HEIGHT)));
+    ASSERT_GT(nPictureTop, 0) << "the level's picture leaves a band above it";
 
     for (const int16_t nAcross : {static_cast<int16_t>(-FULL), FULL}) {
         SCOPED_TRACE(nAcross < 0 ? "up and left" : "up and right");
@@ -241,6 +257,8 @@ TEST_F(DemoMomentsTest, TheFighterAtTheEdgesOfItsReachStaysClearOfTheHud)
         EXPECT_GT(Count(aHud), 1000) << "the HUD shows";
         EXPECT_GT(Count(aFighter), 100) << "the fighter shows";
         EXPECT_EQ(0, PixelsWithin(aFighter, aHud, PIXEL_GAP)) << "fighter pixels at the HUD";
+        EXPECT_LT(LowestRow(aHud), nPictureTop) << "the HUD reaches into the level's picture, which starts at row "
+                                                << nPictureTop;
     }
 }
 

@@ -1,5 +1,6 @@
 # Runs the game program as a user would and checks what it leaves behind. Called by ctest with
-#   -DCASE=run|game|autoplay|sound|no-sound|no-application|unreadable-level|help|bad-option|debug-menu -DDRAVELIN=<program>
+#   -DCASE=run|game|autoplay|sound|no-sound|no-application|unreadable-level|frame-cap|help|bad-option|debug-menu
+#   -DDRAVELIN=<program>
 #   -DTAVPKG=<package tool> -DCOLOUR_SHARE=<colour-share> -DSOUND_LEVEL=<sound-level>
 #   -DDRIVE=<built drive folder> -DWORK=<scratch folder>
 # The run works on a copy of the drive folder, so the build's own stays as built.
@@ -361,6 +362,30 @@ elseif(CASE STREQUAL "unreadable-level")
             fail("\"${unwanted}\" in the output of a game without its level:\n${output}")
         endif()
     endforeach()
+elseif(CASE STREQUAL "frame-cap")
+    # A game without a fighter is over at once: the course ends by itself after its two movies
+    # (some 430 frames) and the program starts over. The frame cap counts the frames of every
+    # course and ends the program in its second course, without --no-relaunch.
+    file(COPY "${DRIVE}/Data" DESTINATION "${WORK}/drive")
+    execute_process(COMMAND sed -i "/ID=\"Fighter1.Game\"/,/<\\/TFighterActor>/ s|<IsEnabled>true<|<IsEnabled>false<|"
+                            "${WORK}/drive/Data/_packages/_Game.xmp" RESULT_VARIABLE status)
+    file(READ "${DRIVE}/Data/_packages/_Game.xmp" before)
+    file(READ "${WORK}/drive/Data/_packages/_Game.xmp" package)
+    if(NOT status EQUAL 0 OR package STREQUAL before)
+        fail("cannot take the fighter out of the game")
+    endif()
+    execute_process(COMMAND ${DRAVELIN} --headless --fixed-step 0.1 --frames 600 --drive "${WORK}/drive"
+                    RESULT_VARIABLE status OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 600)
+    set(output "${stdout}${stderr}")
+    if(NOT status EQUAL 0)
+        fail("the capped program did not end by itself (status ${status}):\n${output}")
+    endif()
+    string(REGEX MATCHALL "Frames presented: " courses "${output}")
+    list(LENGTH courses courses)
+    if(NOT courses EQUAL 2)
+        fail("the cap ended the program after ${courses} courses, not in the second:\n${output}")
+    endif()
+    expect_text("${output}" "=== END\nDumping all instances...\n")
 elseif(CASE STREQUAL "help")
     run_game(status output --help)
     if(NOT status EQUAL 0)
@@ -368,33 +393,58 @@ elseif(CASE STREQUAL "help")
     endif()
     expect_text("${output}" "usage: dravelin [options]")
 elseif(CASE STREQUAL "bad-option")
-    # Each misuse: status 2 and one line with the reason and where the options are told. A case is
-    # the arguments (separated by '|') and the line's reason.
+    # Each misuse: status 2 and one line with the reason, and where the options are told when the
+    # command line itself is wrong; a place it names that does not serve is named alone. A case is
+    # the arguments (separated by '|'), the line's reason, and "help" or "alone".
     file(MAKE_DIRECTORY "${WORK}/drive/Data/_packages")
     file(WRITE "${WORK}/drive/Data/_packages/_Application_Xbox.xmp" "")
     set(misuses
-        "--frames|none=>--frames: 'none' is not a whole number of frames from 1"
-        "--frames|0=>--frames: '0' is not a whole number of frames from 1"
-        "--fullscreen=>unknown option '--fullscreen'"
-        "--drive|--headless=>--drive needs a value, not the option '--headless'"
-        "--frames=>--frames needs a value"
-        "--drive|${WORK}/none=>the drive folder ${WORK}/none does not exist"
-        "--drive|${WORK}/drive/Data=>the drive folder ${WORK}/drive/Data lacks the game's data: it holds no Data/_packages/_Application_Xbox.xmp, but is the drive's Data folder itself: name its parent, ${WORK}/drive"
-        "--drive|${WORK}/drive|--screenshot|${WORK}/none/last.png=>the screenshot's folder ${WORK}/none does not exist")
+        "--frames|none=>--frames: 'none' is not a whole number of frames from 1=>help"
+        "--frames|0=>--frames: '0' is not a whole number of frames from 1=>help"
+        "--fullscreen=>unknown option '--fullscreen'=>help"
+        "--drive|--headless=>--drive needs a value, not the option '--headless'=>help"
+        "--frames=>--frames needs a value=>help"
+        "--drive|${WORK}/none=>the drive folder ${WORK}/none does not exist=>alone"
+        "--drive|${WORK}/drive/Data=>the drive folder ${WORK}/drive/Data lacks the game's data: it holds no Data/_packages/_Application_Xbox.xmp, but is the drive's Data folder itself: name its parent, ${WORK}/drive=>alone"
+        "--drive|${WORK}/drive|--screenshot|${WORK}/none/last.png=>the screenshot's folder ${WORK}/none does not exist=>alone")
     foreach(misuse IN LISTS misuses)
         string(FIND "${misuse}" "=>" arrow)
         string(SUBSTRING "${misuse}" 0 ${arrow} arguments)
         math(EXPR after "${arrow} + 2")
-        string(SUBSTRING "${misuse}" ${after} -1 reason)
+        string(SUBSTRING "${misuse}" ${after} -1 rest)
+        string(FIND "${rest}" "=>" arrow)
+        string(SUBSTRING "${rest}" 0 ${arrow} reason)
+        math(EXPR after "${arrow} + 2")
+        string(SUBSTRING "${rest}" ${after} -1 ending)
+        if(ending STREQUAL "help")
+            set(ending "; see --help")
+        else()
+            set(ending "")
+        endif()
         string(REPLACE "|" ";" arguments "${arguments}")
         run_game(status output ${arguments})
         if(NOT status EQUAL 2)
             fail("${arguments} ended with status ${status}:\n${output}")
         endif()
-        if(NOT output STREQUAL "dravelin: ${reason}; see --help\n")
-            fail("${arguments} did not print the one line \"dravelin: ${reason}; see --help\":\n${output}")
+        if(NOT output STREQUAL "dravelin: ${reason}${ending}\n")
+            fail("${arguments} did not print the one line \"dravelin: ${reason}${ending}\":\n${output}")
         endif()
     endforeach()
+    # A FIFO where the screenshot goes: one line with the writer's cause, in its words, and no
+    # pointer to the options, which are right.
+    execute_process(COMMAND mkfifo "${WORK}/last.png" RESULT_VARIABLE fifo)
+    if(NOT fifo EQUAL 0)
+        fail("cannot make a FIFO for the screenshot")
+    endif()
+    run_game(status output --drive "${WORK}/drive" --screenshot "${WORK}/last.png")
+    set(start "dravelin: the screenshot ${WORK}/last.png cannot be written: ")
+    string(FIND "${output}" "${start}" position)
+    string(REGEX MATCHALL "\n" lines "${output}")
+    list(LENGTH lines lines)
+    if(NOT status EQUAL 2 OR NOT position EQUAL 0 OR NOT output MATCHES "[^ ]\n$" OR NOT lines EQUAL 1
+       OR output MATCHES "see --help")
+        fail("a FIFO for the screenshot did not print one line with the cause alone (status ${status}):\n${output}")
+    endif()
 else()
     fail("unknown case ${CASE}")
 endif()

@@ -4,6 +4,7 @@
 
 #include "Support/DebugOutputCapture.h"
 #include "Support/ScopedEnv.h"
+#include "Support/SoundCeiling.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -43,14 +45,47 @@ Platform::AudioOutput::MixCallback Steady(float fLeft, float fRight, std::atomic
     };
 }
 
-// The driver's own thread is what the two tests below check, so they wait for it as long as it
-// takes; a device that never calls is ended by the test run's time limit. Everything about what
-// the mix holds is checked on a device whose clock the test keeps.
+// The driver's own thread is what the two tests below check. It calls within milliseconds; one
+// that has not called after this long, however busy the machine, never will, and the test says so
+// instead of waiting for the test run's time limit. Everything about what the mix holds is checked
+// on a device whose clock the test keeps.
+constexpr std::chrono::milliseconds DRIVER_DEADLINE{20000};
+
+// Waits until the driver's thread brings the condition about; false when the deadline passes first.
 template <typename Condition>
-void WaitForTheDriver(Condition condition)
+bool WaitForTheDriver(Condition condition, std::chrono::milliseconds deadline = DRIVER_DEADLINE)
 {
-    while (!condition())
+    const auto giveUp = std::chrono::steady_clock::now() + deadline;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= giveUp)
+            return condition();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// A driver that never calls (an output opened and never started) is given up on at the wait's
+// deadline: the wait comes back, saying so, long before the test run's time limit would end it.
+TEST(AudioOutput, TheWaitForTheDriverEndsAtItsDeadline)
+{
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    std::atomic<int> nCalls{0};
+    std::atomic<bool> bLetGo{false};
+    Platform::AudioOutput output;
+    ASSERT_TRUE(output.Open(48000, Steady(0.25f, 0.25f, &nCalls)));
+    constexpr std::chrono::milliseconds DEADLINE{200};
+    const auto start = std::chrono::steady_clock::now();
+    std::future<bool> waited = std::async(std::launch::async, [&] {
+        return WaitForTheDriver([&] { return nCalls > 0 || bLetGo; }, DEADLINE);
+    });
+    const bool bCameBack = waited.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const auto waitedFor = std::chrono::steady_clock::now() - start;
+    bLetGo = true; // a wait that outlasts its deadline is let go, so that this test still ends
+    EXPECT_TRUE(bCameBack) << "the wait outlasted its deadline";
+    EXPECT_FALSE(waited.get()) << "the wait said the driver called";
+    EXPECT_GE(waitedFor, DEADLINE);
+    EXPECT_EQ(0, nCalls.load());
+    output.Close();
 }
 
 TEST(AudioOutput, DummyDevicePullsStereoOnceStartedAndStopsAtClose)
@@ -71,7 +106,7 @@ TEST(AudioOutput, DummyDevicePullsStereoOnceStartedAndStopsAtClose)
     EXPECT_EQ(0, nCalls.load()); // opened paused
 
     output.Start();
-    WaitForTheDriver([&] { return nCalls >= 3; });
+    ASSERT_TRUE(WaitForTheDriver([&] { return nCalls >= 3; })) << "the driver never called";
     output.Close();
     EXPECT_FALSE(output.IsOpen());
     int nAtClose = nCalls;
@@ -98,7 +133,7 @@ TEST(AudioOutput, DiskDeviceRecordsTheSoundUnbroken)
         Platform::AudioOutput output;
         ASSERT_TRUE(output.Open(48000, Steady(0.25f, -0.5f, &nCalls)));
         output.Start();
-        WaitForTheDriver([&] { return nCalls >= 8; });
+        EXPECT_TRUE(WaitForTheDriver([&] { return nCalls >= 8; })) << "the driver never called";
         output.Close();
     }
     std::ifstream in(sFile, std::ios::binary);
@@ -127,7 +162,7 @@ TEST(AudioOutput, DiskDeviceRecordsTheSoundUnbroken)
     EXPECT_LE(nFrames - 1 - nLast, 1024u) << "more than a buffer of silence trails the sound";
 }
 
-// A mix beyond full scale comes out limited below it, both sides under one gain; the headroom
+// A mix beyond full scale comes out limited 1 dB below it, both sides under one gain; the headroom
 // alone would not have taken it there.
 TEST(AudioOutput, TheMixIsLimitedBelowFullScale)
 {
@@ -153,7 +188,7 @@ TEST(AudioOutput, TheMixIsLimitedBelowFullScale)
             ASSERT_EQ(0.0f, fRight) << "frame " << n;
             continue;
         }
-        ASSERT_LE(std::fabs(fRight), PeakLimiter::CEILING * 1.0001f) << "frame " << n;
+        ASSERT_LE(std::fabs(fRight), TestSupport::ONE_DECIBEL_UNDER_FULL_SCALE) << "frame " << n;
         ASSERT_FLOAT_EQ(-3.0f * fLeft, 0.25f * fRight) << "frame " << n;
         // Once the gain has come down over the look-ahead, it holds what the loud side needs.
         if (n >= 2 * nLatency + 1) {

@@ -1,5 +1,7 @@
 #include "Platform/Audio/PeakLimiter.h"
 
+#include "Support/SoundCeiling.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 namespace {
 
 using Platform::PeakLimiter;
+using TestSupport::ONE_DECIBEL_UNDER_FULL_SCALE;
 
 constexpr int RATE = 48000;
 
@@ -49,7 +52,7 @@ struct PileCase {
 };
 
 // However loud the voices add up, from silence at once or swelling, on one side or both, no
-// sample comes out at or beyond the limiter's ceiling.
+// sample comes out louder than 1 dB under full scale.
 TEST(PeakLimiter, APileOfLoudVoicesNeverReachesFullScale)
 {
     const PileCase cases[] = {
@@ -82,9 +85,9 @@ TEST(PeakLimiter, APileOfLoudVoicesNeverReachesFullScale)
         float fLoudest = 0.0f;
         for (float f : out)
             fLoudest = std::max(fLoudest, std::fabs(f));
-        EXPECT_LE(fLoudest, PeakLimiter::CEILING * 1.0001f);
-        // Limiting, not muting: the loudest part still reaches close to the ceiling.
-        EXPECT_GT(fLoudest, 0.9f * PeakLimiter::CEILING);
+        EXPECT_LE(fLoudest, ONE_DECIBEL_UNDER_FULL_SCALE);
+        // Limiting, not muting: the loudest part still reaches close to it.
+        EXPECT_GT(fLoudest, 0.9f * ONE_DECIBEL_UNDER_FULL_SCALE);
     }
     // A silent side stays silent under the other side's gain.
     PeakLimiter limiter(RATE);

@@ -7,7 +7,15 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <tuple>
 #include <fstream>
 #include <sstream>
 #include <span>
@@ -302,6 +310,97 @@ TEST_F(MovieDecoderTest, WithoutASoundPacketSoundWaitsAndTheEndComesAfterIt)
     EXPECT_GT(nSoundSteps, 20);
     EXPECT_EQ(MOVIE_END, MovieDecoderDecode(pDecoder, &packets.video, nullptr));
     MovieDecoderRelease(pDecoder);
+}
+
+// A movie of raw 4:2:0 pictures and 16-bit stereo sound, in FFmpeg's NUT container: each picture's
+// packet is as large as the picture, so a few seconds make tens of megabytes of packets. The
+// sound runs beside the pictures, one packet a picture.
+void WriteRawPictureMovie(const std::string& sHostPath, int nWidth, int nHeight, int nPictures, int nRate,
+                          int nSampleRate)
+{
+    AVFormatContext* pFormat = nullptr;
+    ASSERT_GE(avformat_alloc_output_context2(&pFormat, nullptr, "nut", sHostPath.c_str()), 0);
+    AVStream* pPictures = avformat_new_stream(pFormat, nullptr);
+    AVStream* pSound = avformat_new_stream(pFormat, nullptr);
+    ASSERT_TRUE(pPictures != nullptr && pSound != nullptr);
+    pPictures->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+    pPictures->codecpar->codec_id = AV_CODEC_ID_RAWVIDEO;
+    pPictures->codecpar->format = AV_PIX_FMT_YUV420P;
+    // The container names raw pictures' layout by its tag alone.
+    pPictures->codecpar->codec_tag = avcodec_pix_fmt_to_codec_tag(AV_PIX_FMT_YUV420P);
+    pPictures->codecpar->width = nWidth;
+    pPictures->codecpar->height = nHeight;
+    pPictures->time_base = {1, nRate};
+    pSound->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
+    pSound->codecpar->codec_id = AV_CODEC_ID_PCM_S16LE;
+    pSound->codecpar->sample_rate = nSampleRate;
+    av_channel_layout_default(&pSound->codecpar->ch_layout, 2);
+    pSound->time_base = {1, nSampleRate};
+    ASSERT_GE(avio_open(&pFormat->pb, sHostPath.c_str(), AVIO_FLAG_WRITE), 0);
+    ASSERT_GE(avformat_write_header(pFormat, nullptr), 0);
+    const int nPictureBytes = nWidth * nHeight * 3 / 2;
+    const int nSoundFrames = nSampleRate / nRate;
+    AVPacket* pPacket = av_packet_alloc();
+    for (int i = 0; i < nPictures; ++i) {
+        for (auto [pStream, nBytes, nTime] : {std::tuple{pPictures, nPictureBytes, int64_t{i}},
+                                             std::tuple{pSound, nSoundFrames * 4, int64_t{i} * nSoundFrames}}) {
+            ASSERT_GE(av_new_packet(pPacket, nBytes), 0);
+            std::memset(pPacket->data, pStream == pPictures ? 0x80 : 0, static_cast<size_t>(nBytes));
+            pPacket->stream_index = pStream->index;
+            pPacket->pts = pPacket->dts = av_rescale_q(nTime, pStream == pPictures ? AVRational{1, nRate}
+                                                                                   : AVRational{1, nSampleRate},
+                                                       pStream->time_base);
+            pPacket->duration = av_rescale_q(1, {1, nRate}, pStream->time_base);
+            pPacket->flags |= AV_PKT_FLAG_KEY;
+            ASSERT_GE(av_interleaved_write_frame(pFormat, pPacket), 0);
+        }
+    }
+    av_packet_free(&pPacket);
+    ASSERT_GE(av_write_trailer(pFormat), 0);
+    avio_closep(&pFormat->pb);
+    avformat_free_context(pFormat);
+}
+
+// Sound is read ahead of the pictures only while their packets, waiting undecoded meanwhile, hold
+// less than 32 MiB: a caller that takes sound alone then meets the next picture, and the rest of
+// the movie still comes whole.
+TEST_F(MovieDecoderTest, PicturePacketsWaitingBehindTheSoundHoldAt32MiB)
+{
+    constexpr int WIDTH = 1280;
+    constexpr int HEIGHT = 720;
+    constexpr int PICTURES = 40;
+    constexpr int RATE = 25;
+    constexpr int SAMPLE_RATE = 44100;
+    constexpr double PICTURE_BYTES = WIDTH * HEIGHT * 3 / 2;
+    constexpr double BOUND = 32 << 20;
+    constexpr double SOUND_BYTES_PER_PICTURE = SAMPLE_RATE / RATE * 4;
+    std::filesystem::create_directories(m_Drive.HostFolder() + "/Data");
+    ASSERT_NO_FATAL_FAILURE(
+        WriteRawPictureMovie(m_Drive.HostFolder() + "/Data/raw.nut", WIDTH, HEIGHT, PICTURES, RATE, SAMPLE_RATE));
+    MovieDecoder* pDecoder = nullptr;
+    ASSERT_EQ(MOVIE_OK, MovieDecoderCreate("D:\\Data\\raw.nut", &pDecoder));
+    StepPackets packets(size_t{WIDTH} * HEIGHT * 2);
+
+    size_t nAhead = 0;
+    uint32_t nAnswer = MOVIE_OK;
+    for (int nStep = 0; nStep < 10000 && nAnswer == MOVIE_OK; ++nStep) {
+        nAnswer = MovieDecoderDecode(pDecoder, nullptr, &packets.audio);
+        nAhead += packets.nSoundSize;
+    }
+    EXPECT_EQ(MOVIE_NEED_PICTURE, nAnswer);
+    // The sound beside the pictures whose packets fill the bound, give or take a picture's worth
+    // (the first picture is decoded at the start, and the last packet read passes the bound).
+    const double fPicturesWaiting = BOUND / PICTURE_BYTES;
+    EXPECT_LE(static_cast<double>(nAhead), (fPicturesWaiting + 2) * SOUND_BYTES_PER_PICTURE);
+    EXPECT_GE(static_cast<double>(nAhead), (fPicturesWaiting - 1) * SOUND_BYTES_PER_PICTURE);
+
+    Decoded rest = DecodeAll(pDecoder);
+    EXPECT_EQ("", MovieDecoderGetFault(pDecoder));
+    MovieDecoderRelease(pDecoder);
+    EXPECT_EQ(MOVIE_END, rest.nLastAnswer);
+    EXPECT_EQ(static_cast<size_t>(PICTURES), rest.centreLumas.size());
+    EXPECT_NEAR(PICTURES * SOUND_BYTES_PER_PICTURE, static_cast<double>(nAhead + rest.nSoundBytes),
+                SOUND_BYTES_PER_PICTURE);
 }
 
 // The scaler stores in wide steps: a packet of exactly width x height x 2 bytes is still the only

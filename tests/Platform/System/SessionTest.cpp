@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -77,6 +78,33 @@ TEST_F(SessionTest, FrameCapEndsWithTheCappedFrameAndForbidsTheRelaunch)
         EXPECT_FALSE(Platform::SessionMayRelaunch());
         Platform::SessionStop();
     }
+}
+
+// The cap is the program's: a course after a relaunch counts on from the frames the courses
+// before it ran, and ends the program where the cap falls.
+TEST_F(SessionTest, FrameCapCountsTheFramesOfTheCoursesBefore)
+{
+    struct Case {
+        uint32_t nBefore;
+        uint32_t nFramesRun;
+    };
+    for (Case c : {Case{0, 10}, Case{7, 3}, Case{9, 1}, Case{10, 1}, Case{UINT32_MAX, 1}}) {
+        SCOPED_TRACE(c.nBefore);
+        Platform::SessionSettings settings = Cap(10);
+        settings.nFramesBefore = c.nBefore;
+        Platform::SessionStart(settings);
+        EXPECT_EQ(c.nBefore, Platform::SessionFramesRun());
+        EXPECT_EQ(c.nFramesRun, RunUntilEnd(1000));
+        EXPECT_EQ(SessionEnd::FRAME_CAP, Platform::GetSessionEnd());
+        EXPECT_FALSE(Platform::SessionMayRelaunch());
+        Platform::SessionStop();
+    }
+    // Without a cap the frames are counted all the same, for a relaunch to hand on.
+    Platform::SessionSettings settings;
+    settings.nFramesBefore = 5;
+    Platform::SessionStart(settings);
+    EXPECT_EQ(0u, RunUntilEnd(3));
+    EXPECT_EQ(8u, Platform::SessionFramesRun());
 }
 
 TEST_F(SessionTest, WithoutCapTheSessionRunsOnAndMayRelaunchWhenAllowed)

@@ -121,7 +121,7 @@ int GameMain()
         Platform::PrintRepeatedReports(); // each course's counts: a relaunch runs no exit handler
         // Comes back only when the game may not or cannot start again.
         if (bCanRun && Platform::SessionMayRelaunch()) {
-            PassWindowPlaceToRelaunch();
+            PassSessionToRelaunch();
             Platform::RelaunchImage();
         }
     }

@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     }
     // A wrong place is named before anything loads, in one line.
     if (!SetUpDriveFolder(options, sError) || !CheckScreenshotPlace(options, sError)) {
-        std::fputs(LaunchMisuseLine(sError).c_str(), stderr);
+        std::fputs(LaunchFailureLine(sError).c_str(), stderr);
         return EXIT_USAGE;
     }
     Platform::SetLaunchArguments(arguments);

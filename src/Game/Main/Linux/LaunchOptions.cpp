@@ -31,6 +31,7 @@ enum class EOption {
     INSTANCE_REPORT,
     HOLD,
     WINDOW,
+    FRAMES_RUN,
 };
 
 struct TOptionSpec {
@@ -56,6 +57,7 @@ constexpr TOptionSpec OPTIONS[] = {
     // Set by a relaunch for the new run, which keeps the old run's arguments: no argument may
     // override it.
     {"", WINDOW_PLACE_VARIABLE, true, EOption::WINDOW},
+    {"", FRAMES_RUN_VARIABLE, true, EOption::FRAMES_RUN},
 };
 
 const TOptionSpec* FindOption(std::string_view sName)
@@ -196,6 +198,9 @@ bool SetOption(EOption eOption, std::string_view sValue, TLaunchOptions& options
     case EOption::WINDOW:
         pExpected = "the window's size and place, WIDTHxHEIGHT+X+Y";
         return Platform::ReadWindowPlace(sValue, options.window);
+    case EOption::FRAMES_RUN:
+        pExpected = "a whole number of frames";
+        return ReadNumber(sValue, options.session.nFramesBefore);
     case EOption::INSTANCE_REPORT:
         pExpected = "a number of seconds above 0";
         return ReadNumber(sValue, options.fInstanceReportPeriod) && std::isfinite(options.fInstanceReportPeriod) &&
@@ -255,6 +260,8 @@ bool ParseLaunchOptions(std::span<char* const> arguments, TLaunchOptions& option
 
 std::string LaunchMisuseLine(const std::string& sError) { return "dravelin: " + sError + "; see --help\n"; }
 
+std::string LaunchFailureLine(const std::string& sError) { return "dravelin: " + sError + "\n"; }
+
 const char* GetLaunchUsage()
 {
     return "usage: dravelin [options]\n"
@@ -275,10 +282,11 @@ const char* GetLaunchUsage()
            "DRAVELIN_ASSERT, DRAVELIN_KEYS, DRAVELIN_AUTOPLAY, DRAVELIN_INSTANCE_REPORT and DRAVELIN_HOLD; the\n"
            "command line wins. Switches read 1, true or yes there. DRAVELIN_WINDOW=WxH+X+Y, from the\n"
            "environment only, opens the window at that size and place (centred when the place is on no\n"
-           "screen); a relaunch keeps the window's so. Without it the window opens at 960 x 720, smaller\n"
-           "on a smaller screen. A value that starts with -- is given after '=' (--drive=--odd).\n"
-           "A frame cap, a closed window, Ctrl-C, SIGTERM or SIGHUP end the program; a game that ends by\n"
-           "itself starts again.\n";
+           "screen), made smaller to fit its screen and no smaller than 320 x 240; a relaunch keeps the\n"
+           "window's so. Without it the window opens at 960 x 720, smaller on a smaller screen. A value\n"
+           "that starts with -- is given after '=' (--drive=--odd).\n"
+           "A frame cap (the frames of every course counted), a closed window, Ctrl-C, SIGTERM or SIGHUP\n"
+           "end the program; a game that ends by itself starts again.\n";
 }
 
 void ApplyLaunchOptions(const TLaunchOptions& options)
@@ -294,9 +302,10 @@ void ApplyLaunchOptions(const TLaunchOptions& options)
     GetLiveInstanceReport().SetPeriod(options.fInstanceReportPeriod);
 }
 
-void PassWindowPlaceToRelaunch()
+void PassSessionToRelaunch()
 {
     Platform::WindowPlace place;
     if (Platform::DisplayGetWindowPlace(place))
         setenv(WINDOW_PLACE_VARIABLE, Platform::WindowPlaceText(place).c_str(), 1);
+    setenv(FRAMES_RUN_VARIABLE, std::to_string(Platform::SessionFramesRun()).c_str(), 1);
 }

@@ -15,6 +15,7 @@
 //   --instance-report SECONDS DRAVELIN_INSTANCE_REPORT  the live instances and heap in use printed that often
 //   --hold                 DRAVELIN_HOLD         the window keeps the last picture until it is closed
 //                          DRAVELIN_WINDOW       the window's size and place, WxH+X+Y
+//                          DRAVELIN_FRAMES_RUN   frames the program's earlier courses ran
 //   --help
 //
 // An option with a value takes it as the next argument or after '='; the next argument is never
@@ -38,15 +39,21 @@ struct TLaunchOptions {
     Platform::WindowPlace window;     // empty: the default size, centred
 };
 
-// The variable through which a relaunch hands the window's size and place to the new run.
+// The variables through which a relaunch hands the window's size and place, and the frames run
+// so far, to the new run.
 inline constexpr const char* WINDOW_PLACE_VARIABLE = "DRAVELIN_WINDOW";
+inline constexpr const char* FRAMES_RUN_VARIABLE = "DRAVELIN_FRAMES_RUN";
 
 // Reads the environment, then the arguments (argv[0] first). False, with the reason in sError,
 // for an unknown option, a missing value or a value that does not read.
 bool ParseLaunchOptions(std::span<char* const> arguments, TLaunchOptions& options, std::string& sError);
 
-// The one line that a misuse of the launcher prints: the reason and where the options are told.
+// The one line that a misuse of the launcher's command line prints: the reason and where the
+// options are told.
 std::string LaunchMisuseLine(const std::string& sError);
+// The one line that a launch which cannot go on prints for another reason (a place the options
+// name that does not serve): the reason alone.
+std::string LaunchFailureLine(const std::string& sError);
 
 // The text that --help prints.
 const char* GetLaunchUsage();
@@ -56,5 +63,5 @@ const char* GetLaunchUsage();
 void ApplyLaunchOptions(const TLaunchOptions& options);
 
 // Before the program's image is launched again: the new run opens its window where the player
-// left this run's, at the size it had.
-void PassWindowPlaceToRelaunch();
+// left this run's, at the size it had, and counts on from the frames run so far towards the cap.
+void PassSessionToRelaunch();

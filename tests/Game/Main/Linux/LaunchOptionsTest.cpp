@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,8 @@ TEST(LaunchOptions, BadEnvironmentIsRefusedByItsName)
         {"DRAVELIN_WINDOW", "800x600+1+2+3", pPlace},
         {"DRAVELIN_WINDOW", "800x600+1+", pPlace},
         {"DRAVELIN_WINDOW", "wide x high+1+2", pPlace},
+        {"DRAVELIN_FRAMES_RUN", "many", "DRAVELIN_FRAMES_RUN: 'many' is not a whole number of frames"},
+        {"DRAVELIN_FRAMES_RUN", "-1", "DRAVELIN_FRAMES_RUN: '-1' is not a whole number of frames"},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pValue);
@@ -212,6 +215,37 @@ TEST(LaunchOptions, WindowPlaceComesFromTheEnvironment)
         EXPECT_EQ(place.nY, options.window.nY);
         EXPECT_EQ(pText, Platform::WindowPlaceText(options.window));
     }
+}
+
+// A relaunch hands the frames run so far to the new run, whose cap counts on from them; the
+// program's own run starts from none.
+TEST(LaunchOptions, ARelaunchHandsOnTheFramesRunSoFar)
+{
+    TestSupport::ScopedEnv handedOn(FRAMES_RUN_VARIABLE, nullptr);
+    TLaunchOptions first;
+    std::string sError;
+    ASSERT_TRUE(Parse({"--frames", "10", "--headless"}, first, sError)) << sError;
+    EXPECT_EQ(0u, first.session.nFramesBefore);
+    Platform::SessionStart(first.session);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(Platform::SessionFrameEnd());
+    PassSessionToRelaunch();
+    Platform::SessionStop();
+    ASSERT_NE(nullptr, std::getenv(FRAMES_RUN_VARIABLE));
+    EXPECT_STREQ("4", std::getenv(FRAMES_RUN_VARIABLE));
+
+    TLaunchOptions relaunched;
+    ASSERT_TRUE(Parse({"--frames", "10", "--headless"}, relaunched, sError)) << sError;
+    EXPECT_EQ(4u, relaunched.session.nFramesBefore);
+    EXPECT_EQ(10u, relaunched.session.nFrameCap);
+}
+
+// Only a misuse of the command line points at --help; a place that does not serve is named alone.
+TEST(LaunchOptions, OnlyACommandLineMisusePointsAtTheHelp)
+{
+    EXPECT_EQ("dravelin: unknown option '--fast'; see --help\n", LaunchMisuseLine("unknown option '--fast'"));
+    EXPECT_EQ("dravelin: the drive folder /none does not exist\n",
+              LaunchFailureLine("the drive folder /none does not exist"));
 }
 
 TEST(LaunchOptions, HelpIsAskedFor)
