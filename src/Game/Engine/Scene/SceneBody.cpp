@@ -77,11 +77,9 @@ void TSceneBody::Initialize(bool bPropertiesRead)
     RwFrameUpdateObjects(m_pFrame);
 }
 
-void TSceneBody::CollectElements(std::vector<TSceneElement*>& elements, ESceneElementType eType)
+bool TSceneBody::IsOfKind(ESceneElementType eType) const
 {
-    if (eType == ESceneElementType_Body)
-        elements.push_back(this);
-    TSceneNode::CollectElements(elements, eType);
+    return eType == ESceneElementType_Body || TSceneNode::IsOfKind(eType);
 }
 
 TClumpAsset* TSceneBody::CreateOwnAsset()
