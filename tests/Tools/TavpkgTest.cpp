@@ -410,7 +410,8 @@ TEST_F(TavpkgOnDemoData, ADesignersEditsAreToldAtTheirOwnLines)
 }
 
 // A file that a package names and the game refuses while it loads the packages: the game's own
-// line, led by the package line that named the file, and exit status 1.
+// line, led by the package line that named the file, and exit status 1. A file that is not there
+// is named by the package reader, as it reads the line, before anything looks for it.
 TEST_F(TavpkgOnDemoData, AFileTheGameRefusesIsToldAtThePackageLineThatNamedIt)
 {
     struct Case {
@@ -425,7 +426,7 @@ TEST_F(TavpkgOnDemoData, AFileTheGameRefusesIsToldAtThePackageLineThatNamedIt)
          [this](const TestSupport::TempDrive&) {
              Edit("_Application_Xbox.xmp", "sound\\Music01.ogg", "sound\\Music1.ogg");
          },
-         "Audio kit: cannot load 'D:\\data\\sound\\Music1.ogg': the file cannot be opened"},
+         "Music01.SoundSample: FileName: File D:\\data\\sound\\Music1.ogg not found"},
         {"a sound of six channels", "_Application_Xbox.xmp", "<FileName>data\\sound\\Music01.ogg</FileName>",
          [](const TestSupport::TempDrive& drive) {
              drive.WriteFile("Data/Sound/Music01.ogg",
@@ -484,8 +485,8 @@ TEST_F(TavpkgOnDemoData, EachRefusalIsToldAtTheLineOfItsOwnInstance)
     const std::string sCut = sModelLine + ": _rwStreamReadChunkHeader: D:\\Data\\Game\\Models\\Fighter.dff: chunk 0x10 at "
                                           "offset 0 claims ";
     EXPECT_THAT(run.ErrorLines(), testing::Contains(testing::StartsWith(sCut)));
-    EXPECT_THAT(run.ErrorLines(), testing::Contains(sModelLine + ": The model file \"D:\\Data\\Game\\Models\\Fighter.dff\" "
-                                                                 "holds no model"));
+    EXPECT_THAT(run.ErrorLines(), testing::Contains(sModelLine + ": Fighter.ClumpAsset: Path: The model file "
+                                                                 "\"D:\\Data\\Game\\Models\\Fighter.dff\" holds no model"));
     // The kit's error is not repeated by the assertion that the graphics layer makes of it.
     EXPECT_THAT(run.sErrors, Not(HasSubstr("Graphics.cpp")));
 }

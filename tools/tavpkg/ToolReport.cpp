@@ -37,12 +37,27 @@ void PrintLine(std::string sLine)
     std::fputs(sLine.c_str(), stderr);
 }
 
-// The line led by the package line that named the file it names, unless it names that package
-// line itself.
+// Whether the line begins at a line of a data file, "D:\...\x.xmp (12): ": it has its place.
+bool BeginsAtDataPlace(std::string_view sLine)
+{
+    if (sLine.size() < 3 || sLine[1] != ':' || (sLine[2] != '\\' && sLine[2] != '/'))
+        return false;
+    const size_t nOpen = sLine.find(" (");
+    if (nOpen == std::string_view::npos)
+        return false;
+    size_t nAt = nOpen + 2;
+    const size_t nDigits = nAt;
+    while (nAt < sLine.size() && sLine[nAt] >= '0' && sLine[nAt] <= '9')
+        ++nAt;
+    return nAt > nDigits && sLine.substr(nAt).starts_with("): ");
+}
+
+// The line led by the package line that named the file it names, unless it stands at a line of
+// a data file already (a level package's line, which the game package names, keeps its own).
 std::string AtPackageLine(std::string_view sText, std::string_view sOtherwise)
 {
     const std::optional<TPackageLine> place = FindPackageLineOfFile(sText);
-    if (!place || sOtherwise.starts_with(place->sPackage + " ("))
+    if (!place || sOtherwise.starts_with(place->sPackage + " (") || BeginsAtDataPlace(sOtherwise))
         return std::string(sOtherwise);
     return place->sPackage + " (" + std::to_string(place->nLine) + "): " + std::string(sText);
 }

@@ -4,6 +4,7 @@
 #include "Game/Shader/Xbox/ShaderXboxSkin.h"
 #include "Kits/RenderWare/RpClumpStream.h"
 #include "Kits/RenderWare/RwStream.h"
+#include "TAV/Core/ArchiveReader.h"
 #include "TAV/Core/AssetPath.h"
 #include "TAV/Core/PathResolver.h"
 #include "TAV/Design/FieldExchange.h"
@@ -17,7 +18,7 @@ TAV_IMPLEMENT_FIELDS(TClumpAsset, TInstance);
 TAV_PROPERTIES(TClumpAsset) {
     TAV_PROPERTY(BOOLEAN, "UseShaderPlugin", GetUseShaderPlugin, SetUseShaderPlugin);
     TAV_PROPERTY(BOOLEAN, "UseShaders", GetUseShaders, SetUseShaders);
-    TAV_PROPERTY(STRING, "Path", GetPath, SetPath);
+    TAV_REQUIRED_PROPERTY(STRING, "Path", GetPath, SetPath);
     TAV_PROPERTY(BOOLEAN, "UseConnectivityData", GetUseConnectivityData, SetUseConnectivityData);
 }
 
@@ -27,13 +28,16 @@ void TClumpAsset::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "UseShaderPlugin", m_bUseShaderPlugin);
     ExchangeNamedValue(pArchive, "UseShaders", m_bUseShaders);
     ExchangeNamedValue(pArchive, "Path", AsFilePath(m_sPath));
-    ExchangeNamedValue(pArchive, "UseConnectivityData", m_bUseConnectivityData);
+    // Loaded while the path's line is the reader's: a model file that is not there, or is no
+    // model, is named there. The reader named a path that names no file, and the package line
+    // of a path left empty; the asset then stays empty.
     if constexpr (std::is_same_v<TArchive, IArchiveReader>) {
-        // Without a path there is nothing to look for; the load says so.
-        if (!m_sPath.IsEmpty())
-            ResolveAssetPath(pArchive, m_sPath.GetString(), decltype(m_sPath)::MAX_LENGTH, ".dff", "", "", true);
-        Load();
-    } else if constexpr (std::is_same_v<TArchive, TSnapshotReading>) {
+        if (!m_sPath.IsEmpty() &&
+            ResolveAssetPath(pArchive, m_sPath.GetString(), decltype(m_sPath)::MAX_LENGTH, ".dff", "", "", false))
+            Load(pArchive);
+    }
+    ExchangeNamedValue(pArchive, "UseConnectivityData", m_bUseConnectivityData);
+    if constexpr (std::is_same_v<TArchive, TSnapshotReading>) {
         // An asset that holds its clump keeps it; one read from a stream has no file to load.
         if (m_pRpClump == nullptr && !m_sPath.IsEmpty())
             Load();
@@ -58,7 +62,7 @@ void TClumpAsset::Initialize(bool bPropertiesRead)
         Load();
 }
 
-void TClumpAsset::Load()
+void TClumpAsset::Load(IArchiveReader* pReader)
 {
     const bool bEmpty = TAV_ASSERT(m_pRpClump == NULL);
     if (!TAV_ASSERT(!m_sPath.IsEmpty()) || !bEmpty)
@@ -67,15 +71,21 @@ void TClumpAsset::Load()
     if (!TAV_ASSERT(pStream != NULL))
         return;
     // The kit tells what is wrong and where in the stream; these name the file as the package does.
-    const bool bRet = RwStreamFindChunk(pStream, rwID_CLUMP, nullptr, nullptr);
-    if (TAV_ASSERT_MSG(bRet, FormatAssertMessage("The model file \"%s\" holds no model", m_sPath.GetString()))) {
-        m_pRpClump = RpClumpStreamRead(pStream);
-        TAV_ASSERT_MSG(m_pRpClump != NULL,
-                       FormatAssertMessage("The model file \"%s\" could not be read", m_sPath.GetString()));
-    }
+    if (!RwStreamFindChunk(pStream, rwID_CLUMP, nullptr, nullptr))
+        TellLoadFailure(pReader, "holds no model");
+    else if (m_pRpClump = RpClumpStreamRead(pStream); m_pRpClump == nullptr)
+        TellLoadFailure(pReader, "could not be read");
     RwStreamClose(pStream, nullptr);
     if (m_pRpClump != nullptr)
         PrepareAtomics();
+}
+
+void TClumpAsset::TellLoadFailure(IArchiveReader* pReader, const char* pWhy) const
+{
+    if (pReader != nullptr)
+        ArchiveError(pReader, "The model file \"%s\" %s", m_sPath.GetString(), pWhy);
+    else
+        TAV_ASSERT_MSG(false, FormatAssertMessage("The model file \"%s\" %s", m_sPath.GetString(), pWhy));
 }
 
 void TClumpAsset::ReadFromStream(RwStream* pStream)

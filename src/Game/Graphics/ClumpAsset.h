@@ -5,7 +5,8 @@
 // which pass the model is drawn: the shader passes when set, the plain pass otherwise.
 //
 // An asset read from a package looks its "Path" up along the package's search paths (the name as
-// written, then with ".dff") and loads at once; an asset made by code loads when it is
+// written, then with ".dff") and loads at once; one whose file is not there stays empty, the
+// reader having named the path at its line. An asset made by code loads when it is
 // initialised with its path set. The clump must have left every world before the asset dies.
 #include "TAV/Core/ClassMacros.h"
 #include "TAV/Core/FixedString.h"
@@ -13,6 +14,7 @@
 #include "Kits/RenderWare/RpClump.h"
 
 struct RwStream;
+class IArchiveReader;
 class TBoundingSphere;
 
 class TClumpAsset : public TInstance {
@@ -27,9 +29,10 @@ public:
     void Initialize(bool bPropertiesRead) override;
 
     // Reads the clump from the file of the path. Each failure asserts ("m_pRpClump == NULL",
-    // "!m_sPath.IsEmpty()", "pStream != NULL", "bRet", "m_pRpClump != NULL") and leaves the asset
-    // as it was: empty, unless it was loaded before.
-    void Load();
+    // "!m_sPath.IsEmpty()", "pStream != NULL") and leaves the asset as it was: empty, unless it
+    // was loaded before. A file that holds no model, or one that does not read, is told through
+    // the reader of a package at the line it stands on, else asserted.
+    void Load(IArchiveReader* pReader = nullptr);
     // Reads the clump from a stream standing at the clump chunk's data; the stream stays the
     // caller's. An asset with a path or a clump asserts and reads nothing.
     void ReadFromStream(RwStream* pStream);
@@ -51,6 +54,7 @@ public:
     void SetUseConnectivityData(bool bUse) { m_bUseConnectivityData = bUse; }
 
 private:
+    void TellLoadFailure(IArchiveReader* pReader, const char* pWhy) const;
     // Readies every atomic of a clump just read for the game's pipelines.
     void PrepareAtomics();
 

@@ -17,12 +17,27 @@ void Erase(std::vector<T*>& members, T* pObject)
     members.erase(std::remove(members.begin(), members.end(), pObject), members.end());
 }
 
-// The frames of a hierarchy and of its copy, in the same walk order.
+// The frames of a hierarchy and of its copy, walked in step by their links (no call per level of
+// a model file's hierarchy), as far as the two have the same shape.
 void MapFrames(RwFrame* pSource, RwFrame* pCopy, std::map<const RwFrame*, RwFrame*>& map)
 {
-    map[pSource] = pCopy;
-    for (RwFrame *s = pSource->child, *c = pCopy->child; s != nullptr && c != nullptr; s = s->next, c = c->next)
-        MapFrames(s, c, map);
+    const RwFrame* pTop = pSource;
+    for (;;) {
+        map[pSource] = pCopy;
+        if (pSource->child != nullptr && pCopy->child != nullptr) {
+            pSource = pSource->child;
+            pCopy = pCopy->child;
+            continue;
+        }
+        while (pSource != pTop && (pSource->next == nullptr || pCopy->next == nullptr)) {
+            pSource = pSource->parent;
+            pCopy = pCopy->parent;
+        }
+        if (pSource == pTop)
+            return;
+        pSource = pSource->next;
+        pCopy = pCopy->next;
+    }
 }
 
 // An object on a frame outside the clump's hierarchy stays on that frame.

@@ -4,6 +4,7 @@
 #include "Kits/RenderWare/RwPluginObject.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -60,7 +61,18 @@ void ReleaseObjects(RwFrame* pFrame)
     pFrame->objects.clear();
 }
 
-RwFrame* CloneBelow(const RwFrame* pSource, RwFrame* pParent)
+// The world matrix of a dirty frame whose parent is clean.
+void CleanLTM(RwFrame* pFrame)
+{
+    if (pFrame->parent != nullptr)
+        RwMatrixMultiply(&pFrame->ltm, &pFrame->modelling, &pFrame->parent->ltm);
+    else
+        pFrame->ltm = pFrame->modelling;
+    pFrame->bLTMDirty = false;
+}
+
+// One frame's copy, not yet linked: its matrix and its plugins' data.
+RwFrame* CloneFrame(const RwFrame* pSource)
 {
     RwFrame* pCopy = _rwPluginObjectCreate<RwFrame>(g_FrameRegistry);
     if (pCopy == nullptr)
@@ -70,15 +82,19 @@ RwFrame* CloneBelow(const RwFrame* pSource, RwFrame* pParent)
         RwFrameDestroy(pCopy);
         return nullptr;
     }
-    if (pParent != nullptr)
-        LinkLast(pParent, pCopy);
-    for (const RwFrame* pChild = pSource->child; pChild != nullptr; pChild = pChild->next)
-        if (CloneBelow(pChild, pCopy) == nullptr) {
-            if (pParent == nullptr)
-                RwFrameDestroyHierarchy(pCopy);
-            return nullptr;
-        }
     return pCopy;
+}
+
+// The frame after this one in a walk of the tree below the top, children first, by the tree's
+// links: no walk as deep as the tree. NULL once the tree is walked.
+template <class TFrame>
+TFrame* NextBelow(TFrame* pFrame, const RwFrame* pTop)
+{
+    if (pFrame->child != nullptr)
+        return pFrame->child;
+    while (pFrame != pTop && pFrame->next == nullptr)
+        pFrame = pFrame->parent;
+    return pFrame != pTop ? pFrame->next : nullptr;
 }
 
 } // namespace
@@ -164,9 +180,9 @@ RwFrame* RwFrameForAllChildren(RwFrame* pFrame, RwFrameCallBack pCallBack, void*
 
 int32_t RwFrameCount(RwFrame* pFrame)
 {
-    int32_t nCount = 1;
-    for (RwFrame* pChild = pFrame->child; pChild != nullptr; pChild = pChild->next)
-        nCount += RwFrameCount(pChild);
+    int32_t nCount = 0;
+    for (const RwFrame* pBelow = pFrame; pBelow != nullptr; pBelow = NextBelow(pBelow, pFrame))
+        ++nCount;
     return nCount;
 }
 
@@ -174,13 +190,17 @@ RwMatrix* RwFrameGetMatrix(RwFrame* pFrame) { return &pFrame->modelling; }
 
 RwMatrix* RwFrameGetLTM(RwFrame* pFrame)
 {
-    if (pFrame->bLTMDirty) {
-        if (pFrame->parent != nullptr)
-            RwMatrixMultiply(&pFrame->ltm, &pFrame->modelling, RwFrameGetLTM(pFrame->parent));
-        else
-            pFrame->ltm = pFrame->modelling;
-        pFrame->bLTMDirty = false;
+    // The dirty frames above it are cleaned first, from the highest down, each from its parent's
+    // matrix just made: a chain read from its bottom takes no call per frame of it.
+    if (pFrame->bLTMDirty && pFrame->parent != nullptr && pFrame->parent->bLTMDirty) {
+        std::vector<RwFrame*> dirtyAbove;
+        for (RwFrame* pAbove = pFrame->parent; pAbove != nullptr && pAbove->bLTMDirty; pAbove = pAbove->parent)
+            dirtyAbove.push_back(pAbove);
+        for (auto it = dirtyAbove.rbegin(); it != dirtyAbove.rend(); ++it)
+            CleanLTM(*it);
     }
+    if (pFrame->bLTMDirty)
+        CleanLTM(pFrame);
     return &pFrame->ltm;
 }
 
@@ -208,7 +228,35 @@ RwFrame* RwFrameRotate(RwFrame* pFrame, const RwV3d* pAxis, float fAngle, RwOpCo
     return RwFrameUpdateObjects(pFrame);
 }
 
-RwFrame* RwFrameCloneHierarchy(RwFrame* pRoot) { return CloneBelow(pRoot, nullptr); }
+RwFrame* RwFrameCloneHierarchy(RwFrame* pRoot)
+{
+    RwFrame* pTop = CloneFrame(pRoot);
+    if (pTop == nullptr)
+        return nullptr;
+    // The source tree and its copy are walked in step: the copy of each frame hangs below the
+    // copy of its parent, after the copies of its elder brothers.
+    const RwFrame* pSource = pRoot;
+    RwFrame* pCopy = pTop;
+    while (const RwFrame* pNext = NextBelow(pSource, pRoot)) {
+        RwFrame* pCopyParent = pCopy;
+        if (pNext != pSource->child) {
+            while (pSource->next != pNext) {
+                pSource = pSource->parent;
+                pCopy = pCopy->parent;
+            }
+            pCopyParent = pCopy->parent;
+        }
+        RwFrame* pNew = CloneFrame(pNext);
+        if (pNew == nullptr) {
+            RwFrameDestroyHierarchy(pTop);
+            return nullptr;
+        }
+        LinkLast(pCopyParent, pNew);
+        pSource = pNext;
+        pCopy = pNew;
+    }
+    return pTop;
+}
 
 int32_t RwFrameRegisterPlugin(int32_t nSize, uint32_t nPluginID, RwPluginObjectConstructor pConstructor,
                               RwPluginObjectDestructor pDestructor, RwPluginObjectCopy pCopy)

@@ -138,6 +138,33 @@ bool DriveFileExists(const char* pPath)
     return stat(sHostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool DriveFileExistsWithAnyExtension(const char* pPath)
+{
+    if (DriveFileExists(pPath))
+        return true;
+    std::string sHostPath;
+    std::string sError;
+    if (pPath == nullptr || !MapDrivePath(pPath, sHostPath, sError))
+        return false;
+    const size_t nSplit = sHostPath.rfind('/');
+    const std::string sFolder = sHostPath.substr(0, nSplit);
+    const std::string sName = sHostPath.substr(nSplit + 1);
+    DIR* pDir = sName.empty() ? nullptr : opendir(sFolder.c_str());
+    if (pDir == nullptr)
+        return false;
+    bool bFound = false;
+    while (dirent* pEntry = readdir(pDir)) {
+        struct stat info{};
+        if (strncasecmp(pEntry->d_name, sName.c_str(), sName.size()) == 0 && pEntry->d_name[sName.size()] == '.' &&
+            stat((sFolder + '/' + pEntry->d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            bFound = true;
+            break;
+        }
+    }
+    closedir(pDir);
+    return bFound;
+}
+
 bool DriveFileWritable(const char* pPath)
 {
     std::string sHostPath;

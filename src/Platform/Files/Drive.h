@@ -21,6 +21,9 @@ bool MapDrivePath(std::string_view sPath, std::string& sHostPath, std::string& s
 // Only a regular file opens for reading (FileType.h), and no folder opens.
 FILE* OpenDriveFile(const char* pPath, const char* pMode);
 bool DriveFileExists(const char* pPath);
+// As DriveFileExists, or a file of the folder named as the path's last component followed by an
+// extension, in any case ("Data\x" finds "Data\X.dds"): a name that its reader completes.
+bool DriveFileExistsWithAnyExtension(const char* pPath);
 // True when the file exists, its mode is not read-only (some write bit set) and the running user
 // may write it.
 bool DriveFileWritable(const char* pPath);

@@ -6,6 +6,9 @@
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
+#include <set>
+#include <vector>
+
 TAV_IMPLEMENT_CLASS_WITH_INTERFACE(TActivity, TInstance, FACTORY_PRIORITY_ACTIVITY, 8, IMessageReceiver);
 TAV_IMPLEMENT_FIELDS(TActivity, TInstance);
 TAV_REGISTER_STATIC_ID(IMessageReceiver);
@@ -215,11 +218,20 @@ void TActivity::TakeReadSubActivity(TReader* pReader, TActivity* pActivity)
 
 bool TActivity::ListsBelow(const TActivity* pActivity)
 {
-    if (pActivity == this)
-        return true;
-    for (TActivity* pChild : GetSubActivityList())
-        if (pChild->ListsBelow(pActivity))
+    // By a list of what is left to visit, each activity once: a tree as deep as a snapshot makes
+    // it takes no call per level, and lists that run in a circle already end.
+    std::vector<TActivity*> toVisit{this};
+    std::set<const TActivity*> visited;
+    while (!toVisit.empty()) {
+        TActivity* pVisited = toVisit.back();
+        toVisit.pop_back();
+        if (pVisited == pActivity)
             return true;
+        if (!visited.insert(pVisited).second)
+            continue;
+        for (TSubActivityWalk walk(pVisited); TActivity* pChild = walk.Next();)
+            toVisit.push_back(pChild);
+    }
     return false;
 }
 

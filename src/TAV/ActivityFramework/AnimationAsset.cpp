@@ -13,7 +13,7 @@ TAV_IMPLEMENT_FIELDS(TAnimationAsset, TInstance);
 
 TAV_PROPERTIES(TAnimationAsset) {
     TAV_PROPERTY(BOOLEAN, "IsDelta", GetIsDelta, SetIsDelta);
-    TAV_PROPERTY(STRING, "Filename", GetFilename, SetFilename);
+    TAV_REQUIRED_PROPERTY(STRING, "Filename", GetFilename, SetFilename);
     TAV_PROPERTY(INTEGER, "Timing", GetTiming, SetTiming);
     TAV_PROPERTY(REAL, "AnimDuration", GetAnimDuration, SetAnimDuration);
 }
@@ -49,8 +49,9 @@ float TAnimationAsset::MapTime(float fTime, bool bClamp) const
 
 void TAnimationAsset::LoadFromFilename(IArchiveReader* pReader)
 {
+    // The reader has named a file that is not there; the asset then stays without animation.
     if (ResolveAssetPath(pReader, m_sFilename.GetString(), decltype(m_sFilename)::MAX_LENGTH, ".anm", nullptr, nullptr,
-                         true))
+                         false))
         Load();
 }
 

@@ -15,13 +15,36 @@ RpHAnimHierarchy* GetClumpHierarchy(RpClump* pClump)
     return pHierarchy;
 }
 
+namespace {
+
+// The hierarchy of the first frame below the top that carries one, in a walk of the tree by its
+// links: a model file's frames as deep as it makes them take no call per level.
+RpHAnimHierarchy* FindHierarchyBelow(RwFrame* pTop)
+{
+    for (RwFrame* pFrame = pTop->child; pFrame != nullptr;) {
+        if (RpHAnimHierarchy* pHierarchy = RpHAnimFrameGetHierarchy(pFrame))
+            return pHierarchy;
+        if (pFrame->child != nullptr) {
+            pFrame = pFrame->child;
+            continue;
+        }
+        while (pFrame != pTop && pFrame->next == nullptr)
+            pFrame = pFrame->parent;
+        pFrame = pFrame != pTop ? pFrame->next : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 RwFrame* FindHierarchyCallback(RwFrame* pFrame, void* pData)
 {
     if (RpHAnimHierarchy* pHierarchy = RpHAnimFrameGetHierarchy(pFrame)) {
         *static_cast<RpHAnimHierarchy**>(pData) = pHierarchy;
         return nullptr;
     }
-    RwFrameForAllChildren(pFrame, FindHierarchyCallback, pData);
+    if (RpHAnimHierarchy* pBelow = FindHierarchyBelow(pFrame))
+        *static_cast<RpHAnimHierarchy**>(pData) = pBelow;
     return pFrame;
 }
 

@@ -39,6 +39,10 @@ public:
     // The instance whose own properties are being read: NULL inside one of its maps or lists,
     // whose values are no properties of its class.
     virtual TInstance* GetReadInstance() const = 0;
+    // Tells that the value just read names, as a reference, an instance that no package has made
+    // (yet): a package read later that makes it can say where the reference stands and why it
+    // could not reach it. A reader of no packages lets it pass.
+    virtual void NoteUnreachedReference(std::string_view /*sName*/) {}
 
 protected:
     ~IArchiveReader() = default;

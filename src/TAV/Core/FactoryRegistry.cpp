@@ -40,3 +40,11 @@ TFactory* FindFactory(const char* pName)
             return it.Get();
     return nullptr;
 }
+
+TFactory* FindClassNamed(const char* pName)
+{
+    for (TFactory::TListIterator it(GetFactoryList()); it.Next();)
+        if (rwstricmp(it.Get()->GetName(), pName) == 0)
+            return it.Get();
+    return nullptr;
+}

@@ -24,6 +24,10 @@ void TerminateAllFactories();
 
 // The factory whose name equals the text exactly, or NULL.
 TFactory* FindFactory(const char* pName);
+// The class that a data file names, wherever a class name stands in it (an instance element, a
+// reference's class, a method's): the factory whose name equals the text in any letter case, or
+// NULL. No two classes differ in case alone: a class's id is that of its lower-cased name.
+TFactory* FindClassNamed(const char* pName);
 
 #define TAV_REGISTER_FACTORY_ACCESSOR(fnAccessor)                                                  \
     [[maybe_unused]] static TFactoryAccessorNode* const TAV_CONCAT(s_pFactoryAccessorNode_, __COUNTER__) = [] { \

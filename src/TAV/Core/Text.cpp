@@ -233,6 +233,14 @@ bool ScanItem(const char* pText, std::span<char> buffer, const char** ppEnd)
 
 bool EqualsIgnoringCase(const char* pText, const char* pOther) { return rwstricmp(pText, pOther) == 0; }
 
+std::string LowerCaseAscii(std::string_view sText)
+{
+    std::string sLower(sText);
+    for (char& c : sLower)
+        c = ToLowerAscii(c);
+    return sLower;
+}
+
 bool MatchPrefix(const char* pText, const char* pWord, const char** ppEnd)
 {
     if (!TAV_ASSERT(ppEnd != NULL))

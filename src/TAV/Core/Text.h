@@ -6,6 +6,7 @@
 // after what it read; on failure it leaves *ppEnd untouched unless said otherwise.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 bool IsBlank(char c);
@@ -51,6 +52,9 @@ bool ScanItem(const char* pText, std::span<char> buffer, const char** ppEnd);
 
 // Whole texts compared without regard to the case of ASCII letters.
 bool EqualsIgnoringCase(const char* pText, const char* pOther);
+// The text with its ASCII letters in lower case: a key under which texts that differ in case
+// alone are one.
+std::string LowerCaseAscii(std::string_view sText);
 
 // The word, compared without regard to the case of ASCII letters.
 bool MatchPrefix(const char* pText, const char* pWord, const char** ppEnd);

@@ -10,6 +10,8 @@
 #include "TAV/Design/NamedValue.h"
 #include "TAV/Design/PointerProperty.h"
 
+#include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -34,18 +36,46 @@ bool TakesWhatTheEventPasses(IArchiveReader* pReader, const TDelegate& delegate,
                         sTakes.data());
 }
 
+// A value that does not read is told at its line, as every property's is; the handler then
+// keeps what it had.
 bool ReadObject(IArchiveReader* pReader, TInstance*& rObject)
 {
     const char* pText = pReader->ReadValue("Object");
+    if (pText == nullptr)
+        return false;
     const char* pEnd = nullptr;
-    return pText != nullptr && ParsePointer(pText, rObject, &pEnd);
+    if (ParsePointer(TValueText(pText).Get(), rObject, &pEnd))
+        return true;
+    TInstance* pUnread = nullptr;
+    ParsePointerValue(pReader, pText, TInstance::GetClassId(), pUnread, false);
+    return false;
 }
 
 bool ReadMethod(IArchiveReader* pReader, TMethod& rMethod, TFactory*& rClass, const char*& rText)
 {
     rText = pReader->ReadValue("Method");
+    if (rText == nullptr)
+        return false;
+    const TValueText text(rText);
     const char* pEnd = nullptr;
-    return rText != nullptr && ParseMethod(rText, rMethod, rClass, &pEnd);
+    if (ParseMethod(text.Get(), rMethod, rClass, &pEnd))
+        return true;
+    return ReportInvalidValue(pReader, text.Get());
+}
+
+// An event "REF:Instance;Class.Member" whose instance does not read is told as a reference to no
+// instance is; any other slip in it as a value that does not read.
+void ReportUnreadEvent(IArchiveReader* pReader, const char* pText)
+{
+    const TValueText text(pText);
+    const std::string sInstance(TrimBlanks(std::string_view(text.Get()).substr(0, std::strcspn(text.Get(), ";"))));
+    TInstance* pInstance = nullptr;
+    const char* pEnd = nullptr;
+    if (!pReader->IsPartial() && MatchPrefix(sInstance.c_str(), "REF:", &pEnd) &&
+        !ParsePointer(sInstance.c_str(), pInstance, &pEnd))
+        ParsePointerValue(pReader, sInstance.c_str(), TInstance::GetClassId(), pInstance, false);
+    else
+        ReportInvalidValue(pReader, text.Get());
 }
 
 } // namespace
@@ -125,7 +155,7 @@ bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TEventHandler& h
                 break;
             }
             if (!ParseFieldRef(pText, pField, pEntry, &pEnd)) {
-                ReportInvalidValue(pReader, pText);
+                ReportUnreadEvent(pReader, pText);
                 break;
             }
             // Field tables name event members only; "NULL" names none.

@@ -22,7 +22,7 @@ bool ParseFactory(const char* pText, TFactory*& rFactory, const char** ppEnd)
     char sName[256];
     if (!ScanIdentifier(pText, sName, &pEnd))
         return false;
-    TFactory* pFactory = FindFactory(sName);
+    TFactory* pFactory = FindClassNamed(sName);
     if (pFactory == nullptr)
         return false;
     rFactory = pFactory;

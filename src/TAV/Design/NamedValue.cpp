@@ -95,6 +95,15 @@ bool IsReference(const char* pText)
     return ParseId(pText, nId, &pEnd) || MatchPrefix(pText, "REF:", &pEnd);
 }
 
+// The name (or id) that a reference to no instance gives, kept by the reader for a package read
+// later that makes the instance.
+void KeepUnreachedName(IArchiveReader* pReader, const char* pText)
+{
+    const char* pName = pText;
+    MatchPrefix(pText, "REF:", &pName);
+    pReader->NoteUnreachedReference(TrimBlanks(pName));
+}
+
 // The reference stays unread: the member keeps what it holds.
 bool ReportWrongClass(IArchiveReader* pReader, const char* pText, const TInstance* pInstance, uint32_t nAcceptedClassId)
 {
@@ -132,8 +141,12 @@ bool ParsePointerValue(IArchiveReader* pReader, const char* pRead, uint32_t nAcc
         // No name that long reads: the line says so rather than quote it whole.
         if (const std::string_view sLong = FindOverlongName(pText); !sLong.empty())
             return ArchiveError(pReader, "%s", DescribeOverlongName(sLong).c_str());
-        if (!pReader->IsPartial())
-            return IsReference(pText) ? ArchiveError(pReader, "%s names no instance%s", pText, NameHiddenSpace(pText)) : ReportInvalidValue(pReader, pText);
+        if (!pReader->IsPartial()) {
+            if (!IsReference(pText))
+                return ReportInvalidValue(pReader, pText);
+            KeepUnreachedName(pReader, pText);
+            return ArchiveError(pReader, "%s names no instance%s", pText, NameHiddenSpace(pText));
+        }
         if (bWarnIfGone)
             DebugPrint("WARNING: \"%s\" does not exist anymore\n", pText);
     }

@@ -5,7 +5,9 @@
 #include "TAV/Core/Instance.h"
 #include "TAV/Core/InstanceHook.h"
 #include "TAV/Core/Module.h"
+#include "TAV/Core/Text.h"
 
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -24,6 +26,8 @@ public:
     {
         Unregister();
         m_Places.clear();
+        m_NamePlaces.clear();
+        m_Unreached.clear();
         m_Files.clear();
     }
 
@@ -51,6 +55,39 @@ public:
         return it != m_Places.end() ? &it->second : nullptr;
     }
 
+    void NoteName(uint32_t nId, const std::string& sFile, uint32_t nLine)
+    {
+        const std::string* pFile = &*m_Files.insert(sFile).first;
+        m_NamePlaces.try_emplace(nId, TPackagePlace{pFile, nLine, false});
+    }
+
+    void NoteUnreached(std::string_view sName, const std::string& sFile, uint32_t nLine, std::string sWhat)
+    {
+        const std::string* pFile = &*m_Files.insert(sFile).first;
+        m_Unreached.emplace(LowerCaseAscii(sName), TUnreached{pFile, nLine, std::move(sWhat)});
+    }
+
+    void TellReached(std::string_view sName, const std::string& sFile, uint32_t nLine)
+    {
+        const auto range = m_Unreached.equal_range(LowerCaseAscii(sName));
+        for (auto it = range.first; it != range.second; ++it) {
+            const TUnreached& reference = it->second;
+            const std::string sMessage = reference.m_sWhat + ": " + std::string(sName) + " is made by " +
+                                         std::string(PackageFileName(sFile)) + " (" + std::to_string(nLine) + "), which is read after " +
+                                         std::string(PackageFileName(*reference.m_pFile)) +
+                                         ": a reference reaches only the instances of its own package and of the packages "
+                                         "read before it";
+            DataErrorFailed(reference.m_pFile->c_str(), static_cast<int>(reference.m_nLine), sMessage.c_str());
+        }
+        m_Unreached.erase(range.first, range.second);
+    }
+
+    const TPackagePlace* FindName(uint32_t nId) const
+    {
+        const auto it = m_NamePlaces.find(nId);
+        return it != m_NamePlaces.end() ? &it->second : nullptr;
+    }
+
 private:
     static void ReportDestroyedStranger(const TInstance* pInstance, const TPackagePlace& place,
                                         const TContextReplacement& replacement)
@@ -63,6 +100,14 @@ private:
     }
 
     std::unordered_map<const TInstance*, TPackagePlace> m_Places;
+    std::unordered_map<uint32_t, TPackagePlace> m_NamePlaces;
+    struct TUnreached {
+        const std::string* m_pFile;
+        uint32_t m_nLine;
+        std::string m_sWhat;
+    };
+    // In the order the references were met.
+    std::multimap<std::string, TUnreached> m_Unreached;
     // Node-based: a place's file name stays where it is.
     std::set<std::string> m_Files;
 };
@@ -77,6 +122,20 @@ void NotePackagePlace(const TInstance* pInstance, const std::string& sFile, uint
 }
 
 const TPackagePlace* FindPackagePlace(const TInstance* pInstance) { return s_PackagePlaces.Find(pInstance); }
+
+void NoteNamePlace(uint32_t nId, const std::string& sFile, uint32_t nLine) { s_PackagePlaces.NoteName(nId, sFile, nLine); }
+
+const TPackagePlace* FindNamePlace(uint32_t nId) { return s_PackagePlaces.FindName(nId); }
+
+void NoteUnreachedReference(std::string_view sName, const std::string& sFile, uint32_t nLine, std::string sWhat)
+{
+    s_PackagePlaces.NoteUnreached(sName, sFile, nLine, std::move(sWhat));
+}
+
+void TellReachedLate(std::string_view sName, const std::string& sFile, uint32_t nLine)
+{
+    s_PackagePlaces.TellReached(sName, sFile, nLine);
+}
 
 std::string_view PackageFileName(std::string_view sPath) { return sPath.substr(sPath.find_last_of("\\/") + 1); }
 

@@ -24,6 +24,20 @@ void NotePackagePlace(const TInstance* pInstance, const std::string& sFile, uint
 // NULL for an instance that no full load made.
 const TPackagePlace* FindPackagePlace(const TInstance* pInstance);
 
+// Where a package binds a name to an id (its tavIdName line), kept as long as the places of the
+// instances: the first binding of each id stands.
+void NoteNamePlace(uint32_t nId, const std::string& sFile, uint32_t nLine);
+// NULL for an id that no package bound.
+const TPackagePlace* FindNamePlace(uint32_t nId);
+
+// A reference that named no instance as its full load read it (the reader's words for it,
+// "label: property: text"), kept until a later full load makes an instance of that name: that
+// load then tells, at the reference's line, which package made the instance and why the
+// reference could not reach it. Names compare without regard to letter case.
+void NoteUnreachedReference(std::string_view sName, const std::string& sFile, uint32_t nLine, std::string sWhat);
+// The load of sFile made the instance of the name at the line.
+void TellReachedLate(std::string_view sName, const std::string& sFile, uint32_t nLine);
+
 // The package's file name without its folders ("_Game.xmp"): how a message that stands at one
 // package's line names another.
 std::string_view PackageFileName(std::string_view sPath);

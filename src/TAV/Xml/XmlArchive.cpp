@@ -1,5 +1,7 @@
 #include "TAV/Xml/XmlArchive.h"
 
+#include "Platform/Files/Drive.h"
+#include "Platform/System/RepeatedReports.h"
 #include "Platform/System/Session.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/DataError.h"
@@ -80,18 +82,6 @@ private:
 
 int BucketsFor(int nEntries) { return std::max(MIN_MAP_BUCKETS, nEntries | 1); }
 
-// The class that an element name names, in any letter case, as the file's property names are
-// read: the name table keeps one spelling of a name for the whole file, so a class found only in
-// its exact case would be found or not by where in the file a slip stands. No two classes differ
-// in case alone: a class's id is that of its lower-cased name.
-TFactory* FindClassInAnyCase(const char* pName)
-{
-    for (TFactory::TListIterator it(GetFactoryList()); it.Next();)
-        if (EqualsIgnoringCase(it.Get()->GetName(), pName))
-            return it.Get();
-    return nullptr;
-}
-
 int CountLiveInstances()
 {
     int nCount = 0;
@@ -160,6 +150,8 @@ void TXmlArchive::Load(TXmlIterator* pIterator, ELoadMode eMode)
     m_WarnedValues.clear();
     m_RefusedValues.clear();
     m_ToldCauses.clear();
+    m_HeldReports.clear();
+    m_RefusedNames.clear();
 
     // Without a root there is nothing to read: the load ends here.
     if (!pIterator->HasScope()) {
@@ -167,6 +159,7 @@ void TXmlArchive::Load(TXmlIterator* pIterator, ELoadMode eMode)
         m_pIterator = nullptr;
         return;
     }
+    m_bHoldingReports = true;
     TXmlElement* pRoot = pIterator->GetElement();
     if (!IsFileRoot(pRoot))
         ArchiveError(this, "Not a TAV document/package");
@@ -202,6 +195,7 @@ void TXmlArchive::Load(TXmlIterator* pIterator, ELoadMode eMode)
     ForEachInstance(INSTANCE_LISTS_ALL, load.m_nContextMask,
                     [](TInstance* pInstance, void* pArchive) { static_cast<TXmlArchive*>(pArchive)->ReadInstance(pInstance); },
                     this);
+    TellHeldReports();
     ForEachInstance(INSTANCE_LISTS_ALL, load.m_nContextMask,
                     [](TInstance* pInstance, void* pArchive) { static_cast<TXmlArchive*>(pArchive)->InitializeInstance(pInstance); },
                     this);
@@ -291,10 +285,54 @@ void TXmlArchive::BindName(const TNames& names)
     // One value names one instance: the name that holds it keeps it.
     const char* pHolder = GetIdMap().GetName(nId);
     if (pHolder != nullptr && !EqualsIgnoringCase(pHolder, pName)) {
-        ArchiveError(this, "%s: Invalid ID attribute value \"%s\": %s has it already", pName, pValue, pHolder);
+        ReportValueTaken(pName, pValue, nId, pHolder);
+        m_RefusedNames.insert(LowerCaseAscii(pName));
         return;
     }
-    GetIdMap().SetName(nId, pName);
+    // One name names one instance: a second value binds nothing, and the line says so.
+    uint32_t nBound = 0;
+    if (GetIdMap().FindId(pName, nBound) && nBound != nId) {
+        char sBound[16];
+        std::snprintf(sBound, sizeof(sBound), "$%08" PRIX32, nBound);
+        ArchiveError(this, "%s: Value \"%s\": the name is bound to %s already%s; one name binds one value, so this line "
+                           "binds nothing",
+                     pName, pValue, sBound, DescribeNamePlace(nBound).c_str());
+        return;
+    }
+    if (GetIdMap().SetName(nId, pName))
+        NoteNamePlace(nId, m_sArchiveName, CurrentLine());
+}
+
+void TXmlArchive::ReportValueTaken(const char* pName, const char* pValue, uint32_t nId, const char* pHolder)
+{
+    // The shipped packages bind each name to the id that the program derives from it: of two lines
+    // that give one value, the one whose name does not derive it is the slip, and it is the line
+    // told, wherever it stands. Otherwise this line is, with the place of the other.
+    const TPackagePlace* pHolderPlace = FindNamePlace(nId);
+    if (pHolderPlace == nullptr || StaticNameId(pName) != nId || StaticNameId(pHolder) == nId) {
+        ArchiveError(this, "%s: Invalid ID attribute value \"%s\": %s has it already%s", pName, pValue, pHolder,
+                     DescribeNamePlace(nId).c_str());
+        return;
+    }
+    char sId[16];
+    std::snprintf(sId, sizeof(sId), "$%08" PRIX32, nId);
+    const std::string sMessage = std::string(pHolder) + ": Value \"" + sId + "\" is the id of " + pName + ", which " +
+                                 std::string(PackageFileName(m_sArchiveName)) + " (" + std::to_string(CurrentLine()) +
+                                 ") binds to it: give " + pHolder + " another value";
+    if (*pHolderPlace->m_pFile == m_sArchiveName)
+        ReportDataError(pHolderPlace->m_nLine, sMessage.c_str());
+    else
+        DataErrorFailed(pHolderPlace->m_pFile->c_str(), static_cast<int>(pHolderPlace->m_nLine), sMessage.c_str());
+}
+
+std::string TXmlArchive::DescribeNamePlace(uint32_t nId) const
+{
+    const TPackagePlace* pPlace = FindNamePlace(nId);
+    if (pPlace == nullptr)
+        return std::string();
+    if (*pPlace->m_pFile == m_sArchiveName)
+        return " (line " + std::to_string(pPlace->m_nLine) + ")";
+    return " (" + std::string(PackageFileName(*pPlace->m_pFile)) + " (" + std::to_string(pPlace->m_nLine) + "))";
 }
 
 void TXmlArchive::ReadSearchPaths(const TNames& names)
@@ -325,13 +363,13 @@ uint32_t TXmlArchive::ReadId(const TLoadState& load)
     else if (ParseId(pIdText->c_str(), nId, &pEnd))
         return nId;
     else if (const std::string_view sName = FindUnboundName(pIdText->c_str()); IsWritableName(sName))
-        return BindUnboundName(std::string(sName), load);
+        return BindUnboundName(std::string(sName), load, !m_RefusedNames.contains(LowerCaseAscii(sName)));
     else
         ArchiveError(this, "Invalid ID attribute value");
     return nId;
 }
 
-uint32_t TXmlArchive::BindUnboundName(const std::string& sName, const TLoadState& load)
+uint32_t TXmlArchive::BindUnboundName(const std::string& sName, const TLoadState& load, bool bTell)
 {
     // The id that the program derives from the name, as the shipped packages give their names,
     // unless another name or an instance has it.
@@ -341,9 +379,10 @@ uint32_t TXmlArchive::BindUnboundName(const std::string& sName, const TLoadState
         nId = (nId + 1) & NAME_ID_MASK;
     char sId[16];
     std::snprintf(sId, sizeof(sId), "$%08" PRIX32, nId);
-    ReportDataError(CurrentLine(), ("\"" + sName + "\" is not a name this package binds: add <tavIdName Name=\"" + sName +
-                                    "\" Value=\"" + sId + "\"></tavIdName> before the instances (an id no other name has)")
-                                       .c_str());
+    if (bTell)
+        ReportDataError(CurrentLine(), ("\"" + sName + "\" is not a name this package binds: add <tavIdName Name=\"" +
+                                        sName + "\" Value=\"" + sId + "\"></tavIdName> before the instances (an id no other name has)")
+                                           .c_str());
     // The load goes on as the line would have it, so that the references to the name find the
     // instance and tell nothing more of the same slip.
     return GetIdMap().SetName(nId, sName.c_str()) ? nId : 0;
@@ -392,9 +431,13 @@ void TXmlArchive::LoadInstanceElement(TXmlElement* pElement, TLoadState& load)
     TInstance* pInstance = TakeInstance(pFactory, nId, load);
     if (pInstance == nullptr)
         return;
-    if (bNew && !IsPartial())
+    if (bNew && !IsPartial()) {
         NotePackagePlace(pInstance, m_sArchiveName, pElement->GetLine(),
                          !ContextInMask(load.m_nReplacedContexts, pInstance->GetContext()));
+        // References of packages read before this one that named the instance are told now.
+        if (const char* pName = nId != 0 ? GetIdMap().GetName(nId) : nullptr)
+            TellReachedLate(pName, m_sArchiveName, pElement->GetLine());
+    }
     load.m_CreatedInstances.Set(nId, pInstance);
     m_ElementMap.Set(pInstance, pElement);
     // The instance's own context: one taken over may stand outside the file's contexts.
@@ -408,7 +451,7 @@ TFactory* TXmlArchive::FindFactoryOf(const TXmlElement* pElement, TLoadState& lo
     const std::string* pName = pElement->GetName();
     if (const auto* pKnown = load.m_Factories.Find(pName))
         return pKnown->Value;
-    TFactory* pFactory = FindClassInAnyCase(pName->c_str());
+    TFactory* pFactory = FindClassNamed(pName->c_str());
     load.m_Factories.Set(pName, pFactory);
     return pFactory;
 }
@@ -512,24 +555,30 @@ void TXmlArchive::WarnOfUnreadElements(const TInstance* pInstance, const TXmlEle
         const bool bTwice = std::any_of(m_ReadChildren.begin(), m_ReadChildren.end(),
                                         [pChild](const TXmlElement* pRead) { return pRead->GetName() == pChild->GetName(); });
         if (bTwice)
-            DebugPrint("%s (%" PRIu32 "): WARNING: %s: %s is given twice; only the first is read\n", m_sArchiveName.c_str(),
-                       pChild->GetLine(), m_sReadLabel.c_str(), pChild->GetName()->c_str());
+            TellWarning(pChild->GetLine(), m_sReadLabel + ": " + *pChild->GetName() + " is given twice; only the first is read");
         else
-            DebugPrint("%s (%" PRIu32 "): WARNING: %s: %s is no property of %s; it is ignored\n", m_sArchiveName.c_str(),
-                       pChild->GetLine(), m_sReadLabel.c_str(), pChild->GetName()->c_str(), pFactory->GetName());
+            TellWarning(pChild->GetLine(), m_sReadLabel + ": " + *pChild->GetName() + " is no property of " +
+                                               pFactory->GetName() + "; it is ignored");
     }
     if (pFirstInside != nullptr)
-        DebugPrint("%s (%" PRIu32 "): WARNING: %s: the file's elements from %s on (%d in all) stand inside it and "
-                   "are not loaded; is its end tag </%s> missing?\n",
-                   m_sArchiveName.c_str(), pFirstInside->GetLine(), m_sReadLabel.c_str(), pFirstInside->GetName()->c_str(),
-                   nInside, pElement->GetName()->c_str());
+        TellWarning(pFirstInside->GetLine(), m_sReadLabel + ": the file's elements from " + *pFirstInside->GetName() + " on (" +
+                                                 std::to_string(nInside) + " in all) stand inside it and are not loaded; is its end tag </" +
+                                                 *pElement->GetName() + "> missing?");
+}
+
+void TXmlArchive::TellWarning(uint32_t nLine, const std::string& sWarning)
+{
+    if (m_bHoldingReports)
+        m_HeldReports.push_back({nLine, std::string(), sWarning, true});
+    else
+        DebugPrint("%s (%" PRIu32 "): WARNING: %s\n", m_sArchiveName.c_str(), nLine, sWarning.c_str());
 }
 
 bool TXmlArchive::IsFileLevelElement(const TXmlElement* pElement) const
 {
     const std::string* pName = pElement->GetName();
     TXmlNameTable* pNames = m_pIterator->GetNameMap();
-    return FindClassInAnyCase(pName->c_str()) != nullptr || pName == pNames->Intern("tavIdName") ||
+    return FindClassNamed(pName->c_str()) != nullptr || pName == pNames->Intern("tavIdName") ||
            pName == pNames->Intern("SearchPaths") || pName == pNames->Intern("tavID");
 }
 
@@ -698,18 +747,43 @@ bool TXmlArchive::Error(const char* pFormat, va_list args)
                                             : FormatAssertMessage("%s: %s%s%s", m_sReadLabel.c_str(),
                                                                   m_pReadProperty != nullptr ? m_pReadProperty->c_str() : "",
                                                                   m_pReadProperty != nullptr ? ": " : "", sMessage);
+    if (m_bHoldingReports)
+        m_HeldReports.push_back({nLine, sMessage, pReport, false});
+    else
+        TellOfCause(nLine, sMessage, pReport);
+    return false;
+}
+
+void TXmlArchive::TellOfCause(uint32_t nLine, const std::string& sCause, const char* pReport)
+{
     // One slip (an instance taken out that many elements name) is told at its first few lines;
     // the rest are summed up at the end of the load rather than fill the screen.
-    TToldCause& cause = m_ToldCauses[sMessage];
+    TToldCause& cause = m_ToldCauses[sCause];
     if (cause.nPrinted < CAUSE_LINES_PRINTED) {
         ++cause.nPrinted;
-        return ReportDataError(nLine, pReport);
+        DataErrorFailed(m_sArchiveName.c_str(), static_cast<int>(nLine), pReport);
+        return;
     }
-    if (cause.nSummed++ == 0)
-        cause.nFirstSummed = nLine;
+    cause.nFirstSummed = cause.nSummed++ == 0 ? nLine : std::min(cause.nFirstSummed, nLine);
     cause.nLastSummed = std::max(cause.nLastSummed, nLine);
     DataErrorTold(m_sArchiveName.c_str(), static_cast<int>(nLine), pReport);
-    return false;
+}
+
+void TXmlArchive::TellHeldReports()
+{
+    m_bHoldingReports = false;
+    std::vector<THeldReport> held = std::move(m_HeldReports);
+    m_HeldReports.clear();
+    std::stable_sort(held.begin(), held.end(),
+                     [](const THeldReport& a, const THeldReport& b) { return a.nLine < b.nLine; });
+    for (const THeldReport& report : held) {
+        if (report.bWarning)
+            DebugPrint("%s (%" PRIu32 "): WARNING: %s\n", m_sArchiveName.c_str(), report.nLine, report.sReport.c_str());
+        else if (report.sCause.empty())
+            DataErrorFailed(m_sArchiveName.c_str(), static_cast<int>(report.nLine), report.sReport.c_str());
+        else
+            TellOfCause(report.nLine, report.sCause, report.sReport.c_str());
+    }
 }
 
 void TXmlArchive::TellSummedCauses() const
@@ -723,9 +797,13 @@ void TXmlArchive::TellSummedCauses() const
               [](const auto* pA, const auto* pB) { return pA->second.nFirstSummed < pB->second.nFirstSummed; });
     for (const auto* pEntry : summed) {
         const TToldCause& cause = pEntry->second;
-        DebugPrint("%s (%" PRIu32 "): the same \"%s\" at %d more line%s, from here to line %" PRIu32 "\n",
-                   m_sArchiveName.c_str(), cause.nFirstSummed, pEntry->first.c_str(), cause.nSummed,
-                   cause.nSummed == 1 ? "" : "s", cause.nLastSummed);
+        char sLine[MESSAGE_BUFFER_SIZE + 128];
+        std::snprintf(sLine, sizeof(sLine), "%s (%" PRIu32 "): the same \"%s\" at %d more line%s, from here to line %" PRIu32,
+                      m_sArchiveName.c_str(), cause.nFirstSummed, pEntry->first.c_str(), cause.nSummed,
+                      cause.nSummed == 1 ? "" : "s", cause.nLastSummed);
+        // A package loaded again sums its slip up again: the line prints once, as its lines do.
+        if (Platform::FirstReport(m_sArchiveName + " summed up", sLine))
+            DebugPrint("%s\n", sLine);
     }
 }
 
@@ -744,14 +822,12 @@ void TXmlArchive::Warning(const char* pFormat, va_list args)
         return;
     char sMessage[MESSAGE_BUFFER_SIZE];
     FormatClipped(sMessage, pFormat, args);
-    const uint32_t nLine = CurrentLine();
     if (m_nReadDepth == 0) {
-        DebugPrint("%s (%" PRIu32 "): WARNING: %s\n", m_sArchiveName.c_str(), nLine, sMessage);
+        TellWarning(CurrentLine(), sMessage);
         return;
     }
-    DebugPrint("%s (%" PRIu32 "): WARNING: %s: %s%s%s\n", m_sArchiveName.c_str(), nLine, m_sReadLabel.c_str(),
-               m_pReadProperty != nullptr ? m_pReadProperty->c_str() : "", m_pReadProperty != nullptr ? ": " : "",
-               sMessage);
+    TellWarning(CurrentLine(), m_sReadLabel + ": " + (m_pReadProperty != nullptr ? *m_pReadProperty + ": " : std::string()) +
+                                   sMessage);
 }
 
 bool TXmlArchive::NoteFilePath(std::string_view sPath)
@@ -762,12 +838,37 @@ bool TXmlArchive::NoteFilePath(std::string_view sPath)
         return false;
     }
     TellFileNaming({sPath, m_sArchiveName.c_str(), CurrentLine(), GetInstanceInHand()});
+    // A file that is not there is named here, by the game as by the package tool, before its
+    // class looks for it. The path stays as written.
+    if (!sPathText.empty() && !IsFileOnDrive(sPathText)) {
+        const std::string sDataPath = GetDataPath(sPathText.c_str());
+        ArchiveError(this, "File %s not found", sDataPath.c_str());
+    }
     return true;
 }
 
-bool TXmlArchive::ReportDataError(uint32_t nLine, const char* pMessage) const
+bool TXmlArchive::IsFileOnDrive(const std::string& sPath) const
 {
-    return DataErrorFailed(m_sArchiveName.c_str(), static_cast<int>(nLine), pMessage);
+    // Where the classes look for what a package names: the path as written, and under each search
+    // path, with the instance's default subfolder or without. A name without an extension is
+    // found with any: its class adds the one it reads.
+    std::vector<std::string> candidates{sPath};
+    for (int i = 0; i < m_SearchPaths.GetLength(); ++i) {
+        candidates.push_back(m_SearchPaths[i] + sPath);
+        candidates.push_back(m_SearchPaths[i] + m_sDefaultSubfolder + sPath);
+    }
+    return std::any_of(candidates.begin(), candidates.end(), [](const std::string& sCandidate) {
+        const std::string sDataPath = GetDataPath(sCandidate.c_str());
+        return !sDataPath.empty() && Platform::DriveFileExistsWithAnyExtension(sDataPath.c_str());
+    });
+}
+
+bool TXmlArchive::ReportDataError(uint32_t nLine, const char* pMessage)
+{
+    if (!m_bHoldingReports)
+        return DataErrorFailed(m_sArchiveName.c_str(), static_cast<int>(nLine), pMessage);
+    m_HeldReports.push_back({nLine, std::string(), pMessage, false});
+    return false;
 }
 
 int TXmlArchive::GetSearchPathCount() const { return m_SearchPaths.GetLength(); }
@@ -788,6 +889,16 @@ bool TXmlArchive::IsPartial() const { return m_eMode == ELoadMode::LOAD_PARTIAL 
 TInstance* TXmlArchive::GetReadInstance() const
 {
     return m_nReadDepth != 0 && m_eLayout.size() == m_nReadDepth ? m_pReadInstance : nullptr;
+}
+
+void TXmlArchive::NoteUnreachedReference(std::string_view sName)
+{
+    if (IsPartial() || m_nReadDepth == 0)
+        return;
+    std::string sWhat = m_sReadLabel;
+    if (m_pReadProperty != nullptr)
+        sWhat += ": " + *m_pReadProperty;
+    ::NoteUnreachedReference(sName, m_sArchiveName, CurrentLine(), std::move(sWhat));
 }
 
 TDataPlace TXmlArchive::GetValuePlace() const { return {m_sArchiveName, CurrentLine()}; }

@@ -80,7 +80,8 @@ public:
     // Printed once per value element, at its line, naming the instance and the property.
     void Warning(const char* pFormat, va_list args) override __attribute__((format(printf, 2, 0)));
     // Tells the file naming listener the package, the value's line and the instance being read;
-    // a path that the data drive refuses is reported at the value's line instead.
+    // a path that the data drive refuses is reported at the value's line instead, and so is one
+    // that names no file (its value stays as written).
     bool NoteFilePath(std::string_view sPath) override;
     int GetSearchPathCount() const override;
     const char* GetSearchPath(int i) const override;
@@ -89,6 +90,8 @@ public:
     const char* GetDefaultFile() const override;
     bool IsPartial() const override;
     TInstance* GetReadInstance() const override;
+    // Kept, with the value's line and the instance and property read, for a later full load.
+    void NoteUnreachedReference(std::string_view sName) override;
     // Where the value just read stands, else the element being read.
     TDataPlace GetValuePlace() const;
 
@@ -160,7 +163,12 @@ private:
     // name that the id map does not know is bound to a free id for the load, with a line that
     // says how the file binds it.
     uint32_t ReadId(const TLoadState& load);
-    uint32_t BindUnboundName(const std::string& sName, const TLoadState& load);
+    // bTell: false for a name whose own binding was refused at its line already.
+    uint32_t BindUnboundName(const std::string& sName, const TLoadState& load, bool bTell);
+    // The tavIdName line that gives a value which another name holds, or that other name's line.
+    void ReportValueTaken(const char* pName, const char* pValue, uint32_t nId, const char* pHolder);
+    // " (line 12)" or " (_Game.xmp (12))": where a package bound the id; empty when none did.
+    std::string DescribeNamePlace(uint32_t nId) const;
     uint8_t ReadContext(const TNames& names);
     TInstance* TakeInstance(TFactory* pFactory, uint32_t nId, TLoadState& load);
     // The line for a full load's ID that an instance made elsewhere has already.
@@ -185,7 +193,17 @@ private:
     void WarnOfUnreadElements(const TInstance* pInstance, const TXmlElement* pElement);
     // An element that stands in the root of a file: an instance, a name binding, search paths.
     bool IsFileLevelElement(const TXmlElement* pElement) const;
-    bool ReportDataError(uint32_t nLine, const char* pMessage) const;
+    // Whether a file path that the package gives names a file on the data drive.
+    bool IsFileOnDrive(const std::string& sPath) const;
+    // Told at once, or held while the file's reading holds its lines.
+    bool ReportDataError(uint32_t nLine, const char* pMessage);
+    // A warning of the file at its line ("<file> (<line>): WARNING: <warning>"), told at once or
+    // held with the errors.
+    void TellWarning(uint32_t nLine, const std::string& sWarning);
+    // One error of a cause: printed at the cause's first few lines, summed up after them.
+    void TellOfCause(uint32_t nLine, const std::string& sCause, const char* pReport);
+    // The lines held while the file was read, told in the order of their lines.
+    void TellHeldReports();
     // Prints one line for each cause whose later lines were summed up, at the first of them.
     void TellSummedCauses() const;
     // The line that a message of the file names: the value just read, else the cursor's.
@@ -232,4 +250,19 @@ private:
         uint32_t nLastSummed = 0;
     };
     std::map<std::string, TToldCause> m_ToldCauses;
+    // The passes read instances in factory order, not in the file's: the errors and warnings of
+    // the file's reading (its elements, names and properties) are held until it is read and then
+    // told by their lines, so that the lines printed of a cause are its first in the file. A
+    // report without a cause is never summed up.
+    struct THeldReport {
+        uint32_t nLine;
+        std::string sCause;
+        std::string sReport;
+        bool bWarning;
+    };
+    // The names (lower case) whose tavIdName line was refused in this load: their instances are
+    // bound to a free id without another line.
+    std::set<std::string> m_RefusedNames;
+    bool m_bHoldingReports = false;
+    std::vector<THeldReport> m_HeldReports;
 };

@@ -1,7 +1,9 @@
 #include "Game/Graphics/ClumpAsset.h"
 
 #include "Game/Engine/Scene/BoundingSphere.h"
+#include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Engine/Scene/SceneFixture.h"
+#include "Game/Engine/Scene/SceneRoot.h"
 #include "Support/AssertionCapture.h"
 #include "Support/DataDrive.h"
 #include "Support/KitMessages.h"
@@ -57,9 +59,11 @@ TEST_F(ClumpAssetTest, APackagePathIsFoundWithOrWithoutItsExtension)
     }
 }
 
+// Each failure is named once, at the package's line, in the package's words: no path, a file that
+// is not there (before anything looks for it) and a file that is no model (from its first bytes
+// on, by the kit too).
 TEST_F(ClumpAssetTest, LoadFailuresLeaveTheAssetEmpty)
 {
-    // A file that is no model is named from its first bytes on, by the kit and by the asset.
     struct Case {
         const char* pProperties;
         const char* pExpressions;
@@ -67,8 +71,10 @@ TEST_F(ClumpAssetTest, LoadFailuresLeaveTheAssetEmpty)
         const char* pKitMessages;
     };
     const Case aCases[] = {
-        {"", "!m_sPath.IsEmpty()", "", ""},
-        {"<Path>Broken</Path>", "bRet", "The model file \"D:\\Data\\Models\\Broken.dff\" holds no model",
+        {"", "D:\\Data\\Asset.xmp (3)", "$00000100: Path is not set", ""},
+        {"<Path>Gone.dff</Path>", "D:\\Data\\Asset.xmp (3)", "$00000100: Path: File D:\\Gone.dff not found", ""},
+        {"<Path>Broken</Path>", "D:\\Data\\Asset.xmp (3)",
+         "$00000100: Path: The model file \"D:\\Data\\Models\\Broken.dff\" holds no model",
          "_rwStreamReadChunkHeader: D:\\Data\\Models\\Broken.dff: a chunk header at offset 0 is cut off: 11 bytes left "
          "in the stream"},
     };
@@ -87,6 +93,32 @@ TEST_F(ClumpAssetTest, LoadFailuresLeaveTheAssetEmpty)
         MarkAsGarbage(pAsset);
         TerminateGarbage();
     }
+}
+
+// Every body of an asset whose file did not load stands idle without a model: the asset's line
+// is the one told, not one assertion per body.
+TEST_F(ClumpAssetTest, BodiesOfAnAssetWithoutItsModelStandIdleWithNothingMoreSaid)
+{
+    TClumpAsset* pAsset = nullptr;
+    {
+        TestSupport::ExpectAssertions told;
+        pAsset = LoadAsset("<Path>Gone.dff</Path>");
+        ASSERT_EQ(1u, told.Count());
+    }
+    ASSERT_NE(nullptr, pAsset);
+    TSceneRoot* pRoot = MakeRoot();
+    TestSupport::KitMessages messages;
+    TestSupport::ExpectAssertions assertions;
+    for (int i = 0; i < 3; ++i) {
+        auto* pBody = Create<TSceneBody>();
+        pBody->SetRoot(pRoot);
+        pBody->SetClumpAsset(pAsset);
+        pBody->Initialize(false);
+        EXPECT_EQ(nullptr, pBody->GetRpClump());
+    }
+    EXPECT_EQ(0u, assertions.Count()) << assertions.Expressions();
+    EXPECT_EQ(0u, messages.Count());
+    EXPECT_EQ(0, RpWorldGetNumClumps(pRoot->GetWorld()));
 }
 
 TEST_F(ClumpAssetTest, AnAssetMadeByCodeLoadsWhenInitialisedWithFalse)

@@ -1,7 +1,9 @@
 #include "Kits/RenderWare/RwFrame.h"
 
+#include "Kits/RenderWare/RpClump.h"
 #include "Kits/RenderWare/RpLight.h"
 #include "Support/MatrixExpectations.h"
+#include "Support/SmallStack.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +149,86 @@ TEST(RwFrame, AChainOfAnyDepthIsMarkedAndDestroyedWithoutAWalkAsDeepAsTheChain)
     ExpectVectorNear({0, 2, 0}, RwFrameGetLTM(chain.back())->pos);
     ExpectVectorNear({0, 1, 0}, RwFrameGetLTM(chain[DEPTH / 2 - 1])->pos);
     EXPECT_TRUE(RwFrameDestroyHierarchy(chain.front()));
+}
+
+// Read from its leaf first, with every frame above dirty, counted and cloned (a clump's clone
+// maps each frame to its copy), a chain deeper than a small stack takes no call per frame.
+TEST(RwFrame, AChainOfAnyDepthIsReadFromItsLeafCountedAndClonedOnASmallStack)
+{
+    TestSupport::OnSmallStack([] {
+        constexpr int32_t DEPTH = 50000;
+        RwFrame* pTop = RwFrameCreate();
+        RwFrame* pLeaf = pTop;
+        for (int32_t i = 1; i < DEPTH; ++i) {
+            RwFrame* pChild = RwFrameCreate();
+            RwFrameAddChild(pLeaf, pChild);
+            pLeaf = pChild;
+        }
+        const RwV3d up{0.0f, 1.0f, 0.0f};
+        RwFrameTranslate(pTop, &up, rwCOMBINEREPLACE);
+        RwFrameTranslate(pLeaf, &up, rwCOMBINEPOSTCONCAT);
+        ExpectVectorNear({0, 2, 0}, RwFrameGetLTM(pLeaf)->pos);
+        EXPECT_FALSE(pTop->bLTMDirty);
+        EXPECT_FALSE(pTop->child->bLTMDirty);
+        EXPECT_EQ(DEPTH, RwFrameCount(pTop));
+
+        RpClump* pClump = RpClumpCreate();
+        RpClumpSetFrame(pClump, pTop);
+        RpLight* pLight = RpLightCreate(rpLIGHTPOINT);
+        RpLightSetFrame(pLight, pLeaf);
+        RpClumpAddLight(pClump, pLight);
+        RpClump* pCopy = RpClumpClone(pClump);
+        ASSERT_NE(nullptr, pCopy);
+        RwFrame* pCopyLeaf = RpClumpGetFrame(pCopy);
+        while (pCopyLeaf->child != nullptr)
+            pCopyLeaf = pCopyLeaf->child;
+        EXPECT_EQ(DEPTH, RwFrameCount(RpClumpGetFrame(pCopy)));
+        ASSERT_EQ(1, RpClumpGetNumLights(pCopy));
+        EXPECT_EQ(pCopyLeaf, RpLightGetFrame(pCopy->lights[0]));
+        ExpectVectorNear({0, 2, 0}, RwFrameGetLTM(pCopyLeaf)->pos);
+        RpClumpDestroy(pCopy);
+        RpClumpDestroy(pClump);
+    });
+}
+
+// A copy keeps the tree's shape: each frame below its parent's copy, brothers in their order.
+TEST(RwFrame, ACloneKeepsEveryBranchAndTheOrderOfBrothers)
+{
+    // Root: A (A1 (A11)), B, C (C1, C2); each frame moved along x by its number in the walk.
+    RwFrame* pRoot = RwFrameCreate();
+    const auto Add = [](RwFrame* pParent, float fX) {
+        RwFrame* pFrame = RwFrameCreate();
+        const RwV3d step{fX, 0.0f, 0.0f};
+        RwFrameTranslate(pFrame, &step, rwCOMBINEREPLACE);
+        RwFrameAddChild(pParent, pFrame);
+        return pFrame;
+    };
+    RwFrame* pA = Add(pRoot, 1.0f);
+    Add(Add(pA, 2.0f), 3.0f);
+    Add(pRoot, 4.0f);
+    RwFrame* pC = Add(pRoot, 5.0f);
+    Add(pC, 6.0f);
+    Add(pC, 7.0f);
+
+    RwFrame* pCopy = RwFrameCloneHierarchy(pRoot);
+    ASSERT_NE(nullptr, pCopy);
+    EXPECT_EQ(8, RwFrameCount(pCopy));
+    // The walk of the copy, children first, gives each frame's own step and its parent's.
+    std::vector<std::pair<float, float>> walk;
+    for (RwFrame* pFrame = pCopy->child; pFrame != nullptr;) {
+        walk.emplace_back(pFrame->modelling.pos.x, pFrame->parent->modelling.pos.x);
+        if (pFrame->child != nullptr) {
+            pFrame = pFrame->child;
+            continue;
+        }
+        while (pFrame != pCopy && pFrame->next == nullptr)
+            pFrame = pFrame->parent;
+        pFrame = pFrame != pCopy ? pFrame->next : nullptr;
+    }
+    const std::vector<std::pair<float, float>> expected{{1, 0}, {2, 1}, {3, 2}, {4, 0}, {5, 0}, {6, 5}, {7, 5}};
+    EXPECT_EQ(expected, walk);
+    RwFrameDestroyHierarchy(pCopy);
+    RwFrameDestroyHierarchy(pRoot);
 }
 
 TEST(RwFrame, PostConcatenationAppliesTheTransformAfterTheModellingMatrix)

@@ -50,13 +50,13 @@ const ErrorCase s_aErrorCases[] = {
     {"FullLoadOfAPartialFile", ELoadMode::LOAD_FULL, "<tavPackage Partial='true'/>", {"(1): Missing ContextMask attribute"}, {}},
     {"NameValueNotAnId", ELoadMode::LOAD_PARTIAL, "<tavDocument>\n<tavIdName Name='Lost' Value='nonsense'/>\n</tavDocument>",
      {"(2): Lost: Invalid ID attribute value \"nonsense\""}, {}},
-    // The name that holds a value keeps it: the second name's instance has no ID.
+    // The name that holds a value keeps it: the second name's instance takes a free id, without
+    // a second line.
     {"TwoNamesOneValue", ELoadMode::LOAD_FULL,
      "<tavPackage ContextMask='1'>\n<tavIdName Name='First' Value='$00000101'/>\n"
      "<tavIdName Name='Second' Value='$00000101'/>\n<TArchiveRecord ID='Second'><Label>r</Label></TArchiveRecord>\n"
      "</tavPackage>",
-     {"(3): Second: Invalid ID attribute value \"$00000101\": First has it already",
-      "(4): " "\"Second\" is not a name this package binds: add <tavIdName Name=\"Second\" Value=\"$361F1169\"></tavIdName> before the instances (an id no other name has)"},
+     {"(3): Second: Invalid ID attribute value \"$00000101\": First has it already (line 2)"},
      {"r"}},
     {"IdNotAName", ELoadMode::LOAD_PARTIAL,
      "<tavDocument>\n<TArchiveRecord ID='Unknown'><Label>r</Label></TArchiveRecord>\n</tavDocument>",
@@ -282,6 +282,73 @@ TEST_F(XmlArchiveErrors, ACauseToldAtManyLinesIsSummedUpAfterItsFirstFew)
                              "memory (4): $3: Other: REF:Gone names no instance\n"
                              "memory (8): $7: Other: REF:Away names no instance\n"
                              "memory (5): the same \"REF:Gone names no instance\" at 3 more lines, from here to line 7\n");
+}
+
+// The passes read one class after another, not the file from its top: the lines printed of a
+// cause are its first in the file, and the line that sums up the rest runs from the first of
+// them to the last. The package read again prints none of them again.
+TEST_F(XmlArchiveErrors, TheLinesPrintedOfACauseAreItsFirstInTheFile)
+{
+    std::string sText = "<tavPackage ContextMask='1'>\n";
+    for (int i = 1; i <= 3; ++i)
+        sText += "<TArchiveRecord ID='$" + std::to_string(i) + "'><Other>REF:Gone</Other></TArchiveRecord>\n";
+    // Owners come first in the passes.
+    for (int i = 4; i <= 6; ++i)
+        sText += "<TArchiveOwner ID='$" + std::to_string(i) + "'><Other>REF:Gone</Other></TArchiveOwner>\n";
+    sText += "<TArchiveRecord ID='$7'><Other>REF:Gone</Other></TArchiveRecord>\n</tavPackage>";
+    for (int nLoad = 0; nLoad < 2; ++nLoad) {
+        SCOPED_TRACE(nLoad);
+        TestSupport::DebugOutputCapture output;
+        std::vector<std::string> expected;
+        for (int nLine = 2; nLine <= 8; ++nLine)
+            expected.push_back("(" + std::to_string(nLine) + "): $" + std::to_string(nLine - 1) +
+                               ": Other: REF:Gone names no instance");
+        ExpectReports(Load(sText), expected);
+        EXPECT_EQ(output.Text(), nLoad > 0 ? ""
+                                           : "memory (2): $1: Other: REF:Gone names no instance\n"
+                                             "memory (3): $2: Other: REF:Gone names no instance\n"
+                                             "memory (4): $3: Other: REF:Gone names no instance\n"
+                                             "memory (5): the same \"REF:Gone names no instance\" at 4 more lines, from here "
+                                             "to line 8\n");
+    }
+}
+
+// A class name stands in any letter case wherever it stands: an instance's element, an event's
+// class, a method's class, as property names do. A method's own name, and a class that is no
+// class, are values that do not read, told at their line.
+TEST_F(XmlArchiveErrors, AClassNameInAnyCaseIsOneLookupWhereverItStands)
+{
+    const struct {
+        const char* pElement;
+        const char* pMethod;
+        const char* pEvent;
+        std::vector<std::string> Reports;
+        bool bBound;
+    } cases[] = {
+        {"TArchiveRecord", "TArchiveRecord.OnChanged", "TArchiveRecord.ChangedEvent", {}, true},
+        {"tarchiveRECORD", "TARCHIVERECORD.OnChanged", "tarchiverecord.ChangedEvent", {}, true},
+        {"TArchiveRecord", "TArchiveRecord.onchanged", "TArchiveRecord.ChangedEvent",
+         {"(3): $1: OnChanged: \"TArchiveRecord.onchanged\" is not a valid property value",
+          "(3): $1: OnChanged: \"REF:$1;TArchiveRecord.ChangedEvent\" cannot be subscribed: the handler is not bound"},
+         false},
+        {"TArchiveRecord", "TArchiveRecrd.OnChanged", "TArchiveRecord.ChangedEvent",
+         {"(3): $1: OnChanged: \"TArchiveRecrd.OnChanged\" is not a valid property value",
+          "(3): $1: OnChanged: \"REF:$1;TArchiveRecord.ChangedEvent\" cannot be subscribed: the handler is not bound"},
+         false},
+        {"TArchiveRecord", "TArchiveRecord.OnChanged", "TArchiveRecrd.ChangedEvent",
+         {"(3): $1: OnChanged: \"REF:$1;TArchiveRecrd.ChangedEvent\" is not a valid property value"}, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.pElement) + " " + test.pMethod + " " + test.pEvent);
+        const std::string sElement = test.pElement;
+        ExpectReports(Load("<tavPackage ContextMask='1'>\n<" + sElement + " ID='$1'><Label>r</Label>\n<OnChanged><Delegate>"
+                           "<Object>REF:$1</Object><Method>" + test.pMethod + "</Method></Delegate><Subscriptions><Event>REF:$1;" +
+                           test.pEvent + "</Event></Subscriptions></OnChanged></" + sElement + ">\n</tavPackage>"),
+                      test.Reports);
+        ASSERT_NE(Record("r"), nullptr);
+        EXPECT_EQ(Record("r")->m_OnChanged.GetDelegate().IsCallable(), test.bBound);
+        DestroyInstances(ALL_CONTEXTS);
+    }
 }
 
 // A name's value that reads only in part binds what was read, told as a property's value is.

@@ -5,6 +5,7 @@
 
 #include "TAV/Core/Crc32.h"
 #include "TAV/Core/IdMap.h"
+#include "TAV/Design/NamedValue.h"
 
 #include "Support/AssertionCapture.h"
 #include "Support/DataDrive.h"
@@ -17,7 +18,9 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using testing::ElementsAre;
@@ -176,6 +179,118 @@ TEST_F(XmlArchivePlaces, AFileThatCannotBeReadWholeLoadsNothingAndSaysSoOnce)
         }
         DestroyInstances(ALL_CONTEXTS);
     }
+}
+
+// A file that a package names and that is not on the data drive is named at the value's line,
+// by the game as by the package tool, and the value stays as written. The file is looked for
+// where the classes look: in any letter case, under each search path, and a name without an
+// extension with any.
+TEST_F(XmlArchivePlaces, AFileThatIsNotThereIsNamedAtTheLineThatNamesIt)
+{
+    TestSupport::DataDrive drive;
+    drive.WriteFile("Data/Models/Ship.dff", "model");
+    static std::string s_sRead;
+    TArchiveRecord::s_fnReadMore = [](TArchiveRecord*, IArchiveReader* pReader) {
+        if (const std::optional<std::string_view> sPath = ReadFilePath(pReader, "Texture"))
+            s_sRead = *sPath;
+    };
+    const struct {
+        const char* pPath;
+        const char* pReport; // empty: no line
+    } cases[] = {
+        {"Data\\Models\\Ship.dff", ""},
+        {"data/MODELS/ship.DFF", ""},
+        {"Data\\Models\\Ship", ""},
+        {"Ship.dff", ""},
+        {"Data\\Models\\Shipx.dff", "D:\\Data\\Case.xmp (4): $1: Texture: File D:\\Data\\Models\\Shipx.dff not found"},
+        {"Data\\Models\\Shi", "D:\\Data\\Case.xmp (4): $1: Texture: File D:\\Data\\Models\\Shi not found"},
+        {"Data\\Gone\\Ship.dff", "D:\\Data\\Case.xmp (4): $1: Texture: File D:\\Data\\Gone\\Ship.dff not found"},
+        {"Shipx.dff", "D:\\Data\\Case.xmp (4): $1: Texture: File D:\\Shipx.dff not found"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.pPath);
+        s_sRead.clear();
+        drive.WriteFile("Data/Case.xmp", std::string("<tavPackage ContextMask='1'>\n"
+                                                     "<SearchPaths><Path>Data\\Models\\</Path></SearchPaths>\n"
+                                                     "<TArchiveRecord ID='$1'><Label>r</Label>\n<Texture>") +
+                                             test.pPath + "</Texture></TArchiveRecord>\n</tavPackage>\n");
+        const std::vector<std::string> reports = LoadFiles({"Data\\Case.xmp"});
+        if (*test.pReport == '\0')
+            EXPECT_THAT(reports, IsEmpty());
+        else
+            EXPECT_THAT(reports, ElementsAre(test.pReport));
+        EXPECT_EQ(s_sRead, test.pPath);
+        DestroyInstances(ALL_CONTEXTS);
+    }
+}
+
+// A reference to an instance that a package read later makes names no instance as its own
+// package is read; when the later package makes it, the reference's line says which package
+// holds the instance and why it could not be reached. Once: the later package's next load adds
+// nothing.
+TEST_F(XmlArchivePlaces, AReferenceToAnInstanceOfALaterPackageIsToldWhereThatPackageMakesIt)
+{
+    TestSupport::DataDrive drive;
+    drive.WriteFile("Data/Game.xmp",
+                    "<tavPackage ContextMask='0x2'>\n"
+                    "<TArchiveRecord ID='$00000030' Context='1'><Label>user</Label><Other>REF:Later.Camera</Other></TArchiveRecord>\n"
+                    "<TArchiveRecord ID='$00000032' Context='1'><Label>listener</Label><OnChanged><Delegate>"
+                    "<Object>REF:$00000032</Object><Method>TArchiveRecord.OnChanged</Method></Delegate><Subscriptions>"
+                    "<Event>REF:Later.Camera;TArchiveRecord.ChangedEvent</Event></Subscriptions></OnChanged></TArchiveRecord>\n"
+                    "</tavPackage>\n");
+    drive.WriteFile("Data/Level.xmp", "<tavPackage ContextMask='0x4'>\n"
+                                      "<tavIdName Name='Later.Camera' Value='$00000031'/>\n"
+                                      "<TArchiveRecord ID='Later.Camera' Context='2'><Label>camera</Label></TArchiveRecord>\n"
+                                      "</tavPackage>\n");
+    const std::string sWhy = "Later.Camera is made by Level.xmp (3), which is read after Game.xmp: a reference reaches only "
+                             "the instances of its own package and of the packages read before it";
+    EXPECT_THAT(LoadFiles({"Data\\Game.xmp", "Data\\Level.xmp", "Data\\Level.xmp"}),
+                ElementsAre("D:\\Data\\Game.xmp (2): $00000030: Other: REF:Later.Camera names no instance",
+                            "D:\\Data\\Game.xmp (3): $00000032: OnChanged: REF:Later.Camera names no instance",
+                            "D:\\Data\\Game.xmp (2): $00000030: Other: " + sWhy,
+                            "D:\\Data\\Game.xmp (3): $00000032: OnChanged: " + sWhy));
+}
+
+// One name binds one value, one value names one instance: the line that breaks either is told,
+// naming the line that bound the name or the value first, in its package or another; the
+// instance of a name whose binding was refused takes a free id without a second line. Of two
+// lines that give one value, the one whose name does not derive it is the slip (the shipped
+// packages bind each name to the id derived from it), and its own line is told, though it was
+// read first.
+TEST_F(XmlArchivePlaces, ANameOrValueBoundTwiceIsToldAtTheLineThatIsTheSlip)
+{
+    char sShippedId[16];
+    std::snprintf(sShippedId, sizeof(sShippedId), "$%08" PRIX32, StaticNameId("Shipped.Name"));
+    TestSupport::DataDrive drive;
+    drive.WriteFile("Data/Game.xmp", std::string("<tavPackage ContextMask='0x2'>\n"
+                                                 "<tavIdName Name='New.Name' Value='") +
+                                         sShippedId + "'/>\n"
+                                                      "<tavIdName Name='Wave1.Trigger' Value='$00000101'/>\n"
+                                                      "<tavIdName Name='Wave1.Trigger' Value='$00000102'/>\n"
+                                                      "<tavIdName Name='Other.Name' Value='$00000101'/>\n"
+                                                      "<TArchiveRecord ID='Other.Name' Context='1'><Label>other</Label></TArchiveRecord>\n"
+                                                      "<tavIdName Name='Late.Name' Value='$00000301'/>\n"
+                                                      "</tavPackage>\n");
+    drive.WriteFile("Data/Level.xmp", std::string("<tavPackage ContextMask='0x4'>\n"
+                                                  "<tavIdName Name='Shipped.Name' Value='") +
+                                          sShippedId + "'/>\n"
+                                                       "<TArchiveRecord ID='Shipped.Name' Context='2'><Label>shipped</Label></TArchiveRecord>\n"
+                                                       "<tavIdName Name='Later.Name' Value='$00000301'/>\n"
+                                                       "</tavPackage>\n");
+    EXPECT_THAT(LoadFiles({"Data\\Game.xmp", "Data\\Level.xmp"}),
+                ElementsAre("D:\\Data\\Game.xmp (4): Wave1.Trigger: Value \"$00000102\": the name is bound to $00000101 "
+                            "already (line 3); one name binds one value, so this line binds nothing",
+                            "D:\\Data\\Game.xmp (5): Other.Name: Invalid ID attribute value \"$00000101\": Wave1.Trigger has "
+                            "it already (line 3)",
+                            "D:\\Data\\Game.xmp (2): New.Name: Value \"" + std::string(sShippedId) +
+                                "\" is the id of Shipped.Name, which Level.xmp (2) binds to it: give New.Name another value",
+                            "D:\\Data\\Level.xmp (4): Later.Name: Invalid ID attribute value \"$00000301\": Late.Name has "
+                            "it already (Game.xmp (7))"));
+    EXPECT_EQ(GetIdMap().GetId("Wave1.Trigger"), 0x101u);
+    ASSERT_NE(Record("other"), nullptr);
+    ASSERT_NE(Record("shipped"), nullptr);
+    EXPECT_NE(Record("other")->GetId(), 0x101u);
+    EXPECT_NE(Record("shipped")->GetId(), StaticNameId("Shipped.Name"));
 }
 
 } // namespace

@@ -327,11 +327,11 @@ TEST_F(XmlArchive, ElementsTheClassDoesNotReadAreToldOncePerClassAndName)
                      "<TArchiveOwner ID='$3'>\n<Colour>green</Colour></TArchiveOwner>\n"
                      "</tavPackage>"),
                 IsEmpty());
-    // The owner's class comes first in the passes.
-    EXPECT_EQ(output.Text(), "memory (8): WARNING: $3: Colour is no property of TArchiveOwner; it is ignored\n"
-                             "memory (3): WARNING: $1: Colour is no property of TArchiveRecord; it is ignored\n"
+    // The owner's class comes first in the passes; the lines come in the file's order.
+    EXPECT_EQ(output.Text(), "memory (3): WARNING: $1: Colour is no property of TArchiveRecord; it is ignored\n"
                              "memory (4): WARNING: $1: Value is given twice; only the first is read\n"
-                             "memory (6): WARNING: $2: Size is no property of TArchiveRecord; it is ignored\n");
+                             "memory (6): WARNING: $2: Size is no property of TArchiveRecord; it is ignored\n"
+                             "memory (8): WARNING: $3: Colour is no property of TArchiveOwner; it is ignored\n");
     ASSERT_EQ(Records().size(), 3u);
     EXPECT_EQ(Record("one")->m_nValue, 1);
 }
@@ -361,8 +361,10 @@ TEST_F(XmlArchive, NameBindingsLeaveTheIdMapAsItWasWhereTheNameIsTaken)
         std::vector<std::string> Reports;
     };
     const BindingCase cases[] = {
-        // A name that another id has already.
-        {"<tavIdName Name='Taken' Value='$00004000'/>", 0x4000, nullptr, {}},
+        // A name that another id has already: the line binds nothing.
+        {"<tavIdName Name='Taken' Value='$00004000'/>", 0x4000, nullptr,
+         {"(2): Taken: Value \"$00004000\": the name is bound to $00003000 already; one name binds one value, so this "
+          "line binds nothing"}},
         // No name.
         {"<tavIdName Value='$00005000'/>", 0x5000, nullptr, {}},
         {"<tavIdName Name='' Value='$00005000'/>", 0x5000, nullptr, {}},

@@ -22,9 +22,9 @@ void TMovieCategory::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "Filename", AsFilePath(m_sFilename));
     // A package names the movie; the category keeps the full path of the file found, which is
     // what it writes and what snapshots hold. Movies are looked for by their name alone: no
-    // extension, default file or subfolder.
+    // extension, default file or subfolder. The reader has named a file that is not there.
     if constexpr (std::is_same_v<TArchive, IArchiveReader>)
-        ResolveAssetPath(pArchive, m_sFilename.GetString(), decltype(m_sFilename)::MAX_LENGTH, nullptr, "", "", true);
+        ResolveAssetPath(pArchive, m_sFilename.GetString(), decltype(m_sFilename)::MAX_LENGTH, nullptr, "", "", false);
 }
 
 TSpawnArgs* TMovieCategory::CreateSpawnArgs() { return new TMovieSpawnArgs; }

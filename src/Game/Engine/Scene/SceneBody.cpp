@@ -4,10 +4,12 @@
 #include "Game/Graphics/AtomicIterator.h"
 #include "Game/Graphics/ClumpAsset.h"
 #include "Game/Shader/Shader.h"
+#include "Platform/System/RepeatedReports.h"
 #include "TAV/Core/DebugPrint.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
+#include <cstdio>
 #include <cstring>
 
 TAV_IMPLEMENT_CLASS(TSceneBody, TSceneNode, FACTORY_PRIORITY_SCENE_NODE, 1);
@@ -57,14 +59,24 @@ void TSceneBody::Initialize(bool bPropertiesRead)
         return;
     TClumpAsset* pAsset = GetClumpAsset();
     if (pAsset == nullptr) {
-        DebugPrint("There is still a SceneBody that is loaded without clumpasset: %s\n", GetClumpFilename());
+        // Every enemy of a category without a model is such a body: the line is told once, and
+        // its copies are counted.
+        char sNoAsset[320];
+        std::snprintf(sNoAsset, sizeof(sNoAsset), "There is still a SceneBody that is loaded without clumpasset: %s",
+                      GetClumpFilename());
+        if (Platform::FirstReport("SceneBody without clumpasset", sNoAsset))
+            DebugPrint("%s\n", sNoAsset);
         // Given no file either (its check names what it lacks), the body has nothing to load and
         // stands idle, without a model.
         if (std::strcmp(GetClumpFilename(), NO_CLUMP_FILENAME) == 0)
             return;
         pAsset = CreateOwnAsset();
     }
-    m_pClonedRpClump = pAsset != nullptr ? pAsset->CloneClump() : nullptr;
+    // An asset whose file did not load has been named where its path was read (or asserted): the
+    // body stands idle, without a model.
+    if (pAsset == nullptr || pAsset->GetRpClump() == nullptr)
+        return;
+    m_pClonedRpClump = pAsset->CloneClump();
     if (!TAV_ASSERT(m_pClonedRpClump != NULL))
         return;
     if (TSceneRoot* pRoot = FollowRoot())
@@ -77,11 +89,9 @@ void TSceneBody::Initialize(bool bPropertiesRead)
     RwFrameUpdateObjects(m_pFrame);
 }
 
-void TSceneBody::CollectElements(std::vector<TSceneElement*>& elements, ESceneElementType eType)
+bool TSceneBody::IsOfKind(ESceneElementType eType) const
 {
-    if (eType == ESceneElementType_Body)
-        elements.push_back(this);
-    TSceneNode::CollectElements(elements, eType);
+    return eType == ESceneElementType_Body || TSceneNode::IsOfKind(eType);
 }
 
 TClumpAsset* TSceneBody::CreateOwnAsset()

@@ -39,7 +39,7 @@ public:
     void Initialize(bool bPropertiesRead) override;
 
     ESceneElementType GetType() const override { return ESceneElementType_Body; }
-    void CollectElements(std::vector<TSceneElement*>& elements, ESceneElementType eType) override;
+    bool IsOfKind(ESceneElementType eType) const override;
 
     TClumpAsset* GetClumpAsset() const { return m_pClumpAsset.GetLivePtr(); }
     // Before initialisation: the clone is made once, then.

@@ -96,11 +96,9 @@ void TSceneCamera::Initialize(bool bPropertiesRead)
     DebugMenuAddInstance(this, GetName());
 }
 
-void TSceneCamera::CollectElements(std::vector<TSceneElement*>& elements, ESceneElementType eType)
+bool TSceneCamera::IsOfKind(ESceneElementType eType) const
 {
-    if (eType == ESceneElementType_Camera)
-        elements.push_back(this);
-    TSceneNode::CollectElements(elements, eType);
+    return eType == ESceneElementType_Camera || TSceneNode::IsOfKind(eType);
 }
 
 bool TSceneCamera::BeginUpdate()

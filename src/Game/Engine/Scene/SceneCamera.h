@@ -29,7 +29,7 @@ public:
     void Initialize(bool bPropertiesRead) override;
 
     ESceneElementType GetType() const override { return ESceneElementType_Camera; }
-    void CollectElements(std::vector<TSceneElement*>& elements, ESceneElementType eType) override;
+    bool IsOfKind(ESceneElementType eType) const override;
 
 
     // True when the kit lets the camera draw; false, without a word, for a camera that has no

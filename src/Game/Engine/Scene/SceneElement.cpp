@@ -83,7 +83,29 @@ RpWorld* TSceneElement::GetLiveWorld() const
     return pRoot != nullptr ? pRoot->GetWorld() : nullptr;
 }
 
-void TSceneElement::CollectElements(std::vector<TSceneElement*>&, ESceneElementType) {}
+void TSceneElement::CollectElements(std::vector<TSceneElement*>& elements, ESceneElementType eType)
+{
+    std::vector<TSceneElement*> toVisit{this};
+    std::vector<TSceneElement*> children;
+    while (!toVisit.empty()) {
+        TSceneElement* pElement = toVisit.back();
+        toVisit.pop_back();
+        if (pElement->IsOfKind(eType))
+            elements.push_back(pElement);
+        TSceneNode* pNode = pElement->AsNode();
+        if (pNode == nullptr)
+            continue;
+        // The first child is visited next: it goes on top.
+        children.clear();
+        for (TSceneNode::TChildWalk walk(pNode->GetChildren()); walk.Next();)
+            children.push_back(walk.Get());
+        toVisit.insert(toVisit.end(), children.rbegin(), children.rend());
+    }
+}
+
+bool TSceneElement::IsOfKind(ESceneElementType) const { return false; }
+
+TSceneNode* TSceneElement::AsNode() { return nullptr; }
 
 void TSceneElement::OnAttached(TSceneNode*) {}
 

@@ -43,9 +43,16 @@ public:
     void Initialize(bool bPropertiesRead) override;
 
     virtual ESceneElementType GetType() const = 0;
-    // Appends the element when it is of the kind asked for (nodes then walk their children, in
-    // order). The list is appended to, never cleared.
-    virtual void CollectElements(std::vector<TSceneElement*>& elements, ESceneElementType eType);
+    // Appends the element when it is of the kind asked for, then, below a node, every element
+    // under it of that kind, in a depth-first walk in the children's order. The list is appended
+    // to, never cleared. The walk keeps its own list of what is left to visit: a chain of nodes
+    // as deep as a package makes it takes no call per node.
+    void CollectElements(std::vector<TSceneElement*>& elements, ESceneElementType eType);
+    // Whether CollectElements of the kind takes the element: none of its own; a body, a camera and
+    // the root are nodes too.
+    virtual bool IsOfKind(ESceneElementType eType) const;
+    // The element as a node, which carries children; NULL for one that carries none.
+    virtual TSceneNode* AsNode();
     // Told after the element was linked under a node, and after it was taken out of one.
     virtual void OnAttached(TSceneNode* pParent);
     virtual void OnDetached(TSceneNode* pParent);

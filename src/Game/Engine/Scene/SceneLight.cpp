@@ -71,13 +71,6 @@ void TSceneLight::Initialize(bool bPropertiesRead)
         pRoot->AddLight(this);
 }
 
-void TSceneLight::CollectElements(std::vector<TSceneElement*>& elements, ESceneElementType eType)
-{
-    if (eType == ESceneElementType_Light)
-        elements.push_back(this);
-    TSceneElement::CollectElements(elements, eType);
-}
-
 float TSceneLight::GetLightRadius() const
 {
     return m_pRWLight != nullptr ? RpLightGetRadius(m_pRWLight) : m_fLightRadius;

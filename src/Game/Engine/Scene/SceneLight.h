@@ -36,7 +36,7 @@ public:
     void Initialize(bool bPropertiesRead) override;
 
     ESceneElementType GetType() const override { return ESceneElementType_Light; }
-    void CollectElements(std::vector<TSceneElement*>& elements, ESceneElementType eType) override;
+    bool IsOfKind(ESceneElementType eType) const override { return eType == ESceneElementType_Light; }
 
     // NULL before initialisation.
     RpLight* GetRwLight() const { return m_pRWLight; }

@@ -36,14 +36,6 @@ void TSceneNode::FreeChildren()
     s_aFreed.clear();
 }
 
-void TSceneNode::CollectElements(std::vector<TSceneElement*>& elements, ESceneElementType eType)
-{
-    if (eType == ESceneElementType_Node)
-        elements.push_back(this);
-    for (TChildWalk walk(m_Children); walk.Next();)
-        walk.Get()->CollectElements(elements, eType);
-}
-
 void TSceneNode::AddChild(TSceneElement* pChild, bool bDetachFirst)
 {
     if (!TAV_ASSERT(pChild != NULL))

@@ -13,8 +13,9 @@ public:
     ~TSceneNode() override;
 
     ESceneElementType GetType() const override { return ESceneElementType_Node; }
-    // The node for ESceneElementType_Node, then its children in order: a depth-first walk.
-    void CollectElements(std::vector<TSceneElement*>& elements, ESceneElementType eType) override;
+    // Every node is one for ESceneElementType_Node.
+    bool IsOfKind(ESceneElementType eType) const override { return eType == ESceneElementType_Node; }
+    TSceneNode* AsNode() override { return this; }
 
     // Makes the element the last child. With bDetachFirst the element first leaves the node it
     // is in; without it, it must be in none (asserts and stays as it is). An element whose frame

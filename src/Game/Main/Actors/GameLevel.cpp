@@ -19,11 +19,13 @@
 #include "Game/SolidSupport/CollisionObject.h"
 #include "Game/SolidSupport/CollisionObserver.h"
 #include "Game/SolidSupport/CollisionSoup.h"
+#include "Kits/RenderWare/RwFile.h"
 #include "Kits/RenderWare/RwMatrix.h"
 #include "Platform/Device/DeviceTypes.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/PathResolver.h"
+#include "TAV/Core/Text.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 #include "TAV/Sound/SoundListener.h"
@@ -144,9 +146,15 @@ void TGameLevel::LoadLevel()
     TGameData* pGameData = pApplication->GetGameData();
     TStaticLevelData* pLevelToPlay = TAV_ASSERT(pGameData != NULL) ? pGameData->GetLevelToPlay() : nullptr;
     if (pLevelToPlay != nullptr) {
+        // The game ends on a level package that cannot be read, with the line its load printed;
+        // one that is not named, or not there, was named at its package line as it was read.
+        const char* pFilename = pLevelToPlay->GetFilename();
+        if (TrimBlanks(pFilename).empty() || !rwfexist(GetDataPath(pFilename))) {
+            pApplication->StopForUnreadablePackage();
+            return;
+        }
         TXmlArchive archive;
-        // The game ends on a level package that cannot be read, with the line its load printed.
-        if (!archive.LoadWholeFile(GetDataPath(pLevelToPlay->GetFilename()), ELoadMode::LOAD_AUTO)) {
+        if (!archive.LoadWholeFile(GetDataPath(pFilename), ELoadMode::LOAD_AUTO)) {
             pApplication->StopForUnreadablePackage();
             return;
         }

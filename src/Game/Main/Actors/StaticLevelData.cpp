@@ -7,7 +7,7 @@ TAV_IMPLEMENT_CLASS(TStaticLevelData, TInstance, FACTORY_PRIORITY_DATA, 1);
 TAV_IMPLEMENT_FIELDS(TStaticLevelData, TInstance);
 
 TAV_PROPERTIES(TStaticLevelData) {
-    TAV_PROPERTY(STRING, "Filename", GetFilename);
+    TAV_REQUIRED_PROPERTY(STRING, "Filename", GetFilename);
 }
 
 template <class TArchive>

@@ -7,6 +7,7 @@
 // the camera frame.
 #include "Game/Engine/ActorSystem/Actor.h"
 #include "TAV/Core/FixedString.h"
+#include "TAV/Design/NamedValue.h"
 
 #include <memory>
 
@@ -37,7 +38,7 @@ protected:
     template <class TArchive>
     void ExchangePath(TArchive* pArchive)
     {
-        ExchangeNamedValue(pArchive, "AnimationFilename", m_sAnimationFilename);
+        ExchangeNamedValue(pArchive, "AnimationFilename", AsFilePath(m_sAnimationFilename));
         ExchangeNamedValue(pArchive, "Position", m_fPosition);
     }
 

@@ -102,7 +102,8 @@ TEST_F(SceneBodyTest, AModelThatDoesNotLoadLeavesTheBodyEmpty)
     TestSupport::KitMessages messages;
     TestSupport::ExpectAssertions assertions;
     pBody->Initialize(false);
-    EXPECT_EQ("pStream != NULL; m_pRpClump != NULL; m_pClonedRpClump != NULL", assertions.Expressions());
+    // The asset's failure is the one told: the body stands idle without cloning an empty asset.
+    EXPECT_EQ("pStream != NULL", assertions.Expressions());
     EXPECT_EQ(nullptr, pBody->GetRpClump());
     ASSERT_NE(nullptr, pBody->GetClumpAsset());
     EXPECT_EQ(nullptr, pBody->GetClumpAsset()->GetRpClump());
@@ -110,7 +111,7 @@ TEST_F(SceneBodyTest, AModelThatDoesNotLoadLeavesTheBodyEmpty)
 }
 
 // A body given neither an asset nor a file has nothing to load: it warns as any body without an
-// asset does, then stands idle without a model, with nothing more said.
+// asset does, once for all such bodies, then stands idle without a model, with nothing more said.
 TEST_F(SceneBodyTest, ABodyWithoutAssetOrFileStandsIdle)
 {
     TSceneRoot* pRoot = MakeRoot();
@@ -120,6 +121,10 @@ TEST_F(SceneBodyTest, ABodyWithoutAssetOrFileStandsIdle)
     TestSupport::KitMessages messages;
     TestSupport::ExpectAssertions assertions;
     pBody->Initialize(false);
+    // Each enemy of a category without a model is such a body: the line is told once.
+    auto* pSecond = Create<TSceneBody>();
+    pSecond->SetRoot(pRoot);
+    pSecond->Initialize(false);
     EXPECT_EQ("There is still a SceneBody that is loaded without clumpasset: notset\n", output.Text());
     EXPECT_EQ(0u, assertions.Count()) << assertions.Expressions();
     EXPECT_EQ(0u, messages.Count());

@@ -6,11 +6,13 @@
 #include "Support/DataDrive.h"
 #include "Support/KitMessages.h"
 #include "Support/MatrixExpectations.h"
+#include "Support/SmallStack.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -264,6 +266,10 @@ TEST_F(SceneElementTest, AChainOfNodesOfAnyDepthMovesAndDiesFromTheTopDown)
     for (TSceneNode* pNode : chain)
         pNode->GetWorldTransform();
     ExpectVectorNear({0.0f, 0.0f, 4.0f}, chain.back()->GetWorldTransform()->pos, 1e-6f);
+    // Walked for its nodes, as a level walks its scene for bodies every frame, on a small stack.
+    std::vector<TSceneElement*> nodes;
+    TestSupport::OnSmallStack([&] { chain.front()->CollectElements(nodes, ESceneElementType_Node); });
+    EXPECT_TRUE(std::equal(nodes.begin(), nodes.end(), chain.begin(), chain.end()));
 
     std::vector<uint32_t> expected;
     for (TSceneNode* pNode : chain)
