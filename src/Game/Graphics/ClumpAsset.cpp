@@ -32,7 +32,10 @@ void TClumpAsset::ExchangeProperties(TArchive* pArchive)
         // Without a path there is nothing to look for; the load says so.
         if (!m_sPath.IsEmpty())
             ResolveAssetPath(pArchive, m_sPath.GetString(), decltype(m_sPath)::MAX_LENGTH, ".dff", "", "", true);
-        Load();
+        // Read back over itself (a saved asset loaded again), the asset keeps the clump it holds,
+        // which the bodies' clones were made from.
+        if (m_pRpClump == nullptr)
+            Load();
     } else if constexpr (std::is_same_v<TArchive, TSnapshotReading>) {
         // An asset that holds its clump keeps it; one read from a stream has no file to load.
         if (m_pRpClump == nullptr && !m_sPath.IsEmpty())
