@@ -271,6 +271,23 @@ TEST_F(TavpkgOnDemoData, ASavedFighterLoadsBackOverItsActor)
                 HasSubstr("<NumLivesLeft>2</NumLivesLeft>"));
 }
 
+// A saved object of an instance that the game made as it ran carries that run's ID, which names
+// another instance here, or none: it is named before anything is read, and the file is not loaded.
+TEST_F(TavpkgOnDemoData, ASavedObjectThatTheGameMadeAsItRanIsNamedAndNotLoaded)
+{
+    m_Drive.WriteFile("Data/LevelClock.xml_checkout", "<tavDocument ContextMask=\"0xffffffff\" Partial=\"true\">\n"
+                                                      "\t<TClock ID=\"$80000006\" Context=\"1\">\n"
+                                                      "\t\t<TotalTime>5</TotalTime>\n"
+                                                      "\t</TClock>\n"
+                                                      "</tavDocument>\n");
+    const ToolRun run = RunTavpkg(m_Drive, "load " + DEMO_PACKAGES + " 'Data\\LevelClock.xml_checkout'");
+    EXPECT_EQ(run.nExitStatus, 1);
+    EXPECT_THAT(run.ErrorLines(), ElementsAre("D:\\Data\\LevelClock.xml_checkout (2): $80000006: a TClock that the game made "
+                                            "as it ran, in no package: a saved object of it cannot be read back over it; "
+                                            "the file is not loaded"));
+    EXPECT_THAT(run.sOutput, Not(HasSubstr("<TotalTime>5</TotalTime>")));
+}
+
 // A value that reads only in part is told of, and loads; white space around values is none of
 // the designer's mistakes.
 TEST_F(TavpkgOnDemoData, AValueThatReadsInPartIsToldOfAndBlanksAreNoMistake)

@@ -13,14 +13,23 @@
 #include "Platform/Files/Drive.h"
 #include "Platform/System/Session.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/DebugPrint.h"
 #include "TAV/Core/Garbage.h"
+#include "TAV/Core/Instance.h"
 #include "TAV/Core/PathResolver.h"
+#include "TAV/Design/BooleanProperty.h"
+#include "TAV/Design/IdProperty.h"
 #include "TAV/Xml/XmlArchive.h"
+#include "TAV/Xml/XmlAttribute.h"
+#include "TAV/Xml/XmlDocument.h"
+#include "TAV/Xml/XmlElement.h"
+#include "TAV/Xml/XmlNameTable.h"
 #include "TAV/Xml/XmlWriter.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -110,6 +119,50 @@ bool GameGoesOnAfter(const std::string& sHostPath)
     return true;
 }
 
+// A host file read without a word about what is wrong with it: the load that follows says it.
+class TQuietHostFile final : public THostFileStream {
+public:
+    explicit TQuietHostFile(const std::string& sHostPath) : THostFileStream(sHostPath.c_str(), "rb") {}
+    bool Error(const char*) override { return false; }
+};
+
+// Each instance of a saved object that the game made as it ran (its ID is one the run gave,
+// "$80000006") is named at its line: another run's instance may have that ID, or none, so it
+// cannot be read back over the instance it was saved from. False, before anything is loaded, for
+// a document of such instances; any other file passes, and so does one that does not read.
+bool CanReadBackSavedObjects(const std::string& sHostPath, const std::string& sFileName)
+{
+    if (sHostPath.empty())
+        return true;
+    TXmlDocument document;
+    TQuietHostFile stream(sHostPath);
+    if (!stream.IsOpen() || !document.Parse(&stream) || document.GetRootElement() == nullptr)
+        return true;
+    const TXmlElement* pRoot = document.GetRootElement();
+    TXmlNameTable& names = document.GetNameTable();
+    const TXmlAttribute* pPartial = pRoot->FindAttribute(names.Intern("Partial"));
+    bool bPartial = false;
+    const char* pEnd = nullptr;
+    if (pPartial == nullptr || !ParseBoolean(pPartial->GetValue().c_str(), bPartial, &pEnd) || !bPartial)
+        return true;
+    bool bReadable = true;
+    for (int iChild = 0; iChild < pRoot->GetChildCount(); ++iChild) {
+        const TXmlNode* pNode = pRoot->GetChild(iChild);
+        if (pNode->GetNodeType() != EXmlNodeType::XML_NODE_ELEMENT)
+            continue;
+        const auto* pElement = static_cast<const TXmlElement*>(pNode);
+        const TXmlAttribute* pId = pElement->FindAttribute(names.Intern("ID"));
+        uint32_t nId = 0;
+        if (pId == nullptr || !ParseId(pId->GetValue().c_str(), nId, &pEnd) || !TInstance::IsUnnamedId(nId))
+            continue;
+        DebugPrint("%s (%" PRIu32 "): %s: a %s that the game made as it ran, in no package: a saved object of it "
+                   "cannot be read back over it; the file is not loaded\n",
+                   sFileName.c_str(), pElement->GetLine(), pId->GetValue().c_str(), pElement->GetName()->c_str());
+        bReadable = false;
+    }
+    return bReadable;
+}
+
 } // namespace
 
 TPackageTool::TPackageTool(const char* pDriveFolder)
@@ -136,6 +189,10 @@ bool TPackageTool::Load(const char* pPath)
     const std::string sDataPath = bHostFile ? DataPathOfHostFile(pPath) : std::string(pPath);
     const std::string sHostPath = bHostFile ? std::string(pPath) : HostFileOfDataPath(pPath);
     if (IsLoadedByTheGameLevel(sHostPath))
+        return true;
+    // The file as the game's lines name it.
+    const std::string sFileName = sDataPath.empty() ? std::string(pPath) : std::string(GetDataPath(sDataPath.c_str()));
+    if (!CanReadBackSavedObjects(sHostPath, sFileName))
         return true;
     // The game uses its packages whole or not at all, and so does the tool every file.
     TXmlArchive archive;

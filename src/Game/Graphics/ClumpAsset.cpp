@@ -32,8 +32,11 @@ void TClumpAsset::ExchangeProperties(TArchive* pArchive)
     // model, is named there. The reader named a path that names no file, and the package line
     // of a path left empty; the asset then stays empty.
     if constexpr (std::is_same_v<TArchive, IArchiveReader>) {
+        // Read back over itself (a saved asset loaded again), the asset keeps the clump it holds,
+        // which the bodies' clones were made from.
         if (!m_sPath.IsEmpty() &&
-            ResolveAssetPath(pArchive, m_sPath.GetString(), decltype(m_sPath)::MAX_LENGTH, ".dff", "", "", false))
+            ResolveAssetPath(pArchive, m_sPath.GetString(), decltype(m_sPath)::MAX_LENGTH, ".dff", "", "", false) &&
+            m_pRpClump == nullptr)
             Load(pArchive);
     }
     ExchangeNamedValue(pArchive, "UseConnectivityData", m_bUseConnectivityData);

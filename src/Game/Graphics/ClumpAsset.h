@@ -5,8 +5,9 @@
 // which pass the model is drawn: the shader passes when set, the plain pass otherwise.
 //
 // An asset read from a package looks its "Path" up along the package's search paths (the name as
-// written, then with ".dff") and loads at once; one whose file is not there stays empty, the
-// reader having named the path at its line. An asset made by code loads when it is
+// written, then with ".dff") and loads at once, unless it holds its clump (read back over
+// itself, it keeps it); one whose file is not there stays empty, the reader having named the path
+// at its line. An asset made by code loads when it is
 // initialised with its path set. The clump must have left every world before the asset dies.
 #include "TAV/Core/ClassMacros.h"
 #include "TAV/Core/FixedString.h"

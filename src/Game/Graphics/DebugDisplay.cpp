@@ -148,6 +148,21 @@ void DebugMenuHandleKey(const TDebugKeyMessage* pMessage)
     }
 }
 
+namespace {
+
+// The root menu's page of the instance under the label; NULL when there is none.
+TDebugBrowserPage* FindRootPage(const TInstance* pInstance, const char* pLabel)
+{
+    for (uint32_t i = 0; i < g_pDebugMenu->GetItemCount(); ++i) {
+        auto* pPage = dynamic_cast<TDebugBrowserPage*>(g_pDebugMenu->GetItem(i));
+        if (pPage != nullptr && pPage->GetInstance() == pInstance && rwstrcmp(pPage->GetLabel(), pLabel) == 0)
+            return pPage;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 TDebugBrowserPage* DebugMenuAddInstance(TInstance* pInstance, const char* pName)
 {
     if (!TAV_ASSERT(pInstance != NULL) || g_pDebugMenu == nullptr)
@@ -157,6 +172,9 @@ TDebugBrowserPage* DebugMenuAddInstance(TInstance* pInstance, const char* pName)
         FormatDebugInstanceLabel(pInstance, sLabel);
         pName = sLabel;
     }
+    // An instance initialised again (read back over itself) asks for the page it has.
+    if (TDebugBrowserPage* pPage = FindRootPage(pInstance, pName))
+        return pPage;
     auto* pPage = new TDebugBrowserPage(pInstance);
     pPage->Open();
     pPage->SetLabel(pName);

@@ -48,7 +48,8 @@ constexpr uint32_t DEBUG_KEY_DOWN_ARROW = 0x28;
 void DebugMenuHandleKey(const TDebugKeyMessage* pMessage);
 
 // A browser page for the instance, added to the root menu under the name, or for NULL under the
-// instance's own name (its class and id when it has none). NULL while the overlay is closed.
+// instance's own name (its class and id when it has none); the page it has under that name when
+// it has one (an instance initialised again). NULL while the overlay is closed.
 TDebugBrowserPage* DebugMenuAddInstance(TInstance* pInstance, const char* pName);
 
 // The root menu while the overlay is open, else NULL.

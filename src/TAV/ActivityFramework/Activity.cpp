@@ -237,7 +237,13 @@ bool TActivity::ListsBelow(const TActivity* pActivity)
 
 void TActivity::AppendReadSubActivity(TActivity* pActivity)
 {
-    // An item that names no living activity is passed over.
-    if (pActivity != nullptr)
+    // An item that names no living activity is passed over; one that this list holds already (a
+    // saved activity read back over itself) keeps its place.
+    if (pActivity != nullptr && !ListsDirectly(pActivity))
         m_SubActivities.PushBack(&pActivity->m_ActivityNode);
+}
+
+bool TActivity::ListsDirectly(const TActivity* pActivity) const
+{
+    return m_SubActivities.IndexOf(&pActivity->m_ActivityNode) != 0;
 }

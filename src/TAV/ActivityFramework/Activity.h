@@ -91,8 +91,11 @@ private:
     // The activity's node is in its parent's list, and the parent is no descendant of it.
     bool IsListedByParent() const;
     std::vector<TActivity*> GetSubActivityList();
-    // Appends a child read from a package or snapshot to the list, as it is.
+    // Appends a child read from a package or snapshot to the list, as it is, unless the list
+    // holds it already.
     void AppendReadSubActivity(TActivity* pActivity);
+    // Whether this activity's own list holds the activity.
+    bool ListsDirectly(const TActivity* pActivity) const;
     // Whether the activity is this one or in its lists, at any depth. Lists that a read fills
     // are checked as they are filled and so never run in a circle.
     bool ListsBelow(const TActivity* pActivity);

@@ -109,7 +109,9 @@ void TAnimMixer::HoldBasePosture(RtAnimAnimation* pAnimation, float fTime)
 void TAnimMixer::Initialize(bool bPropertiesRead)
 {
     TActivity::Initialize(bPropertiesRead);
-    BindHierarchies();
+    // Read back over itself (a saved mixer loaded again), the mixer keeps the hierarchies it made.
+    if (m_StoredPostureHierarchy == nullptr)
+        BindHierarchies();
 }
 
 void TAnimMixer::BindHierarchies()

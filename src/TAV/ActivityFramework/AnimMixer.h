@@ -22,7 +22,8 @@ class TAnimMixer : public TActivity {
 public:
     ~TAnimMixer() override;
 
-    // The base's, then binds the output (the clump's own hierarchy), stored and work hierarchies.
+    // The base's, then binds the output (the clump's own hierarchy), stored and work hierarchies,
+    // once: initialised again (read back over itself), the mixer keeps them.
     void Initialize(bool bPropertiesRead) override;
     void Update(float fFrameTime) override;
     bool HandleMessage(const TMessage& message) override;

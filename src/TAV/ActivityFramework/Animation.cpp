@@ -51,7 +51,10 @@ TAnimation::~TAnimation()
 void TAnimation::Initialize(bool bPropertiesRead)
 {
     TActivity::Initialize(bPropertiesRead);
-    BindHierarchy();
+    // Read back over itself (a saved animation loaded again), the animation keeps its hierarchy
+    // and where it stands in its time.
+    if (m_Hierarchy == nullptr)
+        BindHierarchy();
 }
 
 bool TAnimation::HandleMessage(const TMessage&) { return false; }

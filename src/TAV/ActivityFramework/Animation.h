@@ -34,7 +34,8 @@ public:
 
     ~TAnimation() override;
 
-    // The base's, then binds the hierarchy and sets the start time (the asset's time 0).
+    // The base's, then binds the hierarchy and sets the start time (the asset's time 0), once:
+    // initialised again (read back over itself), it keeps its hierarchy and time.
     void Initialize(bool bPropertiesRead) override;
     void Update(float fFrameTime) override;
     // An animation handles no message and passes none on.

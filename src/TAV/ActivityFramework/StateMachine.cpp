@@ -22,6 +22,8 @@ TStateMachine* TStateMachine::Create() { return static_cast<TStateMachine*>(GetF
 void TStateMachine::Initialize(bool bPropertiesRead)
 {
     TActivity::Initialize(bPropertiesRead);
+    if (m_bStarted)
+        return;
     // Only code binds a handler, and the owner may do so after this. A dumped machine that a tool
     // reloads never runs, and so is never reported.
     if (bPropertiesRead && !HasHandler()) {
@@ -39,6 +41,7 @@ bool TStateMachine::HasHandler() const
 void TStateMachine::Start(bool)
 {
     m_bStartPending = false;
+    m_bStarted = true;
     TAV_ASSERT((m_StateMachineInfo.pProcessStateMachine != NULL) ||
                (m_StateMachineInfo.pInClassProcessStateMachine != NULL));
     DeliverMessage(MSG_Entry, GetReceiverInterface(), GetReceiverInterface());

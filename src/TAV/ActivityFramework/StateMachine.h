@@ -33,7 +33,8 @@ public:
     }
 
     // Attaches the machine to a parent set beforehand, then starts it; a machine read without a
-    // handler starts at its first message instead.
+    // handler starts at its first message instead. A started machine initialised again (read back
+    // over itself) goes on in its state.
     void Initialize(bool bPropertiesRead) override;
     // Reports a missing handler, then delivers MSG_Entry in the current state; the flag is not used.
     void Start(bool bPropertiesRead);
@@ -59,4 +60,5 @@ private:
 
     TStateMachineInfo m_StateMachineInfo;
     bool m_bStartPending = false;
+    bool m_bStarted = false;
 };

@@ -15,26 +15,32 @@ void TDebugPropertyItem::Draw(int32_t nX, int32_t nY, bool bHighlighted, uint32_
 {
     const int32_t nCell = DebugMenuCellWidth();
     const int nCount = m_pDesigner->GetComponentCount();
+    // A value that cannot be changed is grey, so that a designer sees it is not to be stepped.
+    const bool bReadOnly = m_pDesigner->IsReadOnly();
+    const EDebugMenuStyle eValue = bReadOnly ? EDebugMenuStyle::DISABLED : EDebugMenuStyle::NORMAL;
     char sText[256];
     if (!m_bExpanded) {
         int32_t nAt = nX + nCell * DebugMenuPrintLabel(m_sLabel, nX, nY, bHighlighted, nWidth, false);
         for (int c = 0; c < nCount; ++c) {
             FormatComponent(c, sText);
-            nAt += nCell * DebugMenuPrint(EDebugMenuStyle::NORMAL, nAt, nY, " %s", sText);
+            nAt += nCell * DebugMenuPrint(eValue, nAt, nY, " %s", sText);
         }
         return;
     }
     int32_t nAt = nX + nCell * (DebugMenuPrint(EDebugMenuStyle::NORMAL, nX, nY, "%s", m_sLabel) + 1);
     for (int c = 0; c < nCount; ++c) {
-        EDebugMenuStyle eStyle = EDebugMenuStyle::NORMAL;
-        if (c == m_nComponent)
-            eStyle = m_pDesigner->IsReadOnly() ? EDebugMenuStyle::DISABLED : EDebugMenuStyle::HIGHLIGHT;
+        EDebugMenuStyle eStyle = eValue;
+        if (c == m_nComponent && !bReadOnly)
+            eStyle = EDebugMenuStyle::HIGHLIGHT;
         if (c == m_nComponent && m_bEditing)
             rwstrcpy(sText, sizeof(sText), m_sEdit);
         else
             FormatComponent(c, sText);
         nAt += nCell * (DebugMenuPrint(eStyle, nAt, nY, "%s", sText) + 1);
     }
+    // Entered, it says why Up and Down leave it as it is.
+    if (bReadOnly)
+        DebugMenuPrint(EDebugMenuStyle::DISABLED, nAt, nY, "%s", READ_ONLY_NOTE);
 }
 
 void TDebugPropertyItem::Step(int nDelta)

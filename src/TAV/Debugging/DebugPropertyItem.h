@@ -3,7 +3,8 @@
 // the text of each of its components (one, or three for a vector, four for a colour). Entered,
 // Left and Right choose a component and Up and Down step it by the type's step (Page Up and Page
 // Down by ten), writing through the property's setter; every instance is then told that
-// properties changed. A component can also be typed in, ended with Return.
+// properties changed. A component can also be typed in, ended with Return. A read-only property
+// (one without a setter) shows its values grey, and entered says "read-only" after them.
 #include "TAV/Debugging/DebugInstanceBinding.h"
 #include "TAV/Debugging/DebugMenuItem.h"
 
@@ -13,6 +14,8 @@ class TDebugPropertyItem : public TDebugInstanceBinding, public TDebugMenuItem {
 public:
     // Characters a typed value may have.
     static constexpr int EDIT_LENGTH = 20;
+    // What an entered read-only property shows after its values.
+    static constexpr const char* READ_ONLY_NOTE = "read-only";
 
     TDebugPropertyItem(TInstance* pInstance, IPropertyDesigner* pDesigner)
         : TDebugInstanceBinding(pInstance), m_pDesigner(pDesigner)

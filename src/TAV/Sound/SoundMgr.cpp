@@ -27,7 +27,7 @@ void TSoundMgr::ExchangeProperties(TArchive* pArchive)
 void TSoundMgr::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
-    TAV_ASSERT_MSG(m_bInitialised == false, "SoundMgr already initialised");
+    // Initialised again, read back over itself (a saved manager loaded again), it stays so.
     m_bInitialised = true;
 }
 

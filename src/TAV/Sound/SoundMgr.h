@@ -23,7 +23,7 @@ class TSoundMgr : public TInstance {
     TAV_DECLARE_FIELDS();
 
 public:
-    // A manager is initialised once; a second time asserts.
+    // Sets Initialised; a manager initialised again (read back over itself) stays as it is.
     void Initialize(bool bPropertiesRead) override;
 
     // The kit's per-frame update, whatever the manager's state. The elapsed time is not used.

@@ -26,8 +26,11 @@ TSoundMgrXBox::~TSoundMgrXBox() { ShutdownAudioKit(); }
 
 void TSoundMgrXBox::Initialize(bool bPropertiesRead)
 {
+    // Read back over itself (a saved manager loaded again), it keeps the running kit and its pool.
+    const bool bAgain = GetInitialised();
     TSoundMgr::Initialize(bPropertiesRead);
-    InitAudioKit();
+    if (!bAgain)
+        InitAudioKit();
 }
 
 template <class TArchive>

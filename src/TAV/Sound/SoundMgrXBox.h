@@ -15,6 +15,7 @@ class TSoundMgrXBox : public TSoundMgr {
 public:
     ~TSoundMgrXBox() override;
 
+    // Starts the kit in its pool, once: initialised again, the manager keeps the running kit.
     void Initialize(bool bPropertiesRead) override;
 
     // Bytes of the kit's memory pool.

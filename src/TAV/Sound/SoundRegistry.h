@@ -9,9 +9,14 @@
 template <class T>
 class TSoundRegistry {
 public:
-    void Add(T* pEntry) { m_aEntries.push_back(pEntry); }
+    // An object initialised again (read back over itself) stays at its one place.
+    void Add(T* pEntry)
+    {
+        if (std::find(m_aEntries.begin(), m_aEntries.end(), pEntry) == m_aEntries.end())
+            m_aEntries.push_back(pEntry);
+    }
 
-    // Erases the first equal entry and keeps the order of the rest; an unknown entry changes nothing.
+    // Erases the entry and keeps the order of the rest; an unknown entry changes nothing.
     void Remove(T* pEntry)
     {
         auto it = std::find(m_aEntries.begin(), m_aEntries.end(), pEntry);

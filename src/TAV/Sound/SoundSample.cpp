@@ -46,6 +46,12 @@ TSoundSample::~TSoundSample()
 void TSoundSample::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
+    // Read back over itself (a saved sample loaded again), the sample keeps the sound it loaded,
+    // at the distances read.
+    if (m_pSample != nullptr) {
+        SendDistances();
+        return;
+    }
     Load();
 }
 

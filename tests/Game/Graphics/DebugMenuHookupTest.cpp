@@ -73,6 +73,10 @@ TEST_F(DebugMenuHookup, PagesAreNamedAsGivenOrAfterTheInstance)
     std::snprintf(sExpected, sizeof(sExpected), "TAppStateList $%08X", pUnnamed->GetId());
     EXPECT_STREQ(sExpected, DebugMenuAddInstance(pUnnamed, nullptr)->GetLabel());
     ASSERT_EQ(3u, Menu()->GetItemCount());
+    // Initialised again, an instance asks for its page again: it has it already.
+    EXPECT_EQ(Menu()->GetItem(0), DebugMenuAddInstance(pNamed, "Given"));
+    EXPECT_EQ(Menu()->GetItem(1), DebugMenuAddInstance(pNamed, nullptr));
+    ASSERT_EQ(3u, Menu()->GetItemCount());
     EXPECT_EQ(Menu(), Menu()->GetItem(0)->GetParent());
 }
 
@@ -161,7 +165,7 @@ TEST_F(DebugMenuHookup, PageOfADeadInstanceLeavesTheMenu)
 using TestSupport::SetTestCamera;
 
 // The menu entered two levels deep over a frame with a box, a circle turned by an orientation,
-// an ellipse, a triangle outline and a line in two colours.
+// an ellipse, a triangle outline and a line in two colours. The page's read-only values are grey.
 TEST_F(DebugMenuHookup, MenuAndDebugShapesOverAFrame)
 {
     TAppStateList* pThing = CreateNamed<TAppStateList>("Thing");
@@ -373,6 +377,21 @@ TEST_F(DebugMenuHookup, ColoursAreScaledAndTruncated)
     GraphicsOpen();
     EXPECT_EQ(255, DebugGetTextColor().blue) << "white again when the overlay opens";
     EXPECT_EQ(0, DebugGetTextBackgroundColor().red);
+}
+
+// An entered value that cannot be changed is grey and says why Up and Down leave it: the first
+// row of a state list's page, its read-only SubStateIndex.
+TEST_F(DebugMenuHookup, AnEnteredReadOnlyValueSaysSo)
+{
+    TAppStateList* pThing = CreateNamed<TAppStateList>("Thing");
+    DebugMenuAddInstance(pThing, "Application");
+    Send(0x100, 0x27);
+    Send(0x100, 0x27);
+    Send(0x100, 0x26);
+    GraphicsClear(0xF3, 0xFF203040, 1.0f, 0);
+    DebugDisplayRender(nullptr, 0);
+    EXPECT_TRUE(TestSupport::MatchesGoldenImage("Game/Graphics/golden/debug_menu_read_only.png",
+                                                Platform::DisplayReadBackBuffer(), 720, 480));
 }
 
 } // namespace

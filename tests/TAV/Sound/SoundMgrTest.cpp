@@ -109,18 +109,12 @@ TEST_F(SoundMgrTest, TheKitLooksForTheDspImageOnTheDrive)
     EXPECT_EQ(output.Text(), "");
 }
 
-TEST_F(SoundMgrTest, ASecondInitialisationIsRefusedAndKeepsTheKit)
+// A saved manager read back over itself is initialised again.
+TEST_F(SoundMgrTest, ASecondInitialisationKeepsTheKit)
 {
     auto* pMgr = Create<TSoundMgrXBox>();
     pMgr->Initialize(true);
-    {
-        ExpectAssertions expected;
-        pMgr->Initialize(true);
-        ASSERT_EQ(expected.Count(), 2u) << expected.Expressions();
-        EXPECT_EQ(expected.Captured()[0].sExpression, "m_bInitialised == false");
-        EXPECT_EQ(expected.Captured()[0].sMessage, "SoundMgr already initialised");
-        EXPECT_EQ(expected.Captured()[1].sExpression, "m_pBuff == NULL");
-    }
+    pMgr->Initialize(true);
     EXPECT_TRUE(pMgr->GetInitialised());
     EXPECT_TRUE(AudioKit::IsRunning());
     EXPECT_TRUE(AudioKit::HasMemoryPool());
@@ -187,14 +181,16 @@ void CheckRegistry(TSoundMgr* pMgr, void (TSoundMgr::*fnAdd)(T*), void (TSoundMg
         return TEntries(aEntries.begin(), aEntries.end());
     };
     auto [pA, pB, pC, pStranger] = objects;
+    // An object added again (initialised again, read back over itself) keeps its one place: a
+    // second entry would outlive the object, which removes one entry as it dies.
     for (T* pEntry : {pA, pB, pA, pC})
         (pMgr->*fnAdd)(pEntry);
-    EXPECT_EQ(entries(), (TEntries{pA, pB, pA, pC}));
+    EXPECT_EQ(entries(), (TEntries{pA, pB, pC}));
 
     (pMgr->*fnRemove)(pStranger);
-    EXPECT_EQ(entries(), (TEntries{pA, pB, pA, pC}));
+    EXPECT_EQ(entries(), (TEntries{pA, pB, pC}));
     (pMgr->*fnRemove)(pA);
-    EXPECT_EQ(entries(), (TEntries{pB, pA, pC}));
+    EXPECT_EQ(entries(), (TEntries{pB, pC}));
     (pMgr->*fnRemove)(pC);
     (pMgr->*fnRemove)(pA);
     EXPECT_EQ(entries(), TEntries{pB});
@@ -230,7 +226,7 @@ protected:
     std::vector<TInstance*> m_aObjects;
 };
 
-TEST_F(SoundMgrRegistryTest, RegistriesKeepOrderAndEraseTheFirstEqualEntry)
+TEST_F(SoundMgrRegistryTest, RegistriesKeepOrderAndHoldEachObjectOnce)
 {
     auto* pMgr = Create<TSoundMgrXBox>();
     {

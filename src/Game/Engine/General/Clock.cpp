@@ -94,6 +94,9 @@ std::vector<TTimer*> TClock::GetTimerList()
 
 bool TClock::TakeTimer(TTimer* pTimer)
 {
+    // A clock read back over itself (a saved clock loaded again) lists its running timers again.
+    if (m_Timers.IndexOf(&pTimer->m_ClockNode) != 0)
+        return true;
     if (pTimer->GetIsRunning())
         return false;
     m_Timers.PushBack(&pTimer->m_ClockNode);

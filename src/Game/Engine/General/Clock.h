@@ -44,7 +44,8 @@ private:
 
     // The timers in due order, for storing.
     std::vector<TTimer*> GetTimerList();
-    // Appends a timer read to the timers; false for one that waits on a clock already.
+    // Appends a timer read to the timers, where this clock does not hold it already; false for one
+    // that waits on another clock.
     bool TakeTimer(TTimer* pTimer);
 
     TNodeList m_Timers;

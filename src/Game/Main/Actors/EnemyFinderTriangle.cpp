@@ -19,7 +19,10 @@ TTriangleCollisionObject* Create()
 void Register(TTriangleCollisionObject* pTriangle, ICollisionObserver* pWeapon)
 {
     pTriangle->SetObserver(pWeapon);
-    if (TCollisionSoup* pSoup = TGameLevel::GetCurrentCollisionSoup())
+    // A weapon read back over itself (a saved object loaded again) registers again: its triangle
+    // is in the soup already and keeps its pairs.
+    TCollisionSoup* pSoup = TGameLevel::GetCurrentCollisionSoup();
+    if (pSoup != nullptr && pTriangle->GetSoup() != pSoup)
         pSoup->AddObject(pTriangle);
 }
 

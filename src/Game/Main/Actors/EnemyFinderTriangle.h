@@ -18,7 +18,7 @@ namespace EnemyFinderTriangle {
 // A new triangle, initialised; NULL when the factory gives none.
 TTriangleCollisionObject* Create();
 // The weapon becomes the triangle's observer, and the triangle joins the running game level's
-// soup; without a running soup it joins none.
+// soup, once; without a running soup it joins none.
 void Register(TTriangleCollisionObject* pTriangle, ICollisionObserver* pWeapon);
 // For a dying weapon: the triangle leaves the running level's soup and reports to nobody.
 void Unregister(TTriangleCollisionObject* pTriangle, const ICollisionObserver* pWeapon);

@@ -130,8 +130,12 @@ void TGameLevel::SetGameOverRectangle(TScreenRectangle* pRectangle) { m_pGameOve
 
 void TGameLevel::Initialize(bool bPropertiesRead)
 {
+    // The running level read back over itself (a saved level loaded again) keeps the level package
+    // and file that it loaded, and the instances they made.
+    const bool bRunning = GetCurrent() == this;
     TLevel::Initialize(bPropertiesRead);
-    LoadLevel();
+    if (!bRunning)
+        LoadLevel();
 }
 
 void TGameLevel::LoadLevel()

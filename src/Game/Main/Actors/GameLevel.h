@@ -59,7 +59,7 @@ public:
     TCollisionSoup* GetWorldCollisionSoup() const override { return GetCollisionSoup(); }
     TActor* GetPlayPlane() const override;
 
-    // The level's initialisation, then LoadLevel.
+    // The level's initialisation, then LoadLevel, unless it is the running level already.
     void Initialize(bool bPropertiesRead) override;
     // Registers the level, loads its level package and level file, starts the demo music, binds
     // the debug buttons and asks the application for a reset.

@@ -65,8 +65,11 @@ void TMidbossActor::ExchangeProperties(TArchive* pArchive)
 void TMidbossActor::Initialize(bool bPropertiesRead)
 {
     TWorldEnemyActor::Initialize(bPropertiesRead);
+    // Read back over itself (a saved mid-boss loaded again), it keeps its mixer, its state machine
+    // and its place in the flow.
+    const bool bAgain = m_pMixer.GetLivePtr() != nullptr;
     TSceneBody* pSceneBody = BodyOf(this);
-    if (TAV_ASSERT(pSceneBody != NULL)) {
+    if (TAV_ASSERT(pSceneBody != NULL) && !bAgain) {
         m_pMixer.Assign(StartActorMixer(this, pSceneBody));
         if (m_pMixer != nullptr)
             CreateStateMachine();
@@ -80,7 +83,8 @@ void TMidbossActor::Initialize(bool bPropertiesRead)
     }
     TAV_ASSERT(m_pLeftCannon != NULL);
     TAV_ASSERT(m_pRightCannon != NULL);
-    Deactivate();
+    if (!bAgain)
+        Deactivate();
 }
 
 void TMidbossActor::Destroy()

@@ -38,6 +38,9 @@ void TMidbossCannonActor::ExchangeProperties(TArchive* pArchive)
 void TMidbossCannonActor::Initialize(bool bPropertiesRead)
 {
     TWorldEnemyActor::Initialize(bPropertiesRead);
+    // Read back over itself (a saved cannon loaded again), it keeps its animation and its state.
+    if (m_Animation.GetTurnAnimation() != nullptr)
+        return;
     TSceneBody* pSceneBody = m_Animation.Start(this, TMidbossCannonTurnPA::GetFactory());
     if (pSceneBody == nullptr)
         return;

@@ -44,7 +44,9 @@ void TRelativeSplineAnimationAsset::SetAnimationFilename(const char* pFilename)
 void TRelativeSplineAnimationAsset::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
-    Load();
+    // Read back over itself (a saved asset loaded again), the asset keeps the path it loaded.
+    if (m_pBezier == nullptr)
+        Load();
 }
 
 void TRelativeSplineAnimationAsset::Load()

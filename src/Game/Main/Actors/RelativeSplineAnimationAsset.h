@@ -21,7 +21,7 @@ public:
     TRelativeSplineAnimationAsset();
     ~TRelativeSplineAnimationAsset() override;
 
-    // The base's, then Load.
+    // The base's, then Load, once: initialised again (read back over itself), it keeps its path.
     void Initialize(bool bPropertiesRead) override;
     // Reads the path file. Asserts a path already read, a name left at "notset" and a file that
     // cannot be read whole; there is no path then.

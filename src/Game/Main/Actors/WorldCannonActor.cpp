@@ -38,6 +38,9 @@ void TWorldCannonActor::ExchangeProperties(TArchive* pArchive)
 void TWorldCannonActor::Initialize(bool bPropertiesRead)
 {
     TWorldEnemyActor::Initialize(bPropertiesRead);
+    // Read back over itself (a saved cannon loaded again), it keeps its animation and its state.
+    if (m_Animation.GetTurnAnimation() != nullptr)
+        return;
     TSceneBody* pSceneBody = m_Animation.Start(this, TWorldCannonTurnPA::GetFactory());
     if (pSceneBody == nullptr)
         return;

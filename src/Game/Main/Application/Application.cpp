@@ -98,6 +98,10 @@ IWorld* TApplication::GetCurrentWorld() const { return TGameLevel::GetCurrent();
 void TApplication::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
+    // The application read back over itself (a saved application loaded again) keeps its input
+    // manager and its watch.
+    if (s_pSingleton == this)
+        return;
     if (!TAV_ASSERT_MSG(s_pSingleton==NULL, "Application class may only be instanced and initialized once!"))
         return;
     s_pSingleton = this;

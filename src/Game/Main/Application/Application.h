@@ -35,7 +35,8 @@ public:
     // The application singleton; NULL before an application was initialised and after it died.
     static TApplication* GetSingleton() { return s_pSingleton; }
 
-    // Asserts when an application was initialised before.
+    // Asserts when another application was initialised before; initialised again, it keeps what it
+    // set up.
     void Initialize(bool bPropertiesRead) override;
 
     // The main loop. Returns when the top application state is done, when the session ends it

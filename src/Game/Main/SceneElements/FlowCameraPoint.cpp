@@ -13,7 +13,9 @@ TFlowCameraPoint::~TFlowCameraPoint() = default;
 void TFlowCameraPoint::Initialize(bool bPropertiesRead)
 {
     TActor::Initialize(bPropertiesRead);
-    Load();
+    // Read back over itself (a saved point loaded again), the point keeps the path it loaded.
+    if (m_pBezier == nullptr)
+        Load();
     m_fPosition = 0.0f;
     UpdateSelf(0.0f);
 }

@@ -18,9 +18,10 @@ public:
     TFlowCameraPoint();
     ~TFlowCameraPoint() override;
 
-    // The actor's initialisation, then the path is read and the point stands at its time 0. A
-    // path already read, a file name never set or a file that cannot be read assert (the last
-    // naming the file); the point then has no path and stays where it stands.
+    // The actor's initialisation, then the path is read (initialised again, the point keeps the
+    // path it read) and the point stands at its time 0. A file name never set or a file that
+    // cannot be read assert (the last naming the file); the point then has no path and stays
+    // where it stands.
     void Initialize(bool bPropertiesRead) override;
     // Keeps the position within the path's times and moves to the path's frame there; then the
     // actor's step.

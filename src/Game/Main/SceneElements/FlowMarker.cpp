@@ -16,12 +16,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
 // The single-precision machine epsilon: below it a length or a seek distance counts as none.
 constexpr float MARKER_EPSILON = 1.1920929e-07f;
 constexpr float FLOW_MARKER_PI = 3.1415927f;
+// FreeCamGenDistance: the package's centimetres in one unit of the flow.
+constexpr float CENTIMETRES_PER_FLOW_UNIT = 100.0f;
 
 const TMethodEntry s_aFlowMarkerMethods[] = {
     MethodEntry("OnBeginOfSection", "MBeginOfSectionHandler", &TFlowMarker::OnBeginOfSection),
@@ -70,7 +73,14 @@ void TFlowMarker::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "Speed", m_fSpeed);
     ExchangeNamedValue(pArchive, "Radius", m_fRadius);
     ExchangeNamedValue(pArchive, "MomentumFactor", m_fMomentumFactor);
-    ExchangeNamedValue(pArchive, "FreeCamGenDistance", m_fFreeCamGenDistance);
+    // Packages give it in centimetres, which Initialize turns into the flow's units: a saved marker
+    // writes it as its package gives it, so that it reads back as it was.
+    if constexpr (std::is_same_v<TArchive, IArchiveWriter>) {
+        float fCentimetres = m_fFreeCamGenDistance * CENTIMETRES_PER_FLOW_UNIT;
+        ExchangeNamedValue(pArchive, "FreeCamGenDistance", fCentimetres);
+    } else {
+        ExchangeNamedValue(pArchive, "FreeCamGenDistance", m_fFreeCamGenDistance);
+    }
     ExchangeNamedValue(pArchive, "BlendFactor", m_fBlendFactor);
     ExchangeNamedValue(pArchive, "ElapsedTrack", m_fElapsedTrack);
     ExchangeNamedValue(pArchive, "ElapsedFragment", m_fElapsedFragment);
@@ -119,7 +129,7 @@ void TFlowMarker::Initialize(bool bPropertiesRead)
     Restart();
     m_fSpeedBlendTo = m_fSpeed;
     m_fRadiusBlendTo = m_fRadius;
-    m_fFreeCamGenDistance /= 100.0f;
+    m_fFreeCamGenDistance /= CENTIMETRES_PER_FLOW_UNIT;
 }
 
 void TFlowMarker::SetFlowTurtleDirected(TFlowTurtle* pTurtle) { m_pFlowTurtleDirected.Assign(pTurtle); }

@@ -113,7 +113,9 @@ TFlowSpline::~TFlowSpline() = default;
 void TFlowSpline::Initialize(bool bPropertiesRead)
 {
     TSceneNode::Initialize(bPropertiesRead);
-    Load();
+    // Read back over itself (a saved spline loaded again), the spline keeps the path it loaded.
+    if (m_pBezier == nullptr)
+        Load();
 }
 
 void TFlowSpline::CollectCookies(TCookieList* pCookies)

@@ -43,7 +43,8 @@ public:
     TFlowSpline();
     ~TFlowSpline() override;
 
-    // Links the node under its parent, then reads the path and orders the keypoints.
+    // Links the node under its parent, then reads the path and orders the keypoints, once:
+    // initialised again (read back over itself), the spline keeps them.
     void Initialize(bool bPropertiesRead) override;
     void CollectCookies(TCookieList* pCookies) override;
     // A spline steers the flow by its look-at and up-vector paths, or else by two influence

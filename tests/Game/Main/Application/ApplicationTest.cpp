@@ -28,6 +28,11 @@ TEST_F(ApplicationTest, OnlyTheFirstInitialisedApplicationIsTheSingleton)
     pFirst->Initialize(false);
     EXPECT_EQ(pFirst, TApplication::GetSingleton());
     EXPECT_NE(nullptr, pFirst->GetInputMgr());
+    // Initialised again, as a saved application read back over itself: no assertion, and the
+    // input manager it made stays.
+    const auto* pInputMgr = pFirst->GetInputMgr();
+    pFirst->Initialize(true);
+    EXPECT_EQ(pInputMgr, pFirst->GetInputMgr());
 
     TApplication* pSecond = Create<TApplication>();
     {
