@@ -1,6 +1,7 @@
 #include "TAV/Debugging/DesignerChanges.h"
 
 #include "TAV/Core/Instance.h"
+#include "TAV/Core/InstanceHook.h"
 #include "TAV/Design/PropertyDesigner.h"
 
 #include <cstdint>
@@ -16,13 +17,23 @@ struct TDesignerEdit {
     std::string sBefore;
 };
 
-// By instance id: an instance loaded again under its id is compared with the text its first
-// instance had, which the package gave both.
 std::map<uint32_t, std::vector<TDesignerEdit>>& DesignerEdits()
 {
     static std::map<uint32_t, std::vector<TDesignerEdit>> s_Edits;
     return s_Edits;
 }
+
+// An instance's record dies with it: one made later under its id (a level loaded again) starts
+// with what its package gives it, and with no record.
+class TDesignerEditsHook final : public TInstanceHook {
+public:
+    TDesignerEditsHook() : TInstanceHook(0) { Register(); }
+    TDesignerEditsHook(const TDesignerEditsHook&) = delete;
+    TDesignerEditsHook& operator=(const TDesignerEditsHook&) = delete;
+
+    void OnInitialize(TInstance*) override {}
+    void OnDestroy(TInstance* pInstance) override { DesignerEdits().erase(pInstance->GetId()); }
+};
 
 // Every component's text, as the menu shows them.
 std::string ShownTextOf(TInstance* pInstance, IPropertyDesigner* pDesigner)
@@ -44,6 +55,7 @@ void NoteDesignerEdit(TInstance* pInstance, const char* pProperty, IPropertyDesi
 {
     if (pInstance == nullptr || pProperty == nullptr || pDesigner == nullptr)
         return;
+    static TDesignerEditsHook s_Hook;
     std::vector<TDesignerEdit>& edits = DesignerEdits()[pInstance->GetId()];
     for (const TDesignerEdit& edit : edits)
         if (edit.sProperty == pProperty)

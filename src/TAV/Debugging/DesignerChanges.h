@@ -3,7 +3,8 @@
 // it stood before the menu first changed it. Save Object names, in the saved document, the
 // properties whose text now differs from it, so that what the game itself moved since the load
 // (transforms, timers, flags) can be told from the designer's changes when the document goes back
-// into its package. A property stepped away and back again is no change.
+// into its package. A property stepped away and back again is no change. An instance's record
+// dies with the instance.
 #include <string>
 
 class IPropertyDesigner;
