@@ -188,6 +188,7 @@ std::string SavedDocument(const std::string& sChangedAttribute, const std::strin
            "\t\t<IsFinished>true</IsFinished>\n"
            "\t\t<IsActive>" + sActive + "</IsActive>\n"
            "\t\t<Elapsed>3.5</Elapsed>\n"
+           "\t\t<Count>7</Count>\n"
            "\t\t<Rate>123457</Rate>\n"
            "\t\t<Place>pos 150 0 0</Place>\n"
            "\t\t<Parent>REF:$80000006</Parent>\n"
@@ -225,19 +226,21 @@ TEST(Tavpkg, ApplyWritesWhatTheDebugMenuChangedAtItsPlace)
          {"P (8): $00000032: IsActive: true -> false", "P written"}, {}},
         {"values changed to what the package holds in another form", SavedDocument(" Changed=\"Rate Place\"", "true"),
          APPLY_PACKAGE, {"D: the packages hold its values already; nothing is written"}, {}},
-        {"values the element does not state", SavedDocument(" Changed=\"Elapsed IsFinished\"", "true"),
+        {"values the element does not state", SavedDocument(" Changed=\"Count Elapsed IsFinished\"", "true"),
          Replaced(Replaced(APPLY_PACKAGE, "<TActivity ID='$00000032'>\n",
                            "<TActivity ID='$00000032'>\n\t\t<IsFinished>true</IsFinished>\n"),
-                  "true</IsActive>\n\t\t<Rate>", "true</IsActive>\n\t\t<Elapsed>3.5</Elapsed>\n\t\t<Rate>"),
-         {"P (7): $00000032: IsFinished: added true", "P (7): $00000032: Elapsed: added 3.5", "P written"}, {}},
+                  "true</IsActive>\n\t\t<Rate>", "true</IsActive>\n\t\t<Elapsed>3.5</Elapsed>\n\t\t<Count>7</Count>\n\t\t<Rate>"),
+         {"P (7): $00000032: IsFinished: added true", "P (7): $00000032: Elapsed: added 3.5", "P (7): $00000032: Count: added 7",
+          "P written"},
+         {}},
         {"a reference to an instance made at run time", SavedDocument(" Changed=\"Parent\"", "true"), APPLY_PACKAGE,
          {"D: the packages hold its values already; nothing is written"},
-         {"D (9): $00000032: Parent: REF:$80000006 names an instance that the game made at run time; it is not written"}},
+         {"D (10): $00000032: Parent: REF:$80000006 names an instance that the game made at run time; it is not written"}},
         {"no record of the menu's changes", SavedDocument("", "false"),
          Replaced(APPLY_PACKAGE, "true</IsActive>\n\t\t<Rate>", "false</IsActive>\n\t\t<Rate>"),
          {"P (8): $00000032: IsActive: true -> false", "P written"},
          {"D (3): $00000032: no Changed attribute says which values the debug menu changed: only the values that the "
-          "package states are compared, and the 3 it does not state are not written"}},
+          "package states are compared, and the 4 it does not state are not written"}},
     };
     for (const Case& test : aCases) {
         SCOPED_TRACE(test.pName);
