@@ -190,7 +190,7 @@ std::string SavedDocument(const std::string& sChangedAttribute, const std::strin
            "\t\t<Elapsed>3.5</Elapsed>\n"
            "\t\t<Count>7</Count>\n"
            "\t\t<Rate>123457</Rate>\n"
-           "\t\t<Place>pos 150 0 0</Place>\n"
+           "\t\t<Place>pos 15000cm 0 0  rot 0  0  0</Place>\n"
            "\t\t<Parent>REF:$80000006</Parent>\n"
            "\t</TActivity>\n"
            "</tavDocument>\n";
@@ -206,9 +206,9 @@ std::string Replaced(std::string sText, const std::string& sFrom, const std::str
 // Only what the debug menu changed goes into the package, each value at its place: a value the
 // element states where it stands, one it does not after the element's last value that comes
 // before it in the class's order. What the game moved, what reads as the same value in another
-// form (123457 for 123456.7, 150 for 150m), a value stepped and back, and a reference to an
-// instance made at run time are not written; the rest of the file stays as it was. The changes
-// are listed at their package lines.
+// form (123457 for 123456.7, a transform with "rot 0 0 0" and its position in centimetres), a
+// value stepped and back, and a reference to an instance made at run time are not written; the
+// rest of the file stays as it was. The changes are listed at their package lines.
 TEST(Tavpkg, ApplyWritesWhatTheDebugMenuChangedAtItsPlace)
 {
     struct Case {
