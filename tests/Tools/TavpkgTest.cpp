@@ -1,6 +1,7 @@
 // tavpkg run as a program on packages in a drive folder of the test's own, and on the demo's packages.
 #include "OggWriter.h"
 #include "TAV/Core/Crc32.h"
+#include "Support/FileSizeLimit.h"
 #include "Support/TempDrive.h"
 #include "Support/ToolRun.h"
 
@@ -30,6 +31,12 @@ ToolRun RunTavpkg(const std::string& sDriveFolder, const std::string& sArguments
 {
     return TestSupport::RunTool(std::string(TAVPKG_PATH) + " --drive '" + sDriveFolder + "' " + sArguments,
                                 sScratchStem);
+}
+
+// apply, which loads nothing, in the test's folder.
+ToolRun RunApply(const TestSupport::TempDrive& drive, const std::string& sDocument, const std::string& sPackage)
+{
+    return RunTavpkg(drive.HostFolder(), "apply '" + sDocument + "' '" + sPackage + "'", drive.HostFolder());
 }
 
 // Its output passes beside the drive folder, outside "D:\". The tool opens the game's graphics
@@ -79,7 +86,8 @@ TEST(Tavpkg, SavesAPackageThatItLoadsBackFromAHostFile)
     EXPECT_THAT(save.ErrorLines(), IsEmpty());
     EXPECT_THAT(save.sOutput, IsEmpty());
     const std::string sText = drive.ReadFile("Saved.xmp");
-    EXPECT_THAT(sText, HasSubstr("<tavPackage ContextMask=\"0xffffffff\">\n\t<TActivity ID=\"$00000020\" Context=\"0\">\n"));
+    // The package replaces, as it loads, the one context its instance is of.
+    EXPECT_THAT(sText, HasSubstr("<tavPackage ContextMask=\"0x00000001\">\n\t<TActivity ID=\"$00000020\" Context=\"0\">\n"));
 
     // The saved file given by its host path; the drive does not hold it under that name.
     TestSupport::TempDrive elsewhere;
@@ -104,6 +112,37 @@ TEST(Tavpkg, MissingFileAndWrongCommandLine)
                             "       tavpkg apply DOCUMENT PACKAGE..."));
 }
 
+// --help answers with the usage. A drive folder that is missing, a plain file or the drive's Data
+// folder itself is refused in one line before anything loads, as the game's launcher refuses it.
+TEST(Tavpkg, HelpAndADriveFolderThatIsNone)
+{
+    TestSupport::TempDrive scratch;
+    const ToolRun help = TestSupport::RunTool(std::string(TAVPKG_PATH) + " --help", scratch.HostFolder() + "/help");
+    EXPECT_EQ(help.nExitStatus, 0);
+    EXPECT_EQ(help.sOutput, "usage: tavpkg [--drive DIR] load PATH...\n"
+                            "       tavpkg [--drive DIR] save PATH... OUT\n"
+                            "       tavpkg apply DOCUMENT PACKAGE...\n");
+    EXPECT_THAT(help.sErrors, IsEmpty());
+
+    const std::string sFolder = scratch.HostFolder();
+    scratch.WriteFile("file", "x");
+    scratch.WriteFile("drive/Data/_packages/_Application_Xbox.xmp", "<tavPackage ContextMask='1'></tavPackage>");
+    const std::pair<std::string, std::string> aCases[] = {
+        {sFolder + "/none", "tavpkg: the drive folder " + sFolder + "/none does not exist"},
+        {sFolder + "/file", "tavpkg: the drive folder " + sFolder + "/file is not a folder"},
+        {sFolder + "/drive/Data", "tavpkg: the drive folder " + sFolder +
+                                      "/drive/Data lacks the game's data: it holds no Data/_packages/_Application_Xbox.xmp, "
+                                      "but is the drive's Data folder itself: name its parent, " + sFolder + "/drive"},
+    };
+    for (const auto& [sDrive, sLine] : aCases) {
+        SCOPED_TRACE(sDrive);
+        const ToolRun run = RunTavpkg(sDrive, "load 'Data\\_packages\\_Application_Xbox.xmp'", sFolder + "/run");
+        EXPECT_EQ(run.nExitStatus, 2);
+        EXPECT_THAT(run.ErrorLines(), ElementsAre(sLine));
+        EXPECT_THAT(run.sOutput, IsEmpty());
+    }
+}
+
 // An object the debug menu saved comes back over the instance it was saved from, under its ID,
 // not as a copy beside it.
 TEST(Tavpkg, ASavedObjectLoadsBackOverItsInstance)
@@ -125,63 +164,199 @@ TEST(Tavpkg, ASavedObjectLoadsBackOverItsInstance)
     EXPECT_EQ(std::string::npos, run.sOutput.find("<TActivity ID=\"$8")) << run.sOutput;
 }
 
-// A saved object's values go into the package that holds its instance: what differs is replaced
-// where it stands, what the element does not state is added after its last property, and the
-// rest of the file stays as it was. Each change is listed at its package line.
-TEST(Tavpkg, ApplyPutsASavedObjectsValuesIntoItsPackage)
+// The package that the apply tests put saved objects into, and its instance's document as Save
+// Object writes it: every property, those the game moved since the load among them. What the
+// menu changed is in the element's "Changed" attribute.
+const std::string APPLY_PACKAGE = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                  "<tavPackage ContextMask='1'>\n"
+                                  "\t<!-- the switcher -->\n"
+                                  "\t<TActivity ID='$00000031'>\n"
+                                  "\t\t<IsActive>true</IsActive>\n"
+                                  "\t</TActivity>\n"
+                                  "\t<TActivity ID='$00000032'>\n"
+                                  "\t\t<IsActive>true</IsActive>\n"
+                                  "\t\t<Rate>123456.7</Rate>\n"
+                                  "\t\t<Place>pos 150m 0 0</Place>\n"
+                                  "\t</TActivity>\n"
+                                  "</tavPackage>\n";
+
+std::string SavedDocument(const std::string& sChangedAttribute, const std::string& sActive)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<tavDocument ContextMask=\"0xffffffff\" Partial=\"true\">\n"
+           "\t<TActivity ID=\"$00000032\" Context=\"0\"" + sChangedAttribute + ">\n"
+           "\t\t<IsFinished>true</IsFinished>\n"
+           "\t\t<IsActive>" + sActive + "</IsActive>\n"
+           "\t\t<Elapsed>3.5</Elapsed>\n"
+           "\t\t<Count>7</Count>\n"
+           "\t\t<Rate>123457</Rate>\n"
+           "\t\t<Place>pos 15000cm 0 0  rot 0  0  0</Place>\n"
+           "\t\t<Parent>REF:$80000006</Parent>\n"
+           "\t</TActivity>\n"
+           "</tavDocument>\n";
+}
+
+// The text with its one place of sFrom replaced.
+std::string Replaced(std::string sText, const std::string& sFrom, const std::string& sTo)
+{
+    sText.replace(sText.find(sFrom), sFrom.size(), sTo);
+    return sText;
+}
+
+// Only what the debug menu changed goes into the package, each value at its place: a value the
+// element states where it stands, one it does not after the element's last value that comes
+// before it in the class's order. What the game moved, what reads as the same value in another
+// form (123457 for 123456.7, a transform with "rot 0 0 0" and its position in centimetres), a
+// value stepped and back, and a reference to an instance made at run time are not written; the
+// rest of the file stays as it was. The changes are listed at their package lines.
+TEST(Tavpkg, ApplyWritesWhatTheDebugMenuChangedAtItsPlace)
+{
+    struct Case {
+        const char* pName;
+        std::string sDocument;
+        std::string sPackage;            // after the apply
+        std::vector<std::string> output; // with "P" for the package's path
+        std::vector<std::string> errors; // with "D" for the document's path
+    };
+    const Case aCases[] = {
+        {"nothing changed", SavedDocument(" Changed=\"\"", "false"), APPLY_PACKAGE,
+         {"D: the packages hold its values already; nothing is written"}, {}},
+        {"one value changed", SavedDocument(" Changed=\"IsActive\"", "false"),
+         Replaced(APPLY_PACKAGE, "true</IsActive>\n\t\t<Rate>", "false</IsActive>\n\t\t<Rate>"),
+         {"P (8): $00000032: IsActive: true -> false", "P written"}, {}},
+        {"values changed to what the package holds in another form", SavedDocument(" Changed=\"Rate Place\"", "true"),
+         APPLY_PACKAGE, {"D: the packages hold its values already; nothing is written"}, {}},
+        {"values the element does not state", SavedDocument(" Changed=\"Count Elapsed IsFinished\"", "true"),
+         Replaced(Replaced(APPLY_PACKAGE, "<TActivity ID='$00000032'>\n",
+                           "<TActivity ID='$00000032'>\n\t\t<IsFinished>true</IsFinished>\n"),
+                  "true</IsActive>\n\t\t<Rate>", "true</IsActive>\n\t\t<Elapsed>3.5</Elapsed>\n\t\t<Count>7</Count>\n\t\t<Rate>"),
+         {"P (7): $00000032: IsFinished: added true", "P (7): $00000032: Elapsed: added 3.5", "P (7): $00000032: Count: added 7",
+          "P written"},
+         {}},
+        {"a reference to an instance made at run time", SavedDocument(" Changed=\"Parent\"", "true"), APPLY_PACKAGE,
+         {"D: the packages hold its values already; nothing is written"},
+         {"D (10): $00000032: Parent: REF:$80000006 names an instance that the game made at run time; it is not written"}},
+        {"no record of the menu's changes", SavedDocument("", "false"),
+         Replaced(APPLY_PACKAGE, "true</IsActive>\n\t\t<Rate>", "false</IsActive>\n\t\t<Rate>"),
+         {"P (8): $00000032: IsActive: true -> false", "P written"},
+         {"D (3): $00000032: no Changed attribute says which values the debug menu changed: only the values that the "
+          "package states are compared, and the 4 it does not state are not written"}},
+    };
+    for (const Case& test : aCases) {
+        SCOPED_TRACE(test.pName);
+        TestSupport::TempDrive drive;
+        const std::string sPackagePath = drive.WriteFile("Held.xmp", APPLY_PACKAGE);
+        const std::string sSavedPath = drive.WriteFile("Saved.xml", test.sDocument);
+        const ToolRun run = RunApply(drive, sSavedPath, sPackagePath);
+        EXPECT_EQ(run.nExitStatus, 0);
+        const auto Named = [&](std::vector<std::string> lines) {
+            for (std::string& sLine : lines) {
+                if (sLine.starts_with("P"))
+                    sLine.replace(0, 1, sPackagePath);
+                else if (sLine.starts_with("D"))
+                    sLine.replace(0, 1, sSavedPath);
+            }
+            return lines;
+        };
+        EXPECT_EQ(run.ErrorLines(), Named(test.errors));
+        std::string sExpectedOutput;
+        for (const std::string& sLine : Named(test.output))
+            sExpectedOutput += sLine + "\n";
+        EXPECT_EQ(sExpectedOutput, run.sOutput);
+        EXPECT_EQ(test.sPackage, drive.ReadFile("Held.xmp"));
+    }
+}
+
+// An instance that no package given holds is named, and nothing is written.
+TEST(Tavpkg, ApplyWritesNothingForAnInstanceNoPackageHolds)
 {
     TestSupport::TempDrive drive;
-    const std::string sPackage = "<tavPackage ContextMask='1'>\n"
-                                 "\t<!-- the switcher -->\n"
-                                 "\t<TActivity ID='$00000031'>\n"
-                                 "\t\t<IsActive>true</IsActive>\n"
-                                 "\t\t<UpdateTime>0.5</UpdateTime>\n"
-                                 "\t</TActivity>\n"
-                                 "\t<TActivity ID='$00000032'>\n"
-                                 "\t\t<IsActive>true</IsActive>\n"
-                                 "\t</TActivity>\n"
-                                 "</tavPackage>\n";
-    const std::string sPackagePath = drive.WriteFile("Held.xmp", sPackage);
-    const std::string sSavedPath = drive.WriteFile("Saved.xml", "<tavDocument ContextMask=\"0xffffffff\" Partial=\"true\">\n"
-                                                                "\t<TActivity ID=\"$00000032\" Context=\"0\">\n"
-                                                                "\t\t<IsFinished>false</IsFinished>\n"
-                                                                "\t\t<IsActive>false</IsActive>\n"
-                                                                "\t</TActivity>\n"
-                                                                "</tavDocument>\n");
-    const ToolRun run = RunTavpkg(drive, "apply '" + sSavedPath + "' '" + sPackagePath + "'");
-    EXPECT_EQ(run.nExitStatus, 0);
-    EXPECT_THAT(run.ErrorLines(), IsEmpty());
-    EXPECT_EQ(sPackagePath + " (7): $00000032: IsFinished: added false\n" + sPackagePath +
-                  " (8): $00000032: IsActive: true -> false\n" + sPackagePath + " written\n",
-              run.sOutput);
-    EXPECT_EQ("<tavPackage ContextMask='1'>\n"
-              "\t<!-- the switcher -->\n"
-              "\t<TActivity ID='$00000031'>\n"
-              "\t\t<IsActive>true</IsActive>\n"
-              "\t\t<UpdateTime>0.5</UpdateTime>\n"
-              "\t</TActivity>\n"
-              "\t<TActivity ID='$00000032'>\n"
-              "\t\t<IsActive>false</IsActive>\n"
-              "\t\t<IsFinished>false</IsFinished>\n"
-              "\t</TActivity>\n"
-              "</tavPackage>\n",
-              drive.ReadFile("Held.xmp"));
-
-    const ToolRun again = RunTavpkg(drive, "apply '" + sSavedPath + "' '" + sPackagePath + "'");
-    EXPECT_EQ(again.nExitStatus, 0);
-    EXPECT_EQ(sSavedPath + ": the packages hold its values already; nothing is written\n", again.sOutput);
-
-    // An instance that no package given holds is named, and nothing is written.
+    const std::string sPackagePath = drive.WriteFile("Held.xmp", APPLY_PACKAGE);
     const std::string sOther = drive.WriteFile("Other.xml", "<tavDocument Partial=\"true\">\n"
                                                             "\t<TActivity ID=\"$00000033\"><IsActive>true</IsActive></TActivity>\n"
                                                             "\t<TActivity ID=\"$00000031\"><IsActive>false</IsActive></TActivity>\n"
                                                             "</tavDocument>\n");
-    const std::string sBefore = drive.ReadFile("Held.xmp");
-    const ToolRun unknown = RunTavpkg(drive, "apply '" + sOther + "' '" + sPackagePath + "'");
+    const ToolRun unknown = RunApply(drive, sOther, sPackagePath);
     EXPECT_EQ(unknown.nExitStatus, 1);
     EXPECT_THAT(unknown.ErrorLines(),
                 ElementsAre(sOther + " (2): $00000033: no package given holds an instance of this ID; it is not applied"));
-    EXPECT_EQ(sBefore, drive.ReadFile("Held.xmp"));
+    EXPECT_THAT(unknown.sOutput, IsEmpty());
+    EXPECT_EQ(APPLY_PACKAGE, drive.ReadFile("Held.xmp"));
+}
+
+// UTF-16LE with a byte-order mark, as Notepad saves "Unicode".
+std::string Utf16(const std::string& sText)
+{
+    std::string sWide = "\xFF\xFE";
+    for (char c : sText)
+        sWide += std::string{c, '\0'};
+    return sWide;
+}
+
+// A package keeps its encoding and its line ends, the changed and added lines theirs too; one that
+// could not be written as it is encoded is refused by name and left byte for byte.
+TEST(Tavpkg, ApplyKeepsThePackagesEncodingAndLineEnds)
+{
+    const auto WithCrlf = [](std::string sText) {
+        for (size_t nAt = sText.find('\n'); nAt != std::string::npos; nAt = sText.find('\n', nAt + 2))
+            sText.insert(nAt, "\r");
+        return sText;
+    };
+    const std::string sUtf16Package = Replaced(APPLY_PACKAGE, "utf-8", "UTF-16");
+    const std::string sChanged = SavedDocument(" Changed=\"IsActive Elapsed\"", "false");
+    const auto Applied = [](const std::string& sPackage) {
+        return Replaced(sPackage, "true</IsActive>\n\t\t<Rate>", "false</IsActive>\n\t\t<Elapsed>3.5</Elapsed>\n\t\t<Rate>");
+    };
+    struct Case {
+        const char* pName;
+        std::string sPackage;
+        std::string sAfter; // empty: refused, left as it was
+        std::string sRefusal;
+    };
+    const Case aCases[] = {
+        {"CRLF", WithCrlf(APPLY_PACKAGE), WithCrlf(Applied(APPLY_PACKAGE)), ""},
+        {"UTF-16", Utf16(sUtf16Package), Utf16(Applied(sUtf16Package)), ""},
+        {"UTF-16 with a byte left over", Utf16(sUtf16Package) + "x", "",
+         ": its UTF-16 holds what is no character (a lone surrogate or a byte left over); it cannot be written as it is, "
+         "and nothing is written"},
+        {"Latin-1", Replaced(APPLY_PACKAGE, "utf-8", "ISO-8859-1"), "",
+         ": declared in ISO-8859-1, which apply does not write (UTF-8 or UTF-16 only); nothing is written"},
+    };
+    for (const Case& test : aCases) {
+        SCOPED_TRACE(test.pName);
+        TestSupport::TempDrive drive;
+        const std::string sPackagePath = drive.WriteFile("Held.xmp", test.sPackage);
+        const std::string sSavedPath = drive.WriteFile("Saved.xml", sChanged);
+        const ToolRun run = RunApply(drive, sSavedPath, sPackagePath);
+        if (test.sAfter.empty()) {
+            EXPECT_EQ(run.nExitStatus, 1);
+            EXPECT_THAT(run.ErrorLines(), ElementsAre(sPackagePath + test.sRefusal));
+            EXPECT_EQ(test.sPackage, drive.ReadFile("Held.xmp"));
+        } else {
+            EXPECT_EQ(run.nExitStatus, 0);
+            EXPECT_THAT(run.ErrorLines(), IsEmpty());
+            EXPECT_EQ(test.sAfter, drive.ReadFile("Held.xmp"));
+        }
+    }
+}
+
+// A package that cannot be written whole is left as it was, and no change is listed as made.
+TEST(Tavpkg, ApplyLeavesAPackageItCannotWriteWholeAsItWas)
+{
+    TestSupport::TempDrive drive;
+    // Longer than the limit, which leaves the tool's lines room.
+    const std::string sPackage = Replaced(APPLY_PACKAGE, "the switcher", std::string(6000, 'x').insert(0, "the switcher "));
+    const std::string sPackagePath = drive.WriteFile("Held.xmp", sPackage);
+    const std::string sSavedPath = drive.WriteFile("Saved.xml", SavedDocument(" Changed=\"IsActive\"", "false"));
+    ToolRun run{};
+    {
+        const TestSupport::FileSizeLimit limit(4096);
+        run = RunApply(drive, sSavedPath, sPackagePath);
+    }
+    EXPECT_EQ(run.nExitStatus, 1);
+    EXPECT_THAT(run.ErrorLines(), ElementsAre(sPackagePath + ": cannot be written (File too large); it is left as it was"));
+    EXPECT_THAT(run.sOutput, IsEmpty());
+    EXPECT_EQ(sPackage, drive.ReadFile("Held.xmp"));
 }
 
 // The demo's packages, named as the game names them, in the order in which it loads them.
@@ -241,6 +416,133 @@ protected:
 
     TestSupport::TempDrive m_Drive;
 };
+
+// The README's flow on the demo's packages: objects saved as Save Object saves them, with what the
+// game moved since the load (a transform, a flow position, a reference to an instance made at run
+// time) and one value changed in the menu or none. Applied to the packages, each changes at most
+// its one value's line, and the packages load as before.
+TEST_F(TavpkgOnDemoData, SavedObjectsGoBackWithOnlyTheirChangedValues)
+{
+    const ToolRun loaded = LoadDemo();
+    ASSERT_EQ(loaded.nExitStatus, 0);
+    // The instance's element as the load left it, with the menu's list of changes and the edits.
+    const auto Saved = [&loaded](const std::string& sClass, const std::string& sId, const std::string& sChanged,
+                                 const std::vector<std::pair<std::string, std::string>>& edits) {
+        const size_t nBegin = loaded.sOutput.find("\t<" + sClass + " ID=\"" + sId + "\"");
+        const std::string sEnd = "\t</" + sClass + ">\n";
+        const size_t nEnd = loaded.sOutput.find(sEnd, nBegin);
+        EXPECT_NE(nBegin, std::string::npos) << sId;
+        std::string sElement = loaded.sOutput.substr(nBegin, nEnd + sEnd.size() - nBegin);
+        sElement.insert(sElement.find('>'), " Changed=\"" + sChanged + "\"");
+        for (const auto& [sFrom, sTo] : edits) {
+            EXPECT_NE(sElement.find(sFrom), std::string::npos) << sFrom;
+            if (sElement.find(sFrom) != std::string::npos)
+                sElement.replace(sElement.find(sFrom), sFrom.size(), sTo);
+        }
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<tavDocument ContextMask=\"0xffffffff\" Partial=\"true\">\n" +
+               sElement + "</tavDocument>\n";
+    };
+    struct Case {
+        const char* pName;
+        std::string sDocument;
+        const char* pPackage;
+        std::string sFrom; // the package's one line that changes; empty: none
+        std::string sTo;
+    };
+    const Case aCases[] = {
+        {"the flow marker unchanged",
+         Saved("TFlowMarker", "GamePlaneFlowMarker", "", {{"<Speed>0.85</Speed>", "<Speed>0.85</Speed>\n\t\t<FlowPosition>712.5</FlowPosition>"}}),
+         "_Game.xmp", "", ""},
+        {"the fighter's DeadTime",
+         Saved("TFighterActor", "Fighter1.Game", "DeadTime",
+               {{"<DeadTime>1</DeadTime>", "<DeadTime>1.3</DeadTime>"}, {"<LocalTransform>identity", "<LocalTransform>pos 150.626m 2m 0m  rot -7.97  -10.033  10.167"}}),
+         // After the last value the element states of those before it in the class's order.
+         "_Game.xmp", "\t\t<PlayerIndex>0</PlayerIndex>\n", "\t\t<PlayerIndex>0</PlayerIndex>\n\t\t<DeadTime>1.3</DeadTime>\n"},
+        {"the game camera's FOV",
+         Saved("TSceneCamera", "GameCamera.Game", "FOV", {{"<FOV>60</FOV>", "<FOV>65</FOV>"}}), "_Game.xmp",
+         "<LocalTransform>pos 0m 0m -0.75m</LocalTransform>\n\t\t<FOV>60</FOV>",
+         "<LocalTransform>pos 0m 0m -0.75m</LocalTransform>\n\t\t<FOV>65</FOV>"},
+        {"the mid-boss with instances made at run time",
+         Saved("TMidbossActor", "Midboss.Level01", "", {{"<Health>60</Health>", "<Health>12</Health>"}}), "_Level01.xmp", "", ""},
+    };
+    const std::string sPristine = m_Drive.HostFolder() + "/Pristine";
+    std::filesystem::copy(m_Drive.HostFolder() + "/Data", sPristine, std::filesystem::copy_options::recursive);
+    for (const Case& test : aCases) {
+        SCOPED_TRACE(test.pName);
+        std::filesystem::remove_all(m_Drive.HostFolder() + "/Data");
+        std::filesystem::copy(sPristine, m_Drive.HostFolder() + "/Data", std::filesystem::copy_options::recursive);
+        const std::string sBefore = m_Drive.ReadFile(std::string("Data/_packages/") + test.pPackage);
+        const std::string sSaved = m_Drive.WriteFile("Saved.xml", test.sDocument);
+        std::string sPackages;
+        for (const char* pPackage : {"_Application_Xbox.xmp", "_Game.xmp", "_Level01.xmp"})
+            sPackages += " '" + m_Drive.HostFolder() + "/Data/_packages/" + pPackage + "'";
+        const ToolRun apply = RunTavpkg(m_Drive.HostFolder(), "apply '" + sSaved + "'" + sPackages, m_Drive.HostFolder() + "/apply");
+        EXPECT_EQ(apply.nExitStatus, 0);
+        EXPECT_THAT(apply.ErrorLines(), IsEmpty());
+        const std::string sAfter = m_Drive.ReadFile(std::string("Data/_packages/") + test.pPackage);
+        if (test.sFrom.empty()) {
+            EXPECT_EQ(sBefore, sAfter);
+            EXPECT_THAT(apply.sOutput, HasSubstr("nothing is written"));
+        } else {
+            EXPECT_EQ(Replaced(sBefore, test.sFrom, test.sTo), sAfter);
+        }
+        const ToolRun load = LoadDemo();
+        EXPECT_EQ(load.nExitStatus, 0);
+        EXPECT_THAT(load.ErrorLines(), IsEmpty());
+    }
+}
+
+// The package in the form the design's package writer gives: every name its tavIdName lines bind
+// written as the id it binds, and the lines left out.
+std::string WithNumericIds(std::string sText)
+{
+    const std::string sLead = "<tavIdName Name=\"";
+    std::vector<std::pair<std::string, std::string>> names;
+    for (size_t nAt = sText.find(sLead); nAt != std::string::npos; nAt = sText.find(sLead)) {
+        const size_t nName = nAt + sLead.size();
+        const size_t nValue = sText.find("\" Value=\"", nName);
+        const size_t nLineEnd = sText.find('\n', nAt);
+        names.emplace_back(sText.substr(nName, nValue - nName), sText.substr(nValue + 9, sText.find('"', nValue + 9) - nValue - 9));
+        sText.erase(sText.rfind('\n', nAt) + 1, nLineEnd - sText.rfind('\n', nAt));
+    }
+    for (const auto& [sName, sValue] : names)
+        for (const std::string& sForm : {"ID=\"" + sName + "\"", "REF:" + sName + "<", "REF:" + sName + ";"})
+            for (size_t nAt = sText.find(sForm); nAt != std::string::npos; nAt = sText.find(sForm, nAt + 1))
+                sText.replace(nAt + sForm.find(sName), sName.size(), sValue);
+    return sText;
+}
+
+// A package that tavpkg saved loads: the application package saved alone keeps its names, search
+// paths and context mask, and in place of its source the packages load as before. The three
+// packages saved into one file, as tavpkg writes it and in the design's numeric form, load without
+// a crash: the game level given a level data beside its level package finds it gone once the
+// package replaced the level's context.
+TEST_F(TavpkgOnDemoData, APackageTavpkgSavedLoads)
+{
+    const ToolRun save = RunTavpkg(m_Drive, "save 'Data\\_packages\\_Application_Xbox.xmp' '" + m_Drive.HostFolder() + "/App.xmp'");
+    EXPECT_EQ(save.nExitStatus, 0);
+    EXPECT_THAT(save.ErrorLines(), IsEmpty());
+    const std::string sApplication = m_Drive.ReadFile("App.xmp");
+    EXPECT_THAT(sApplication, HasSubstr("<tavPackage ContextMask=\"0x00000001\">\n\t<SearchPaths>\n\t\t<Path>Data\\Game\\Waves\\</Path>\n"));
+    EXPECT_THAT(sApplication, HasSubstr("\t<TApplication ID=\"Dravelin.Application\" Context=\"0\">\n"));
+    EXPECT_THAT(sApplication, HasSubstr("\t<tavIdName Name=\"SoundMgr.Application\" Value=\"$06DAA5B8\"></tavIdName>\n"));
+    m_Drive.WriteFile("Data/_packages/_Application_Xbox.xmp", sApplication);
+    const ToolRun load = LoadDemo();
+    EXPECT_EQ(load.nExitStatus, 0);
+    EXPECT_THAT(load.ErrorLines(), IsEmpty());
+
+    const ToolRun saveAll = RunTavpkg(m_Drive, "save " + DEMO_PACKAGES + " '" + m_Drive.HostFolder() + "/All.xmp'");
+    EXPECT_EQ(saveAll.nExitStatus, 0);
+    const std::string sAll = m_Drive.ReadFile("All.xmp");
+    m_Drive.WriteFile("Numeric.xmp", WithNumericIds(sAll));
+    EXPECT_THAT(m_Drive.ReadFile("Numeric.xmp"), Not(HasSubstr("tavIdName")));
+    for (const char* pSaved : {"All.xmp", "Numeric.xmp"}) {
+        SCOPED_TRACE(pSaved);
+        const ToolRun loadAll = RunTavpkg(m_Drive, std::string("load '") + m_Drive.HostFolder() + "/" + pSaved + "'");
+        EXPECT_THAT(loadAll.nExitStatus, testing::AnyOf(0, 1));
+        EXPECT_THAT(loadAll.sErrors, Not(HasSubstr("Fatal signal")));
+    }
+}
 
 TEST_F(TavpkgOnDemoData, OneMistakeGivesItsOneLine)
 {

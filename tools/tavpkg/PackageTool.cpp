@@ -16,6 +16,7 @@
 #include "TAV/Core/DebugPrint.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/Instance.h"
+#include "TAV/Core/InstanceWalks.h"
 #include "TAV/Core/PathResolver.h"
 #include "TAV/Design/BooleanProperty.h"
 #include "TAV/Design/IdProperty.h"
@@ -203,6 +204,9 @@ bool TPackageTool::Load(const char* pPath)
         THostFileStream stream(pPath, "rb");
         bRead = stream.IsOpen() && archive.LoadWhole(&stream, ELoadMode::LOAD_ONTO);
     }
+    for (int i = 0; i < archive.GetSearchPathCount(); ++i)
+        if (std::find(m_SearchPaths.begin(), m_SearchPaths.end(), archive.GetSearchPath(i)) == m_SearchPaths.end())
+            m_SearchPaths.emplace_back(archive.GetSearchPath(i));
     // Instances that the load let go die before anything is written.
     TerminateGarbage();
     // An interrupted load ends the loads as it ends the game.
@@ -213,5 +217,16 @@ void TPackageTool::Save(IOutputStream* pStream, EArchiveKind eKind)
 {
     TXmlWriter writer(pStream);
     TXmlArchiveWriter archiveWriter;
-    archiveWriter.Save(&writer, eKind, ALL_CONTEXTS, nullptr);
+    if (eKind == EArchiveKind::ARCHIVE_DOCUMENT) {
+        archiveWriter.Save(&writer, eKind, ALL_CONTEXTS, nullptr);
+        return;
+    }
+    // A package replaces, when it loads, the contexts its mask names: those of its instances.
+    TContextMask nContexts = 0;
+    ForEachInstance(
+        INSTANCE_LISTS_ALL, ALL_CONTEXTS,
+        [](TInstance* pInstance, void* pMask) { *static_cast<TContextMask*>(pMask) |= 1u << (pInstance->GetContext() & 31); },
+        &nContexts);
+    archiveWriter.KeepSourceForm(m_SearchPaths);
+    archiveWriter.Save(&writer, eKind, nContexts, nullptr);
 }

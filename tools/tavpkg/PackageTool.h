@@ -5,6 +5,9 @@
 // instance and closes everything as the game does.
 #include "TAV/Xml/XmlArchiveWriter.h"
 
+#include <string>
+#include <vector>
+
 class IOutputStream;
 
 class TPackageTool {
@@ -28,6 +31,13 @@ public:
     // without the application, a game package without its game level (each told as the game
     // tells it), or an interrupt.
     bool Load(const char* pPath);
-    // Every live instance, in a file of the kind.
+    // Every live instance, in a file of the kind. A package is written as the packages it was
+    // loaded from are: ids by name with their tavIdName lines, the search paths they gave, and
+    // the contexts its instances are of as its ContextMask, so that it loads as they did (their
+    // comments and layout are not kept). A document names every context.
     void Save(IOutputStream* pStream, EArchiveKind eKind);
+
+private:
+    // The search paths of the files loaded, each once, in the order they came.
+    std::vector<std::string> m_SearchPaths;
 };

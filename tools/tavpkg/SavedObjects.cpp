@@ -1,12 +1,15 @@
 #include "SavedObjects.h"
 
+#include "ElementScanner.h"
+#include "TextEncoding.h"
+#include "ValueComparison.h"
+
 #include "Kits/RenderWare/RwString.h"
 #include "Platform/Files/WholeFileWriter.h"
-#include "TAV/Xml/ExpatImpl.h"
+#include "TAV/Core/Instance.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -17,115 +20,29 @@ namespace {
 // Values shown in the list of changes are cut to this many characters.
 constexpr size_t SHOWN_VALUE_LENGTH = 60;
 
-// An element of a file and where it stands: from its start tag to the end of its end tag, and
-// between the two tags.
-struct TSpan {
-    std::string sName;
-    uint32_t nLine = 0;
-    size_t nBegin = 0;
-    size_t nInnerBegin = 0;
-    size_t nInnerEnd = 0;
-    size_t nEnd = 0;
-    bool bEmptyTag = false;
-    // An instance's ID attribute and its properties, the elements right inside it.
-    std::string sId;
-    std::vector<TSpan> properties;
-};
+// The encodings of a declaration that the tool writes as it reads them.
+constexpr const char* WRITTEN_ENCODINGS[] = {"UTF-8", "UTF-16", "US-ASCII"};
 
-struct TScannedFile {
+struct TFile {
     std::string sPath;
+    TFileText text;
+    TScannedText scanned;
+};
+
+struct TEdit {
+    size_t nBegin;
+    size_t nEnd;
     std::string sText;
-    std::vector<TSpan> instances;
+    // The order in the document, which orders the values added at one place.
+    size_t nOrder;
 };
 
-bool IsFileLevelName(const char* pName)
-{
-    return rwstricmp(pName, "tavIdName") == 0 || rwstricmp(pName, "SearchPaths") == 0 || rwstricmp(pName, "tavID") == 0;
-}
-
-// The instance elements of a package or document, each with its properties.
-class TElementScanner final : public ExpatImpl {
-public:
-    explicit TElementScanner(std::vector<TSpan>& instances) : m_Instances(instances) {}
-
-    // False with the parser's message and line for a text that is no well-formed XML.
-    bool Scan(const std::string& sText, std::string& sError, uint32_t& nErrorLine)
-    {
-        const int nLength = static_cast<int>(sText.size());
-        void* pBuffer = Create(nullptr, nullptr) ? GetBuffer(nLength) : nullptr;
-        if (pBuffer == nullptr) {
-            sError = "the file cannot be read";
-            return false;
-        }
-        std::memcpy(pBuffer, sText.data(), sText.size());
-        if (ParseBuffer(nLength, true))
-            return true;
-        const char* pText = GetErrorString(GetErrorCode());
-        sError = pText != nullptr ? pText : "not well-formed XML";
-        nErrorLine = GetCurrentLineNumber();
-        return false;
-    }
-
-protected:
-    void OnStartElement(const XML_Char* pszName, const XML_Char** ppAttributes) override
-    {
-        ++m_nDepth;
-        // The root is depth 1, its instances 2, their properties 3.
-        if (m_nDepth == 2) {
-            m_bInInstance = !IsFileLevelName(pszName);
-            if (!m_bInInstance)
-                return;
-            m_Instances.push_back(StartSpan(pszName));
-            for (const XML_Char** ppAttribute = ppAttributes; *ppAttribute != nullptr; ppAttribute += 2)
-                if (rwstricmp(ppAttribute[0], "ID") == 0)
-                    m_Instances.back().sId = ppAttribute[1];
-        } else if (m_nDepth == 3 && m_bInInstance) {
-            m_Instances.back().properties.push_back(StartSpan(pszName));
-        }
-    }
-
-    void OnEndElement(const XML_Char*) override
-    {
-        if (m_nDepth == 2 && m_bInInstance)
-            EndSpan(m_Instances.back());
-        else if (m_nDepth == 3 && m_bInInstance)
-            EndSpan(m_Instances.back().properties.back());
-        --m_nDepth;
-    }
-
-    void OnCharacterData(const XML_Char*, int) override {}
-
-private:
-    TSpan StartSpan(const char* pName) const
-    {
-        TSpan span;
-        span.sName = pName;
-        span.nLine = GetCurrentLineNumber();
-        span.nBegin = static_cast<size_t>(XML_GetCurrentByteIndex(m_pParser));
-        span.nInnerBegin = span.nBegin + static_cast<size_t>(XML_GetCurrentByteCount(m_pParser));
-        return span;
-    }
-
-    void EndSpan(TSpan& span) const
-    {
-        const int nCount = XML_GetCurrentByteCount(m_pParser);
-        // An empty-element tag ("<A/>") ends where it starts, with no end tag of its own.
-        span.bEmptyTag = nCount == 0;
-        span.nInnerEnd = span.bEmptyTag ? span.nInnerBegin : static_cast<size_t>(XML_GetCurrentByteIndex(m_pParser));
-        span.nEnd = span.nInnerEnd + static_cast<size_t>(nCount);
-    }
-
-    std::vector<TSpan>& m_Instances;
-    int m_nDepth = 0;
-    bool m_bInInstance = false;
-};
-
-bool ReadHostFile(const std::string& sPath, std::string& sText)
+bool ReadHostFile(const std::string& sPath, std::string& sBytes)
 {
     std::ifstream file(sPath, std::ios::binary);
     if (!file)
         return false;
-    sText.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    sBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return !file.bad();
 }
 
@@ -135,18 +52,33 @@ std::string At(const std::string& sFile, uint32_t nLine, const std::string& sTex
     return sFile + " (" + std::to_string(nLine) + "): " + sText;
 }
 
-bool ScanFile(const std::string& sPath, TScannedFile& file, std::vector<std::string>& faults)
+bool IsWrittenEncoding(const std::string& sEncoding)
+{
+    return sEncoding.empty() || std::any_of(std::begin(WRITTEN_ENCODINGS), std::end(WRITTEN_ENCODINGS),
+                                            [&sEncoding](const char* p) { return rwstricmp(sEncoding.c_str(), p) == 0; });
+}
+
+bool ReadFile(const std::string& sPath, TFile& file, std::vector<std::string>& faults)
 {
     file.sPath = sPath;
-    if (!ReadHostFile(sPath, file.sText)) {
+    std::string sBytes;
+    if (!ReadHostFile(sPath, sBytes)) {
         faults.push_back(sPath + ": cannot be read (" + std::strerror(errno) + ")");
         return false;
     }
     std::string sError;
+    if (!DecodeFileText(sBytes, file.text, sError)) {
+        faults.push_back(sPath + ": " + sError + "; it cannot be written as it is, and nothing is written");
+        return false;
+    }
     uint32_t nLine = 0;
-    TElementScanner scanner(file.instances);
-    if (!scanner.Scan(file.sText, sError, nLine)) {
+    if (!ScanElements(file.text.sText, file.scanned, sError, nLine)) {
         faults.push_back(At(sPath, nLine, sError));
+        return false;
+    }
+    if (!IsWrittenEncoding(file.scanned.sDeclaredEncoding)) {
+        faults.push_back(sPath + ": declared in " + file.scanned.sDeclaredEncoding +
+                         ", which apply does not write (UTF-8 or UTF-16 only); nothing is written");
         return false;
     }
     return true;
@@ -170,9 +102,9 @@ std::string Normalised(std::string_view sText)
     return sOut;
 }
 
-std::string InnerText(const std::string& sText, const TSpan& span)
+std::string_view RawInner(const std::string& sText, const TSpan& span)
 {
-    return Normalised(std::string_view(sText).substr(span.nInnerBegin, span.nInnerEnd - span.nInnerBegin));
+    return std::string_view(sText).substr(span.nInnerBegin, span.nInnerEnd - span.nInnerBegin);
 }
 
 std::string Shown(const std::string& sValue)
@@ -185,7 +117,7 @@ std::string Shown(const std::string& sValue)
 // The white space that leads the line on which the text's position stands.
 std::string IndentOf(const std::string& sText, size_t nPosition)
 {
-    const size_t nLineStart = sText.rfind('\n', nPosition == 0 ? 0 : nPosition - 1);
+    const size_t nLineStart = nPosition == 0 ? std::string::npos : sText.rfind('\n', nPosition - 1);
     const size_t nFrom = nLineStart == std::string::npos ? 0 : nLineStart + 1;
     size_t nTo = nFrom;
     while (nTo < nPosition && (sText[nTo] == ' ' || sText[nTo] == '\t'))
@@ -193,58 +125,176 @@ std::string IndentOf(const std::string& sText, size_t nPosition)
     return sText.substr(nFrom, nTo - nFrom);
 }
 
+bool SameName(const std::string& sName, const std::string& sOther) { return rwstricmp(sName.c_str(), sOther.c_str()) == 0; }
+
 const TSpan* FindProperty(const TSpan& instance, const std::string& sName)
 {
     // The reader takes the first of a name, in any letter case.
     for (const TSpan& property : instance.properties)
-        if (rwstricmp(property.sName.c_str(), sName.c_str()) == 0)
+        if (SameName(property.sName, sName))
             return &property;
     return nullptr;
 }
 
-struct TEdit {
-    size_t nBegin;
-    size_t nEnd;
-    std::string sText;
-};
-
-// The edits that give the package's instance the document instance's values, and their lines.
-void CompareInstance(const TScannedFile& document, const TSpan& saved, const TScannedFile& package, const TSpan& held,
-                     std::vector<TEdit>& edits, TSavedObjectsResult& result)
+// The id text that the file binds to the ID ("$1ACA3BBB"), or the ID itself.
+std::string IdText(const TScannedText& scanned, const std::string& sId)
 {
-    const std::string sInstanceIndent = IndentOf(package.sText, held.nBegin);
-    for (const TSpan& property : saved.properties) {
-        const std::string sSavedText = document.sText.substr(property.nBegin, property.nEnd - property.nBegin);
-        const std::string sNew = InnerText(document.sText, property);
-        const std::string sLabel = held.sId + ": " + property.sName + ": ";
-        if (const TSpan* pHeld = FindProperty(held, property.sName)) {
-            const std::string sOld = InnerText(package.sText, *pHeld);
-            if (sOld == sNew)
+    std::string sLower = sId;
+    for (char& c : sLower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto found = scanned.names.find(sLower);
+    return found != scanned.names.end() ? found->second : sId;
+}
+
+// One instance by its ID in any letter case, or by the id text a name stands for.
+bool SameInstance(const TScannedText& scanned, const std::string& sId, const TScannedText& otherScanned,
+                  const std::string& sOtherId)
+{
+    return !sId.empty() && (SameName(sId, sOtherId) || SameName(IdText(scanned, sId), IdText(otherScanned, sOtherId)));
+}
+
+// The document's value in the package's layout: the lines after its first indented as the
+// package's property, ended as the package's lines end.
+std::string InPackageLayout(const TFile& document, const TSpan& saved, const TFile& package, const std::string& sIndent)
+{
+    const std::string_view sRaw = RawInner(document.text.sText, saved);
+    const std::string sSavedIndent = IndentOf(document.text.sText, saved.nBegin);
+    std::string sOut;
+    size_t nFrom = 0;
+    for (bool bFirst = true; nFrom <= sRaw.size(); bFirst = false) {
+        const size_t nEnd = std::min(sRaw.find('\n', nFrom), sRaw.size());
+        std::string_view sLine = sRaw.substr(nFrom, nEnd - nFrom);
+        if (sLine.ends_with('\r'))
+            sLine.remove_suffix(1);
+        if (!bFirst) {
+            sOut += package.text.sLineEnd;
+            if (sLine.starts_with(sSavedIndent)) {
+                sLine.remove_prefix(sSavedIndent.size());
+                sOut += sIndent;
+            }
+        }
+        sOut += sLine;
+        nFrom = nEnd + 1;
+    }
+    return sOut;
+}
+
+// What a value names that the package cannot give it at load; empty when nothing.
+std::string FindRunTimeReference(const std::string& sValue, const std::vector<TFile>& files, size_t iPackage,
+                                 const TSpan& held)
+{
+    for (size_t nAt = sValue.find("REF:"); nAt != std::string::npos; nAt = sValue.find("REF:", nAt + 1)) {
+        const size_t nFrom = nAt + 4;
+        const size_t nEnd = std::min(sValue.find_first_of(" ;<", nFrom), sValue.size());
+        const std::string sName = sValue.substr(nFrom, nEnd - nFrom);
+        const unsigned long nId = sName.starts_with('$') ? std::strtoul(sName.c_str() + 1, nullptr, 16) : 0;
+        if (TInstance::IsUnnamedId(static_cast<uint32_t>(nId)))
+            return "REF:" + sName + " names an instance that the game made at run time";
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (i == iPackage)
                 continue;
-            edits.push_back({pHeld->nBegin, pHeld->nEnd, sSavedText});
-            result.changes.push_back(At(package.sPath, pHeld->nLine, sLabel + Shown(sOld) + " -> " + Shown(sNew)));
+            for (const TSpan& instance : files[i].scanned.instances)
+                if (SameInstance(files[i].scanned, instance.sId, files[iPackage].scanned, sName) &&
+                    instance.nContext > held.nContext)
+                    return "REF:" + sName + " names an instance of " + files[i].sPath + " (context " +
+                           std::to_string(instance.nContext) + "), which loads after this one";
+        }
+    }
+    return {};
+}
+
+bool IsNamedIn(const std::vector<std::string>& names, const std::string& sName)
+{
+    return std::any_of(names.begin(), names.end(), [&sName](const std::string& s) { return SameName(s, sName); });
+}
+
+// The edits that give the package's instance the values that the designer changed on the
+// document's instance, their lines, and the notes of what is not written.
+void CompareInstance(const TFile& document, const TSpan& saved, const std::vector<TFile>& files, size_t iPackage,
+                     const TSpan& held, std::vector<TEdit>& edits, TPackageChanges& changes, TSavedObjectsResult& result)
+{
+    const TFile& package = files[iPackage];
+    const std::string& sText = package.text.sText;
+    const std::string sLabel = held.sId + ": ";
+    const std::string sPropertyIndent = held.properties.empty() ? IndentOf(sText, held.nBegin) + "\t"
+                                                                : IndentOf(sText, held.properties.back().nBegin);
+    int nLeftOut = 0;
+    const TSpan* pPlace = nullptr; // the last stated property before the one compared
+    for (size_t iProperty = 0; iProperty < saved.properties.size(); ++iProperty) {
+        const TSpan& property = saved.properties[iProperty];
+        const TSpan* pHeld = FindProperty(held, property.sName);
+        const bool bChanged = saved.changed ? IsNamedIn(*saved.changed, property.sName) : pHeld != nullptr;
+        if (pHeld != nullptr)
+            pPlace = pHeld;
+        if (!saved.changed && pHeld == nullptr)
+            ++nLeftOut;
+        if (!bChanged)
+            continue;
+        const std::string sNew = Normalised(RawInner(document.text.sText, property));
+        const std::string sOld = pHeld != nullptr ? Normalised(RawInner(sText, *pHeld)) : std::string();
+        if (pHeld != nullptr && SameValue(sOld, sNew))
+            continue;
+        if (const std::string sWhy = FindRunTimeReference(sNew, files, iPackage, held); !sWhy.empty()) {
+            result.notes.push_back(At(document.sPath, property.nLine, sLabel + property.sName + ": " + sWhy +
+                                                                          "; it is not written"));
+            continue;
+        }
+        const std::string sValue = InPackageLayout(document, property, package, sPropertyIndent);
+        if (pHeld != nullptr) {
+            if (pHeld->bEmptyTag)
+                edits.push_back({pHeld->nBegin, pHeld->nEnd, "<" + pHeld->sName + ">" + sValue + "</" + pHeld->sName + ">", iProperty});
+            else
+                edits.push_back({pHeld->nInnerBegin, pHeld->nInnerEnd, sValue, iProperty});
+            changes.changes.push_back(At(package.sPath, pHeld->nLine, sLabel + property.sName + ": " + Shown(sOld) + " -> " + Shown(sNew)));
             continue;
         }
         if (held.bEmptyTag) {
             result.faults.push_back(At(package.sPath, held.nLine,
-                                       held.sId + ": written as an empty element; give it an end tag to take " +
-                                           property.sName));
+                                       held.sId + ": written as an empty element; give it an end tag to take " + property.sName));
             continue;
         }
-        // After the last property the element states, on a line of its own, indented as it.
-        const size_t nAt = held.properties.empty() ? held.nInnerBegin : held.properties.back().nEnd;
-        const std::string sIndent =
-            held.properties.empty() ? sInstanceIndent + "\t" : IndentOf(package.sText, held.properties.back().nBegin);
-        edits.push_back({nAt, nAt, "\n" + sIndent + sSavedText});
-        result.changes.push_back(At(package.sPath, held.nLine, sLabel + "added " + Shown(sNew)));
+        const std::string sElement = "<" + property.sName + ">" + sValue + "</" + property.sName + ">";
+        const std::string& sEnd = package.text.sLineEnd;
+        if (pPlace != nullptr)
+            edits.push_back({pPlace->nEnd, pPlace->nEnd, sEnd + sPropertyIndent + sElement, iProperty});
+        else if (!held.properties.empty())
+            edits.push_back({held.nInnerBegin, held.nInnerBegin, sEnd + sPropertyIndent + sElement, iProperty});
+        else
+            // An element with no property yet: the end tag goes on a line of its own after it.
+            edits.push_back({held.nInnerBegin, held.nInnerEnd,
+                             sEnd + sPropertyIndent + sElement + sEnd + IndentOf(sText, held.nBegin), iProperty});
+        changes.changes.push_back(At(package.sPath, held.nLine, sLabel + property.sName + ": added " + Shown(sNew)));
+    }
+    if (saved.changed) {
+        for (const std::string& sName : *saved.changed)
+            if (FindProperty(saved, sName) == nullptr)
+                result.notes.push_back(At(document.sPath, saved.nLine, sLabel + "Changed names " + sName +
+                                                                       ", which the document holds no value of; it is not written"));
+    } else if (nLeftOut > 0) {
+        result.notes.push_back(At(document.sPath, saved.nLine,
+                                  sLabel + "no Changed attribute says which values the debug menu changed: only the values "
+                                           "that the package states are compared, and the " +
+                                      std::to_string(nLeftOut) + " it does not state are not written"));
     }
 }
 
+// The text with the edits made, from the end backwards so that each edit's positions still hold;
+// values added at one place stand in the document's order.
+std::string Edited(std::string sText, std::vector<TEdit> edits)
+{
+    std::sort(edits.begin(), edits.end(), [](const TEdit& a, const TEdit& b) {
+        return a.nBegin != b.nBegin ? a.nBegin > b.nBegin : a.nOrder > b.nOrder;
+    });
+    for (const TEdit& edit : edits)
+        sText.replace(edit.nBegin, edit.nEnd - edit.nBegin, edit.sText);
+    return sText;
+}
+
 // Writes the package whole or leaves it as it was.
-bool ReplaceFile(const std::string& sPath, const std::string& sText, std::string& sError)
+bool ReplaceFile(const std::string& sPath, const std::string& sBytes, std::string& sError)
 {
     Platform::WholeFileWriter writer(sPath);
-    if (writer.Write(sText.data(), sText.size()) && writer.Commit())
+    if (writer.Write(sBytes.data(), sBytes.size()) && writer.Commit())
         return true;
     sError = writer.GetFailure();
     return false;
@@ -255,22 +305,23 @@ bool ReplaceFile(const std::string& sPath, const std::string& sText, std::string
 TSavedObjectsResult ApplySavedObjects(const std::string& sDocument, const std::vector<std::string>& packages)
 {
     TSavedObjectsResult result;
-    TScannedFile document;
-    std::vector<TScannedFile> files(packages.size());
-    bool bRead = ScanFile(sDocument, document, result.faults);
+    TFile document;
+    std::vector<TFile> files(packages.size());
+    bool bRead = ReadFile(sDocument, document, result.faults);
     for (size_t i = 0; i < packages.size(); ++i)
-        bRead = ScanFile(packages[i], files[i], result.faults) && bRead;
+        bRead = ReadFile(packages[i], files[i], result.faults) && bRead;
     if (!bRead)
         return result;
 
     std::vector<std::vector<TEdit>> edits(files.size());
-    for (const TSpan& saved : document.instances) {
+    std::vector<TPackageChanges> changes(files.size());
+    for (const TSpan& saved : document.scanned.instances) {
         bool bFound = false;
         for (size_t i = 0; i < files.size() && !bFound; ++i) {
-            for (const TSpan& held : files[i].instances) {
-                if (saved.sId.empty() || rwstricmp(held.sId.c_str(), saved.sId.c_str()) != 0)
+            for (const TSpan& held : files[i].scanned.instances) {
+                if (!SameInstance(document.scanned, saved.sId, files[i].scanned, held.sId))
                     continue;
-                CompareInstance(document, saved, files[i], held, edits[i], result);
+                CompareInstance(document, saved, files, i, held, edits[i], changes[i], result);
                 bFound = true;
                 break;
             }
@@ -286,16 +337,11 @@ TSavedObjectsResult ApplySavedObjects(const std::string& sDocument, const std::v
     for (size_t i = 0; i < files.size(); ++i) {
         if (edits[i].empty())
             continue;
-        // From the end backwards, so that each edit's positions still hold.
-        std::sort(edits[i].begin(), edits[i].end(), [](const TEdit& a, const TEdit& b) { return a.nBegin > b.nBegin; });
-        std::string sText = files[i].sText;
-        for (const TEdit& edit : edits[i])
-            sText.replace(edit.nBegin, edit.nEnd - edit.nBegin, edit.sText);
-        std::string sError;
-        if (ReplaceFile(files[i].sPath, sText, sError))
-            result.written.push_back(files[i].sPath);
-        else
-            result.faults.push_back(files[i].sPath + ": cannot be written (" + sError + ")");
+        TPackageChanges& package = result.packages.emplace_back(std::move(changes[i]));
+        package.sPackage = files[i].sPath;
+        const std::string sBytes = EncodeFileText(files[i].text, Edited(files[i].text.sText, edits[i]));
+        if (!ReplaceFile(files[i].sPath, sBytes, package.sFailure) && package.sFailure.empty())
+            package.sFailure = "it cannot be written";
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #include "Kits/RenderWare/RwString.h"
 #include "TAV/Core/InstanceWalks.h"
 #include "TAV/Debugging/DebugMenuStyle.h"
+#include "TAV/Debugging/DesignerChanges.h"
 #include "TAV/Design/PropertyDesigner.h"
 
 void TDebugPropertyItem::FormatComponent(int nComponent, char (&sText)[256]) const
@@ -47,6 +48,7 @@ void TDebugPropertyItem::Step(int nDelta)
 {
     if (m_bEditing)
         return;
+    NoteDesignerEdit(m_pInstance, m_sLabel, m_pDesigner);
     m_pDesigner->StepComponent(m_pInstance, nDelta, m_nComponent);
     NotifyAllPropertiesChanged(ALL_CONTEXTS);
 }
@@ -89,6 +91,7 @@ void TDebugPropertyItem::OnChar(char c)
     if (!m_bEditing)
         return;
     if (c == '\n' || c == '\r') {
+        NoteDesignerEdit(m_pInstance, m_sLabel, m_pDesigner);
         m_pDesigner->ParseComponent(m_pInstance, m_nComponent, m_sEdit);
         NotifyAllPropertiesChanged(ALL_CONTEXTS);
         m_bEditing = false;

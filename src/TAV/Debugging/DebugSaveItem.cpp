@@ -8,6 +8,7 @@
 #include "TAV/Core/InstanceMap.h"
 #include "TAV/Core/PathResolver.h"
 #include "TAV/Debugging/DebugMenuStyle.h"
+#include "TAV/Debugging/DesignerChanges.h"
 #include "TAV/Debugging/DocumentDesigner.h"
 #include "TAV/Xml/XmlArchiveWriter.h"
 
@@ -84,6 +85,7 @@ void TDebugSaveItem::Save()
     if (pDesigner != nullptr)
         pDesigner->AddToSelection(&selection);
     TXmlArchiveWriter writer;
+    writer.SetChangedValues(&ListDesignerChanges);
     // Each save shows its result, however often the same one was asked for.
     if (writer.SaveToFile(sPath, EArchiveKind::ARCHIVE_DOCUMENT, ALL_CONTEXTS, &selection))
         DebugPrintAnswer("Save Object: %s written\n", writer.GetFileName());

@@ -2,8 +2,9 @@
 // TDebugSaveItem: the "Save Object" entry of an instance page. Entered with Right, Up or Down
 // (or Return) saves the instance as an XML document named after the page, "<page>.xml" in the
 // drive folder, or "<page>.xml_checkout" while that file cannot be written (it is missing or
-// read-only, as a file not checked out of version control is). An instance that is its own
-// document designer names the file and adds instances to save with it. Left leaves it.
+// read-only, as a file not checked out of version control is). Each instance's element names, in
+// its "Changed" attribute, the values changed in the menu (DesignerChanges.h). An instance that is
+// its own document designer names the file and adds instances to save with it. Left leaves it.
 #include "TAV/Core/FixedString.h"
 #include "TAV/Debugging/DebugInstanceBinding.h"
 #include "TAV/Debugging/DebugMenuItem.h"

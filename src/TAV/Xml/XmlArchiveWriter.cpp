@@ -54,7 +54,7 @@ bool TXmlArchiveWriter::SaveToFile(const char* pFileName, EArchiveKind eKind, TC
 void TXmlArchiveWriter::Save(TXmlWriter* pWriter, EArchiveKind eKind, TContextMask nContextMask, TInstanceMap* pSelection)
 {
     const bool bPackage = eKind == EArchiveKind::ARCHIVE_PACKAGE;
-    TScopedIdFormat scopedIdFormat(bPackage);
+    TScopedIdFormat scopedIdFormat(bPackage && !m_bSourceForm);
     if (!TAV_ASSERT(pWriter != NULL))
         return;
     m_pWriter = pWriter;
@@ -72,6 +72,12 @@ void TXmlArchiveWriter::Save(TXmlWriter* pWriter, EArchiveKind eKind, TContextMa
     pWriter->WriteAttribute("ContextMask", sText);
     if (pSelection != nullptr)
         pWriter->WriteAttribute("Partial", "true");
+    if (m_bSourceForm && !m_SearchPaths.empty()) {
+        pWriter->BeginElement("SearchPaths");
+        for (const std::string& sPath : m_SearchPaths)
+            pWriter->WriteElement("Path", sPath.c_str());
+        pWriter->EndElement();
+    }
 
     ForEachInstance(INSTANCE_LISTS_ALL, nContextMask,
                     [](TInstance* pInstance, void* pSaver) { static_cast<TXmlArchiveWriter*>(pSaver)->WriteInstance(pInstance); },
@@ -99,6 +105,8 @@ void TXmlArchiveWriter::WriteInstance(TInstance* pInstance)
     m_pWriter->WriteAttribute("ID", FormatIdText(sText, pInstance->GetId()));
     PrintBounded(RoomOf(sText), "%u", static_cast<unsigned>(pInstance->GetContext()));
     m_pWriter->WriteAttribute("Context", sText);
+    if (m_fnChangedValues != nullptr)
+        m_pWriter->WriteAttribute("Changed", m_fnChangedValues(pInstance).c_str());
     pInstance->WriteProperties(this);
     m_pWriter->EndElement();
 }

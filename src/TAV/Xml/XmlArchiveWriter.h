@@ -11,6 +11,8 @@
 #include "TAV/Core/InstanceMap.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class TInstance;
 class TXmlWriter;
@@ -34,6 +36,19 @@ public:
     const char* GetFileName() const { return m_sFileName.GetString(); }
     const char* GetFailure() const { return m_sFailure.GetString(); }
     void Save(TXmlWriter* pWriter, EArchiveKind eKind, TContextMask nContextMask, TInstanceMap* pSelection);
+    // The names of the values changed by hand on an instance, blank-separated, which the save
+    // writes as each instance element's "Changed" attribute (the reader passes it by): a saved
+    // object that goes back into its package is told by it from what the game moved.
+    using TChangedValues = std::string (*)(TInstance* pInstance);
+    // A package written as its sources are (the package tool's save): ids by the names the id
+    // map has for them, each name used listed as a tavIdName line, and the search paths given
+    // first, so that it loads as they did.
+    void KeepSourceForm(std::vector<std::string> searchPaths)
+    {
+        m_bSourceForm = true;
+        m_SearchPaths = std::move(searchPaths);
+    }
+    void SetChangedValues(TChangedValues fnChangedValues) { m_fnChangedValues = fnChangedValues; }
     void WriteInstance(TInstance* pInstance);
 
     void WriteValue(const char* pName, const char* pText) override;
@@ -46,6 +61,9 @@ private:
     TFixedString<256> m_sFileName;
     TFixedString<128> m_sFailure;
     TInstanceMap* m_pSelection = nullptr;
+    TChangedValues m_fnChangedValues = nullptr;
+    bool m_bSourceForm = false;
+    std::vector<std::string> m_SearchPaths;
     // The text writer of the running save; NULL outside saves.
     TXmlWriter* m_pWriter = nullptr;
 };

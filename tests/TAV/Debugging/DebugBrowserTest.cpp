@@ -249,6 +249,38 @@ TEST_F(DebugSaveTest, SaveWritesThePageNameDotXmlWhenItMayBeWritten)
     EXPECT_FALSE(std::filesystem::exists(Host("Application.xml_checkout")));
 }
 
+// Save Object names in the instance's element the values that the menu changed, stepped or typed:
+// one stepped away and back is none, and an instance made again under the same ID starts with
+// none.
+TEST_F(DebugSaveTest, SaveNamesTheValuesTheMenuChanged)
+{
+    m_pValues->SetInteger(5);
+    TDebugBrowserPage* pPage = AddPage(m_pValues, "Values");
+    m_Root.OnRight();
+    const auto Saved = [this] {
+        TDebugSaveItem(m_pValues, "Changes").Save();
+        return m_Drive.ReadFile("Changes.xml_checkout");
+    };
+    EXPECT_THAT(Saved(), HasSubstr("<TTestValues ID=\"Values\" Context=\"0\" Changed=\"\">"));
+    auto* pInteger = dynamic_cast<TDebugPropertyItem*>(Enter(pPage, "Integer"));
+    ASSERT_NE(nullptr, pInteger);
+    m_Root.OnUp();
+    EXPECT_THAT(Saved(), HasSubstr("<TTestValues ID=\"Values\" Context=\"0\" Changed=\"Integer\">"));
+    m_Root.OnDown();
+    EXPECT_THAT(Saved(), HasSubstr("Changed=\"\">")) << "stepped back to what it was";
+    pInteger->OnBeginEdit();
+    pInteger->OnChar('9');
+    pInteger->OnChar('\n');
+    EXPECT_THAT(Saved(), HasSubstr("Changed=\"Integer\">"));
+
+    m_Root.OnLeft();
+    m_Root.OnLeft();
+    Destroy(m_pValues);
+    m_pValues = CreateNamed<TTestValues>("Values");
+    m_pValues->SetInteger(9);
+    EXPECT_THAT(Saved(), HasSubstr("Changed=\"\">"));
+}
+
 TEST_F(DebugSaveTest, SaveWritesCheckoutWhenTheFileIsMissingOrReadOnly)
 {
     SaveFromPage("Application");

@@ -163,9 +163,10 @@ void TGameLevel::LoadLevel()
             return;
         }
     }
-    // The level data of the package has bound itself to this level while it loaded.
-    if (TAV_ASSERT(m_pGameLevelData != NULL))
-        Load(GetDataPath(m_pGameLevelData.Get()->GetZelFilenameXBox()));
+    // The level data of the package has bound itself to this level while it loaded. One that a
+    // file gave the level beside the package died as the package replaced the level's context.
+    if (TGameLevelData* pLevelData = m_pGameLevelData.GetLivePtr(); TAV_ASSERT(pLevelData != NULL))
+        Load(GetDataPath(pLevelData->GetZelFilenameXBox()));
 
     if (TSoundSource* pMusic = m_pDemoMusic.Get())
         pMusic->Play();

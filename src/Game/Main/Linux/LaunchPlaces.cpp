@@ -16,6 +16,7 @@ namespace {
 // The application package's path as the build lays it in the drive folder; the game finds it in
 // any case.
 constexpr const char* APPLICATION_PACKAGE_PARTS[] = {"Data", "_packages", "_Application_Xbox.xmp"};
+constexpr const char* LACKS_DATA = " lacks the game's data: it holds no ";
 
 // The entry of the folder named so in any case, as it is spelt there; empty when there is none.
 std::string EntrySpelt(const std::filesystem::path& folder, const std::string& sName)
@@ -66,10 +67,8 @@ std::filesystem::path NamedFolder(const std::string& sFolder)
 
 } // namespace
 
-bool SetUpDriveFolder(const TLaunchOptions& options, std::string& sError)
+bool CheckDriveFolder(const std::string& sFolder, std::string& sError)
 {
-    const std::string sFolder =
-        options.sDriveFolder.empty() ? Platform::GetImageFolder() + "/drive" : options.sDriveFolder;
     const std::string sNamed = "the drive folder " + sFolder;
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(sFolder, error);
@@ -85,15 +84,26 @@ bool SetUpDriveFolder(const TLaunchOptions& options, std::string& sError)
         sError = sNamed + " is not a folder";
         return false;
     }
+    const std::string sPackage = PathSpelt(sFolder, APPLICATION_PACKAGE_PARTS);
+    if (IsTheDataFolder(sFolder) && !std::filesystem::is_regular_file(std::filesystem::path(sFolder) / sPackage, error)) {
+        const std::filesystem::path given = NamedFolder(sFolder);
+        const std::filesystem::path parent = given.has_parent_path() ? given.parent_path() : ".";
+        sError = sNamed + LACKS_DATA + sPackage + ", but is the drive's " + given.filename().string() +
+                 " folder itself: name its parent, " + parent.string();
+        return false;
+    }
+    return true;
+}
+
+bool SetUpDriveFolder(const TLaunchOptions& options, std::string& sError)
+{
+    const std::string sFolder =
+        options.sDriveFolder.empty() ? Platform::GetImageFolder() + "/drive" : options.sDriveFolder;
+    if (!CheckDriveFolder(sFolder, sError))
+        return false;
     Platform::SetDriveFolder(sFolder);
     if (!Platform::DriveFileExists(APPLICATION_PACKAGE_PATH)) {
-        sError = sNamed + " lacks the game's data: it holds no " + PathSpelt(sFolder, APPLICATION_PACKAGE_PARTS);
-        if (IsTheDataFolder(sFolder)) {
-            const std::filesystem::path given = NamedFolder(sFolder);
-            const std::filesystem::path parent = given.has_parent_path() ? given.parent_path() : ".";
-            sError += ", but is the drive's " + given.filename().string() + " folder itself: name its parent, " +
-                      parent.string();
-        }
+        sError = "the drive folder " + sFolder + LACKS_DATA + PathSpelt(sFolder, APPLICATION_PACKAGE_PARTS);
         return false;
     }
     return true;

@@ -5,6 +5,11 @@
 
 #include <string>
 
+// False, with the folder and what is wrong in sError, when the folder named as the drive is
+// missing, no folder, or the drive's Data folder itself (the drive named one level too deep). The
+// package tool checks its drive so too.
+bool CheckDriveFolder(const std::string& sFolder, std::string& sError);
+
 // Makes the drive folder that the options name (or the folder "drive" beside the program) the
 // game's "D:\". False, with the folder and what it lacks in sError, when it is no folder or holds
 // no application package.
