@@ -2,6 +2,7 @@
 
 #include "TAV/ActivityFramework/AnimationUtilities.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/DataError.h"
 #include "TAV/Core/DescribeInstance.h"
 #include "TAV/Core/Factory.h"
 #include "TAV/Design/FieldExchange.h"
@@ -9,6 +10,7 @@
 #include "TAV/Xml/XmlArchive.h"
 
 #include <algorithm>
+#include <string>
 #include <type_traits>
 
 TAV_IMPLEMENT_CLASS(TJointAsset, TInstance, FACTORY_PRIORITY_LEVEL, 1);
@@ -71,7 +73,7 @@ TAV_IMPLEMENT_CLASS(TAttachmentPoint, TSceneNode, FACTORY_PRIORITY_LEVEL, 1);
 TAV_IMPLEMENT_FIELDS(TAttachmentPoint, TSceneNode);
 
 TAV_PROPERTIES(TAttachmentPoint) {
-    TAV_PROPERTY(POINTER, "JointAsset", GetJointAsset, SetJointAsset);
+    TAV_REQUIRED_PROPERTY(POINTER, "JointAsset", GetJointAsset, SetJointAsset);
 }
 
 template <class TArchive>
@@ -85,11 +87,14 @@ void TAttachmentPoint::UpdateFromClump(RpClump* pRpClump)
     if (!TAV_ASSERT(pRpClump != NULL))
         return;
     RpHAnimHierarchy* pHierarchy = GetClumpHierarchy(pRpClump);
-    if (!TAV_ASSERT(m_pJointAsset != NULL))
-        return;
-    TJointAsset* pJointAsset = m_pJointAsset.Get();
+    // Without its joint asset (the package's load named it) the point stays where it is.
+    TJointAsset* pJointAsset = GetJointAsset();
     if (pJointAsset == nullptr)
         return;
+    if (!pJointAsset->NamesJointOf(pHierarchy)) {
+        ReportTagOutsideModel(*pJointAsset);
+        return;
+    }
     pJointAsset->Bind(pHierarchy);
     RwFrame* pFrame = pJointAsset->IsBound() ? pJointAsset->GetFrame() : nullptr;
     if (!TAV_ASSERT(pFrame != NULL))
@@ -101,6 +106,21 @@ void TAttachmentPoint::UpdateFromClump(RpClump* pRpClump)
     RwMatrixInvert(&rootInverse, RwFrameGetLTM(RwFrameGetRoot(pFrame)));
     RwMatrixTransform(&joint, &rootInverse, rwCOMBINEPOSTCONCAT);
     SetLocalTransform(&joint);
+}
+
+void TAttachmentPoint::ReportTagOutsideModel(const TJointAsset& jointAsset) const
+{
+    const TSceneNode* pParent = GetParent();
+    const std::string sMessage =
+        FormatAssertMessage("%s: TagNumber %d names no joint of the model of %s: %s stays where it is", LabelInstance(&jointAsset),
+                            static_cast<int>(jointAsset.GetTagNumber()), pParent != nullptr ? LabelInstance(pParent) : "its parent",
+                            LabelInstance(this));
+    // Named where the tag is written, which is where it is mended.
+    const TDataPlace& place = jointAsset.GetTagPlace();
+    if (!place.sFile.empty())
+        DataErrorFailed(place.sFile.c_str(), static_cast<int>(place.nLine), sMessage.c_str());
+    else
+        TAV_ASSERT_MSG(false, sMessage.c_str());
 }
 
 TJointAsset* FindJointAsset(uint32_t nId) { return Cast<TJointAsset>(TJointAsset::GetFactory()->FindInstance(nId)); }

@@ -52,13 +52,17 @@ class TAttachmentPoint : public TSceneNode {
 
 public:
     // Binds the joint asset to the clump's hierarchy and moves the node onto the joint. Asserts
-    // "pRpClump != NULL", "m_pJointAsset != NULL" and "pFrame != NULL", and stays where it is then.
+    // "pRpClump != NULL" and "pFrame != NULL", and stays where it is then, as it does without its
+    // joint asset (named at load) or with a tag that names no joint of the clump's model (named at
+    // the tag's line).
     void UpdateFromClump(RpClump* pRpClump);
 
     TJointAsset* GetJointAsset() const { return m_pJointAsset.GetLivePtr(); }
     void SetJointAsset(TJointAsset* pJointAsset) { m_pJointAsset.Assign(pJointAsset); }
 
 private:
+    void ReportTagOutsideModel(const TJointAsset& jointAsset) const;
+
     TRawPtr<TJointAsset> m_pJointAsset;
 };
 

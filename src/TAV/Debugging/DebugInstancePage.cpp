@@ -74,8 +74,12 @@ void TDebugInstancePage::BuildEntries()
         if (TDebugMenuItem* pItem = pProvider->CreateMenuItem())
             AddEntry(pItem, nullptr);
     }
-    TMemberWalker walker(&m_pInstance->GetInstanceFactory()->GetMemberList());
+    const TMemberList* pMembers = &m_pInstance->GetInstanceFactory()->GetMemberList();
+    TMemberWalker walker(pMembers);
     while (TFactoryNode* pNode = walker.Next()) {
+        // A property that a derived class declares again (to require it) is shown once.
+        if (FindMember(pMembers, pNode->GetName()) != pNode)
+            continue;
         if (IPropertyContainer* pContainer = pNode->GetContainer()) {
             AddEntry(new TDebugCollectionPage(m_pInstance, pContainer), pNode->GetName());
         } else if (pNode->GetType() == PROPERTY_POINTER) {

@@ -6,6 +6,7 @@
 #include "TAV/Design/FactoryNode.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -16,7 +17,8 @@ bool HoldsNoValue(const TFactoryNode* pNode, TInstance* pInstance)
     if (pNode->GetType() == PROPERTY_POINTER)
         return value.Payload<TInstance*>() == nullptr;
     const char* pText = value.Payload<const char*>();
-    return pText == nullptr || TrimBlanks(pText).empty();
+    // "notset" is what a file name holds until something sets it.
+    return pText == nullptr || TrimBlanks(pText).empty() || std::string_view(pText) == "notset";
 }
 
 } // namespace

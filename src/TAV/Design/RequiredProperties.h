@@ -8,6 +8,6 @@ class TFactoryNode;
 class TInstance;
 
 // The required properties of the instance's class and its bases that hold no value: a NULL
-// reference, a text empty or blank. In declaration order, a base class's before its derived
+// reference (or one whose instance died), a text empty, blank or "notset". In declaration order, a base class's before its derived
 // class's; a name declared again by a derived class stands once, as the derived class declares it.
 std::vector<const TFactoryNode*> FindUnsetRequired(TInstance* pInstance);

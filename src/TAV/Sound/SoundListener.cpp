@@ -14,7 +14,7 @@ TAV_PROPERTIES(TSoundListener) {
     TAV_PROPERTY(MATRIX, "Orientation", GetOrientation, SetOrientationProperty);
     TAV_PROPERTY(VECTOR, "Velocity", GetVelocity, SetVelocityProperty);
     TAV_PROPERTY(INTEGER, "ListenerIndex", GetListenerIndex, SetListenerIndex);
-    TAV_PROPERTY(POINTER, "SoundMgr", GetSoundMgr);
+    TAV_REQUIRED_PROPERTY(POINTER, "SoundMgr", GetSoundMgr);
 }
 
 int32_t TSoundListener::s_nNumListeners = 0;
@@ -25,18 +25,15 @@ TSoundListener::~TSoundListener()
 {
     m_nListenerIndex = -1;
     --s_nNumListeners;
-    if (!TAV_ASSERT(m_pSoundMgr != NULL))
-        return;
-    if (TSoundMgr* pSoundMgr = m_pSoundMgr.Get())
+    if (TSoundMgr* pSoundMgr = GetSoundMgr())
         pSoundMgr->RemoveListener(this);
 }
 
 void TSoundListener::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
-    if (!TAV_ASSERT(m_pSoundMgr != NULL))
-        return;
-    if (TSoundMgr* pSoundMgr = m_pSoundMgr.Get())
+    // Without its manager (the package's load named it) the listener hears nothing.
+    if (TSoundMgr* pSoundMgr = GetSoundMgr())
         pSoundMgr->AddListener(this);
 }
 

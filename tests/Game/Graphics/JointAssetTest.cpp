@@ -10,6 +10,8 @@
 #include "Support/MatrixExpectations.h"
 #include "TAV/ActivityFramework/AnimationUtilities.h"
 
+#include <string>
+
 namespace {
 
 using TestSupport::ExpectAssertions;
@@ -102,17 +104,48 @@ TEST_F(JointAssetTest, AttachmentPointFollowsTheAnimatedJoint)
     RtAnimAnimationDestroy(pTurn);
 }
 
+// Without its joint asset (named as its package loaded) the point stays put in silence; without
+// a clump it asserts.
 TEST_F(JointAssetTest, AttachmentPointWithoutJointAssetStaysPut)
 {
     TSceneRoot* pRoot = MakeRoot();
     TSceneBody* pBody = MakeCannonBody(pRoot);
     auto* pPoint = Create<TAttachmentPoint>();
     pPoint->Initialize(false);
+    const RwMatrix before = *pPoint->GetLocalTransform();
     ExpectAssertions assertions;
     pPoint->UpdateFromClump(pBody->GetRpClump());
+    EXPECT_EQ(0u, assertions.Count()) << assertions.Expressions();
     pPoint->UpdateFromClump(nullptr);
-    EXPECT_TRUE(assertions.Saw("m_pJointAsset != NULL")) << assertions.Expressions();
-    EXPECT_TRUE(assertions.Saw("pRpClump != NULL")) << assertions.Expressions();
+    EXPECT_EQ("pRpClump != NULL", assertions.Expressions());
+    TestSupport::ExpectMatrixNear(before, *pPoint->GetLocalTransform(), 0.0f);
+}
+
+// A tag that names no joint of the model is named once, with the joint asset, the tag and the
+// body, and the point stays put: the joint asset is never bound to a joint it lacks.
+TEST_F(JointAssetTest, AttachmentPointWhoseTagNamesNoJointIsNamedAndStaysPut)
+{
+    TSceneRoot* pRoot = MakeRoot();
+    TSceneBody* pBody = MakeCannonBody(pRoot);
+    for (int32_t nTag : {0, 99}) {
+        SCOPED_TRACE(nTag);
+        auto* pJoint = Create<TJointAsset>();
+        pJoint->SetTagNumber(nTag);
+        pJoint->Initialize(false);
+        auto* pPoint = Create<TAttachmentPoint>();
+        pPoint->SetJointAsset(pJoint);
+        pPoint->SetParent(pBody);
+        pPoint->Initialize(false);
+        const RwMatrix before = *pPoint->GetLocalTransform();
+        ExpectAssertions assertions;
+        pPoint->UpdateFromClump(pBody->GetRpClump());
+        ASSERT_EQ(1u, assertions.Count()) << assertions.Expressions();
+        EXPECT_NE(std::string::npos,
+                  assertions.Captured()[0].sMessage.find(": TagNumber " + std::to_string(nTag) + " names no joint of the model of "))
+            << assertions.Captured()[0].sMessage;
+        EXPECT_FALSE(pJoint->IsBound());
+        TestSupport::ExpectMatrixNear(before, *pPoint->GetLocalTransform(), 0.0f);
+    }
 }
 
 } // namespace

@@ -2,13 +2,18 @@
 // classes die in, nothing that stays (the collision soup, the scene, the activity lists) keeps one
 // that died. The sanitizers see to the freed ones.
 #include "Game/Main/Actors/GameLevel.h"
+#include "Game/Main/Application/Application.h"
 #include "Game/Main/DemoData.h"
+#include "Support/AssertionCapture.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceNames.h"
 #include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -59,6 +64,41 @@ TEST_F(PackageReloadTest, EachPackageLoadedTwiceInARowLeavesAGameThatPlays)
         Load(pPackage);
     }
     Play();
+}
+
+// The level data moved with its name into the game package, its context kept: the level
+// package's load destroys it, which is named at its line, and the level reads its data as an
+// emptied reference: it names that it has no level to play and the game stops, without a crash
+// and without an assertion of the program's.
+TEST_F(PackageReloadTest, LevelDataMovedIntoTheGamePackageIsNamedAndTheGameStops)
+{
+    const std::string sName = "\t<tavIdName Name=\"LevelData.Level01\" Value=\"$17C36289\"></tavIdName>\n";
+    const std::string sData = "\t<TGameLevelData ID=\"LevelData.Level01\" Context=\"2\">\n"
+                              "\t\t<Name>Demo</Name>\n"
+                              "\t\t<ZelFilenameXBox>Data\\Game\\Levels\\Demo.zel</ZelFilenameXBox>\n"
+                              "\t\t<GameLevel>REF:GameLevel.Game</GameLevel>\n"
+                              "\t</TGameLevelData>\n";
+    TestSupport::EditDemoFile(m_Drive, "Data/_packages/_Level01.xmp", sName, "");
+    TestSupport::EditDemoFile(m_Drive, "Data/_packages/_Level01.xmp", sData, "");
+    TestSupport::EditDemoFile(m_Drive, "Data/_packages/_Game.xmp", "</tavPackage>", sName + sData + "</tavPackage>");
+    TestSupport::ExpectAssertions traps;
+    TestSupport::LoadDemoPackages();
+    const auto& captured = traps.Captured();
+    for (const TestSupport::CapturedAssertion& trap : captured)
+        EXPECT_NE(std::string::npos, trap.sExpression.find(".xmp (")) << trap.sExpression << ": " << trap.sMessage;
+    const auto Says = [&](const std::string& sText) {
+        return std::any_of(captured.begin(), captured.end(),
+                           [&](const auto& trap) { return trap.sMessage.find(sText) != std::string::npos; });
+    };
+    EXPECT_TRUE(Says("LevelData.Level01 (Context 2) is destroyed when _Level01.xmp loads")) << traps.Expressions();
+    EXPECT_TRUE(Says("GameLevel.Game: no TGameLevelData of the level package _Level01.xmp names this level in its "
+                     "GameLevel: there is no level to play"))
+        << traps.Expressions();
+    auto* pLevel = Cast<TGameLevel>(FindInstanceByName("GameLevel.Game"));
+    ASSERT_NE(nullptr, pLevel);
+    EXPECT_EQ(nullptr, pLevel->GetGameLevelData());
+    ASSERT_NE(nullptr, TApplication::GetSingleton());
+    EXPECT_TRUE(TApplication::GetSingleton()->HasUnreadablePackage());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "SoundObjectsFixture.h"
 
 #include "Support/AssertionCapture.h"
+#include "Support/UnsetRequired.h"
 #include "TAV/Core/SnapshotReader.h"
 #include "TAV/Core/SnapshotWriter.h"
 
@@ -83,9 +84,9 @@ TEST_F(SoundListenerTest, IndicesAreNotRenumberedAfterADestruction)
     EXPECT_EQ(TSoundListener::GetNumListeners(), 2);
     pNext->SetListenerIndex(3);
     EXPECT_EQ(pNext->GetListenerIndex(), 3);
-    ExpectAssertions expected; // never given a manager
+    ExpectAssertions expected; // never given a manager: it has none to leave
     DestroyNow(pNext);
-    EXPECT_EQ(expected.Count(), 1u);
+    EXPECT_EQ(expected.Count(), 0u) << expected.Expressions();
 }
 
 // A fifth listener counts 5; the kit takes a count over four as one and ignores the selection
@@ -123,15 +124,15 @@ TEST_F(SoundListenerTest, LoadingAListenerSendsNothing)
     EXPECT_EQ(Written(pListener), "Orientation=pos 1m 2m 3m  rot 0  0  0\nVelocity=4  5  6\nSoundMgr=REF:$00000100\n");
 }
 
-TEST_F(SoundListenerTest, AListenerWithoutManagerAsserts)
+// Its manager is named as its package loads; without it the listener hears nothing, in silence.
+TEST_F(SoundListenerTest, AListenerWithoutManagerStandsIdle)
 {
     auto* pListener = Create<TSoundListener>();
+    EXPECT_EQ(TestSupport::UnsetRequired(pListener), "SoundMgr");
     ExpectAssertions expected;
     pListener->Initialize(false);
     DestroyNow(pListener);
-    ASSERT_EQ(expected.Count(), 2u) << expected.Expressions();
-    EXPECT_EQ(expected.Captured()[0].sExpression, "m_pSoundMgr != NULL");
-    EXPECT_EQ(expected.Captured()[1].sExpression, "m_pSoundMgr != NULL");
+    EXPECT_EQ(expected.Count(), 0u) << expected.Expressions();
     EXPECT_EQ(TSoundListener::GetNumListeners(), 0);
 }
 

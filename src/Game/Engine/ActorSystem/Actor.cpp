@@ -24,7 +24,7 @@ TAV_IMPLEMENT_FIELDS(TActor, TActivityContainer);
 
 TAV_PROPERTIES(TActor) {
     TAV_POINTER_PROPERTY("ActorAnimations", ID_TActorAnimations, GetActorAnimations);
-    TAV_PROPERTY(POINTER, "SceneElement", GetSceneElement);
+    TAV_REQUIRED_PROPERTY(POINTER, "SceneElement", GetSceneElement);
     TAV_PROPERTY(MATRIX, "LocalTransform", GetLocalTransformProperty, SetLocalTransformProperty);
     TAV_PROPERTY(MATRIX, "PrevWorldTransform", GetPrevWorldTransform);
     TAV_PROPERTY(MATRIX, "PrevLocalTransform", GetPrevLocalTransform);
@@ -48,8 +48,9 @@ void TActor::Initialize(bool bPropertiesRead)
     TActivityContainer::Initialize(bPropertiesRead);
     // An actor made during a frame's update misses that frame's begin: until its first begin of
     // frame, where it started is where it stands now (a package gives its own).
+    // A package's actor without its element was named as the package loaded: it stands idle.
     if (bPropertiesRead)
-        FollowSceneElement();
+        m_bMissingSceneElementReported = GetSceneElement() == nullptr;
     else
         SaveTransforms();
 }

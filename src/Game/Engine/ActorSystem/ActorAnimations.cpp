@@ -7,7 +7,7 @@ TAV_IMPLEMENT_CLASS(TActorAnimations, TInstance, FACTORY_PRIORITY_SCENE_NODE, 1)
 TAV_IMPLEMENT_FIELDS(TActorAnimations, TInstance);
 
 TAV_PROPERTIES(TActorAnimations) {
-    TAV_PROPERTY(POINTER, "BasePostureAnimation", GetBasePostureAnimation, SetBasePostureAnimation);
+    TAV_REQUIRED_PROPERTY(POINTER, "BasePostureAnimation", GetBasePostureAnimation, SetBasePostureAnimation);
 }
 
 template <class TArchive>
@@ -19,5 +19,4 @@ void TActorAnimations::ExchangeProperties(TArchive* pArchive)
 void TActorAnimations::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
-    TAV_ASSERT_MSG(m_pBasePostureAnimation != NULL, "No BasePosture was defined for physical actor!");
 }

@@ -36,7 +36,7 @@ TAV_PROPERTIES(TLevel) {
     TAV_RANGED_PROPERTY(REAL, "FadeFactor", FromTo(0, 1), GetFadeFactor, SetFadeFactor);
     TAV_PROPERTY(REAL, "MipMapLodBias", GetMipMapLodBias, SetMipMapLodBias);
     TAV_REQUIRED_PROPERTY(POINTER, "SceneCamera", GetSceneCamera, SetSceneCamera);
-    TAV_PROPERTY(POINTER, "SceneRoot", GetSceneRoot);
+    TAV_REQUIRED_PROPERTY(POINTER, "SceneRoot", GetSceneRoot);
 }
 
 template <class TArchive>
@@ -229,8 +229,11 @@ void TLevel::ResetLevelClock()
 
 bool TLevel::Load(const char* pPath)
 {
-    TSceneRoot* pRoot = m_pSceneRoot.Get();
-    if (!TAV_ASSERT(pRoot != nullptr && pRoot->GetWorld() != NULL) || !TAV_ASSERT(m_Parts.empty()))
+    // Without its scene root (the package's load named it) the level has no world to load into.
+    TSceneRoot* pRoot = GetSceneRoot();
+    if (pRoot == nullptr)
+        return false;
+    if (!TAV_ASSERT(pRoot->GetWorld() != NULL) || !TAV_ASSERT(m_Parts.empty()))
         return false;
     RwStream* pStm = RwStreamOpen(rwSTREAMFILENAME, rwSTREAMREAD, pPath);
     if (!TAV_ASSERT(pStm != NULL))
@@ -323,8 +326,10 @@ void TLevel::Render()
 
 void TLevel::RenderWorld()
 {
-    TSceneRoot* pRoot = m_pSceneRoot.GetLivePtr();
-    if (!TAV_ASSERT_MSG(pRoot != nullptr && pRoot->GetWorld() != NULL, "m_pSceneRoot -> GetWorld ( ) != NULL"))
+    TSceneRoot* pRoot = GetSceneRoot();
+    if (pRoot == nullptr)
+        return;
+    if (!TAV_ASSERT_MSG(pRoot->GetWorld() != NULL, "m_pSceneRoot -> GetWorld ( ) != NULL"))
         return;
     // The scene camera, between its begin and end update; without one nothing can be culled or drawn.
     const RwCamera* pCamera = RwCameraGetCurrentCamera();

@@ -17,7 +17,8 @@ TAV_IMPLEMENT_CLASS_WITH_INTERFACE(TPhysicalActor, TActor, FACTORY_PRIORITY_ACTO
 TAV_IMPLEMENT_FIELDS(TPhysicalActor, TActor);
 
 TAV_PROPERTIES(TPhysicalActor) {
-    TAV_PROPERTY(POINTER, "CollisionObject", GetCollisionObject);
+    // Without it nothing hits the actor, nor it anything.
+    TAV_REQUIRED_PROPERTY(POINTER, "CollisionObject", GetCollisionObject);
     TAV_PROPERTY(REAL, "Health", GetHealth, SetHealth);
     TAV_PROPERTY(REAL, "Impact", GetImpact, SetImpact);
 }

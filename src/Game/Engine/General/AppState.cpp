@@ -1,6 +1,7 @@
 #include "Game/Engine/General/AppState.h"
 
 #include "TAV/Core/DescribeInstance.h"
+#include "TAV/Core/Factory.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -53,6 +54,16 @@ bool TAppState::RunsInChain(const TAppState* pState) const
 
 bool TAppState::Runs(const TAppState* pState) const
 {
+    return RunsAny([pState](const TAppState* pRun) { return pRun == pState; });
+}
+
+bool TAppState::RunsStateOf(const TFactory* pFactory) const
+{
+    return RunsAny([pFactory](const TAppState* pRun) { return pRun->GetInstanceFactory()->IsDerivedFrom(pFactory); });
+}
+
+bool TAppState::RunsAny(const std::function<bool(const TAppState*)>& fnMatch) const
+{
     // States set by hand (the debug menu) may close a loop: each is walked once.
     std::vector<const TAppState*> toWalk = GetStatesRun();
     std::vector<const TAppState*> walked;
@@ -61,7 +72,7 @@ bool TAppState::Runs(const TAppState* pState) const
         toWalk.pop_back();
         if (pRun == nullptr || std::find(walked.begin(), walked.end(), pRun) != walked.end())
             continue;
-        if (pRun == pState)
+        if (fnMatch(pRun))
             return true;
         walked.push_back(pRun);
         const std::vector<const TAppState*> below = pRun->GetStatesRun();

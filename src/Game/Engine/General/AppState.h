@@ -10,9 +10,11 @@
 #include "TAV/Core/ClassMacros.h"
 #include "TAV/Core/RawPtr.h"
 
+#include <functional>
 #include <vector>
 
 class IArchiveReader;
+class TFactory;
 
 class TAppState : public TActivity {
     TAV_DECLARE_CLASS(TAppState);
@@ -56,6 +58,8 @@ public:
     virtual std::vector<const TAppState*> GetStatesRun() const { return {}; }
     // Whether the state is among the states this one runs, all the way down.
     bool Runs(const TAppState* pState) const;
+    // Whether a state of the class (or of a class derived from it) is among them.
+    bool RunsStateOf(const TFactory* pFactory) const;
 
 protected:
     // Whether a state read from a package can run under this one: one that would run this state
@@ -67,6 +71,7 @@ protected:
     bool ReadStateToRun(IArchiveReader* pReader, const char* pName, TRawPtr<TAppState>& rpState) const;
 
 private:
+    bool RunsAny(const std::function<bool(const TAppState*)>& fnMatch) const;
     bool StateMachineAdapter(TStateMachine* pMachine, TStateMachineInfo* pInfo, const TMessage* pMessage);
     // True when this state or one below it in the chain of active sub-states is pState.
     bool RunsInChain(const TAppState* pState) const;

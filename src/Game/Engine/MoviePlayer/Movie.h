@@ -17,7 +17,7 @@ class TMovie : public TInstance {
     TAV_DECLARE_FIELDS();
 
 public:
-    TMovieCategory* GetMovieCategory() const { return m_pMovieCategory.GetPtr(); }
+    TMovieCategory* GetMovieCategory() const { return m_pMovieCategory.GetLivePtr(); }
     void SetMovieCategory(TMovieCategory* pCategory) { m_pMovieCategory.Assign(pCategory); }
     bool GetIsPlaying() const { return m_bIsPlaying; }
     void SetIsPlaying(bool bIsPlaying) { m_bIsPlaying = bIsPlaying; }

@@ -35,7 +35,7 @@ TAV_PROPERTIES(TParticleEmitter) {
     TAV_PROPERTY(BOOLEAN, "Loop", GetLoop, SetLoop);
     TAV_PROPERTY(BOOLEAN, "LocalSpace", GetLocalSpace, SetLocalSpace);
     TAV_PROPERTY(REAL, "ParticleRateVariation", GetParticleRateVariation, SetParticleRateVariation);
-    TAV_PROPERTY(POINTER, "Pool", GetPool);
+    TAV_REQUIRED_PROPERTY(POINTER, "Pool", GetPool);
     TAV_PROPERTY(REAL, "EndMarker", GetEndMarker);
     TAV_PROPERTY(BOOLEAN, "Working", GetWorking);
     TAV_PROPERTY(REAL, "TotalElapsedTime", GetTotalElapsedTime);
@@ -89,7 +89,8 @@ void TParticleEmitter::Initialize(bool bPropertiesRead)
     if (!TAV_ASSERT(pElement != NULL) || !TAV_ASSERT(pElement->GetType() == ESceneElementType_Node))
         return;
     TParticlePool* pPool = m_pPool.GetLivePtr();
-    if (!TAV_ASSERT(m_pPool != NULL) || pPool == nullptr)
+    // Without its pool (the package's load named it) the emitter emits nothing.
+    if (pPool == nullptr)
         return;
     // A package saved with the emitter names it as the pool's parent already; any other parent
     // is refused by AddSubActivity.

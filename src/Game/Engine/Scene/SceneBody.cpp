@@ -18,6 +18,8 @@ TAV_IMPLEMENT_FIELDS(TSceneBody, TSceneNode);
 TAV_PROPERTIES(TSceneBody) {
     TAV_PROPERTY(STRING, "ClumpFilename", GetClumpFilename);
     TAV_REQUIRED_PROPERTY(POINTER, "ClumpAsset", GetClumpAsset);
+    // A body puts its model into its root's world: without one it is never drawn.
+    TAV_REQUIRED_PROPERTY(POINTER, "Root", GetRoot);
     TAV_PROPERTY(BOOLEAN, "Visible", GetVisible, SetVisible);
 }
 
@@ -79,7 +81,7 @@ void TSceneBody::Initialize(bool bPropertiesRead)
     m_pClonedRpClump = pAsset->CloneClump();
     if (!TAV_ASSERT(m_pClonedRpClump != NULL))
         return;
-    if (TSceneRoot* pRoot = FollowRoot())
+    if (TSceneRoot* pRoot = GetRoot())
         RpWorldAddClump(pRoot->GetWorld(), m_pClonedRpClump);
 
     RwFrame* pModelFrame = RpClumpGetFrame(m_pClonedRpClump);

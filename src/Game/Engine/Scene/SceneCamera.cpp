@@ -24,6 +24,8 @@ TAV_PROPERTIES(TSceneCamera) {
     TAV_RANGED_PROPERTY(REAL, "NearClippingPlane", Above(0), GetNearClippingPlane);
     TAV_RANGED_PROPERTY(REAL, "FarClippingPlane", Above(0), GetFarClippingPlane);
     TAV_PROPERTY(BOOLEAN, "HasPerspective", GetHasPerspective);
+    // A camera sees its root's world: without one it sees nothing.
+    TAV_REQUIRED_PROPERTY(POINTER, "Root", GetRoot);
 }
 
 namespace {
@@ -91,7 +93,7 @@ void TSceneCamera::Initialize(bool bPropertiesRead)
     }
     RwCameraSetProjection(m_pCamera, m_bHasPerspective ? rwPERSPECTIVE : rwPARALLEL);
     UpdateViewWindow();
-    if (TSceneRoot* pRoot = FollowRoot())
+    if (TSceneRoot* pRoot = GetRoot())
         RpWorldAddCamera(pRoot->GetWorld(), m_pCamera);
     DebugMenuAddInstance(this, GetName());
 }

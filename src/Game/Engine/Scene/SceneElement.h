@@ -88,9 +88,6 @@ public:
     bool IsLinked() const { return m_ChildNode.IsLinked(); }
 
 protected:
-    // The root, for the classes that put kit objects into its world: an unset or dead root
-    // asserts the pointer's check and answers NULL.
-    TSceneRoot* FollowRoot() const { return m_pRoot.Get(); }
     // The root was set and has died since, taking its world with it.
     bool HasRootDied() const { return m_pRoot.GetPtr() == TAV_INVALID_PTR; }
     // The root's world while both live, else NULL.

@@ -30,6 +30,8 @@ TAV_PROPERTIES(TSceneLight) {
     TAV_PROPERTY(BOOLEAN, "InfluencesWorld", GetInfluencesWorld, SetInfluencesWorld);
     TAV_PROPERTY(BOOLEAN, "InfluencesActors", GetInfluencesActors, SetInfluencesActors);
     TAV_PROPERTY(COLOR, "LightSpecColor", GetLightSpecColor, SetLightSpecColor);
+    // A light lights its root's world: without one it lights nothing.
+    TAV_REQUIRED_PROPERTY(POINTER, "Root", GetRoot);
 }
 
 template <class TArchive>
@@ -49,7 +51,7 @@ TSceneLight::~TSceneLight()
     if (m_pRWLight == nullptr)
         return;
     if (!HasRootDied())
-        if (TSceneRoot* pRoot = FollowRoot())
+        if (TSceneRoot* pRoot = GetRoot())
             pRoot->RemoveLight(this);
     RpLightDestroy(m_pRWLight);
 }
@@ -67,7 +69,7 @@ void TSceneLight::Initialize(bool bPropertiesRead)
     RpLightSetRadius(m_pRWLight, m_fLightRadius);
     RpLightSetConeAngle(m_pRWLight, m_fLightConeAngle);
     RpLightSetFrame(m_pRWLight, m_pFrame);
-    if (TSceneRoot* pRoot = FollowRoot())
+    if (TSceneRoot* pRoot = GetRoot())
         pRoot->AddLight(this);
 }
 
@@ -118,7 +120,7 @@ void TSceneLight::Reregister(FChange&& fnChange)
         fnChange();
         return;
     }
-    TSceneRoot* pRoot = FollowRoot();
+    TSceneRoot* pRoot = GetRoot();
     if (pRoot != nullptr)
         pRoot->RemoveLight(this);
     fnChange();

@@ -13,7 +13,7 @@ TAV_IMPLEMENT_CLASS(TCameraFreeActor, TActor, FACTORY_PRIORITY_ACTOR, 1);
 TAV_IMPLEMENT_FIELDS(TCameraFreeActor, TActor);
 
 TAV_PROPERTIES(TCameraFreeActor) {
-    TAV_PROPERTY(POINTER, "InputController", GetInputController, SetInputController);
+    TAV_REQUIRED_PROPERTY(POINTER, "InputController", GetInputController, SetInputController);
 }
 
 namespace {
@@ -42,7 +42,6 @@ void TCameraFreeActor::SetInputController(TInputControllerCameraFree* pControlle
 void TCameraFreeActor::Initialize(bool bPropertiesRead)
 {
     TActor::Initialize(bPropertiesRead);
-    TAV_ASSERT(m_pInputController != NULL);
     m_Movement = TVector3(0.0f, 0.0f, 0.0f);
     m_fYaw = 0.0f;
     m_fPitch = 0.0f;
@@ -53,13 +52,11 @@ void TCameraFreeActor::Initialize(bool bPropertiesRead)
 
 void TCameraFreeActor::UpdateSelf(float fFrameTime)
 {
-    // An unset controller asserts here, a dead one in the pointer's own check.
-    if (TAV_ASSERT(m_pInputController != NULL)) {
-        if (TInputControllerCameraFree* pController = m_pInputController.Get()) {
-            m_pRunningController = pController;
-            pController->Update(fFrameTime);
-            m_pRunningController = nullptr;
-        }
+    // Without its controller (the package's load named it) the camera stays where it is.
+    if (TInputControllerCameraFree* pController = GetInputController()) {
+        m_pRunningController = pController;
+        pController->Update(fFrameTime);
+        m_pRunningController = nullptr;
     }
     if (m_bChanged)
         RebuildTransform();

@@ -41,7 +41,7 @@ TAV_IMPLEMENT_CLASS_WITH_TABLES(TFighterActor, TPhysicalActor, FACTORY_PRIORITY_
 TAV_IMPLEMENT_FIELDS(TFighterActor, TPhysicalActor);
 
 TAV_PROPERTIES(TFighterActor) {
-    TAV_PROPERTY(POINTER, "InputController", GetInputController, SetInputController);
+    TAV_REQUIRED_PROPERTY(POINTER, "InputController", GetInputController, SetInputController);
     TAV_PROPERTY(INTEGER, "PlayerIndex", GetPlayerIndex, SetPlayerIndex);
     TAV_PROPERTY(POINTER, "EngineSound", GetEngineSound, SetEngineSound);
     TAV_PROPERTY(POINTER, "ExplosionSound", GetExplosionSound, SetExplosionSound);
@@ -110,10 +110,10 @@ void TFighterActor::Initialize(bool bPropertiesRead)
     // Whatever the package named, every fighter explodes with the one sound.
     m_pExplosionSound.Assign(Cast<TSoundSource>(TInstance::FindInstance(ID_SS_EXPLOSION01)));
     TAV_ASSERT(m_pExplosionSound != NULL);
-    TAV_ASSERT(m_pInputController != NULL);
 
+    // Without its body (the package's load named its scene element) the fighter stands idle.
     TSceneBody* pBody = GetBody();
-    if (!TAV_ASSERT(pBody != NULL))
+    if (pBody == nullptr)
         return;
     pBody->SetVisible(m_bIsEnabled);
     SetIsEnabled(m_bIsEnabled);
@@ -128,15 +128,17 @@ void TFighterActor::SetIsEnabled(bool bEnabled)
     if (TCollisionObject* pCollisionObject = GetCollisionObject())
         pCollisionObject->SetEnabled(bEnabled);
     m_bIsEnabled = bEnabled;
-    TSceneBody* pBody = GetBody();
-    if (TAV_ASSERT(pBody != NULL))
+    if (TSceneBody* pBody = GetBody())
         pBody->SetVisible(bEnabled);
 }
 
 void TFighterActor::UpdateSelf(float fFrameTime)
 {
+    // Without its body (the package's load named its scene element) the fighter stands idle.
+    if (GetBody() == nullptr)
+        return;
     if (m_bIsInputControlled) {
-        if (TInputControllerFighter* pController = m_pInputController.Get())
+        if (TInputControllerFighter* pController = GetInputController())
             pController->UpdateMovement(fFrameTime);
     }
     if (!m_bIsAlive)
@@ -159,7 +161,6 @@ void TFighterActor::UpdateDeadTimer(float fFrameTime)
 {
     if (!m_bIsEnabled)
         return;
-    TAV_ASSERT(GetBody() != NULL);
     m_fCurDeadTime += fFrameTime;
     // Only beyond the dead time, not on reaching it.
     if (m_fCurDeadTime > m_fDeadTime)
@@ -169,7 +170,7 @@ void TFighterActor::UpdateDeadTimer(float fFrameTime)
 void TFighterActor::UpdateHitTimers(float fFrameTime)
 {
     TSceneBody* pBody = GetBody();
-    if (!TAV_ASSERT(pBody != NULL))
+    if (pBody == nullptr)
         return;
     m_fCurHitTime += fFrameTime;
     if (m_fCurHitTime >= m_fHitDisplayTime) {
@@ -219,10 +220,10 @@ void TFighterActor::CollectPickup(TPickupActor* pPickup)
     const TPickupCategory* pCategory = pPickup->GetPickupCategory();
     const uint32_t nCategoryId = pCategory != nullptr ? pCategory->GetId() : 0;
     if (nCategoryId == ID_CAT_ORGANIC_MUTATOR_PICKUP) {
-        if (TMutationLevel* pMutationLevel = m_pMutationLevel.Get())
+        if (TMutationLevel* pMutationLevel = GetMutationLevel())
             pMutationLevel->AddOrganic();
     } else if (nCategoryId == ID_CAT_MECHANIC_MUTATOR_PICKUP) {
-        if (TMutationLevel* pMutationLevel = m_pMutationLevel.Get())
+        if (TMutationLevel* pMutationLevel = GetMutationLevel())
             pMutationLevel->AddMechanic();
     } else if (nCategoryId == ID_CAT_LIFE_PICKUP) {
         if (m_nNumLivesLeft < MAX_LIVES)
@@ -244,7 +245,7 @@ void TFighterActor::Die(TCollisionObject* /*pOther*/)
     m_bIsCollision = false;
     m_bIsFiring = false;
     m_bIsInputControlled = false;
-    if (TSoundSource* pExplosionSound = m_pExplosionSound.Get())
+    if (TSoundSource* pExplosionSound = m_pExplosionSound.GetLivePtr())
         pExplosionSound->Play();
     m_bStartExplosion = true;
     ReportGameEvent(EGameEvent::LifeLost, this);

@@ -23,6 +23,8 @@
 #include "Kits/RenderWare/RwMatrix.h"
 #include "Platform/Device/DeviceTypes.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/DataError.h"
+#include "TAV/Core/DescribeInstance.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/PathResolver.h"
 #include "TAV/Core/Text.h"
@@ -31,6 +33,7 @@
 #include "TAV/Sound/SoundListener.h"
 #include "TAV/Sound/SoundMgr.h"
 #include "TAV/Sound/SoundSource.h"
+#include "TAV/Xml/PackagePlaces.h"
 #include "TAV/Xml/XmlArchive.h"
 
 #include <algorithm>
@@ -39,9 +42,10 @@ TAV_IMPLEMENT_CLASS(TGameLevel, TLevel, FACTORY_PRIORITY_LEVEL, 1);
 TAV_IMPLEMENT_FIELDS(TGameLevel, TLevel);
 
 TAV_PROPERTIES(TGameLevel) {
-    TAV_PROPERTY(POINTER, "AppStateGame", GetAppStateGame);
+    TAV_REQUIRED_PROPERTY(POINTER, "AppStateGame", GetAppStateGame);
     TAV_PROPERTY(POINTER, "SectionManager", GetSectionManager);
-    TAV_PROPERTY(POINTER, "CollisionSoup", GetCollisionSoup);
+    // Without it nothing in the level hits anything.
+    TAV_REQUIRED_PROPERTY(POINTER, "CollisionSoup", GetCollisionSoup);
     TAV_PROPERTY(REAL, "QuitLength", GetQuitLength, SetQuitLength);
     TAV_REQUIRED_PROPERTY(POINTER, "GamePlaneActor", GetGamePlaneActor);
     TAV_REQUIRED_PROPERTY(POINTER, "BulletPool", GetBulletPool);
@@ -140,8 +144,9 @@ void TGameLevel::Initialize(bool bPropertiesRead)
 
 void TGameLevel::LoadLevel()
 {
-    if (TAV_ASSERT(m_pAppStateGame != NULL))
-        m_pAppStateGame.Get()->SetGameLevel(this);
+    // Without its game state (the package's load named it) the level is never played.
+    if (TAppStateGame* pState = GetAppStateGame())
+        pState->SetGameLevel(this);
     TApplication* pApplication = TApplication::GetSingleton();
     if (!TAV_ASSERT(pApplication != NULL))
         return;
@@ -163,21 +168,40 @@ void TGameLevel::LoadLevel()
             return;
         }
     }
-    // The level data of the package has bound itself to this level while it loaded. One that a
-    // file gave the level beside the package died as the package replaced the level's context.
-    if (TGameLevelData* pLevelData = m_pGameLevelData.GetLivePtr(); TAV_ASSERT(pLevelData != NULL))
-        Load(GetDataPath(pLevelData->GetZelFilenameXBox()));
+    // The level data of the package has bound itself to this level while it loaded. Level data
+    // that the load destroyed (an instance of the level's context kept in another package, named
+    // as it died) is as good as none.
+    TGameLevelData* pLevelData = GetGameLevelData();
+    if (pLevelData == nullptr) {
+        ReportNoLevelData(pLevelToPlay);
+        pApplication->StopForUnreadablePackage();
+        return;
+    }
+    Load(GetDataPath(pLevelData->GetZelFilenameXBox()));
 
-    if (TSoundSource* pMusic = m_pDemoMusic.Get())
+    if (TSoundSource* pMusic = GetDemoMusic())
         pMusic->Play();
     BindDebugInput();
     pApplication->SetRequestReset(true);
 }
 
+void TGameLevel::ReportNoLevelData(const TStaticLevelData* pLevelToPlay)
+{
+    const std::string sPackage =
+        pLevelToPlay != nullptr ? " the level package " + std::string(PackageFileName(pLevelToPlay->GetFilename())) : "";
+    const std::string sMessage = std::string(LabelInstance(this)) + ": no TGameLevelData of" +
+                                 (sPackage.empty() ? " the packages" : sPackage) +
+                                 " names this level in its GameLevel: there is no level to play";
+    if (const TPackagePlace* pPlace = FindPackagePlace(this))
+        DataErrorFailed(pPlace->m_pFile->c_str(), static_cast<int>(pPlace->m_nLine), sMessage.c_str());
+    else
+        TAV_ASSERT_MSG(false, sMessage.c_str());
+}
+
 void TGameLevel::Start()
 {
     TLevel::Start();
-    if (TGamePlaneActor* pGamePlane = m_pGamePlaneActor.Get())
+    if (TGamePlaneActor* pGamePlane = GetGamePlaneActor())
         pGamePlane->Start();
 }
 
@@ -286,7 +310,7 @@ void TGameLevel::OnDescendantRemoved(TActivityContainer* pContainer, TActivity* 
 
 void TGameLevel::SpawnExplosion(const RwMatrix& mWorld, bool bEnemy)
 {
-    TGamePlaneActor* pGamePlane = m_pGamePlaneActor.Get();
+    TGamePlaneActor* pGamePlane = GetGamePlaneActor();
     if (pGamePlane == nullptr)
         return;
     RwV3d vPosition;

@@ -34,6 +34,7 @@ class TParticlePool;
 class TScreenRectangle;
 class TSectionManager;
 class TSoundSource;
+class TStaticLevelData;
 
 class TGameLevel : public TLevel, public IWorld {
     TAV_DECLARE_CLASS(TGameLevel);
@@ -62,7 +63,8 @@ public:
     // The level's initialisation, then LoadLevel, unless it is the running level already.
     void Initialize(bool bPropertiesRead) override;
     // Registers the level, loads its level package and level file, starts the demo music, binds
-    // the debug buttons and asks the application for a reset.
+    // the debug buttons and asks the application for a reset. A level package that binds no level
+    // data to the level leaves nothing to play: named at the level's line, the game ends.
     void LoadLevel();
     // Starts the game plane, which begins the section script.
     void Start() override;
@@ -139,6 +141,7 @@ public:
     void SetRenderWatch(bool bRenderWatch) { m_bRenderWatch = bRenderWatch; }
 
 private:
+    void ReportNoLevelData(const TStaticLevelData* pLevelToPlay);
     // True while at least one fighter of the game plane is enabled.
     bool IsAnyFighterEnabled();
     // Fires the current section script's end (or next) event with the game plane's flow marker.

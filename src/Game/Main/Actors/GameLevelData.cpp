@@ -11,14 +11,14 @@ TAV_PROPERTIES(TGameLevelData) {
     TAV_PROPERTY(STRING, "Name", GetLevelName);
     TAV_PROPERTY(STRING, "ZelFilenamePC", GetZelFilenamePC);
     TAV_PROPERTY(STRING, "ZelFilenameXBox", GetZelFilenameXBox);
-    TAV_PROPERTY(POINTER, "GameLevel", GetGameLevel, SetGameLevel);
+    TAV_REQUIRED_PROPERTY(POINTER, "GameLevel", GetGameLevel, SetGameLevel);
 }
 
 void TGameLevelData::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
-    if (TAV_ASSERT(m_pGameLevel != NULL))
-        m_pGameLevel.Get()->SetGameLevelData(this);
+    if (TGameLevel* pLevel = GetGameLevel())
+        pLevel->SetGameLevelData(this);
 }
 
 void TGameLevelData::SetGameLevel(TGameLevel* pGameLevel) { m_pGameLevel.Assign(pGameLevel); }

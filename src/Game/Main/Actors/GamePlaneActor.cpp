@@ -96,8 +96,8 @@ TAV_IMPLEMENT_FIELDS(TGamePlaneActor, TActor);
 
 TAV_PROPERTIES(TGamePlaneActor) {
     TAV_LIST_PROPERTY(POINTER, "FighterList", GetFighterList);
-    TAV_PROPERTY(POINTER, "SectionManager", GetSectionManager);
-    TAV_PROPERTY(POINTER, "FlowMarker", GetFlowMarker);
+    TAV_REQUIRED_PROPERTY(POINTER, "SectionManager", GetSectionManager);
+    TAV_REQUIRED_PROPERTY(POINTER, "FlowMarker", GetFlowMarker);
     TAV_PROPERTY(REAL, "CameraZoneWidth", GetCameraZoneWidth);
     TAV_PROPERTY(REAL, "CameraZoneHeight", GetCameraZoneHeight);
     TAV_PROPERTY(REAL, "PanScale", GetPanScale);
@@ -107,7 +107,7 @@ TAV_PROPERTIES(TGamePlaneActor) {
     TAV_PROPERTY(REAL, "PanStartVelocity", GetPanStartVelocity);
     TAV_PROPERTY(REAL, "PanMax", GetPanMax);
     TAV_PROPERTY(REAL, "PanStart", GetPanStart);
-    TAV_PROPERTY(POINTER, "GameLevel", GetGameLevel);
+    TAV_REQUIRED_PROPERTY(POINTER, "GameLevel", GetGameLevel);
     TAV_PROPERTY(REAL, "CollisionSphereRadius", GetCollisionSphereRadius);
     TAV_PROPERTY(BOOLEAN, "FrameByFrame", GetFrameByFrame, SetFrameByFrame);
 }
@@ -150,14 +150,11 @@ bool TGamePlaneActor::IsActive(const TFighterActor* pFighter) { return pFighter 
 void TGamePlaneActor::Initialize(bool bPropertiesRead)
 {
     TActor::Initialize(bPropertiesRead);
-    TAV_ASSERT(m_pGameLevel != NULL);
-    TAV_ASSERT(m_pSectionManager != NULL);
-    TAV_ASSERT(m_pFlowMarker != NULL);
     TAV_ASSERT(m_FighterList.size() > 0);
 
-    m_pFirstFighter = m_FighterList.empty() ? nullptr : m_FighterList[0];
+    m_pFirstFighter.Assign(m_FighterList.empty() ? nullptr : m_FighterList[0]);
     // Three or more entries carry the first fighter alone.
-    m_pSecondFighter = m_FighterList.size() == 2 ? m_FighterList[1] : nullptr;
+    m_pSecondFighter.Assign(m_FighterList.size() == 2 ? m_FighterList[1] : nullptr);
 
     if (TSectionManager* pSectionManager = GetSectionManager())
         if (TSectionScript* pSectionScript = pSectionManager->GetSectionScript())
@@ -190,9 +187,7 @@ void TGamePlaneActor::BuildCollisionSphere(float fRadius)
 
 void TGamePlaneActor::Start()
 {
-    TAV_ASSERT(m_pFlowMarker != NULL);
-    TAV_ASSERT(m_pSectionManager != NULL);
-    // A link that died is as good as none.
+    // A link that is not set (the package's load named it) or that died leaves the plane where it is.
     TFlowMarker* pFlowMarker = GetFlowMarker();
     TSectionManager* pSectionManager = GetSectionManager();
     if (pFlowMarker == nullptr || pSectionManager == nullptr)
@@ -213,7 +208,7 @@ void TGamePlaneActor::BeginFrame(float fFrameTime)
 {
     if (TFlowMarker* pFlowMarker = GetFlowMarker())
         pFlowMarker->BeginFrame(fFrameTime);
-    for (TFighterActor* pFighter : {m_pFirstFighter, m_pSecondFighter})
+    for (TFighterActor* pFighter : {GetFirstFighter(), GetSecondFighter()})
         if (IsActive(pFighter))
             pFighter->BeginFrame(fFrameTime);
     TActor::BeginFrame(fFrameTime);
@@ -223,7 +218,7 @@ void TGamePlaneActor::EndFrame(float fFrameTime)
 {
     if (TFlowMarker* pFlowMarker = GetFlowMarker())
         pFlowMarker->EndFrame(fFrameTime);
-    for (TFighterActor* pFighter : {m_pFirstFighter, m_pSecondFighter})
+    for (TFighterActor* pFighter : {GetFirstFighter(), GetSecondFighter()})
         if (IsActive(pFighter))
             pFighter->EndFrame(fFrameTime);
     TActor::EndFrame(fFrameTime);
@@ -249,7 +244,7 @@ void TGamePlaneActor::UpdateSelf(float fFrameTime)
     CollideWithScenery();
     pFlowMarker->UpdateFlowMatrix();
 
-    for (TFighterActor* pFighter : {m_pFirstFighter, m_pSecondFighter})
+    for (TFighterActor* pFighter : {GetFirstFighter(), GetSecondFighter()})
         if (IsActive(pFighter))
             pFighter->Update(fFrameTime);
 
@@ -264,7 +259,7 @@ void TGamePlaneActor::UpdateSelf(float fFrameTime)
             m_WorldTransformInverse.Invert(*pWorld);
     }
 
-    for (TFighterActor* pFighter : {m_pFirstFighter, m_pSecondFighter})
+    for (TFighterActor* pFighter : {GetFirstFighter(), GetSecondFighter()})
         if (IsActive(pFighter))
             pFighter->SetupCollisionForSimulation();
 
@@ -335,10 +330,10 @@ void TGamePlaneActor::UpdateCameraZone(float fFrameTime)
 {
     m_nCameraZoneFlags = 0;
     m_PanDirection = TVector3{0.0f, 0.0f, 0.0f};
-    if (IsActive(m_pFirstFighter))
-        ClampIntoCameraZone(m_pFirstFighter, 1);
-    if (IsActive(m_pSecondFighter))
-        ClampIntoCameraZone(m_pSecondFighter, 2);
+    if (TFighterActor* pFirst = GetFirstFighter(); IsActive(pFirst))
+        ClampIntoCameraZone(pFirst, 1);
+    if (TFighterActor* pSecond = GetSecondFighter(); IsActive(pSecond))
+        ClampIntoCameraZone(pSecond, 2);
 
     // No edge pressed: the pan snaps back to its start, with no slowing down.
     if (m_nCameraZoneFlags == 0) {
@@ -364,17 +359,17 @@ void TGamePlaneActor::UpdateCameraZone(float fFrameTime)
 void TGamePlaneActor::Render()
 {
     // Disabled fighters are asked too: they keep their bodies hidden themselves.
-    if (m_pFirstFighter != nullptr)
-        m_pFirstFighter->Render();
-    if (m_pSecondFighter != nullptr)
-        m_pSecondFighter->Render();
+    if (TFighterActor* pFirst = GetFirstFighter())
+        pFirst->Render();
+    if (TFighterActor* pSecond = GetSecondFighter())
+        pSecond->Render();
 }
 
 void TGamePlaneActor::RenderDebug()
 {
     if (TFlowMarker* pFlowMarker = GetFlowMarker())
         pFlowMarker->DrawDebug();
-    for (TFighterActor* pFighter : {m_pFirstFighter, m_pSecondFighter})
+    for (TFighterActor* pFighter : {GetFirstFighter(), GetSecondFighter()})
         if (IsActive(pFighter))
             pFighter->DrawCollisionCircle();
     if (m_bCollided == 1)
@@ -439,7 +434,7 @@ void TGamePlaneActor::OnEndOfSectionScript(TFlowMarker* pFlowMarker)
 {
     if (pFlowMarker != GetFlowMarker())
         return;
-    for (TFighterActor* pFighter : {m_pFirstFighter, m_pSecondFighter})
+    for (TFighterActor* pFighter : {GetFirstFighter(), GetSecondFighter()})
         if (IsActive(pFighter))
             pFighter->OnEndOfSectionScript();
 }

@@ -116,8 +116,8 @@ public:
     void SetFrameByFrame(bool bFrameByFrame) { m_bFrameByFrame = bFrameByFrame; }
 
     // The state of the last update, for the debug display and its readers.
-    TFighterActor* GetFirstFighter() const { return m_pFirstFighter; }
-    TFighterActor* GetSecondFighter() const { return m_pSecondFighter; }
+    TFighterActor* GetFirstFighter() const { return m_pFirstFighter.GetLivePtr(); }
+    TFighterActor* GetSecondFighter() const { return m_pSecondFighter.GetLivePtr(); }
     const TMatrix& GetViewMatrix() const { return m_ViewMatrix; }
     const std::vector<RwV3d>& GetCollisionSphere() const { return m_CollisionSphere; }
     bool GetCollided() const { return m_bCollided != 0; }
@@ -154,8 +154,10 @@ private:
     float m_fCollisionSphereRadius = 0.0f;
     bool m_bFrameByFrame = false;
 
-    TFighterActor* m_pFirstFighter = nullptr;
-    TFighterActor* m_pSecondFighter = nullptr;
+    // Registered: a fighter that dies before the plane (one of another package's context) leaves
+    // its place empty.
+    TRawPtr<TFighterActor> m_pFirstFighter;
+    TRawPtr<TFighterActor> m_pSecondFighter;
     TMatrix m_ViewMatrix;
     TMatrix m_WorldTransformInverse;
     std::vector<RwV3d> m_CollisionSphere;

@@ -12,7 +12,7 @@ TAV_IMPLEMENT_CLASS(TInputControllerCameraFree, TActorController, FACTORY_PRIORI
 TAV_IMPLEMENT_FIELDS(TInputControllerCameraFree, TActorController);
 
 TAV_PROPERTIES(TInputControllerCameraFree) {
-    TAV_PROPERTY(POINTER, "CameraFreeActor", GetCameraFreeActor, SetCameraFreeActor);
+    TAV_REQUIRED_PROPERTY(POINTER, "CameraFreeActor", GetCameraFreeActor, SetCameraFreeActor);
 }
 
 namespace {
@@ -41,7 +41,6 @@ void TInputControllerCameraFree::Initialize(bool bPropertiesRead)
 
 void TInputControllerCameraFree::Start()
 {
-    TAV_ASSERT(m_pCameraFreeActor != NULL);
     // Started again, the channels keep their bindings.
     if (m_LX.GetBindingCount() != 0)
         return;

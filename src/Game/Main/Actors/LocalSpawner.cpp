@@ -23,7 +23,7 @@ TAV_IMPLEMENT_CLASS_WITH_TABLES(TLocalSpawner, TSceneNode, FACTORY_PRIORITY_SPAW
 TAV_IMPLEMENT_FIELDS(TLocalSpawner, TSceneNode);
 
 TAV_PROPERTIES(TLocalSpawner) {
-    TAV_PROPERTY(POINTER, "WorldEnemyActor", GetWorldEnemyActor, SetWorldEnemyActor);
+    TAV_REQUIRED_PROPERTY(POINTER, "WorldEnemyActor", GetWorldEnemyActor, SetWorldEnemyActor);
 }
 
 template <class TArchive>
@@ -52,7 +52,8 @@ void TLocalSpawner::SetWorldEnemyActor(TWorldEnemyActor* pActor) { m_pWorldEnemy
 void TLocalSpawner::Initialize(bool bPropertiesRead)
 {
     TSceneNode::Initialize(bPropertiesRead);
-    if (!TAV_ASSERT(m_pWorldEnemyActor != NULL))
+    // Without its enemy (the package's load named it) the spawner stands idle.
+    if (WorldEnemy() == nullptr)
         return;
     SetupWorldEnemy();
 }
@@ -68,7 +69,7 @@ bool TLocalSpawner::IsGamePlaneMarker(const TTriggerHandlerData* pTriggerHandler
     return pTriggerHandlerData->m_pFlowMarker->GetId() == ID_GamePlaneFlowMarker;
 }
 
-TWorldEnemyActor* TLocalSpawner::WorldEnemy() const { return m_pWorldEnemyActor.Get(); }
+TWorldEnemyActor* TLocalSpawner::WorldEnemy() const { return GetWorldEnemyActor(); }
 
 void TLocalSpawner::OnDeactivate(TTriggerHandlerData* pTriggerHandlerData)
 {

@@ -32,10 +32,14 @@ TAV_REGISTER_NAMED_ID(ID_Midboss_BasePosture_animdesc, "Midboss_BasePosture.anim
 TAV_REGISTER_NAMED_ID(ID_Midboss_RotatingRingsIdle_animdesc, "Midboss_RotatingRingsIdle.animdesc");
 
 TAV_PROPERTIES(TMidbossActor) {
-    TAV_PROPERTY(POINTER, "LeftCannonAtt", GetLeftCannonAtt);
-    TAV_PROPERTY(POINTER, "RightCannonAtt", GetRightCannonAtt);
-    TAV_PROPERTY(POINTER, "LeftCannon", GetLeftCannon);
-    TAV_PROPERTY(POINTER, "RightCannon", GetRightCannon);
+    TAV_REQUIRED_PROPERTY(POINTER, "LeftCannonAtt", GetLeftCannonAtt);
+    TAV_REQUIRED_PROPERTY(POINTER, "RightCannonAtt", GetRightCannonAtt);
+    TAV_REQUIRED_PROPERTY(POINTER, "LeftCannon", GetLeftCannon);
+    TAV_REQUIRED_PROPERTY(POINTER, "RightCannon", GetRightCannon);
+    // The mid-boss comes and goes on the flow marker, along its path relative to it.
+    TAV_REQUIRED_PROPERTY(POINTER, "FlowMarker", GetFlowMarker, SetFlowMarker);
+    TAV_REQUIRED_PROPERTY(POINTER, "RelativeSplineAnimationAsset", GetRelativeSplineAnimationAsset,
+                          SetRelativeSplineAnimationAsset);
 }
 
 namespace {
@@ -43,13 +47,6 @@ namespace {
 constexpr float IDLE_CROSS_FADE_SECONDS = 1.0f;
 
 TSceneBody* BodyOf(TActor* pActor) { return pActor != nullptr ? Cast<TSceneBody>(pActor->GetSceneElement()) : nullptr; }
-
-// The flow marker is the base's member: its check keeps the text under which the assertion is
-// known.
-bool CheckFlowMarker(TFlowMarker* pFlowMarker)
-{
-    return pFlowMarker != nullptr || AssertFailed(__FILE__, __LINE__, "m_pFlowMarker != NULL", nullptr);
-}
 
 } // namespace
 
@@ -66,23 +63,21 @@ void TMidbossActor::Initialize(bool bPropertiesRead)
 {
     TWorldEnemyActor::Initialize(bPropertiesRead);
     // Read back over itself (a saved mid-boss loaded again), it keeps its mixer, its state machine
-    // and its place in the flow.
+    // and its place in the flow. What the mid-boss lacks of its package's references was named as
+    // the package loaded: without its body it neither animates nor carries its cannons, without its
+    // flow marker it never comes.
     const bool bAgain = m_pMixer.GetLivePtr() != nullptr;
     TSceneBody* pSceneBody = BodyOf(this);
-    if (TAV_ASSERT(pSceneBody != NULL) && !bAgain) {
+    if (pSceneBody != nullptr && !bAgain) {
         m_pMixer.Assign(StartActorMixer(this, pSceneBody));
         if (m_pMixer != nullptr)
             CreateStateMachine();
     }
-    TAV_ASSERT(m_pLeftCannonAtt != NULL);
-    TAV_ASSERT(m_pRightCannonAtt != NULL);
     if (pSceneBody != nullptr) {
         for (TAttachmentPoint* pAttachmentPoint : {GetLeftCannonAtt(), GetRightCannonAtt()})
             if (pAttachmentPoint != nullptr)
                 pAttachmentPoint->UpdateFromClump(pSceneBody->GetRpClump());
     }
-    TAV_ASSERT(m_pLeftCannon != NULL);
-    TAV_ASSERT(m_pRightCannon != NULL);
     if (!bAgain)
         Deactivate();
 }
@@ -166,7 +161,7 @@ void TMidbossActor::StartIdleAnimation()
 void TMidbossActor::Activate()
 {
     TFlowMarker* pFlowMarker = GetFlowMarker();
-    if (!CheckFlowMarker(pFlowMarker))
+    if (pFlowMarker == nullptr)
         return;
     const bool bComes = GetParentActivity() == nullptr;
     if (bComes)
@@ -179,7 +174,7 @@ void TMidbossActor::Activate()
 void TMidbossActor::Deactivate()
 {
     TFlowMarker* pFlowMarker = GetFlowMarker();
-    if (!CheckFlowMarker(pFlowMarker))
+    if (pFlowMarker == nullptr)
         return;
     const bool bGoes = GetParentActivity() != nullptr;
     if (bGoes)

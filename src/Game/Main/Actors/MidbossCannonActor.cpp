@@ -24,7 +24,7 @@ const TCannonNames s_MidbossCannonNames(MIDBOSS_CANNON_KIND);
 } // namespace
 
 TAV_PROPERTIES(TMidbossCannonActor) {
-    TAV_PROPERTY(POINTER, "BulletSpawnerAtt", GetBulletSpawnerAtt);
+    TAV_REQUIRED_PROPERTY(POINTER, "BulletSpawnerAtt", GetBulletSpawnerAtt);
     TAV_PROPERTY(REAL, "AimTime", GetAimTime);
 }
 
@@ -44,7 +44,6 @@ void TMidbossCannonActor::Initialize(bool bPropertiesRead)
     TSceneBody* pSceneBody = m_Animation.Start(this, TMidbossCannonTurnPA::GetFactory());
     if (pSceneBody == nullptr)
         return;
-    TAV_ASSERT(m_pBulletSpawnerAtt != NULL);
     pSceneBody->SetVisible(false);
 }
 

@@ -12,7 +12,7 @@ TAV_IMPLEMENT_CLASS(TRelativeSplineAnimationAsset, TInstance, FACTORY_PRIORITY_D
 TAV_IMPLEMENT_FIELDS(TRelativeSplineAnimationAsset, TInstance);
 
 TAV_PROPERTIES(TRelativeSplineAnimationAsset) {
-    TAV_PROPERTY(STRING, "AnimationFilename", GetAnimationFilename, SetAnimationFilename);
+    TAV_REQUIRED_PROPERTY(STRING, "AnimationFilename", GetAnimationFilename, SetAnimationFilename);
 }
 
 template <class TArchive>

@@ -23,8 +23,8 @@ public:
 
     // The base's, then Load, once: initialised again (read back over itself), it keeps its path.
     void Initialize(bool bPropertiesRead) override;
-    // Reads the path file. Asserts a path already read, a name left at "notset" and a file that
-    // cannot be read whole; there is no path then.
+    // Reads the path file. Asserts a path already read and a file that cannot be read whole; a
+    // name left at "notset" was named as the package loaded. There is no path then.
     void Load();
 
     // The path read at initialisation; NULL before, or when it could not be read.

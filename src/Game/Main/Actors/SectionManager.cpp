@@ -33,12 +33,12 @@ void TSectionManager::SetStartSection(TFlowSection* pStartSection) { m_pStartSec
 
 void TSectionManager::AddSection(TFlowSection* pSection)
 {
-    if (TAV_ASSERT(m_pSectionScript != NULL))
-        m_pSectionScript.Get()->AddSection(pSection);
+    if (TSectionScript* pScript = GetSectionScript())
+        pScript->AddSection(pSection);
 }
 
 void TSectionManager::RemoveSection(TFlowSection* pSection)
 {
-    if (TAV_ASSERT(m_pSectionScript != NULL))
-        m_pSectionScript.Get()->RemoveSection(pSection);
+    if (TSectionScript* pScript = GetSectionScript())
+        pScript->RemoveSection(pSection);
 }

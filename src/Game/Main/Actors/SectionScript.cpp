@@ -37,8 +37,8 @@ TAV_IMPLEMENT_FIELDS(TSectionScript, TInstance);
 
 TAV_PROPERTIES(TSectionScript) {
     TAV_LIST_PROPERTY(POINTER, "SectionList", GetSectionList);
-    TAV_PROPERTY(POINTER, "SectionManager", GetSectionManager);
-    TAV_PROPERTY(POINTER, "StartSection", GetStartSection);
+    TAV_REQUIRED_PROPERTY(POINTER, "SectionManager", GetSectionManager);
+    TAV_REQUIRED_PROPERTY(POINTER, "StartSection", GetStartSection);
 }
 
 template <class TArchive>
@@ -70,8 +70,6 @@ TSectionScript::~TSectionScript()
 void TSectionScript::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
-    TAV_ASSERT(m_pSectionManager != NULL);
-    TAV_ASSERT(m_pStartSection != NULL);
     if (TSectionManager* pManager = GetSectionManager())
         pManager->SetSectionScript(this);
 
@@ -111,7 +109,11 @@ void TSectionScript::OnBeginOfSectionScript(TFlowMarker* pFlowMarker)
 {
     if (!TAV_ASSERT(pFlowMarker != NULL))
         return;
-    pFlowMarker->SetActiveSection(GetStartSection());
+    // Without its start section (the package's load named it) the script has nowhere to begin.
+    TFlowSection* pStart = GetStartSection();
+    if (pStart == nullptr)
+        return;
+    pFlowMarker->SetActiveSection(pStart);
     pFlowMarker->Restart();
 }
 

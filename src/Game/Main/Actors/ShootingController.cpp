@@ -99,7 +99,10 @@ void TShootingController::Fire()
     if (pEmitter == nullptr || pTarget == nullptr || !TAV_ASSERT(pCategory != NULL))
         return;
     const RwMatrix* pEmitterWorld = pEmitter->GetWorldTransform();
-    if (!TAV_ASSERT(pEmitterWorld != NULL) || !TAV_ASSERT(pTarget->GetLocalTransform() != NULL))
+    if (!TAV_ASSERT(pEmitterWorld != NULL))
+        return;
+    // A target without a scene element (a package's fighter, named as it loaded) is not aimed at.
+    if (pTarget->GetLocalTransform() == nullptr)
         return;
 
     const std::unique_ptr<TSpawnArgs> pRecord(pCategory->CreateSpawnArgs());

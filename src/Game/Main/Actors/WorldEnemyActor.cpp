@@ -56,13 +56,12 @@ void TWorldEnemyActor::UpdateSelf(float fFrameTime)
 
 void TWorldEnemyActor::PlaceOnPath(TFlowMarker* pFlowMarker)
 {
-    if (!TAV_ASSERT(m_pRelativeSplineAnimationAsset != NULL))
-        return;
     TFlowTurtle* pFlowTurtle = pFlowMarker->GetFlowTurtleDirected();
     if (!TAV_ASSERT(pFlowTurtle != NULL))
         return;
-    // An asset that died since it was set, or whose path could not be read (its asset said so),
-    // leaves the enemy where it is.
+    // No asset (a mid-boss's package names it at load, other enemies on a marker are given one),
+    // an asset that died since it was set, or one whose path could not be read (its asset said
+    // so), leaves the enemy where it is.
     const TRelativeSplineAnimationAsset* pAsset = GetRelativeSplineAnimationAsset();
     TBezier* pBezier = pAsset != nullptr ? pAsset->GetBezier() : nullptr;
     const RwMatrix* pTurtleWorld = pFlowTurtle->GetWorldTransform();

@@ -4,9 +4,14 @@
 #include "Game/Main/Application/Application.h"
 #include "Game/Main/Application/ApplicationIds.h"
 #include "TAV/ActivityFramework/Message.h"
+#include "TAV/Core/DataError.h"
+#include "TAV/Core/DescribeInstance.h"
 #include "TAV/Core/PathResolver.h"
 #include "TAV/Design/PropertyBlock.h"
+#include "TAV/Xml/PackagePlaces.h"
 #include "TAV/Xml/XmlArchive.h"
+
+#include <string>
 
 TAV_IMPLEMENT_CLASS(TAppStateGame, TAppState, FACTORY_PRIORITY_APPLICATION, 1);
 
@@ -17,12 +22,7 @@ TAV_PROPERTIES(TAppStateGame) {
 
 void TAppStateGame::SetGameLevel(TGameLevel* pGameLevel) { m_pGameLevel.Assign(pGameLevel); }
 
-TGameLevel* TAppStateGame::GameLevel()
-{
-    if (!TAV_ASSERT(m_pGameLevel != NULL))
-        return nullptr;
-    return m_pGameLevel.Get();
-}
+TGameLevel* TAppStateGame::GameLevel() { return m_pGameLevel.GetLivePtr(); }
 
 bool TAppStateGame::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, const TMessage* pMessage)
 {
@@ -70,8 +70,25 @@ void TAppStateGame::LoadGame()
         pApplication->StopForUnreadablePackage();
     if (pApplication != nullptr && pApplication->HasUnreadablePackage())
         return;
-    if (TGameLevel* pGameLevel = GameLevel())
-        pGameLevel->Start();
+    TGameLevel* pGameLevel = GameLevel();
+    if (pGameLevel == nullptr) {
+        ReportNoGameLevel();
+        if (pApplication != nullptr)
+            pApplication->StopForUnreadablePackage();
+        return;
+    }
+    pGameLevel->Start();
+}
+
+void TAppStateGame::ReportNoGameLevel()
+{
+    const std::string sMessage = std::string(LabelInstance(this)) + ": no TGameLevel of " +
+                                 std::string(PackageFileName(GAME_PACKAGE_PATH)) +
+                                 " names this state in its AppStateGame: there is no game to play";
+    if (const TPackagePlace* pPlace = FindPackagePlace(this))
+        DataErrorFailed(pPlace->m_pFile->c_str(), static_cast<int>(pPlace->m_nLine), sMessage.c_str());
+    else
+        TAV_ASSERT_MSG(false, sMessage.c_str());
 }
 
 void TAppStateGame::Render()

@@ -6,9 +6,9 @@
 // state. The level is neither stopped nor released here: it lives on as an instance of the game
 // package.
 //
-// Without a game level (a game package that has none) each step reports the missing level and
-// skips it, the frame is still cleared and shown, and the first update ends the state, so that
-// the main state goes on.
+// Without a game level (a game package that has none, or whose level does not name this state)
+// there is no game to play: the load names it at this state's line and the game ends, the
+// program failing; each step until then skips the missing level.
 #include "Game/Engine/General/AppState.h"
 #include "TAV/Core/RawPtr.h"
 
@@ -32,12 +32,13 @@ public:
     void LoadGame();
 
     // Set by the level itself.
-    TGameLevel* GetGameLevel() const { return m_pGameLevel.GetPtr(); }
+    TGameLevel* GetGameLevel() const { return m_pGameLevel.GetLivePtr(); }
     void SetGameLevel(TGameLevel* pGameLevel);
-    // The live game level, or NULL after the missing level was reported: the game ends then.
+    // The live game level, or NULL: the game ends then.
     TGameLevel* GameLevel();
 
 private:
+    void ReportNoGameLevel();
 
     TRawPtr<TGameLevel> m_pGameLevel;
 };

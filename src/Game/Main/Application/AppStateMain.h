@@ -15,12 +15,12 @@ public:
     // state inside itself is refused at its line.
     std::vector<const TAppState*> GetStatesRun() const override;
 
-    // The getters answer the subject unchecked: NULL when unset.
-    TAppState* GetStateGame() const { return m_pStateGame.GetPtr(); }
+    // The getters answer the live subject: NULL when unset or dead.
+    TAppState* GetStateGame() const { return m_pStateGame.GetLivePtr(); }
     void SetStateGame(TAppState* pState) { m_pStateGame.Assign(pState); }
-    TAppState* GetStateAttractMode() const { return m_pStateAttractMode.GetPtr(); }
+    TAppState* GetStateAttractMode() const { return m_pStateAttractMode.GetLivePtr(); }
     void SetStateAttractMode(TAppState* pState) { m_pStateAttractMode.Assign(pState); }
-    TAppState* GetStateEndMode() const { return m_pStateEndMode.GetPtr(); }
+    TAppState* GetStateEndMode() const { return m_pStateEndMode.GetLivePtr(); }
     void SetStateEndMode(TAppState* pState) { m_pStateEndMode.Assign(pState); }
 
 private:

@@ -18,7 +18,7 @@ class TAppStatePlayMovie : public TAppState {
     TAV_DECLARE_FIELDS();
 
 public:
-    TMovieCategory* GetMovieCategory() const { return m_pMovieCategory.GetPtr(); }
+    TMovieCategory* GetMovieCategory() const { return m_pMovieCategory.GetLivePtr(); }
     void SetMovieCategory(TMovieCategory* pCategory) { m_pMovieCategory.Assign(pCategory); }
     bool GetCanClickThrough() const { return m_bCanClickThrough; }
     void SetCanClickThrough(bool bCanClickThrough) { m_bCanClickThrough = bCanClickThrough; }

@@ -4,28 +4,34 @@
 #include "Game/Engine/ParticleSystem/ParticleSystem.h"
 #include "Game/Graphics/Graphics.h"
 #include "Game/Main/Actors/GameLevel.h"
+#include "Game/Main/Application/AppStateGame.h"
 #include "Game/Main/Application/AppStateMain.h"
 #include "Game/Main/Application/ApplicationIds.h"
 #include "Game/Main/Application/LiveInstanceReport.h"
 #include "Kits/RenderWare/RwString.h"
 #include "Platform/System/Session.h"
+#include "TAV/Core/DataError.h"
 #include "TAV/Core/DebugPrint.h"
+#include "TAV/Core/DescribeInstance.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/IdMap.h"
 #include "TAV/Core/InstanceWalks.h"
 #include "TAV/Core/WholeFileStream.h"
 #include "TAV/Debugging/DebugDisplay.h"
 #include "TAV/Design/FieldExchange.h"
+#include "TAV/Design/RequiredProperties.h"
 #include "TAV/Design/PropertyBlock.h"
 #include "TAV/Input/DeviceXboxController.h"
 #include "TAV/Input/InputAxis.h"
 #include "TAV/Input/InputManagerXbox.h"
 #include "TAV/Profiler/Profiler.h"
 #include "TAV/Sound/SoundMgr.h"
+#include "TAV/Xml/PackagePlaces.h"
 #include "TAV/Xml/XmlArchiveWriter.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 TAV_IMPLEMENT_CLASS(TApplication, TInstance, FACTORY_PRIORITY_APPLICATION, 1);
 TAV_IMPLEMENT_FIELDS(TApplication, TInstance);
@@ -146,6 +152,21 @@ void TApplication::StopForUnreadablePackage()
 {
     if (!Platform::SessionInterrupted())
         m_bUnreadablePackage = true;
+}
+
+bool TApplication::HasGameToPlay() const
+{
+    TAppStateMain* pMain = GetAppStateMain();
+    if (pMain == nullptr || pMain->RunsStateOf(TAppStateGame::GetFactory()))
+        return pMain != nullptr;
+    if (!FindUnsetRequired(pMain).empty())
+        return false;
+    const std::string sMessage = std::string(LabelInstance(pMain)) + ": none of the states it runs is a TAppStateGame: there is no game to play";
+    if (const TPackagePlace* pPlace = FindPackagePlace(pMain))
+        DataErrorFailed(pPlace->m_pFile->c_str(), static_cast<int>(pPlace->m_nLine), sMessage.c_str());
+    else
+        TAV_ASSERT_MSG(false, sMessage.c_str());
+    return false;
 }
 
 void TApplication::Run()

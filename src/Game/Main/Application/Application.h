@@ -46,8 +46,12 @@ public:
     // A package that the game needs could not be read (its load said why): the frame in which it
     // is called is the last, the program fails and does not start again. A load that an
     // interrupt cut short is no fault of the package: the session ends the game then.
+    // So it is when a package leaves the game no level to play.
     void StopForUnreadablePackage();
     bool HasUnreadablePackage() const { return m_bUnreadablePackage; }
+    // Whether the main state runs a game state, down its chain of states; the line that says there
+    // is none stands at the main state's line, unless its own load named a state it lacks.
+    bool HasGameToPlay() const;
     // The fill mode of WireFrame, and the frame cleared to its background.
     void BeginRender();
     void EndRender();
@@ -59,17 +63,17 @@ public:
     TNodeList& GetCategories() override { return m_Categories; }
     // The current game level; NULL when the current level is none or another kind.
     IWorld* GetCurrentWorld() const override;
-    // The pointer getters answer the subject unchecked: NULL when unset.
-    TSoundMgr* GetSoundMgr() const { return m_pSoundMgr.GetPtr(); }
+    // The pointer getters answer the live subject: NULL when unset or dead.
+    TSoundMgr* GetSoundMgr() const { return m_pSoundMgr.GetLivePtr(); }
     void SetSoundMgr(TSoundMgr* pSoundMgr) { m_pSoundMgr.Assign(pSoundMgr); }
-    TSceneRoot* GetSceneRoot() const { return m_pSceneRoot.GetPtr(); }
+    TSceneRoot* GetSceneRoot() const { return m_pSceneRoot.GetLivePtr(); }
     void SetSceneRoot(TSceneRoot* pSceneRoot) { m_pSceneRoot.Assign(pSceneRoot); }
-    TAppStateMain* GetAppStateMain() const { return m_pAppStateMain.GetPtr(); }
+    TAppStateMain* GetAppStateMain() const { return m_pAppStateMain.GetLivePtr(); }
     void SetAppStateMain(TAppStateMain* pAppStateMain) { m_pAppStateMain.Assign(pAppStateMain); }
     // The running level, set by the game level when it has loaded.
-    TInstance* GetCurLevel() const { return m_pCurLevel.GetPtr(); }
+    TInstance* GetCurLevel() const { return m_pCurLevel.GetLivePtr(); }
     void SetCurLevel(TInstance* pLevel) { m_pCurLevel.Assign(pLevel); }
-    TGameData* GetGameData() const { return m_pGameData.GetPtr(); }
+    TGameData* GetGameData() const { return m_pGameData.GetLivePtr(); }
     void SetGameData(TGameData* pGameData) { m_pGameData.Assign(pGameData); }
     // Set, the next frame begins with a reset of the application states and two timer ticks.
     bool GetRequestReset() const { return m_bRequestReset; }

@@ -105,10 +105,12 @@ int GameMain()
         TXmlArchive archive;
         bRead = archive.LoadWholeFile(GetDataPath(APPLICATION_PACKAGE_PATH), ELoadMode::LOAD_AUTO);
     }
-    // Without the package (its load said why), without an application, or with one lacking a
-    // reference it cannot run without (the load named it), there is nothing to run: the program
-    // shuts down and fails. So it does when the game's or the level's package cannot be read.
-    bool bCanRun = bRead && FindTheApplication() != nullptr && FindUnsetRequired(g_pTheApp).empty();
+    // Without the package (its load said why), without an application, with one lacking a
+    // reference it cannot run without (the load named it) or whose states run no game, there is
+    // nothing to run: the program shuts down and fails. So it does when the game's or the level's
+    // package cannot be read or leaves no level to play.
+    bool bCanRun = bRead && FindTheApplication() != nullptr && FindUnsetRequired(g_pTheApp).empty() &&
+                   g_pTheApp->HasGameToPlay();
     if (bCanRun) {
         DebugMenuAddInstance(g_pTheApp, "Application");
         g_pTheApp->Run();

@@ -28,7 +28,8 @@ void TFlowCameraPoint::Load()
 
 void TFlowCameraPoint::UpdateSelf(float fFrameTime)
 {
-    if (TAV_ASSERT(m_pBezier != NULL)) {
+    // Without its path (its package's load or the file's read named why) the point stays put.
+    if (m_pBezier != nullptr) {
         m_fPosition = std::max(std::min(m_fPosition, m_pBezier->GetEndTime()), m_pBezier->GetStartTime());
         TMatrix mFrame;
         m_pBezier->GetMatrix(m_fPosition, &mFrame, -1);

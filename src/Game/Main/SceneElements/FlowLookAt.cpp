@@ -7,7 +7,7 @@ TAV_IMPLEMENT_CLASS(TFlowLookAt, TActor, FACTORY_PRIORITY_ACTOR, 1);
 TAV_IMPLEMENT_FIELDS(TFlowLookAt, TActor);
 
 TAV_PROPERTIES(TFlowLookAt) {
-    TAV_PROPERTY(STRING, "AnimationFilename", GetAnimationFilename, SetAnimationFilename);
+    TAV_REQUIRED_PROPERTY(STRING, "AnimationFilename", GetAnimationFilename, SetAnimationFilename);
     TAV_PROPERTY(REAL, "Position", GetPosition, SetPosition);
 }
 

@@ -52,7 +52,7 @@ TAV_PROPERTIES(TFlowMarker) {
     TAV_PROPERTY(MATRIX, "ViewMatrix", GetViewMatrix, SetViewMatrix);
     TAV_PROPERTY(MATRIX, "ViewMatrixInverse", GetViewMatrixInverse, SetViewMatrixInverse);
     TAV_PROPERTY(REAL, "RelativeAnimationTime", GetRelativeAnimationTime, SetRelativeAnimationTime);
-    TAV_PROPERTY(POINTER, "FlowTurtleDirected", GetFlowTurtleDirected, SetFlowTurtleDirected);
+    TAV_REQUIRED_PROPERTY(POINTER, "FlowTurtleDirected", GetFlowTurtleDirected, SetFlowTurtleDirected);
     TAV_PROPERTY(POSITION, "UpVectorBlendTo", GetUpVectorBlendTo, SetUpVectorBlendTo);
     TAV_PROPERTY(POSITION, "LookAtBlendTo", GetLookAtBlendTo, SetLookAtBlendTo);
     TAV_PROPERTY(REAL, "SpeedBlendTo", GetSpeedBlendTo, SetSpeedBlendTo);
@@ -124,7 +124,6 @@ void TFlowMarker::Initialize(bool bPropertiesRead)
 {
     TActivityContainer::Initialize(bPropertiesRead);
     m_pActiveSection.Reset();
-    TAV_ASSERT(m_pFlowTurtleDirected != NULL);
     DebugMenuAddInstance(this, nullptr);
     Restart();
     m_fSpeedBlendTo = m_fSpeed;
@@ -468,9 +467,8 @@ void TFlowMarker::JumpToSectionEnd()
 
 TFlowTurtle* TFlowMarker::DirectedTurtle() const
 {
-    if (!TAV_ASSERT(m_pFlowTurtleDirected != NULL))
-        return nullptr;
-    // A turtle without a scene element (named as it loaded) has no place to give.
+    // A turtle that is not set, or one without a scene element (each named as it loaded), has no
+    // place to give.
     TFlowTurtle* pTurtle = GetFlowTurtleDirected();
     return pTurtle != nullptr && pTurtle->GetWorldTransform() != nullptr ? pTurtle : nullptr;
 }

@@ -8,7 +8,8 @@
 
 std::unique_ptr<TBezier> ReadFlowPathFile(const char* pFilename)
 {
-    if (!TAV_ASSERT(strcmp(pFilename, "notset") != 0))
+    // A name never set was named as its package loaded.
+    if (strcmp(pFilename, "notset") == 0 || *pFilename == '\0')
         return nullptr;
     auto pBezier = std::make_unique<TBezier>();
     const bool bLoaded = pBezier->Load(TFixedString<256>(GetDataPath(pFilename)));

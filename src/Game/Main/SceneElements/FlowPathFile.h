@@ -1,7 +1,8 @@
 #pragma once
 // Reading the path file that a flow element names (a spline's "SplineFilename", a camera point's
-// "AnimationFilename"): the name must be set (not "notset") and the file, a data path, must read
-// whole. Otherwise the failure is asserted with the file's name and there is no path.
+// "AnimationFilename"): a name never set ("notset", which the classes declare required and their
+// package's load names) gives no path; a file, a data path, that does not read whole is asserted
+// with its name and gives none.
 #include <memory>
 
 class TBezier;

@@ -174,7 +174,7 @@ TAV_IMPLEMENT_FIELDS(TFlowSection, TSceneNode);
 
 TAV_PROPERTIES(TFlowSection) {
     TAV_LIST_PROPERTY(POINTER, "SplineList", GetSplineList);
-    TAV_PROPERTY(POINTER, "SectionScript", GetSectionScript);
+    TAV_REQUIRED_PROPERTY(POINTER, "SectionScript", GetSectionScript);
     TAV_PROPERTY(POINTER, "StartSpline", GetStartSpline);
     TAV_PROPERTY(BOOLEAN, "Used", GetUsed);
 }
@@ -210,7 +210,6 @@ void TFlowSection::SetStartSpline(TFlowSpline* pStartSpline) { m_pStartSpline.As
 void TFlowSection::Initialize(bool bPropertiesRead)
 {
     TSceneNode::Initialize(bPropertiesRead);
-    TAV_ASSERT(m_pSectionScript != NULL);
     // A list item that names no spline is a broken link in the package: it is left out.
     const size_t nListed = m_SplineList.size();
     std::erase(m_SplineList, nullptr);
@@ -240,28 +239,32 @@ void TFlowSection::CollectCookies(TCookieList* pCookies)
 
 bool TFlowSection::PlaceMarker(TFlowMarker* pFlowMarker)
 {
-    if (!TAV_ASSERT(IsDirected ( )) || !TAV_ASSERT(pFlowMarker != NULL) || !TAV_ASSERT(m_pStartSpline != NULL))
+    TFlowSpline* pStart = GetStartSpline();
+    if (!TAV_ASSERT(IsDirected ( )) || !TAV_ASSERT(pFlowMarker != NULL) || !TAV_ASSERT(pStart != NULL))
         return false;
-    return m_pStartSpline.Get()->PlaceMarker(pFlowMarker);
+    return pStart->PlaceMarker(pFlowMarker);
 }
 
 RwMatrix* TFlowSection::GetCameraFrame(const RwV3d* pPosition)
 {
-    if (!TAV_ASSERT(IsDirected ( )) || !TAV_ASSERT(m_pStartSpline != NULL))
+    TFlowSpline* pStart = GetStartSpline();
+    if (!TAV_ASSERT(IsDirected ( )) || !TAV_ASSERT(pStart != NULL))
         return nullptr;
-    return m_pStartSpline.Get()->GetCameraFrame(pPosition);
+    return pStart->GetCameraFrame(pPosition);
 }
 
 void TFlowSection::SetMarkerToStart(TFlowMarker* pFlowMarker)
 {
-    if (TAV_ASSERT(m_pStartSpline != NULL) && TAV_ASSERT(pFlowMarker != NULL))
-        m_pStartSpline.Get()->SetMarkerToStart(pFlowMarker);
+    TFlowSpline* pStart = GetStartSpline();
+    if (TAV_ASSERT(pStart != NULL) && TAV_ASSERT(pFlowMarker != NULL))
+        pStart->SetMarkerToStart(pFlowMarker);
 }
 
 void TFlowSection::SetMarkerToEnd(TFlowMarker* pFlowMarker)
 {
-    if (TAV_ASSERT(m_pStartSpline != NULL) && TAV_ASSERT(pFlowMarker != NULL))
-        m_pStartSpline.Get()->SetMarkerToEnd(pFlowMarker);
+    TFlowSpline* pStart = GetStartSpline();
+    if (TAV_ASSERT(pStart != NULL) && TAV_ASSERT(pFlowMarker != NULL))
+        pStart->SetMarkerToEnd(pFlowMarker);
 }
 
 void TFlowSection::OnBeginOfSpline(TFlowMarker* pFlowMarker, TFlowSpline* pFlowSpline)
@@ -274,14 +277,15 @@ void TFlowSection::OnBeginOfSpline(TFlowMarker* pFlowMarker, TFlowSpline* pFlowS
 
 void TFlowSection::OnEndOfSpline(TFlowMarker* pFlowMarker, TFlowSpline* pFlowSpline)
 {
-    if (!TAV_ASSERT(pFlowMarker != NULL) || !TAV_ASSERT(m_pSectionScript != NULL) || !TAV_ASSERT(pFlowSpline != NULL))
+    if (!TAV_ASSERT(pFlowMarker != NULL) || !TAV_ASSERT(pFlowSpline != NULL))
         return;
     if (TFlowSection* pNext = pFlowSpline->GetEndOfSplineSection()) {
         RecordEndOfSection(pFlowMarker);
         pFlowMarker->SetActiveSection(pNext);
         m_EndOfSectionEvent.Fire(pFlowMarker);
-    } else if (IsDirected()) {
-        m_pSectionScript.Get()->m_EndOfSectionScriptEvent.Fire(pFlowMarker);
+    } else if (TSectionScript* pScript = GetSectionScript(); pScript != nullptr && IsDirected()) {
+        // Without its script (the package's load named it) the flow ends here.
+        pScript->m_EndOfSectionScriptEvent.Fire(pFlowMarker);
     }
 }
 
@@ -333,8 +337,8 @@ void TFlowSection::UpdateMarker(TFlowMarker* pFlowMarker)
         SeekStartSpline(pFlowMarker);
         break;
     case FLOW_STATE_DIRECTED_TRACKING:
-        if (TAV_ASSERT(IsDirected ( )) && TAV_ASSERT(m_pStartSpline != NULL))
-            m_pStartSpline.Get()->Advance(pFlowMarker);
+        if (TFlowSpline* pStart = GetStartSpline(); TAV_ASSERT(IsDirected ( )) && TAV_ASSERT(pStart != NULL))
+            pStart->Advance(pFlowMarker);
         break;
     case FLOW_STATE_FREE:
         FindNearestFlowPosition(pFlowMarker);
@@ -347,9 +351,9 @@ void TFlowSection::UpdateMarker(TFlowMarker* pFlowMarker)
 
 void TFlowSection::SeekStartSpline(TFlowMarker* pFlowMarker)
 {
-    if (!TAV_ASSERT(IsDirected ( )) || !TAV_ASSERT(m_pStartSpline != NULL))
+    TFlowSpline* pStart = GetStartSpline();
+    if (!TAV_ASSERT(IsDirected ( )) || !TAV_ASSERT(pStart != NULL))
         return;
-    TFlowSpline* pStart = m_pStartSpline.Get();
     if (!pStart->PlaceMarker(pFlowMarker)) {
         TVector3 vFlow = pFlowMarker->GetFlowPosition();
         vFlow.AddScaled(pFlowMarker->GetFlowMatrix().GetAt(), pFlowMarker->GetElapsedFragment());

@@ -99,7 +99,7 @@ TAV_PROPERTIES(TFlowSpline) {
     TAV_LIST_PROPERTY(POINTER, "RadiusList", GetRadiusList);
     TAV_LIST_PROPERTY(POINTER, "SpeedList", GetSpeedList);
     TAV_LIST_PROPERTY(POINTER, "InfluenceList", GetInfluenceList);
-    TAV_PROPERTY(STRING, "SplineFilename", GetSplineFilename);
+    TAV_REQUIRED_PROPERTY(STRING, "SplineFilename", GetSplineFilename);
     TAV_PROPERTY(POINTER, "FlowLookAt", GetFlowLookAt);
     TAV_PROPERTY(POINTER, "FlowUpVector", GetFlowUpVector);
     TAV_PROPERTY(POINTER, "EndOfSplineSection", GetEndOfSplineSection);

@@ -7,7 +7,7 @@ TAV_IMPLEMENT_CLASS(TFlowUpVector, TActor, FACTORY_PRIORITY_ACTOR, 1);
 TAV_IMPLEMENT_FIELDS(TFlowUpVector, TActor);
 
 TAV_PROPERTIES(TFlowUpVector) {
-    TAV_PROPERTY(STRING, "AnimationFilename", GetAnimationFilename, SetAnimationFilename);
+    TAV_REQUIRED_PROPERTY(STRING, "AnimationFilename", GetAnimationFilename, SetAnimationFilename);
     TAV_PROPERTY(REAL, "Position", GetPosition, SetPosition);
 }
 

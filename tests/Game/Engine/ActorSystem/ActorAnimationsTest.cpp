@@ -1,6 +1,7 @@
 #include "Game/Engine/ActorSystem/ActorAnimations.h"
 
 #include "Support/AssertionCapture.h"
+#include "Support/UnsetRequired.h"
 #include "TAV/Core/ObjectModelFixture.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,14 @@ namespace {
 
 using ActorAnimationsTest = ObjectModelTest;
 
-TEST_F(ActorAnimationsTest, InitialisingWithoutBasePostureIsReported)
+// The base posture is named as the package loads; the set itself initialises in silence.
+TEST_F(ActorAnimationsTest, ASetWithoutBasePostureIsNamedAtLoad)
 {
     auto* pSet = Create<TActorAnimations>();
+    EXPECT_EQ("BasePostureAnimation", TestSupport::UnsetRequired(pSet));
     TestSupport::ExpectAssertions assertions;
     pSet->Initialize(false);
-    ASSERT_EQ(1u, assertions.Count());
-    EXPECT_EQ("m_pBasePostureAnimation != NULL", assertions.Captured()[0].sExpression);
-    EXPECT_EQ("No BasePosture was defined for physical actor!", assertions.Captured()[0].sMessage);
+    EXPECT_EQ(0u, assertions.Count()) << assertions.Expressions();
 }
 
 TEST_F(ActorAnimationsTest, NamesItsBasePostureAndReachesTheMixerWithoutOwningThem)

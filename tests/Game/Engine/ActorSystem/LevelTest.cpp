@@ -251,7 +251,7 @@ TEST_F(LevelTest, TheClockRunsOnThePlatformCounterAndSettingsApply)
     EXPECT_FLOAT_EQ(0.0f, pClock->GetTotalTime());
 
     // A package's clock stays; its fog start reaches the shader pipeline at initialisation, and
-    // through the setter at once. The level has the scene camera every level needs.
+    // through the setter at once. The level has the scene camera and root every level needs.
     m_Drive.WriteFile("Data/Level.xmp", "<tavPackage ContextMask='1'>\n"
                                         "<TClock ID='$00000200'></TClock>\n"
                                         "<TSceneRoot ID='$00000202'></TSceneRoot>\n"
@@ -260,7 +260,7 @@ TEST_F(LevelTest, TheClockRunsOnThePlatformCounterAndSettingsApply)
                                         "<Parent>REF:$00000202</Parent><SceneView>REF:$00000203</SceneView>"
                                         "</TSceneCamera>\n"
                                         "<TLevel ID='$00000201'><LevelClock>REF:$00000200</LevelClock>"
-                                        "<SceneCamera>REF:$00000204</SceneCamera>"
+                                        "<SceneCamera>REF:$00000204</SceneCamera><SceneRoot>REF:$00000202</SceneRoot>"
                                         "<FogStart>5</FogStart><MipMapLodBias>-0.5</MipMapLodBias></TLevel>\n"
                                         "</tavPackage>\n");
     TXmlArchive archive;

@@ -149,7 +149,9 @@ TEST_F(BulletCategoryTest, AMissingSpawnSoundAndAMissingCategoryAreNamedAtLoad)
     EXPECT_EQ("", TestSupport::UnsetRequired(pCategory));
     pCategory->SetSpawnSound(nullptr);
     EXPECT_EQ("SpawnSound", TestSupport::UnsetRequired(pCategory));
-    EXPECT_EQ("BulletCategory", TestSupport::UnsetRequired(Create<TStraightBulletActor>()));
+    // A bullet, as every physical actor a package would make, names its element and collision
+    // object too: the game spawns its bullets with both.
+    EXPECT_EQ("SceneElement; CollisionObject; BulletCategory", TestSupport::UnsetRequired(Create<TStraightBulletActor>()));
 }
 
 // The factories and the declared properties of the bullet classes.

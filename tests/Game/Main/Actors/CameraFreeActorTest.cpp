@@ -279,7 +279,9 @@ TEST_F(CameraFreeTest, AControllerAlsoInTheActivityTreeCountsItsInputOncePerFram
     EXPECT_NEAR(-2.0f, pCamera->GetYaw(), 1e-6f);
 }
 
-TEST_F(CameraFreeTest, ACameraWithoutControllerAssertsAndStandsStill)
+// Each link is named as the package loads (the declarations' table); without it the camera stands
+// still and the controller does nothing, in silence.
+TEST_F(CameraFreeTest, ACameraWithoutControllerStandsStill)
 {
     auto* pNode = Create<TSceneNode>();
     pNode->Initialize(false);
@@ -288,24 +290,21 @@ TEST_F(CameraFreeTest, ACameraWithoutControllerAssertsAndStandsStill)
     {
         TestSupport::ExpectAssertions assertions;
         pCamera->Initialize(false);
-        EXPECT_EQ("m_pInputController != NULL", assertions.Expressions());
+        EXPECT_EQ("", assertions.Expressions());
     }
     Pad3().SetAxis(SDL_CONTROLLER_AXIS_LEFTY, FULL_UP);
     {
         TestSupport::ExpectAssertions assertions;
         RunFrame(pCamera);
-        EXPECT_EQ("m_pInputController != NULL", assertions.Expressions());
+        EXPECT_EQ("", assertions.Expressions());
     }
     ExpectVectorNear({0.0f, 0.0f, 0.0f}, Local(pCamera).pos, 0.0f);
 
-    // A controller without camera asserts at its start and does nothing.
     auto* pController = Create<TInputControllerCameraFree>();
-    {
-        TestSupport::ExpectAssertions assertions;
-        pController->Initialize(false);
-        EXPECT_EQ("m_pCameraFreeActor != NULL", assertions.Expressions());
-    }
+    TestSupport::ExpectAssertions assertions;
+    pController->Initialize(false);
     pController->Update(FREE_CAMERA_FRAME);
+    EXPECT_EQ("", assertions.Expressions());
 }
 
 TEST_F(CameraFreeTest, APackageWiresTheCameraActorsAndTheirController)

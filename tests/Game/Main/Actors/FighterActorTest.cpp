@@ -400,14 +400,19 @@ TEST_F(FighterActorTest, ADeathExplodesEveryEnemyBelowTheLevelAndCountsThem)
     TApplication::GetSingleton()->SetCurLevel(nullptr);
 }
 
-TEST_F(FighterActorTest, AFighterWithoutInputControllerIsReported)
+// What a fighter cannot work without is named as its package loads (the declarations' table);
+// the fighter itself then stands idle without asserting.
+TEST_F(FighterActorTest, AFighterWithoutInputControllerOrBodyStandsIdle)
 {
     FighterFixture::MakeExplosionSound();
-    auto* pFighter = Create<TFighterActor>();
-    pFighter->SetSceneElement(Create<TSceneBody>());
+    auto* pWithoutController = Create<TFighterActor>();
+    pWithoutController->SetSceneElement(Create<TSceneBody>());
+    auto* pWithoutBody = Create<TFighterActor>();
     TestSupport::ExpectAssertions expected;
-    pFighter->Initialize(false);
-    EXPECT_EQ("m_pInputController != NULL", expected.Expressions());
+    pWithoutController->Initialize(false);
+    pWithoutBody->Initialize(true);
+    pWithoutBody->SetIsEnabled(true);
+    EXPECT_EQ(0u, expected.Count()) << expected.Expressions();
 }
 
 TEST_F(FighterActorTest, PackagesCarryTheSettingsAndNotThePhase)

@@ -150,14 +150,16 @@ TEST_F(GameDataTest, TheFirstCurrentPlayerChoosesTheLevelAndItsFile)
     EXPECT_STREQ("Data\\Levels\\First.zel", pLevelData->GetZelFilenameXBox());
 }
 
-TEST_F(GameDataTest, LevelDataWithoutItsLevelIsReported)
+// Named at its line as the package loads, before it would bind itself to no level.
+TEST_F(GameDataTest, LevelDataWithoutItsLevelIsNamedAtItsLine)
 {
     TestSupport::ExpectAssertions expected;
     Load("Data\\Level.xmp", TestSupport::PackageNaming("1", {"Lost.LevelData"}) +
                             "<TGameLevelData ID='Lost.LevelData'><Name>Lost</Name></TGameLevelData>\n"
                             "</tavPackage>\n");
     ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
-    EXPECT_EQ("m_pGameLevel != NULL", expected.Captured()[0].sExpression);
+    EXPECT_NE(std::string::npos, expected.Captured()[0].sExpression.find("Level.xmp (3)")) << expected.Expressions();
+    EXPECT_EQ("Lost.LevelData: GameLevel is not set", expected.Captured()[0].sMessage);
 }
 
 // Each missing link of the chain is reported and gives no level.

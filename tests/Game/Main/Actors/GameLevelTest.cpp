@@ -340,7 +340,8 @@ TEST_F(GameLevelTest, PackagesCarryTheReferencesAndQuitLengthButNotTheFlags)
 // The level names what it cannot run without as every class does, at load, each once.
 TEST_F(GameLevelTest, ItsReferencesAreNamedAtLoadWhenUnset)
 {
-    EXPECT_EQ("SceneCamera; GamePlaneActor; BulletPool; GameCamera; HUD; DemoMusic; GameOverRectangle",
+    EXPECT_EQ("SceneCamera; SceneRoot; AppStateGame; CollisionSoup; GamePlaneActor; BulletPool; GameCamera; HUD; "
+              "DemoMusic; GameOverRectangle",
               TestSupport::UnsetRequired(Create<TGameLevel>()));
 }
 

@@ -111,14 +111,34 @@ TEST_F(GamePlaneActorTest, ThePlaneCarriesTheFirstFighterAndASecondOnlyOfExactly
     }
 }
 
-TEST_F(GamePlaneActorTest, MissingLinksAreReportedAtInitialize)
+// Missing links are named as the package loads (the declarations' table); an empty fighter list
+// is reported as the plane initialises.
+TEST_F(GamePlaneActorTest, AnEmptyFighterListIsReportedAtInitialize)
 {
     m_pPlane->SetGameLevel(nullptr);
     m_pPlane->SetFlowMarker(nullptr);
     TestSupport::ExpectAssertions expected;
     InitializePlane({});
-    EXPECT_EQ("m_pGameLevel != NULL; m_pFlowMarker != NULL; m_FighterList.size() > 0", expected.Expressions());
+    EXPECT_EQ("m_FighterList.size() > 0", expected.Expressions());
     EXPECT_EQ(nullptr, m_pPlane->GetFirstFighter());
+}
+
+// A fighter that dies before the plane leaves its place empty: the plane never reaches it again.
+TEST_F(GamePlaneActorTest, AFighterThatDiesLeavesItsPlaceEmpty)
+{
+    TFighterActor* pFirst = MakeFighter(true);
+    TFighterActor* pSecond = MakeFighter(true);
+    InitializePlane({pFirst, pSecond});
+    ASSERT_EQ(pSecond, m_pPlane->GetSecondFighter());
+    // The package's list is the package's: it is read again with the package.
+    m_pPlane->GetFighterList().clear();
+    {
+        TestSupport::DebugOutputCapture quiet;
+        pSecond->Destroy();
+    }
+    PlaneFrame(0.1f);
+    EXPECT_EQ(pFirst, m_pPlane->GetFirstFighter());
+    EXPECT_EQ(nullptr, m_pPlane->GetSecondFighter());
 }
 
 TEST_F(GamePlaneActorTest, TheRayTableIsASpiralOnTheSphereBuiltOnce)

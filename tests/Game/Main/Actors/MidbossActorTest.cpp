@@ -14,6 +14,7 @@
 #include "SampleCannon.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "Support/AssertionCapture.h"
+#include "Support/UnsetRequired.h"
 #include "TAV/ActivityFramework/AnimMixer.h"
 #include "TAV/ActivityFramework/Animation.h"
 #include "TAV/ActivityFramework/AnimationAsset.h"
@@ -415,16 +416,19 @@ TEST_F(MidbossTest, WithoutAnimationsItHasNoMixerNorMachineButSwitchesAsUsual)
     EXPECT_NEAR(1.0f, Position().x, 1e-4f);
 }
 
-TEST_F(MidbossTest, MissingPartsAreReportedByName)
+// Each missing part is one the package's load names (a scene element that is no body is of the
+// right class, and named by nothing); the mid-boss then initialises without asserting of it.
+TEST_F(MidbossTest, MissingPartsAreNamedAtLoadAndTheMidbossStandsIdle)
 {
     struct Case {
         const char* pMissing;
-        const char* pExpression;
+        bool bNamedAtLoad;
+        const char* pAssertedBefore;
     };
     const Case cases[] = {
-        {"LeftCannonAtt", "m_pLeftCannonAtt != NULL"}, {"RightCannonAtt", "m_pRightCannonAtt != NULL"},
-        {"LeftCannon", "m_pLeftCannon != NULL"},       {"RightCannon", "m_pRightCannon != NULL"},
-        {"FlowMarker", "m_pFlowMarker != NULL"},       {"SceneElement", "pSceneBody != NULL"},
+        {"LeftCannonAtt", true, "m_pLeftCannonAtt != NULL"}, {"RightCannonAtt", true, "m_pRightCannonAtt != NULL"},
+        {"LeftCannon", true, "m_pLeftCannon != NULL"},       {"RightCannon", true, "m_pRightCannon != NULL"},
+        {"FlowMarker", true, "m_pFlowMarker != NULL"},       {"SceneElement", false, "pSceneBody != NULL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pMissing);
@@ -436,10 +440,12 @@ TEST_F(MidbossTest, MissingPartsAreReportedByName)
         pMidboss->SetRightCannonAtt(sMissing == "RightCannonAtt" ? nullptr : MakeAttachmentPoint(m_pRoot, CANNON_SIGHT));
         pMidboss->SetLeftCannon(sMissing == "LeftCannon" ? nullptr : Create<TMidbossCannonActor>());
         pMidboss->SetRightCannon(sMissing == "RightCannon" ? nullptr : Create<TMidbossCannonActor>());
+        const std::string sUnset = TestSupport::UnsetRequired(pMidboss);
+        EXPECT_EQ(c.bNamedAtLoad, sUnset.find(c.pMissing) != std::string::npos) << sUnset;
         {
             ExpectAssertions assertions;
             pMidboss->Initialize(false);
-            EXPECT_TRUE(assertions.Saw(c.pExpression)) << assertions.Expressions();
+            EXPECT_FALSE(assertions.Saw(c.pAssertedBefore)) << assertions.Expressions();
         }
         MarkAsGarbage(pMidboss);
         TerminateGarbage();
@@ -477,15 +483,19 @@ TEST_F(MidbossDeclarationsTest, FactoryNamesAndReadOnlyReferences)
         EXPECT_STREQ(pName, GetNameOfId(StaticNameId(pName)));
 
     // In declaration order (the member list holds them last first), read only for the browser.
+    // The flow marker and the path are the base's, declared again as required, with its setters.
     struct Case {
         const char* pName;
         uint32_t nAcceptedClassId;
+        bool bReadOnly = true;
     };
     const Case cases[] = {
         {"LeftCannonAtt", TAttachmentPoint::GetClassId()},
         {"RightCannonAtt", TAttachmentPoint::GetClassId()},
         {"LeftCannon", TMidbossCannonActor::GetClassId()},
         {"RightCannon", TMidbossCannonActor::GetClassId()},
+        {"FlowMarker", TFlowMarker::GetClassId(), false},
+        {"RelativeSplineAnimationAsset", TRelativeSplineAnimationAsset::GetClassId(), false},
     };
     std::vector<TFactoryNode*> own;
     for (TFactoryNode* pNode = TMidbossActor::GetMemberList()->m_pFirst; pNode != nullptr; pNode = pNode->GetNext())
@@ -494,7 +504,7 @@ TEST_F(MidbossDeclarationsTest, FactoryNamesAndReadOnlyReferences)
     for (size_t i = 0; i < own.size(); ++i) {
         SCOPED_TRACE(cases[i].pName);
         EXPECT_STREQ(cases[i].pName, own[i]->GetName());
-        EXPECT_TRUE(own[i]->IsReadOnly());
+        EXPECT_EQ(cases[i].bReadOnly, own[i]->IsReadOnly());
         auto* pPointer = dynamic_cast<TPointerDeclaration*>(own[i]);
         ASSERT_NE(nullptr, pPointer);
         EXPECT_EQ(cases[i].nAcceptedClassId, pPointer->GetAcceptedClassId());

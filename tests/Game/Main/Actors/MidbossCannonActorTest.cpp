@@ -10,6 +10,7 @@
 #include "Game/Main/Actors/WorldCannonActor.h"
 #include "Game/SolidSupport/CollisionObject.h"
 #include "Support/AssertionCapture.h"
+#include "Support/UnsetRequired.h"
 #include "Support/DataDrive.h"
 #include "Support/RecordingReporter.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
@@ -57,12 +58,13 @@ TEST_F(MidbossCannonActorTest, ACannonStartsHiddenAndSpawnersLeaveItSo)
     EXPECT_EQ(m_pAnimations->GetAnimMixer(), pCannon->GetTurnAnimation()->GetParentActivity());
 }
 
-TEST_F(MidbossCannonActorTest, ACannonWithoutItsBulletSpawnerIsReported)
+// Its bullet spawner is named as its package loads; the cannon initialises without asserting.
+TEST_F(MidbossCannonActorTest, ACannonWithoutItsBulletSpawnerIsNamedAtLoad)
 {
     ExpectAssertions assertions;
     TMidbossCannonActor* pCannon = MakeMidbossCannon(false);
-    EXPECT_EQ(1u, assertions.Count()) << assertions.Expressions();
-    EXPECT_TRUE(assertions.Saw("m_pBulletSpawnerAtt != NULL")) << assertions.Expressions();
+    EXPECT_EQ(0u, assertions.Count()) << assertions.Expressions();
+    EXPECT_NE(std::string::npos, TestSupport::UnsetRequired(pCannon).find("BulletSpawnerAtt"));
     EXPECT_FALSE(BodyOf(pCannon)->GetVisible());
 }
 

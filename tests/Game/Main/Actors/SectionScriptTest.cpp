@@ -32,12 +32,14 @@ TEST_F(FlowRunTest, TheManagerFollowsTheScriptInitialisedLast)
     EXPECT_EQ(nullptr, pLater->m_OnEndOfSectionScript.Find(&Script()->m_NextSectionScriptEvent));
 }
 
-TEST_F(FlowRunTest, AScriptWithoutManagerOrStartSectionFailsItsInitialisation)
+// Both are named as the package loads, at the script's line, and the script stands idle.
+TEST_F(FlowRunTest, AScriptWithoutManagerOrStartSectionIsNamedAtLoad)
 {
     TestSupport::ExpectAssertions expected;
     LoadFlow("", "<TSectionScript ID='Bare' Context='0'></TSectionScript>\n");
-    EXPECT_TRUE(expected.Saw("m_pSectionManager != NULL")) << expected.Expressions();
-    EXPECT_TRUE(expected.Saw("m_pStartSection != NULL")) << expected.Expressions();
+    ASSERT_EQ(2u, expected.Count()) << expected.Expressions();
+    EXPECT_EQ("Bare: SectionManager is not set", expected.Captured()[0].sMessage);
+    EXPECT_EQ("Bare: StartSection is not set", expected.Captured()[1].sMessage);
 }
 
 // A run of the flow: S1, S2, S3, and at S3's end the script begins again at S1, tracking at

@@ -172,8 +172,9 @@ TEST_F(WorldEnemyActorTest, WithoutAMarkerTheEnemyKeepsTheTransformItWasGiven)
     ExpectMatrixNear(IDENTITY, pEnemy->GetWorkingTransform());
 }
 
-// A marker without a path or without a turtle is reported, and the enemy stays where it is.
-TEST_F(WorldEnemyActorTest, AMissingPathOrTurtleIsReportedAndTheEnemyStaysPut)
+// A marker without a turtle is reported, and the enemy stays where it is; so it stays without a
+// path, in silence (a package's mid-boss has its path named as it loads).
+TEST_F(WorldEnemyActorTest, AMissingPathOrTurtleLeavesTheEnemyWhereItIs)
 {
     TTestWorldEnemy* pWithoutPath = MakeOnPath(nullptr);
     TTestWorldEnemy* pWithoutTurtle = MakeOnPath(MakePathAsset("Line", LINE_PATH));
@@ -183,14 +184,12 @@ TEST_F(WorldEnemyActorTest, AMissingPathOrTurtleIsReportedAndTheEnemyStaysPut)
         TTestWorldEnemy* pEnemy;
         const char* pExpression;
     };
-    for (const Case& c : {Case{pWithoutPath, "m_pRelativeSplineAnimationAsset != NULL"},
-                          Case{pWithoutTurtle, "pFlowTurtle != NULL"}}) {
+    for (const Case& c : {Case{pWithoutPath, ""}, Case{pWithoutTurtle, "pFlowTurtle != NULL"}}) {
         SCOPED_TRACE(c.pExpression);
         c.pEnemy->ResetLocalTransform(&mGiven);
         TestSupport::ExpectAssertions expected;
         FrameAt(c.pEnemy, 15.0f);
-        EXPECT_EQ(1u, expected.Count()) << expected.Expressions();
-        EXPECT_TRUE(expected.Saw(c.pExpression)) << expected.Expressions();
+        EXPECT_EQ(c.pExpression, expected.Expressions());
         ExpectMatrixNear(mGiven, *c.pEnemy->GetWorldTransform());
     }
 }
@@ -281,8 +280,8 @@ TEST_F(RelativeSplineAnimationAssetTest, AnAssetReadsItsPathFileOnceAtInitialisa
         const char* pFilename;
         const char* pExpression;
     };
-    for (const Case& c : {Case{nullptr, "strcmp(pFilename, \"notset\") != 0"},
-                          Case{"Data/Game/Paths/Missing.curve", "bLoaded != false"},
+    // A name never set was named as the package loaded: it gives no path in silence.
+    for (const Case& c : {Case{nullptr, ""}, Case{"Data/Game/Paths/Missing.curve", "bLoaded != false"},
                           Case{"../Outside.curve", "bLoaded != false"}}) {
         SCOPED_TRACE(c.pExpression);
         auto* pBad = Create<TRelativeSplineAnimationAsset>();
@@ -290,7 +289,7 @@ TEST_F(RelativeSplineAnimationAssetTest, AnAssetReadsItsPathFileOnceAtInitialisa
             pBad->SetAnimationFilename(c.pFilename);
         TestSupport::ExpectAssertions expected;
         pBad->Initialize(false);
-        EXPECT_TRUE(expected.Saw(c.pExpression)) << expected.Expressions();
+        EXPECT_TRUE(*c.pExpression == '\0' ? expected.Count() == 0 : expected.Saw(c.pExpression)) << expected.Expressions();
         EXPECT_EQ(nullptr, pBad->GetBezier());
     }
 }

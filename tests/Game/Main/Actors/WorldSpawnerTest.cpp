@@ -13,6 +13,7 @@
 #include "Support/AssertionCapture.h"
 #include "Support/DebugOutputCapture.h"
 #include "Support/MatrixExpectations.h"
+#include "Support/UnsetRequired.h"
 #include "WorldEnemyFixture.h"
 
 #include <gtest/gtest.h>
@@ -230,20 +231,19 @@ TEST_F(WorldSpawnerTest, SpawnersWithPathsOrWithoutThemLeaveTheEnemyWhereItIs)
     TestSupport::ExpectMatrixNear(mGiven, *m_pEnemy->GetWorldTransform());
 }
 
-// A spawner without its world enemy is reported at initialisation and switches nothing later.
-TEST_F(WorldSpawnerTest, ASpawnerWithoutItsWorldEnemyIsReported)
+// A spawner without its world enemy (named as its package loads) stands idle: it initialises
+// and switches nothing, in silence.
+TEST_F(WorldSpawnerTest, ASpawnerWithoutItsWorldEnemyStandsIdle)
 {
     for (bool bWorld : {false, true}) {
         SCOPED_TRACE(bWorld ? "world spawner" : "local spawner");
         TLocalSpawner* pSpawner = bWorld ? Create<TWorldSpawner>() : Create<TLocalSpawner>();
-        {
-            TestSupport::ExpectAssertions expected;
-            pSpawner->Initialize(false);
-            EXPECT_TRUE(expected.Saw("m_pWorldEnemyActor != NULL")) << expected.Expressions();
-        }
+        EXPECT_EQ("WorldEnemyActor", TestSupport::UnsetRequired(pSpawner));
         TestSupport::ExpectAssertions expected;
+        pSpawner->Initialize(false);
         pSpawner->OnActivate(&m_GamePlane);
-        EXPECT_EQ(1u, expected.Count()) << expected.Expressions();
+        pSpawner->OnDeactivate(&m_GamePlane);
+        EXPECT_EQ(0u, expected.Count()) << expected.Expressions();
     }
 }
 

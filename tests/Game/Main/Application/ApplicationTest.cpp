@@ -1,6 +1,9 @@
 #include "ShellDoubles.h"
 
+#include "Game/Engine/General/AppStateList.h"
 #include "Game/Engine/ParticleSystem/ParticleSystem.h"
+#include "Game/Main/Application/AppStateGame.h"
+#include "Game/Main/Application/AppStateMain.h"
 #include "Game/Main/Application/Application.h"
 #include "Game/Main/Application/ApplicationIds.h"
 #include "Support/AssertionCapture.h"
@@ -48,6 +51,42 @@ TEST_F(ApplicationTest, OnlyTheFirstInitialisedApplicationIsTheSingleton)
     MarkAsGarbage(pFirst);
     TerminateGarbage();
     EXPECT_EQ(nullptr, TApplication::GetSingleton());
+}
+
+// The game runs only when its main state runs a game state somewhere down its chain: directly or
+// through a list. A chain without one is named at the main state (unless the main state lacks
+// a state it names as not set), and there is no game to play.
+TEST_F(ApplicationTest, ThereIsAGameToPlayOnlyWhenTheMainStateRunsAGameState)
+{
+    TApplication* pApplication = Create<TApplication>();
+    auto* pMain = Create<TAppStateMain>();
+    auto* pList = Create<TAppStateList>();
+    auto* pGame = Create<TAppStateGame>();
+    auto* pOtherList = Create<TAppStateList>();
+    pMain->SetStateAttractMode(pOtherList);
+    pMain->SetStateEndMode(pOtherList);
+    EXPECT_FALSE(pApplication->HasGameToPlay()) << "no main state";
+
+    pApplication->SetAppStateMain(pMain);
+    pMain->SetStateGame(pList);
+    pList->GetSubStateList().emplace_back(pGame);
+    EXPECT_TRUE(pApplication->HasGameToPlay()) << "through a list";
+    pMain->SetStateGame(pGame);
+    EXPECT_TRUE(pApplication->HasGameToPlay()) << "directly";
+
+    pMain->SetStateGame(pOtherList);
+    {
+        TestSupport::ExpectAssertions expected;
+        EXPECT_FALSE(pApplication->HasGameToPlay()) << "a chain without a game state";
+        ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
+        EXPECT_NE(std::string::npos,
+                  expected.Captured()[0].sMessage.find(": none of the states it runs is a TAppStateGame: there is no game to play"))
+            << expected.Captured()[0].sMessage;
+    }
+    pMain->SetStateGame(nullptr);
+    TestSupport::ExpectAssertions expected;
+    EXPECT_FALSE(pApplication->HasGameToPlay()) << "a state named as not set";
+    EXPECT_EQ(0u, expected.Count()) << expected.Expressions();
 }
 
 // Pointer properties name the class they accept, also where the shell knows that class by its

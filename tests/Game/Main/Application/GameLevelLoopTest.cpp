@@ -83,7 +83,8 @@ protected:
     {
         std::vector<std::string> reports;
         for (const char* pName :
-             {"SceneCamera", "GamePlaneActor", "BulletPool", "GameCamera", "HUD", "DemoMusic", "GameOverRectangle"})
+             {"SceneCamera", "SceneRoot", "CollisionSoup", "GamePlaneActor", "BulletPool", "GameCamera", "HUD", "DemoMusic",
+              "GameOverRectangle"})
             reports.push_back(std::string("$00000010: ") + pName + " is not set");
         return reports;
     }
@@ -146,10 +147,9 @@ TEST_F(GameLevelLoopTest, TheUpdateThatSetsQuitGameEndsTheState)
     EXPECT_TRUE(m_pGameState->GetIsDone());
 }
 
-// A game package without a game level: the load, the end of frame, the render, the next begin
-// and the update each report the missing level; the frame is still cleared and shown; the
-// update ends the state and the main state goes on.
-TEST_F(GameLevelLoopTest, WithoutGameLevelTheStateReportsAndEnds)
+// A game package without a game level leaves no game to play: the game state says so once, the
+// frame in which it loaded is the last, and the program is to fail.
+TEST_F(GameLevelLoopTest, WithoutGameLevelTheGameStops)
 {
     WriteGamePackage("");
     TestSupport::ExpectAssertions expected;
@@ -157,16 +157,14 @@ TEST_F(GameLevelLoopTest, WithoutGameLevelTheStateReportsAndEnds)
 
     EXPECT_EQ("attract:entry "
               "attract:reset attract:begin attract:update main:end main:render "
-              "main:begin main:update "
-              "main:end main:render "
-              "main:begin main:update end:entry end:end end:render "
-              "end:begin end:update main:end main:render "
-              "main:begin main:update main:end main:render",
+              "main:begin main:update",
               TakeLog());
-    ASSERT_EQ(5u, expected.Count());
-    for (const TestSupport::CapturedAssertion& assertion : expected.Captured())
-        EXPECT_EQ("m_pGameLevel != NULL", assertion.sExpression);
-    EXPECT_TRUE(m_pMain->GetIsDone());
+    ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
+    EXPECT_NE(std::string::npos,
+              expected.Captured()[0].sMessage.find(
+                  ": no TGameLevel of _Game.xmp names this state in its AppStateGame: there is no game to play"))
+        << expected.Captured()[0].sMessage;
+    EXPECT_TRUE(m_pApplication->HasUnreadablePackage());
 }
 
 // The debug display watches the instance count of the latest frame's end.

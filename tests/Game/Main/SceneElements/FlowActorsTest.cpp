@@ -139,8 +139,8 @@ TYPED_TEST(FlowCameraPointTest, APathThatCannotBeReadIsReportedWithItsFileName)
         const char* pFile;
         const char* pExpression;
     };
-    for (const TCase& c : {TCase{"notset", "strcmp(pFilename, \"notset\") != 0"},
-                           TCase{"Data\\Missing.curve", "bLoaded != false"},
+    // A name never set was named as the package loaded: the point has no path, in silence.
+    for (const TCase& c : {TCase{"notset", ""}, TCase{"Data\\Missing.curve", "bLoaded != false"},
                            TCase{"Data\\Broken.curve", "bLoaded != false"}}) {
         SCOPED_TRACE(c.pFile);
         ExpectAssertions expect;
@@ -149,7 +149,7 @@ TYPED_TEST(FlowCameraPointTest, APathThatCannotBeReadIsReportedWithItsFileName)
         if (std::string(c.pFile) != "notset")
             pPoint->SetAnimationFilename(c.pFile);
         pPoint->Initialize(false);
-        ASSERT_TRUE(expect.Saw(c.pExpression)) << expect.Expressions();
+        ASSERT_TRUE(*c.pExpression == '\0' ? expect.Count() == 0 : expect.Saw(c.pExpression)) << expect.Expressions();
         if (std::string(c.pFile) != "notset") {
             const auto& captured = expect.Captured();
             const auto itLoad = std::find_if(captured.begin(), captured.end(),
@@ -157,10 +157,11 @@ TYPED_TEST(FlowCameraPointTest, APathThatCannotBeReadIsReportedWithItsFileName)
             EXPECT_NE(std::string::npos, itLoad->sMessage.find(c.pFile)) << itLoad->sMessage;
         }
         EXPECT_EQ(nullptr, pPoint->GetBezier());
-        // Without its path the point stays where it stands.
+        // Without its path the point stays where it stands, in silence: its read said why.
         pPoint->SetPosition(10.0f);
+        const size_t nBefore = expect.Count();
         pPoint->UpdateSelf(0.0f);
-        EXPECT_TRUE(expect.Saw("m_pBezier != NULL")) << expect.Expressions();
+        EXPECT_EQ(nBefore, expect.Count()) << expect.Expressions();
         ExpectVectorNear({0, 0, 0}, pPoint->GetWorldTransform()->pos);
     }
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -39,13 +41,19 @@ TEST_F(FlowRunTest, ASectionIsDirectedWithOneSplineThatCarriesACamera)
     }
 }
 
-TEST_F(FlowRunTest, ASectionWithoutScriptOrSplinesFailsItsInitialisation)
+// A section without splines fails its initialisation; one without its script is named as the
+// package loads.
+TEST_F(FlowRunTest, ASectionWithoutScriptOrSplinesIsReported)
 {
     TestSupport::ExpectAssertions expected;
     LoadFlow("", "<TFlowSection ID='Empty' Context='0'><SectionScript>REF:Script</SectionScript></TFlowSection>\n"
                  "<TFlowSection ID='Orphan' Context='0'><SplineList><Item>REF:S2A</Item></SplineList></TFlowSection>\n");
     EXPECT_TRUE(expected.Saw("m_SplineList . size ( ) > 0")) << expected.Expressions();
-    EXPECT_TRUE(expected.Saw("m_pSectionScript != NULL")) << expected.Expressions();
+    EXPECT_FALSE(expected.Saw("m_pSectionScript != NULL")) << expected.Expressions();
+    const auto& captured = expected.Captured();
+    EXPECT_TRUE(std::any_of(captured.begin(), captured.end(),
+                            [](const auto& a) { return a.sMessage == "Orphan: SectionScript is not set"; }))
+        << expected.Expressions();
 }
 
 // Only the start spline's begin is the section's begin.

@@ -380,12 +380,13 @@ TEST_F(FlowSplineTest, ASplineFileThatCannotBeReadIsReportedWithItsName)
     for (const TCase& c : {TCase{"Data\\Missing.curve", "bLoaded != false", "Data\\Missing.curve"},
                            TCase{"Data\\Broken.curve", "bLoaded != false", "Data\\Broken.curve"},
                            TCase{"Data\\Look.curve", "pBezier->GetType() == TBezier::TYPE_Spline", "Data\\Look.curve"},
-                           TCase{"notset", "strcmp(pFilename, \"notset\") != 0", nullptr}}) {
+                           TCase{"notset", "", nullptr}}) {
         SCOPED_TRACE(c.pFile);
         WriteCurve("Look", LOOK_PATH);
         ExpectAssertions expect;
         TFlowSpline* pSpline = MakePlainSpline(c.pFile, {MakeTrigger(0.5f)});
-        ASSERT_TRUE(expect.Saw(c.pExpression)) << expect.Expressions();
+        // A name never set was named as the package loaded: it gives no path, in silence.
+        ASSERT_TRUE(*c.pExpression == '\0' ? expect.Count() == 0 : expect.Saw(c.pExpression)) << expect.Expressions();
         if (c.pNamed != nullptr) {
             const auto& captured = expect.Captured();
             const auto itLoad = std::find_if(captured.begin(), captured.end(),
