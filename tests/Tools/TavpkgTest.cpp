@@ -745,7 +745,7 @@ TEST_F(TavpkgOnDemoData, AFileTheGameRefusesIsToldAtThePackageLineThatNamedIt)
          [this](const TestSupport::TempDrive&) {
              Edit("_Application_Xbox.xmp", "sound\\Music01.ogg", "sound\\Music1.ogg");
          },
-         "Music01.SoundSample: FileName: File D:\\data\\sound\\Music1.ogg not found"},
+         "Music01.SoundSample: Filename: File D:\\data\\sound\\Music1.ogg not found"},
         {"a sound of six channels", "_Application_Xbox.xmp", "<FileName>data\\sound\\Music01.ogg</FileName>",
          [](const TestSupport::TempDrive& drive) {
              drive.WriteFile("Data/Sound/Music01.ogg",

@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, XmlValueText, testing::ValuesIn(s_aValueTextCase
 using XmlValueTexts = ArchiveTest;
 
 // A class that reads one value twice hears of its rest once; each item of a list is told of at
-// its own line.
+// its own line, in the order of the file's lines.
 TEST_F(XmlValueTexts, AreToldOfOncePerValueAtTheirOwnLine)
 {
     TArchiveRecord::s_fnReadMore = [](TArchiveRecord*, IArchiveReader* pReader) {
@@ -221,9 +221,9 @@ TEST_F(XmlValueTexts, AreToldOfOncePerValueAtTheirOwnLine)
                                                   "<Item>4;5</Item>\n</Items>\n</TArchiveRecord>\n</tavPackage>\n");
     EXPECT_THAT(reports, IsEmpty());
     EXPECT_THAT(WarningLines(output.Text()),
-                ElementsAre("memory (5): WARNING: $1: Items: \"1 2\" reads as 1; \"2\" is left unread",
-                            "memory (7): WARNING: $1: Items: \"4;5\" reads as 4; \";5\" is left unread",
-                            "memory (3): WARNING: $1: V: \"0,5\" reads as 0; \",5\" is left unread"));
+                ElementsAre("memory (3): WARNING: $1: V: \"0,5\" reads as 0; \",5\" is left unread",
+                            "memory (5): WARNING: $1: Items: \"1 2\" reads as 1; \"2\" is left unread",
+                            "memory (7): WARNING: $1: Items: \"4;5\" reads as 4; \";5\" is left unread"));
     ASSERT_EQ(Records().size(), 1u);
     EXPECT_THAT(Records()[0]->m_Items, ElementsAre(1, 3, 4));
 }
