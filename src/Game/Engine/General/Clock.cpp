@@ -6,6 +6,9 @@
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
+#include <algorithm>
+#include <vector>
+
 TAV_IMPLEMENT_CLASS(TClock, TInstance, FACTORY_PRIORITY_CLOCK, 1);
 TAV_IMPLEMENT_FIELDS(TClock, TInstance);
 
@@ -73,10 +76,17 @@ void TClock::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeReferences<TTimer>(pArchive, "Timers", "Item", GetTimerList(),
                                [this](auto* pReader, std::span<TTimer* const> aTimers) {
-                                   for (TTimer* pTimer : aTimers)
-                                       if (pTimer != nullptr && !TakeTimer(pTimer))
+                                   // A timer listed twice is refused the second time.
+                                   std::vector<const TTimer*> aRead;
+                                   for (TTimer* pTimer : aTimers) {
+                                       if (pTimer == nullptr)
+                                           continue;
+                                       if (std::find(aRead.begin(), aRead.end(), pTimer) != aRead.end() ||
+                                           !TakeTimer(pTimer))
                                            RefuseReadData(pReader, "Timer %s is already on a clock",
                                                           DescribeInstance(pTimer));
+                                       aRead.push_back(pTimer);
+                                   }
                                });
     ExchangeNamedValue(pArchive, "TotalTime", m_fTotalTime);
     ExchangeNamedValue(pArchive, "DeltaTime", m_fDeltaTime);
