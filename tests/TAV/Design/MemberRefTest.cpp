@@ -38,7 +38,8 @@ TEST_F(MemberRefTest, ClassTexts)
         {"TTestDerivedThing.x", true, TTestDerivedThing::GetFactory(), ".x"},
         {"NULL", true, nullptr, ""},
         {"null;", true, nullptr, ";"},
-        {"ttestthing", false, nullptr, nullptr},
+        // A class name in any letter case, as package elements name classes.
+        {"ttestthing", true, TTestThing::GetFactory(), ""},
         {"TNoSuchClass", false, nullptr, nullptr},
         {" TTestThing", false, nullptr, nullptr},
         {"", false, nullptr, nullptr},
@@ -71,7 +72,7 @@ TEST_F(MemberRefTest, MethodTexts)
         {"TTestHandlers.OnPing", true, ON_PING, ""},
         {"TTestHandlers.OnPing rest", true, ON_PING, " rest"},
         {"NULL", true, nullptr, ""},
-        {"ttesthandlers.OnPing", false, nullptr, nullptr},
+        {"ttesthandlers.OnPing", true, ON_PING, ""},
         {"TTestHandlers.onping", false, nullptr, nullptr},
         {"TTestHandlers .OnPing", false, nullptr, nullptr},
         {"TTestHandlers.", false, nullptr, nullptr},
@@ -152,7 +153,7 @@ TEST_F(MemberRefTest, FieldTexts)
         {"REF:Pinger;TTestHandlers.Pings", false, nullptr, nullptr},
         {"REF:Pinger;TTestHandlers;PingEvent", false, nullptr, nullptr},
         {"REF:Pinger;NULL.PingEvent", false, nullptr, nullptr},
-        {"REF:Pinger;ttesthandlers.PingEvent", false, nullptr, nullptr},
+        {"REF:Pinger;ttesthandlers.PingEvent", true, &m_pPinger->m_nPingEvent, ""},
         // The class must be the instance's own or a base class: the offset means nothing elsewhere.
         {"REF:Thing;TTestHandlers.PingEvent", false, nullptr, nullptr},
     };

@@ -51,13 +51,16 @@ TEST_F(MoviePlayback, TheCategoryReportsAMissingFileAndAMissingName)
         TMovieCategory* pCategory = LoadCategoryNaming("Data\\none.wmv");
         ASSERT_NE(nullptr, pCategory);
         ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
-        EXPECT_EQ("File Data\\none.wmv not found", expected.Captured()[0].sMessage);
+        // Named at the package's line as the package is read.
+        EXPECT_EQ("D:\\Data\\Movies.xmp (9)", expected.Expressions());
+        EXPECT_EQ("Movie.Test: Filename: File D:\\Data\\none.wmv not found", expected.Captured()[0].sMessage);
         EXPECT_STREQ("Data\\none.wmv", pCategory->GetFilename());
     }
     {
         ExpectAssertions expected;
         LoadCategoryNaming("");
-        EXPECT_TRUE(expected.Saw("*pAssetPath != 0 || !bAssertFileExists")) << expected.Expressions();
+        ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
+        EXPECT_EQ("Movie.Test: Filename is not set", expected.Captured()[0].sMessage);
     }
 }
 
