@@ -656,8 +656,8 @@ TEST_F(TavpkgOnDemoData, ADesignersEditsAreToldAtTheirOwnLines)
         {"the first HUD body's class in another case",
          [this] {
              Edit("_Game.xmp", "<TSceneHUDBody ID=\"HUD1.Backdrop\"", "<TSceneHudBody ID=\"HUD1.Backdrop\"");
-             Edit("_Game.xmp", "<LocalTransform>pos 0.75m 0.64m 1m  scale 0.6 0.6 0.6</LocalTransform>\n\t</TSceneHUDBody>",
-                  "<LocalTransform>pos 0.75m 0.64m 1m  scale 0.6 0.6 0.6</LocalTransform>\n\t</TSceneHudBody>");
+             Edit("_Game.xmp", "<LocalTransform>pos 0.788m 0.657m 1m  scale 0.5 0.5 0.5</LocalTransform>\n\t</TSceneHUDBody>",
+                  "<LocalTransform>pos 0.788m 0.657m 1m  scale 0.5 0.5 0.5</LocalTransform>\n\t</TSceneHudBody>");
          },
          [] { return std::vector<std::string>(); }, true},
         {"a later fighter's class in another case",

@@ -839,8 +839,9 @@ bool TXmlArchive::NoteFilePath(std::string_view sPath)
     }
     TellFileNaming({sPath, m_sArchiveName.c_str(), CurrentLine(), GetInstanceInHand()});
     // A file that is not there is named here, by the game as by the package tool, before its
-    // class looks for it. The path stays as written. Without a data drive nothing is looked for.
-    if (!sPathText.empty() && g_pPathResolver != nullptr && !IsFileOnDrive(sPathText)) {
+    // class looks for it. The path stays as written. Without a data drive nothing is looked for;
+    // "notset", what a file name holds until it is set (a saved object writes it so), names no file.
+    if (!sPathText.empty() && sPathText != "notset" && g_pPathResolver != nullptr && !IsFileOnDrive(sPathText)) {
         const std::string sDataPath = GetDataPath(sPathText.c_str());
         ArchiveError(this, "File %s not found", sDataPath.c_str());
     }

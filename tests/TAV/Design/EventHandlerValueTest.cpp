@@ -136,7 +136,7 @@ TEST_F(EventHandlerValueTest, ReadingAHandler)
          {V::Group("Delegate", {V::Value("Object", "REF:Gamma")})}, true, BETA, {}, {}},
         {"an object that does not exist",
          {V::Group("Delegate", {V::Value("Object", "REF:Nobody"), V::Value("Method", "TTestEventNode.OnPing")})},
-         true, BETA, {}, {}},
+         true, BETA, {}, {"REF:Nobody names no instance"}},
         {"a NULL object unbinds",
          {V::Group("Delegate", {V::Value("Object", "NULL"), V::Value("Method", "TTestEventNode.OnPing")})},
          true, UNBOUND, {}, {}},

@@ -85,13 +85,15 @@ TEST_F(SoundSampleTest, DistancesReachTheLoadedSoundOfAWholeOrStreamedSample)
     }
 }
 
-// A file that cannot be loaded leaves the sample silent, named once on the debugger output; its
-// distances are only stored, and a source of it plays nothing.
+// A file that is not there is named at its package line and leaves the sample silent, the kit
+// saying once that it cannot load it; its distances are only stored, and a source of it plays
+// nothing.
 TEST_F(SoundSampleTest, AMissingFileLeavesTheSampleSilentWithOneReport)
 {
     for (bool bStreamed : {false, true}) {
         SCOPED_TRACE(bStreamed ? "streamed" : "whole");
         DebugOutputCapture output;
+        ExpectAssertions expected;
         Load(Sample(ID_SAMPLE, "data\\sound\\Missing.ogg", false, false, bStreamed) +
              Template(ID_SAMPLE_TEMPLATE, ID_SAMPLE, "1") + Listener(ID_SAMPLE_LISTENER) +
              Source(ID_SOURCE, ID_SAMPLE_TEMPLATE, ID_SAMPLE_LISTENER));
@@ -112,7 +114,9 @@ TEST_F(SoundSampleTest, AMissingFileLeavesTheSampleSilentWithOneReport)
         const std::string sText = output.Text();
         const std::string sReport = "Audio kit: cannot load 'D:\\data\\sound\\Missing.ogg': the file cannot be opened\n";
         EXPECT_NE(sText.find(sReport), std::string::npos) << sText;
-        EXPECT_EQ(sText.find("Missing.ogg"), sText.rfind("Missing.ogg")) << sText;
+        EXPECT_EQ(sText.find(sReport), sText.rfind(sReport)) << sText;
+        ASSERT_EQ(expected.Count(), 1u) << expected.Expressions();
+        EXPECT_EQ(expected.Captured()[0].sMessage, "$00000120: FileName: File D:\\data\\sound\\Missing.ogg not found");
     }
 }
 

@@ -3,7 +3,6 @@
 // fighter; and a controller that a package alone makes.
 #include "Game/Main/Actors/BasicShootingController.h"
 
-#include "NamedPackage.h"
 #include "ShootingFixture.h"
 #include "Platform/System/Random.h"
 #include "Support/AssertionCapture.h"
@@ -256,7 +255,8 @@ TEST_F(BasicShootingControllerTest, APackageAloneMakesAControllerThatKeepsItsVal
     m_pFighter->SetName("Fighter");
     m_pBullets->SetName("Bullets");
     TestSupport::DataDrive drive;
-    drive.WriteFile("Data/Shooting.xmp", TestSupport::PackageNaming("0x00000002", {"Enemy", "Fighter", "Bullets"}) + R"(
+    // The names are the instances' own: the package binds none again.
+    drive.WriteFile("Data/Shooting.xmp", std::string("<tavPackage ContextMask='0x00000002'>\n") + R"(
 	<TBasicShootingController ID="$00000040">
 		<Emitter>REF:Enemy</Emitter>
 		<Target>REF:Fighter</Target>

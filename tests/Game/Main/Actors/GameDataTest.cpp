@@ -59,8 +59,11 @@ protected:
         ObjectModelTest::TearDown();
     }
 
+    // The level files the players' package names are on the drive, as the reader looks for them.
     void Load(const char* pPath, const std::string& sPackage)
     {
+        for (const char* pLevelFile : {"Data/Levels/First.xmp", "Data/Levels/Second.xmp"})
+            m_Drive.WriteFile(pLevelFile, "");
         std::string sHostPath = pPath;
         for (char& c : sHostPath)
             c = c == '\\' ? '/' : c;
@@ -131,8 +134,10 @@ TEST_F(GameDataTest, TheFirstCurrentPlayerChoosesTheLevelAndItsFile)
 
     // The running level stands in context 0, which the level package (context 1) leaves alone.
     // Made, not initialised: initialising a game level loads its level package itself.
+    // The running level's name is its own, and the level file is on the drive.
     TGameLevel* pGameLevel = CreateNamed<TGameLevel>("Running.Level");
-    m_Drive.WriteFile("Data/Levels/First.xmp", TestSupport::PackageNaming("2", {"First.LevelData", "Running.Level"}) +
+    m_Drive.WriteFile("Data/Levels/First.zel", "");
+    m_Drive.WriteFile("Data/Levels/First.xmp", TestSupport::PackageNaming("2", {"First.LevelData"}) +
                                                "<TGameLevelData ID='First.LevelData' Context='1'>\n"
                                                "<Name>The first</Name>\n"
                                                "<ZelFilenameXBox>Data\\Levels\\First.zel</ZelFilenameXBox>\n"

@@ -85,9 +85,11 @@ protected:
         ObjectModelTest::TearDown();
     }
 
-    // Writes the package as "Data\<name>" and loads it.
+    // Writes the package as "Data\<name>" and loads it, with the level file its level names on
+    // the drive, as the reader looks for it.
     void Load(const char* pName, const std::string& sPackage)
     {
+        m_Drive.WriteFile("Data/Level.xmp", "");
         m_Drive.WriteFile(std::string("Data/") + pName, sPackage);
         TXmlArchive archive;
         archive.LoadFromFile((std::string("Data\\") + pName).c_str(), ELoadMode::LOAD_AUTO);
