@@ -378,10 +378,14 @@ TEST(Tavpkg, LoadsTheDemoPackagesInTheGamesOrderWithoutALine)
 // The demo data in a drive of the test's own, for a designer's edits.
 class TavpkgOnDemoData : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { RestoreDemoData(); }
+
+    // The demo data as it was built, in place of what a case of a table changed.
+    void RestoreDemoData() const
     {
-        std::filesystem::copy(std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data",
-                              std::filesystem::path(m_Drive.HostFolder()) / "Data", std::filesystem::copy_options::recursive);
+        const std::filesystem::path data = std::filesystem::path(m_Drive.HostFolder()) / "Data";
+        std::filesystem::remove_all(data);
+        std::filesystem::copy(std::filesystem::path(DEMO_DRIVE_FOLDER) / "Data", data, std::filesystem::copy_options::recursive);
     }
 
     // Replaces the one place of the text in the package, as a designer edits it.
@@ -465,12 +469,9 @@ TEST_F(TavpkgOnDemoData, SavedObjectsGoBackWithOnlyTheirChangedValues)
         {"the mid-boss with instances made at run time",
          Saved("TMidbossActor", "Midboss.Level01", "", {{"<Health>60</Health>", "<Health>12</Health>"}}), "_Level01.xmp", "", ""},
     };
-    const std::string sPristine = m_Drive.HostFolder() + "/Pristine";
-    std::filesystem::copy(m_Drive.HostFolder() + "/Data", sPristine, std::filesystem::copy_options::recursive);
     for (const Case& test : aCases) {
         SCOPED_TRACE(test.pName);
-        std::filesystem::remove_all(m_Drive.HostFolder() + "/Data");
-        std::filesystem::copy(sPristine, m_Drive.HostFolder() + "/Data", std::filesystem::copy_options::recursive);
+        RestoreDemoData();
         const std::string sBefore = m_Drive.ReadFile(std::string("Data/_packages/") + test.pPackage);
         const std::string sSaved = m_Drive.WriteFile("Saved.xml", test.sDocument);
         std::string sPackages;
@@ -711,12 +712,9 @@ TEST_F(TavpkgOnDemoData, ADesignersEditsAreToldAtTheirOwnLines)
          },
          false},
     };
-    const std::string sPristine = m_Drive.HostFolder() + "/Pristine";
-    std::filesystem::copy(m_Drive.HostFolder() + "/Data", sPristine, std::filesystem::copy_options::recursive);
     for (const Case& test : aCases) {
         SCOPED_TRACE(test.pName);
-        std::filesystem::remove_all(m_Drive.HostFolder() + "/Data");
-        std::filesystem::copy(sPristine, m_Drive.HostFolder() + "/Data", std::filesystem::copy_options::recursive);
+        RestoreDemoData();
         test.fnEdit();
         const std::vector<std::string> lines = test.fnLines();
         const ToolRun run = LoadDemo();
@@ -767,12 +765,9 @@ TEST_F(TavpkgOnDemoData, AFileTheGameRefusesIsToldAtThePackageLineThatNamedIt)
          "_rwStreamReadChunkHeader: D:\\Data\\Game\\Models\\Fighter.obj: chunk 0x61572023 at offset 0 claims "
          "1919313270 bytes, but the stream holds only 32 after its header"},
     };
-    const std::string sPristine = m_Drive.HostFolder() + "/Pristine";
-    std::filesystem::copy(m_Drive.HostFolder() + "/Data", sPristine, std::filesystem::copy_options::recursive);
     for (const Case& test : aCases) {
         SCOPED_TRACE(test.pName);
-        std::filesystem::remove_all(m_Drive.HostFolder() + "/Data");
-        std::filesystem::copy(sPristine, m_Drive.HostFolder() + "/Data", std::filesystem::copy_options::recursive);
+        RestoreDemoData();
         const std::string sPackageLine = PackageLineOf(test.pPackage, test.pNamingText);
         test.fnMistake(m_Drive);
         const ToolRun run = LoadDemo();
@@ -864,12 +859,9 @@ TEST_F(TavpkgOnDemoData, WhereTheGamesLoadStopsTheToolStopsWithTheGamesLine)
          },
          {testing::AllOf(testing::StartsWith(sLevel), testing::EndsWith("the file is in UTF-16; save it as UTF-8"))}},
     };
-    const std::string sPristine = m_Drive.HostFolder() + "/Pristine";
-    std::filesystem::copy(m_Drive.HostFolder() + "/Data", sPristine, std::filesystem::copy_options::recursive);
     for (const Case& test : aCases) {
         SCOPED_TRACE(test.pName);
-        std::filesystem::remove_all(m_Drive.HostFolder() + "/Data");
-        std::filesystem::copy(sPristine, m_Drive.HostFolder() + "/Data", std::filesystem::copy_options::recursive);
+        RestoreDemoData();
         const std::string sFile = std::string("Data/_packages/") + test.pPackage;
         m_Drive.WriteFile(sFile, test.fnEdit(m_Drive.ReadFile(sFile)));
         const ToolRun run = LoadDemo();
