@@ -297,10 +297,11 @@ std::string Utf16(const std::string& sText)
 // could not be written as it is encoded is refused by name and left byte for byte.
 TEST(Tavpkg, ApplyKeepsThePackagesEncodingAndLineEnds)
 {
-    const auto WithCrlf = [](std::string sText) {
-        for (size_t nAt = sText.find('\n'); nAt != std::string::npos; nAt = sText.find('\n', nAt + 2))
-            sText.insert(nAt, "\r");
-        return sText;
+    const auto WithCrlf = [](const std::string& sText) {
+        std::string sCrlf;
+        for (char c : sText)
+            sCrlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return sCrlf;
     };
     const std::string sUtf16Package = Replaced(APPLY_PACKAGE, "utf-8", "UTF-16");
     const std::string sChanged = SavedDocument(" Changed=\"IsActive Elapsed\"", "false");
