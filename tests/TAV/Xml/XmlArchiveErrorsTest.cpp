@@ -301,7 +301,7 @@ TEST_F(XmlArchiveErrors, TheLinesPrintedOfACauseAreItsFirstInTheFile)
         TestSupport::DebugOutputCapture output;
         std::vector<std::string> expected;
         for (int nLine = 2; nLine <= 8; ++nLine)
-            expected.push_back("(" + std::to_string(nLine) + "): $" + std::to_string(nLine - 1) +
+            expected.push_back(std::string("(") + std::to_string(nLine) + "): $" + std::to_string(nLine - 1) +
                                ": Other: REF:Gone names no instance");
         ExpectReports(Load(sText), expected);
         EXPECT_EQ(output.Text(), nLoad > 0 ? ""
