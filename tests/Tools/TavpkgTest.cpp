@@ -208,7 +208,8 @@ std::string Replaced(std::string sText, const std::string& sFrom, const std::str
 // before it in the class's order. What the game moved, what reads as the same value in another
 // form (123457 for 123456.7, a transform with "rot 0 0 0" and its position in centimetres), a
 // value stepped and back, and a reference to an instance made at run time are not written; the
-// rest of the file stays as it was. The changes are listed at their package lines.
+// rest of the file stays as it was. The changes are listed at the lines they stand on in the
+// written package.
 TEST(Tavpkg, ApplyWritesWhatTheDebugMenuChangedAtItsPlace)
 {
     struct Case {
@@ -230,7 +231,7 @@ TEST(Tavpkg, ApplyWritesWhatTheDebugMenuChangedAtItsPlace)
          Replaced(Replaced(APPLY_PACKAGE, "<TActivity ID='$00000032'>\n",
                            "<TActivity ID='$00000032'>\n\t\t<IsFinished>true</IsFinished>\n"),
                   "true</IsActive>\n\t\t<Rate>", "true</IsActive>\n\t\t<Elapsed>3.5</Elapsed>\n\t\t<Count>7</Count>\n\t\t<Rate>"),
-         {"P (7): $00000032: IsFinished: added true", "P (7): $00000032: Elapsed: added 3.5", "P (7): $00000032: Count: added 7",
+         {"P (8): $00000032: IsFinished: added true", "P (10): $00000032: Elapsed: added 3.5", "P (11): $00000032: Count: added 7",
           "P written"},
          {}},
         {"a reference to an instance made at run time", SavedDocument(" Changed=\"Parent\"", "true"), APPLY_PACKAGE,

@@ -35,6 +35,10 @@ struct TEdit {
     std::string sText;
     // The order in the document, which orders the values added at one place.
     size_t nOrder;
+    // What the edit changes, as listed once the package is written: "<ID>: <property>: ...".
+    std::string sChange;
+    // Where the value's line starts within sText: past the line end an added value begins with.
+    size_t nValueLineOffset = 0;
 };
 
 bool ReadHostFile(const std::string& sPath, std::string& sBytes)
@@ -211,7 +215,7 @@ bool IsNamedIn(const std::vector<std::string>& names, const std::string& sName)
 // The edits that give the package's instance the values that the designer changed on the
 // document's instance, their lines, and the notes of what is not written.
 void CompareInstance(const TFile& document, const TSpan& saved, const std::vector<TFile>& files, size_t iPackage,
-                     const TSpan& held, std::vector<TEdit>& edits, TPackageChanges& changes, TSavedObjectsResult& result)
+                     const TSpan& held, std::vector<TEdit>& edits, TSavedObjectsResult& result)
 {
     const TFile& package = files[iPackage];
     const std::string& sText = package.text.sText;
@@ -241,11 +245,12 @@ void CompareInstance(const TFile& document, const TSpan& saved, const std::vecto
         }
         const std::string sValue = InPackageLayout(document, property, package, sPropertyIndent);
         if (pHeld != nullptr) {
+            const std::string sChange = sLabel + property.sName + ": " + Shown(sOld) + " -> " + Shown(sNew);
             if (pHeld->bEmptyTag)
-                edits.push_back({pHeld->nBegin, pHeld->nEnd, "<" + pHeld->sName + ">" + sValue + "</" + pHeld->sName + ">", iProperty});
+                edits.push_back({pHeld->nBegin, pHeld->nEnd, "<" + pHeld->sName + ">" + sValue + "</" + pHeld->sName + ">",
+                                 iProperty, sChange});
             else
-                edits.push_back({pHeld->nInnerBegin, pHeld->nInnerEnd, sValue, iProperty});
-            changes.changes.push_back(At(package.sPath, pHeld->nLine, sLabel + property.sName + ": " + Shown(sOld) + " -> " + Shown(sNew)));
+                edits.push_back({pHeld->nInnerBegin, pHeld->nInnerEnd, sValue, iProperty, sChange});
             continue;
         }
         if (held.bEmptyTag) {
@@ -255,15 +260,17 @@ void CompareInstance(const TFile& document, const TSpan& saved, const std::vecto
         }
         const std::string sElement = "<" + property.sName + ">" + sValue + "</" + property.sName + ">";
         const std::string& sEnd = package.text.sLineEnd;
+        const std::string sChange = sLabel + property.sName + ": added " + Shown(sNew);
         if (pPlace != nullptr)
-            edits.push_back({pPlace->nEnd, pPlace->nEnd, sEnd + sPropertyIndent + sElement, iProperty});
+            edits.push_back({pPlace->nEnd, pPlace->nEnd, sEnd + sPropertyIndent + sElement, iProperty, sChange, sEnd.size()});
         else if (!held.properties.empty())
-            edits.push_back({held.nInnerBegin, held.nInnerBegin, sEnd + sPropertyIndent + sElement, iProperty});
+            edits.push_back({held.nInnerBegin, held.nInnerBegin, sEnd + sPropertyIndent + sElement, iProperty, sChange,
+                             sEnd.size()});
         else
             // An element with no property yet: the end tag goes on a line of its own after it.
             edits.push_back({held.nInnerBegin, held.nInnerEnd,
-                             sEnd + sPropertyIndent + sElement + sEnd + IndentOf(sText, held.nBegin), iProperty});
-        changes.changes.push_back(At(package.sPath, held.nLine, sLabel + property.sName + ": added " + Shown(sNew)));
+                             sEnd + sPropertyIndent + sElement + sEnd + IndentOf(sText, held.nBegin), iProperty, sChange,
+                             sEnd.size()});
     }
     if (saved.changed) {
         for (const std::string& sName : *saved.changed)
@@ -278,16 +285,36 @@ void CompareInstance(const TFile& document, const TSpan& saved, const std::vecto
     }
 }
 
-// The text with the edits made, from the end backwards so that each edit's positions still hold;
-// values added at one place stand in the document's order.
-std::string Edited(std::string sText, std::vector<TEdit> edits)
+// The edits in the order they stand in the text; values added at one place in the document's order.
+void SortByPlace(std::vector<TEdit>& edits)
 {
     std::sort(edits.begin(), edits.end(), [](const TEdit& a, const TEdit& b) {
-        return a.nBegin != b.nBegin ? a.nBegin > b.nBegin : a.nOrder > b.nOrder;
+        return a.nBegin != b.nBegin ? a.nBegin < b.nBegin : a.nOrder < b.nOrder;
     });
-    for (const TEdit& edit : edits)
-        sText.replace(edit.nBegin, edit.nEnd - edit.nBegin, edit.sText);
+}
+
+// The text with the edits (sorted by place) made, from the end backwards so that each edit's
+// positions still hold.
+std::string Edited(std::string sText, const std::vector<TEdit>& edits)
+{
+    for (auto it = edits.rbegin(); it != edits.rend(); ++it)
+        sText.replace(it->nBegin, it->nEnd - it->nBegin, it->sText);
     return sText;
+}
+
+// Each edit's change at the line its value stands on in the edited text, in line order.
+std::vector<std::string> ListedChanges(const std::string& sPackage, const std::string& sEdited,
+                                       const std::vector<TEdit>& edits)
+{
+    std::vector<std::string> listed;
+    ptrdiff_t nShift = 0; // how far the edits before this one moved the text
+    for (const TEdit& edit : edits) {
+        const size_t nAt = static_cast<size_t>(static_cast<ptrdiff_t>(edit.nBegin) + nShift) + edit.nValueLineOffset;
+        const auto nLine = static_cast<uint32_t>(1 + std::count(sEdited.begin(), sEdited.begin() + nAt, '\n'));
+        listed.push_back(At(sPackage, nLine, edit.sChange));
+        nShift += static_cast<ptrdiff_t>(edit.sText.size()) - static_cast<ptrdiff_t>(edit.nEnd - edit.nBegin);
+    }
+    return listed;
 }
 
 // Writes the package whole or leaves it as it was.
@@ -314,14 +341,13 @@ TSavedObjectsResult ApplySavedObjects(const std::string& sDocument, const std::v
         return result;
 
     std::vector<std::vector<TEdit>> edits(files.size());
-    std::vector<TPackageChanges> changes(files.size());
     for (const TSpan& saved : document.scanned.instances) {
         bool bFound = false;
         for (size_t i = 0; i < files.size() && !bFound; ++i) {
             for (const TSpan& held : files[i].scanned.instances) {
                 if (!SameInstance(document.scanned, saved.sId, files[i].scanned, held.sId))
                     continue;
-                CompareInstance(document, saved, files, i, held, edits[i], changes[i], result);
+                CompareInstance(document, saved, files, i, held, edits[i], result);
                 bFound = true;
                 break;
             }
@@ -337,9 +363,12 @@ TSavedObjectsResult ApplySavedObjects(const std::string& sDocument, const std::v
     for (size_t i = 0; i < files.size(); ++i) {
         if (edits[i].empty())
             continue;
-        TPackageChanges& package = result.packages.emplace_back(std::move(changes[i]));
+        SortByPlace(edits[i]);
+        const std::string sEdited = Edited(files[i].text.sText, edits[i]);
+        TPackageChanges& package = result.packages.emplace_back();
         package.sPackage = files[i].sPath;
-        const std::string sBytes = EncodeFileText(files[i].text, Edited(files[i].text.sText, edits[i]));
+        package.changes = ListedChanges(files[i].sPath, sEdited, edits[i]);
+        const std::string sBytes = EncodeFileText(files[i].text, sEdited);
         if (!ReplaceFile(files[i].sPath, sBytes, package.sFailure) && package.sFailure.empty())
             package.sFailure = "it cannot be written";
     }
