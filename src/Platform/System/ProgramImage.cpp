@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -20,6 +21,8 @@ namespace {
 
 // The running image, whatever name it was started by.
 constexpr const char* SELF_IMAGE = "/proc/self/exe";
+// How the kernel marks the link of an image whose file was replaced or removed since it started.
+constexpr std::string_view REMOVED_IMAGE_MARK = " (deleted)";
 
 std::vector<std::string> g_Arguments;
 
@@ -37,6 +40,18 @@ void CloseDescriptorsOnExec()
         if (nDescriptor > STDERR_FILENO)
             fcntl(nDescriptor, F_SETFD, fcntl(nDescriptor, F_GETFD) | FD_CLOEXEC);
     }
+}
+
+// The path the running image is run again by. The process takes the name of the file run, so the
+// image's own path keeps it "dravelin" for ps and pkill, where the link would make it "exe"; the
+// link stays for an image whose file was rebuilt or removed while it ran.
+std::string ImageToRun()
+{
+    std::error_code error;
+    const std::string sImage = std::filesystem::read_symlink(SELF_IMAGE, error).string();
+    if (error || sImage.ends_with(REMOVED_IMAGE_MARK))
+        return SELF_IMAGE;
+    return sImage;
 }
 
 } // namespace
@@ -60,15 +75,15 @@ void RelaunchImage()
     std::vector<char*> argv;
     for (std::string& sArgument : g_Arguments)
         argv.push_back(sArgument.data());
-    std::string sName = SELF_IMAGE;
+    std::string sImage = ImageToRun();
     if (argv.empty())
-        argv.push_back(sName.data());
+        argv.push_back(sImage.data());
     argv.push_back(nullptr);
     // Nothing buffered or held back may be lost with the old process.
     DebugOutputFlush();
     std::fflush(nullptr);
     CloseDescriptorsOnExec();
-    execv(SELF_IMAGE, argv.data());
+    execv(sImage.c_str(), argv.data());
     std::string sError = "Relaunch failed: ";
     sError += std::strerror(errno);
     sError += "\n";

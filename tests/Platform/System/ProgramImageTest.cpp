@@ -23,6 +23,7 @@ constexpr int NOT_REPLACED = 42;
 // A descriptor number far above what a starting program opens, so the new run cannot reuse it.
 constexpr int KEPT_DESCRIPTOR = 900;
 constexpr const char* KEPT_DESCRIPTOR_VARIABLE = "RELAUNCH_TEST_DESCRIPTOR";
+constexpr const char* KEPT_NAME_VARIABLE = "RELAUNCH_TEST_NAME";
 
 // Runs the relaunch in a child process whose output is dropped, its stderr written to the file
 // when one is named; the child's exit status. The child holds KEPT_DESCRIPTOR open, without
@@ -94,6 +95,28 @@ TEST(Relaunch, RelaunchedRunStartsWithoutTheOldRunsDescriptors)
     std::array<char*, 2> arguments{sName.data(), sFilter.data()};
     EXPECT_EQ(0, ExitStatusOfRelaunch(arguments));
     unsetenv(KEPT_DESCRIPTOR_VARIABLE);
+}
+
+// Runs only inside a relaunched test program: the process keeps its program's name, which ps,
+// top and pkill show and find.
+TEST(Relaunch, NewRunKeepsTheProgramsName)
+{
+    if (std::getenv(KEPT_NAME_VARIABLE) == nullptr)
+        GTEST_SKIP() << "runs inside RelaunchedRunKeepsTheProgramsName";
+    std::ifstream comm("/proc/self/comm");
+    std::string sName;
+    std::getline(comm, sName);
+    EXPECT_EQ("tests_platform", sName);
+}
+
+TEST(Relaunch, RelaunchedRunKeepsTheProgramsName)
+{
+    setenv(KEPT_NAME_VARIABLE, "1", 1);
+    std::string sName = "tests_platform";
+    std::string sFilter = "--gtest_filter=Relaunch.NewRunKeepsTheProgramsName";
+    std::array<char*, 2> arguments{sName.data(), sFilter.data()};
+    EXPECT_EQ(0, ExitStatusOfRelaunch(arguments));
+    unsetenv(KEPT_NAME_VARIABLE);
 }
 
 TEST(ProgramImage, FolderHoldsTheRunningTestProgram)
