@@ -269,7 +269,7 @@ TEST(Tavpkg, ApplyWritesWhatTheDebugMenuChangedAtItsPlace)
 }
 
 // An instance that no package given holds is named, and nothing is written.
-TEST(Tavpkg, ApplyWritesNothingForAnInstanceNoPackageHolds)
+TEST(Tavpkg, ApplyWritesNothingForAnInstanceNoPackageHoldsOrASavedObjectGivenAsAPackage)
 {
     TestSupport::TempDrive drive;
     const std::string sPackagePath = drive.WriteFile("Held.xmp", APPLY_PACKAGE);
@@ -282,6 +282,16 @@ TEST(Tavpkg, ApplyWritesNothingForAnInstanceNoPackageHolds)
     EXPECT_THAT(unknown.ErrorLines(),
                 ElementsAre(sOther + " (2): $00000033: no package given holds an instance of this ID; it is not applied"));
     EXPECT_THAT(unknown.sOutput, IsEmpty());
+    EXPECT_EQ(APPLY_PACKAGE, drive.ReadFile("Held.xmp"));
+
+    // Two saved objects at once, as a glob of the drive's documents gives them: the second is
+    // no package to write into.
+    const std::string sSaved = drive.WriteFile("Saved.xml", SavedDocument(" Changed=\"IsActive\"", "false"));
+    const ToolRun twoSaved = RunTavpkg(drive.HostFolder(), "apply '" + sSaved + "' '" + sOther + "' '" + sPackagePath + "'",
+                                       drive.HostFolder());
+    EXPECT_EQ(twoSaved.nExitStatus, 1);
+    EXPECT_THAT(twoSaved.ErrorLines(), ElementsAre(sOther + ": a saved object, not a package: apply takes one saved "
+                                                            "object, then the packages; nothing is written"));
     EXPECT_EQ(APPLY_PACKAGE, drive.ReadFile("Held.xmp"));
 }
 

@@ -57,6 +57,8 @@ protected:
     {
         ++m_nDepth;
         // The root is depth 1, its instances 2, their properties 3.
+        if (m_nDepth == 1)
+            m_Scanned.sRoot = pszName;
         if (m_nDepth == 2) {
             if (rwstricmp(pszName, "tavIdName") == 0) {
                 const char* pName = AttributeOf(ppAttributes, "Name");

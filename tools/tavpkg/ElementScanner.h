@@ -26,6 +26,8 @@ struct TSpan {
 };
 
 struct TScannedText {
+    // The root element's name: "tavPackage" for a package, "tavDocument" for a saved object.
+    std::string sRoot;
     std::vector<TSpan> instances;
     // Name to id text, in lower case: a name is one in any letter case.
     std::map<std::string, std::string> names;

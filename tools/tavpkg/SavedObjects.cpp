@@ -20,6 +20,9 @@ namespace {
 // Values shown in the list of changes are cut to this many characters.
 constexpr size_t SHOWN_VALUE_LENGTH = 60;
 
+// The root element of the documents that Save Object writes.
+constexpr const char* SAVED_OBJECT_ROOT = "tavDocument";
+
 // The encodings of a declaration that the tool writes as it reads them.
 constexpr const char* WRITTEN_ENCODINGS[] = {"UTF-8", "UTF-16", "US-ASCII"};
 
@@ -338,6 +341,13 @@ TSavedObjectsResult ApplySavedObjects(const std::string& sDocument, const std::v
     for (size_t i = 0; i < packages.size(); ++i)
         bRead = ReadFile(packages[i], files[i], result.faults) && bRead;
     if (!bRead)
+        return result;
+    // Several saved objects given at once would have all but the first taken for packages.
+    for (const TFile& file : files)
+        if (rwstricmp(file.scanned.sRoot.c_str(), SAVED_OBJECT_ROOT) == 0)
+            result.faults.push_back(file.sPath + ": a saved object, not a package: apply takes one saved object, "
+                                                 "then the packages; nothing is written");
+    if (!result.faults.empty())
         return result;
 
     std::vector<std::vector<TEdit>> edits(files.size());
