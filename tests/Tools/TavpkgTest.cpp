@@ -430,6 +430,28 @@ protected:
         return std::string("D:\\Data\\_packages\\") + pPackage + " (" + LineNumberOf(pPackage, sText) + ")";
     }
 
+    using TEdits = std::vector<std::pair<std::string, std::string>>;
+
+    // The instance's element as a load left it, saved as Save Object saves it, with the menu's
+    // list of changes and the edits.
+    static std::string SavedObject(const std::string& sLoaded, const std::string& sClass, const std::string& sId,
+                                   const std::string& sChanged, const TEdits& edits)
+    {
+        const size_t nBegin = sLoaded.find("\t<" + sClass + " ID=\"" + sId + "\"");
+        const std::string sEnd = "\t</" + sClass + ">\n";
+        const size_t nEnd = sLoaded.find(sEnd, nBegin);
+        EXPECT_NE(nBegin, std::string::npos) << sId;
+        std::string sElement = sLoaded.substr(nBegin, nEnd + sEnd.size() - nBegin);
+        sElement.insert(sElement.find('>'), " Changed=\"" + sChanged + "\"");
+        for (const auto& [sFrom, sTo] : edits) {
+            EXPECT_NE(sElement.find(sFrom), std::string::npos) << sFrom;
+            if (sElement.find(sFrom) != std::string::npos)
+                sElement.replace(sElement.find(sFrom), sFrom.size(), sTo);
+        }
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<tavDocument ContextMask=\"0xffffffff\" Partial=\"true\">\n" +
+               sElement + "</tavDocument>\n";
+    }
+
     TestSupport::TempDrive m_Drive;
 };
 
@@ -441,23 +463,8 @@ TEST_F(TavpkgOnDemoData, SavedObjectsGoBackWithOnlyTheirChangedValues)
 {
     const ToolRun loaded = LoadDemo();
     ASSERT_EQ(loaded.nExitStatus, 0);
-    // The instance's element as the load left it, with the menu's list of changes and the edits.
     const auto Saved = [&loaded](const std::string& sClass, const std::string& sId, const std::string& sChanged,
-                                 const std::vector<std::pair<std::string, std::string>>& edits) {
-        const size_t nBegin = loaded.sOutput.find("\t<" + sClass + " ID=\"" + sId + "\"");
-        const std::string sEnd = "\t</" + sClass + ">\n";
-        const size_t nEnd = loaded.sOutput.find(sEnd, nBegin);
-        EXPECT_NE(nBegin, std::string::npos) << sId;
-        std::string sElement = loaded.sOutput.substr(nBegin, nEnd + sEnd.size() - nBegin);
-        sElement.insert(sElement.find('>'), " Changed=\"" + sChanged + "\"");
-        for (const auto& [sFrom, sTo] : edits) {
-            EXPECT_NE(sElement.find(sFrom), std::string::npos) << sFrom;
-            if (sElement.find(sFrom) != std::string::npos)
-                sElement.replace(sElement.find(sFrom), sFrom.size(), sTo);
-        }
-        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<tavDocument ContextMask=\"0xffffffff\" Partial=\"true\">\n" +
-               sElement + "</tavDocument>\n";
-    };
+                                 const TEdits& edits) { return SavedObject(loaded.sOutput, sClass, sId, sChanged, edits); };
     struct Case {
         const char* pName;
         std::string sDocument;
@@ -478,6 +485,8 @@ TEST_F(TavpkgOnDemoData, SavedObjectsGoBackWithOnlyTheirChangedValues)
          Saved("TSceneCamera", "GameCamera.Game", "FOV", {{"<FOV>60</FOV>", "<FOV>65</FOV>"}}), "_Game.xmp",
          "<LocalTransform>pos 0m 0m -0.75m</LocalTransform>\n\t\t<FOV>60</FOV>",
          "<LocalTransform>pos 0m 0m -0.75m</LocalTransform>\n\t\t<FOV>65</FOV>"},
+        {"the game camera's transform, named but as it was",
+         Saved("TSceneCamera", "GameCamera.Game", "LocalTransform", {}), "_Game.xmp", "", ""},
         {"the mid-boss with instances made at run time",
          Saved("TMidbossActor", "Midboss.Level01", "", {{"<Health>60</Health>", "<Health>12</Health>"}}), "_Level01.xmp", "", ""},
     };
@@ -527,9 +536,8 @@ std::string WithNumericIds(std::string sText)
 
 // A package that tavpkg saved loads: the application package saved alone keeps its names, search
 // paths and context mask, and in place of its source the packages load as before. The three
-// packages saved into one file, as tavpkg writes it and in the design's numeric form, load without
-// a crash: the game level given a level data beside its level package finds it gone once the
-// package replaced the level's context.
+// packages saved into one file hold what the packages made, and load without a line, as tavpkg
+// writes it and in the design's numeric form.
 TEST_F(TavpkgOnDemoData, APackageTavpkgSavedLoads)
 {
     const ToolRun save = RunTavpkg(m_Drive, "save 'Data\\_packages\\_Application_Xbox.xmp' '" + m_Drive.HostFolder() + "/App.xmp'");
@@ -546,14 +554,20 @@ TEST_F(TavpkgOnDemoData, APackageTavpkgSavedLoads)
 
     const ToolRun saveAll = RunTavpkg(m_Drive, "save " + DEMO_PACKAGES + " '" + m_Drive.HostFolder() + "/All.xmp'");
     EXPECT_EQ(saveAll.nExitStatus, 0);
+    EXPECT_THAT(saveAll.ErrorLines(), IsEmpty());
     const std::string sAll = m_Drive.ReadFile("All.xmp");
+    // Nothing that the game made as the packages loaded (the level's models, the animation
+    // mixers), under ids of its run's or none, and nothing that names it.
+    EXPECT_THAT(sAll, Not(HasSubstr("\"$8")));
+    EXPECT_THAT(sAll, Not(HasSubstr("REF:$8")));
+    EXPECT_THAT(sAll, Not(HasSubstr("ID=\"NULL\"")));
     m_Drive.WriteFile("Numeric.xmp", WithNumericIds(sAll));
     EXPECT_THAT(m_Drive.ReadFile("Numeric.xmp"), Not(HasSubstr("tavIdName")));
     for (const char* pSaved : {"All.xmp", "Numeric.xmp"}) {
         SCOPED_TRACE(pSaved);
         const ToolRun loadAll = RunTavpkg(m_Drive, std::string("load '") + m_Drive.HostFolder() + "/" + pSaved + "'");
-        EXPECT_THAT(loadAll.nExitStatus, testing::AnyOf(0, 1));
-        EXPECT_THAT(loadAll.sErrors, Not(HasSubstr("Fatal signal")));
+        EXPECT_EQ(loadAll.nExitStatus, 0);
+        EXPECT_THAT(loadAll.ErrorLines(), IsEmpty());
     }
 }
 
@@ -601,6 +615,36 @@ TEST_F(TavpkgOnDemoData, ASavedObjectThatTheGameMadeAsItRanIsNamedAndNotLoaded)
                                             "as it ran, in no package: a saved object of it cannot be read back over it; "
                                             "the file is not loaded"));
     EXPECT_THAT(run.sOutput, Not(HasSubstr("<TotalTime>5</TotalTime>")));
+}
+
+// A saved object holds, by the game's run's ids, instances that the game made as it ran (the
+// mid-boss's animation mixers among its sub-activities), which in the tool's run are other
+// instances, or none: each such value is told of at its line and not read, the instance keeps
+// what it holds, and the rest of the object reads back.
+TEST_F(TavpkgOnDemoData, ASavedObjectsReferencesToWhatTheGameMadeAsItRanAreNotFollowed)
+{
+    const ToolRun loaded = LoadDemo();
+    ASSERT_EQ(loaded.nExitStatus, 0);
+    const std::string sDocument =
+        SavedObject(loaded.sOutput, "TMidbossActor", "Midboss.Level01", "Health", {{"<Health>60</Health>", "<Health>12</Health>"}});
+    m_Drive.WriteFile("Data/Midboss.Level01.xml_checkout", sDocument);
+    std::vector<testing::Matcher<std::string>> warnings;
+    int nLine = 1;
+    for (size_t nAt = 0; nAt < sDocument.size(); nAt = sDocument.find('\n', nAt) + 1, ++nLine)
+        if (const size_t nRef = sDocument.find("REF:$8", nAt); nRef < sDocument.find('\n', nAt))
+            warnings.push_back(testing::AllOf(
+                testing::StartsWith("D:\\Data\\Midboss.Level01.xml_checkout (" + std::to_string(nLine) +
+                                    "): WARNING: Midboss.Level01: "),
+                HasSubstr(": " + sDocument.substr(nRef, 13) + " is an instance that the game made as it ran"),
+                testing::EndsWith(" is left as it is")));
+    ASSERT_THAT(warnings, testing::SizeIs(testing::Ge(2u)));
+
+    const ToolRun run = RunTavpkg(m_Drive, "load " + DEMO_PACKAGES + " 'Data\\Midboss.Level01.xml_checkout'");
+    EXPECT_EQ(run.nExitStatus, 0);
+    EXPECT_THAT(run.ErrorLines(), ElementsAreArray(warnings));
+    const std::string sBefore = SavedObject(loaded.sOutput, "TMidbossActor", "Midboss.Level01", "", {});
+    const std::string sAfter = SavedObject(run.sOutput, "TMidbossActor", "Midboss.Level01", "", {});
+    EXPECT_EQ(Replaced(sBefore, "<Health>60</Health>", "<Health>12</Health>"), sAfter);
 }
 
 // A value that reads only in part is told of, and loads; white space around values is none of

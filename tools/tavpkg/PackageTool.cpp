@@ -197,6 +197,7 @@ bool TPackageTool::Load(const char* pPath)
         return true;
     // The game uses its packages whole or not at all, and so does the tool every file.
     TXmlArchive archive;
+    archive.ReadAsFromAnotherRun();
     bool bRead = false;
     if (!sDataPath.empty()) {
         bRead = archive.LoadWholeFile(GetDataPath(sDataPath.c_str()), ELoadMode::LOAD_ONTO);

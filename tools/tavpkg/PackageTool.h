@@ -29,12 +29,15 @@ public:
     // not open, or is no well-formed XML to its end) loads nothing, as the game's packages do.
     // False where the game would load nothing more: such a file, an application package
     // without the application, a game package without its game level (each told as the game
-    // tells it), or an interrupt.
+    // tells it), or an interrupt. A saved object comes from another run, the game's: its values
+    // that name instances of that run's ids are told of and not read (TXmlArchive::ReadAsFromAnotherRun).
     bool Load(const char* pPath);
     // Every live instance, in a file of the kind. A package is written as the packages it was
     // loaded from are: ids by name with their tavIdName lines, the search paths they gave, and
     // the contexts its instances are of as its ContextMask, so that it loads as they did (their
-    // comments and layout are not kept). A document names every context.
+    // comments and layout are not kept); what the game made as they loaded, under ids of the
+    // run's, is left out with the values that name it, for the load makes it again. A document
+    // names every context and every instance.
     void Save(IOutputStream* pStream, EArchiveKind eKind);
 
 private:

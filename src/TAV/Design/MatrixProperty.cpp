@@ -53,8 +53,13 @@ char* Append(std::span<char> buffer, char* pEnd, const char* pWord, const RwV3d&
 
 } // namespace
 
-char* FormatMatrix(const RwMatrix& matrix, std::span<char> buffer)
+char* FormatMatrix(const RwMatrix& value, std::span<char> buffer)
 {
+    // The text follows the value alone: the flags that came with it depend on how it was last
+    // set (a matrix set row by row loses its identity flag), so they are worked out anew, as
+    // reading the text works them out.
+    RwMatrix matrix = value;
+    RwMatrixOptimize(&matrix, nullptr);
     if ((matrix.flags & rwMATRIXINTERNALIDENTITY) != 0)
         return PrintInto(buffer, "identity");
 

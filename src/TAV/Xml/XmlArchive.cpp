@@ -26,6 +26,7 @@
 #include "TAV/Design/RequiredProperties.h"
 #include "TAV/Design/UnsignedProperty.h"
 #include "TAV/Xml/PackagePlaces.h"
+#include "TAV/Xml/RunTimeReferences.h"
 #include "TAV/Xml/XmlDocument.h"
 #include "TAV/Xml/XmlIterator.h"
 #include "TAV/Xml/XmlNameTable.h"
@@ -661,6 +662,8 @@ TXmlElement* TXmlArchive::FindChild(const char* pName)
             m_pReadProperty = pInterned;
             if (pChild != nullptr)
                 m_ReadChildren.push_back(pChild);
+            if (pChild != nullptr && m_bFromAnotherRun && IsPartial() && SkipsOtherRunsInstances(pChild))
+                return nullptr;
         }
         return pChild;
     }
@@ -670,6 +673,26 @@ TXmlElement* TXmlArchive::FindChild(const char* pName)
         return nullptr;
     m_pIterator->NextElement();
     return pItem;
+}
+
+bool TXmlArchive::SkipsOtherRunsInstances(const TXmlElement* pProperty)
+{
+    std::vector<TRunTimeReference> references;
+    FindRunTimeReferences(pProperty, references);
+    bool bSkipped = false;
+    for (const TRunTimeReference& reference : references) {
+        // An instance of the file itself is found under the file's id within the load.
+        const TInstanceMap::TEntry* pEntry = g_pInstanceMap != nullptr ? g_pInstanceMap->Find(reference.nId) : nullptr;
+        if (pEntry != nullptr && FindElementOf(pEntry->Value) != nullptr)
+            continue;
+        bSkipped = true;
+        if (m_WarnedValues.insert(reference.pValue).second)
+            TellWarning(reference.pValue->GetLine(),
+                        m_sReadLabel + ": " + *m_pReadProperty + ": " + std::string(TrimBlanks(reference.pText)) +
+                            " is an instance that the game made as it ran, whose ID may name another instance "
+                            "in this run: " + *m_pReadProperty + " is left as it is");
+    }
+    return bSkipped;
 }
 
 void TXmlArchive::Enter(ELayout eLayout, TXmlElement* pElement)

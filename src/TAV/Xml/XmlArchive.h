@@ -71,6 +71,12 @@ public:
     // The iterator stands on the root; the texts handed out stay valid while its document lives.
     void Load(TXmlIterator* pIterator, ELoadMode eMode);
 
+    // The saved objects that this archive reads back were written by another run of the program
+    // (the package tool reads what the game saved): a property that refers to an instance that
+    // run made as it ran, by that run's id ($8xxxxxxx), is not read, with a line at each such
+    // reference, and the instance keeps what it holds. Within one run the id is the instance's.
+    void ReadAsFromAnotherRun() { m_bFromAnotherRun = true; }
+
     const char* ReadValue(const char* pName) override;
     bool BeginMap(const char* pName) override;
     void EndMap() override;
@@ -209,12 +215,16 @@ private:
     // The line that a message of the file names: the value just read, else the cursor's.
     uint32_t CurrentLine() const;
 
+    // Whether the property holds a reference to an instance that another run made, told at its
+    // line; an instance of the file itself is no stranger.
+    bool SkipsOtherRunsInstances(const TXmlElement* pProperty);
     TXmlElement* FindChild(const char* pName);
     void Enter(ELayout eLayout, TXmlElement* pElement);
     void Leave();
     void EndScope(ELayout eLayout);
 
     ELoadMode m_eMode = ELoadMode::LOAD_AUTO;
+    bool m_bFromAnotherRun = false;
     std::string m_sArchiveName;
     TArray<std::string> m_SearchPaths;
     std::string m_sFilename;

@@ -10,6 +10,7 @@
 #include "TAV/Core/InstanceWalks.h"
 #include "TAV/Core/WholeFileStream.h"
 #include "TAV/Design/IdProperty.h"
+#include "TAV/Xml/RunTimeReferences.h"
 #include "TAV/Xml/XmlWriter.h"
 
 #include <cinttypes>
@@ -98,6 +99,8 @@ void TXmlArchiveWriter::WriteInstance(TInstance* pInstance)
 {
     if (m_pSelection != nullptr && m_pSelection->Find(pInstance->GetId()) == nullptr)
         return;
+    if (m_bSourceForm && (pInstance->GetId() == 0 || TInstance::IsUnnamedId(pInstance->GetId())))
+        return;
     const TFactory* pFactory = pInstance->GetInstanceFactory();
     TElementText sText;
     PrintBounded(RoomOf(sText), "%s", pFactory != nullptr ? pFactory->GetName() : "NULL");
@@ -111,12 +114,82 @@ void TXmlArchiveWriter::WriteInstance(TInstance* pInstance)
     m_pWriter->EndElement();
 }
 
-void TXmlArchiveWriter::WriteValue(const char* pName, const char* pText) { m_pWriter->WriteElement(pName, pText); }
+void TXmlArchiveWriter::WriteValue(const char* pName, const char* pText)
+{
+    if (uint32_t nId = 0; m_bSourceForm && NamesRunTimeInstance(pText, nId)) {
+        if (!m_HeldScopes.empty() && !m_HeldScopes.back().bList)
+            m_HeldScopes.back().bLeftOut = true;
+        return;
+    }
+    if (!m_HeldScopes.empty())
+        m_HeldSteps.push_back({EHeldStep::VALUE, pName, pText});
+    else
+        m_pWriter->WriteElement(pName, pText);
+}
 
-void TXmlArchiveWriter::BeginMap(const char* pName) { m_pWriter->BeginElement(pName); }
+void TXmlArchiveWriter::BeginMap(const char* pName)
+{
+    if (!m_bSourceForm) {
+        m_pWriter->BeginElement(pName);
+        return;
+    }
+    m_HeldScopes.push_back({m_HeldSteps.size(), false, false});
+    m_HeldSteps.push_back({EHeldStep::BEGIN, pName, {}});
+}
 
-void TXmlArchiveWriter::EndMap() { m_pWriter->EndElement(); }
+void TXmlArchiveWriter::EndMap()
+{
+    if (m_HeldScopes.empty())
+        m_pWriter->EndElement();
+    else
+        EndHeldScope();
+}
 
-void TXmlArchiveWriter::BeginList(const char* pName) { m_pWriter->BeginElement(pName); }
+void TXmlArchiveWriter::BeginList(const char* pName)
+{
+    if (m_HeldScopes.empty()) {
+        m_pWriter->BeginElement(pName);
+        return;
+    }
+    m_HeldScopes.push_back({m_HeldSteps.size(), true, false});
+    m_HeldSteps.push_back({EHeldStep::BEGIN, pName, {}});
+}
 
-void TXmlArchiveWriter::EndList() { m_pWriter->EndElement(); }
+void TXmlArchiveWriter::EndList()
+{
+    if (m_HeldScopes.empty())
+        m_pWriter->EndElement();
+    else
+        EndHeldScope();
+}
+
+void TXmlArchiveWriter::EndHeldScope()
+{
+    const THeldScope scope = m_HeldScopes.back();
+    m_HeldScopes.pop_back();
+    if (scope.bLeftOut)
+        m_HeldSteps.resize(scope.nFirstStep);
+    else
+        m_HeldSteps.push_back({EHeldStep::END, {}, {}});
+    if (m_HeldScopes.empty()) {
+        WriteHeldSteps();
+        m_HeldSteps.clear();
+    }
+}
+
+void TXmlArchiveWriter::WriteHeldSteps()
+{
+    for (const THeldStep& step : m_HeldSteps) {
+        switch (step.eStep) {
+        case EHeldStep::VALUE:
+            m_pWriter->WriteElement(step.sName.c_str(), step.sText.c_str());
+            break;
+        case EHeldStep::BEGIN:
+            m_pWriter->BeginElement(step.sName.c_str());
+            break;
+        case EHeldStep::END:
+            m_pWriter->EndElement();
+            break;
+        }
+    }
+}

@@ -42,7 +42,11 @@ public:
     using TChangedValues = std::string (*)(TInstance* pInstance);
     // A package written as its sources are (the package tool's save): ids by the names the id
     // map has for them, each name used listed as a tavIdName line, and the search paths given
-    // first, so that it loads as they did.
+    // first, so that it loads as they did. It holds what packages made, not what the program
+    // made as it ran: an instance without an id of a package's (none, or one that the run gave,
+    // $8xxxxxxx) is left out, and so is a value that names one, with the map that holds such a
+    // value (an event's delegate, which is nothing without its object). Another run gives those ids to other instances, or none;
+    // the instances that make them at run time make them again as the package loads.
     void KeepSourceForm(std::vector<std::string> searchPaths)
     {
         m_bSourceForm = true;
@@ -66,4 +70,23 @@ private:
     std::vector<std::string> m_SearchPaths;
     // The text writer of the running save; NULL outside saves.
     TXmlWriter* m_pWriter = nullptr;
+
+    // The maps of a package written as its sources are, and the lists inside them, are held
+    // back until the outermost map ends; a map that directly holds a value naming an instance
+    // made at run time is left out, while a list only loses that item.
+    enum class EHeldStep : uint8_t { VALUE, BEGIN, END };
+    struct THeldStep {
+        EHeldStep eStep;
+        std::string sName;
+        std::string sText;
+    };
+    struct THeldScope {
+        size_t nFirstStep;
+        bool bList;
+        bool bLeftOut;
+    };
+    void EndHeldScope();
+    void WriteHeldSteps();
+    std::vector<THeldStep> m_HeldSteps;
+    std::vector<THeldScope> m_HeldScopes;
 };

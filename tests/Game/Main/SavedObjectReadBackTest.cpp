@@ -94,17 +94,6 @@ std::string ErrorLines(const std::string& sOutput)
     return sLines + sOutput.substr(nAt);
 }
 
-// A document with the identity matrix written one way: the kit's flags tell whether a matrix
-// writes as "identity" or as its position and angles, and a matrix set again may lose the flag.
-std::string SameMatrices(std::string sDocument)
-{
-    const std::string sIdentity = ">identity<";
-    const std::string sSpelled = ">pos 0um 0um 0um  rot 0  0  0<";
-    for (size_t nAt = sDocument.find(sSpelled); nAt != std::string::npos; nAt = sDocument.find(sSpelled, nAt))
-        sDocument.replace(nAt, sSpelled.size(), sIdentity);
-    return sDocument;
-}
-
 // The instances destroyed while it is registered, as "<class> <label>".
 class TDestroyedInstances : public TInstanceHook {
 public:
@@ -181,7 +170,7 @@ protected:
         EXPECT_EQ("", ErrorLines(output.Text())) << "only the save's own line";
         // Read back, it is what it was: saved again, it writes the same document.
         Save(savable);
-        EXPECT_EQ(SameMatrices(sSaved), SameMatrices(m_Drive.ReadFile(sPath)));
+        EXPECT_EQ(sSaved, m_Drive.ReadFile(sPath));
         EXPECT_EQ("", destroyed.Text());
         const std::multiset<std::string> after = LiveInstances();
         EXPECT_EQ("", Missing(before, after)) << "gone";

@@ -89,6 +89,34 @@ TEST(MatrixProperty, Written)
     }
 }
 
+// The kit's flags on a matrix depend on how it was last set: the identity set row by row has
+// none, a matrix may keep the identity flag after a move. The text follows the value alone.
+TEST(MatrixProperty, OneValueIsWrittenOneWayWhateverItsFlags)
+{
+    const struct {
+        const char* pName;
+        RwMatrix matrix;
+        const char* pText;
+    } values[] = {
+        {"identity", IDENTITY, "identity"},
+        {"translation", ClassifiedMatrix({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1.5f, 0, 0}), "pos 1.5m 0um 0um  rot 0  0  0"},
+        {"rotation", ClassifiedMatrix({0, 0, -1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 0}), "pos 0um 0um 0um  rot 0  90  0"},
+        {"scaled", ClassifiedMatrix({2, 0, 0}, {0, 3, 0}, {0, 0, 0.5f}, {0, 0, 0}), "pos 0um 0um 0um  rot 0  0  0  len 2  3  0.5"},
+    };
+    const uint32_t aFlags[] = {0, rwMATRIXTYPENORMAL, rwMATRIXTYPEORTHOGONAL, rwMATRIXTYPEORTHONORMAL,
+                               rwMATRIXTYPEORTHONORMAL | rwMATRIXINTERNALIDENTITY};
+    for (const auto& value : values) {
+        for (const uint32_t nFlags : aFlags) {
+            SCOPED_TRACE(std::string(value.pName) + " flagged " + std::to_string(nFlags));
+            RwMatrix flagged = value.matrix;
+            flagged.flags = nFlags;
+            char sText[256];
+            FormatMatrix(flagged, sText);
+            EXPECT_STREQ(value.pText, sText);
+        }
+    }
+}
+
 TEST(MatrixProperty, WrittenMatricesReadBack)
 {
     RwMatrix rotated{};

@@ -112,6 +112,65 @@ TEST_F(XmlArchive, ReferenceToAnInstanceThatIsGoneIsNullInAPartialLoadAndAnError
     EXPECT_EQ(Records()[0]->m_pOther.GetPtr(), nullptr);
 }
 
+std::string IdText(uint32_t nId)
+{
+    char sText[16];
+    std::snprintf(sText, sizeof(sText), "$%08X", nId);
+    return sText;
+}
+
+// A saved object read back in another run (as the package tool reads what the game saved) names,
+// by that run's ids, instances that run made as it ran: here another instance has such an id, or
+// none. Such a property is left as it is, with a line at each reference; an element of the
+// document under such an id is the document's own, and within one run the id is the instance's.
+TEST_F(XmlArchive, ASavedObjectOfAnotherRunLeavesWhatItsRunMadeUnfollowed)
+{
+    TArchiveRecord* pAlpha = CreateRecord("alpha");
+    ASSERT_TRUE(pAlpha->SetName("Alpha"));
+    TArchiveRecord* pBeta = CreateRecord("beta");
+    ASSERT_TRUE(pBeta->SetName("Beta"));
+    pAlpha->m_pOther.Assign(pBeta);
+    TArchiveRecord* pStranger = CreateRecord("stranger");
+    const std::string sStranger = IdText(pStranger->GetId());
+    const std::string sNone = IdText(pStranger->GetId() + 1);
+    const std::string sOwn = IdText(pStranger->GetId() + 2);
+    const std::string sText = "<tavDocument ContextMask='0xffffffff' Partial='true'>\n"
+                              "<TArchiveRecord ID='Alpha'>\n"
+                              "<Value>5</Value>\n"
+                              "<Other> REF:" + sStranger + " </Other>\n"
+                              "<OnChanged><Delegate><Object>REF:Alpha</Object><Method>TArchiveRecord.OnChanged</Method></Delegate>\n"
+                              "<Subscriptions><Event>REF:Beta;TArchiveRecord.ChangedEvent</Event>\n"
+                              "<Event>REF:" + sNone + ";TArchiveRecord.ChangedEvent</Event></Subscriptions></OnChanged>\n"
+                              "</TArchiveRecord>\n"
+                              "<TArchiveRecord ID='Beta'><Other>REF:" + sOwn + "</Other></TArchiveRecord>\n"
+                              "<TArchiveRecord ID='" + sOwn + "'><Label>the document's own</Label></TArchiveRecord>\n"
+                              "</tavDocument>";
+    {
+        TestSupport::DebugOutputCapture output;
+        m_Archive.ReadAsFromAnotherRun();
+        EXPECT_THAT(Load(sText, ELoadMode::LOAD_ONTO), IsEmpty());
+        const std::string sTail = " is an instance that the game made as it ran, whose ID may name another instance in this run: ";
+        EXPECT_EQ(output.Text(), "memory (4): WARNING: Alpha: Other: REF:" + sStranger + sTail + "Other is left as it is\n" +
+                                     "memory (7): WARNING: Alpha: OnChanged: REF:" + sNone +
+                                     ";TArchiveRecord.ChangedEvent" + sTail + "OnChanged is left as it is\n");
+    }
+    EXPECT_EQ(pAlpha->m_nValue, 5);
+    EXPECT_EQ(pAlpha->m_pOther.GetPtr(), pBeta);
+    pBeta->m_ChangedEvent.Fire(pBeta);
+    EXPECT_THAT(pAlpha->m_Heard, IsEmpty());
+    EXPECT_EQ(pBeta->m_pOther.GetPtr(), Record("the document's own"));
+
+    // Read within the run that saved it, the id is the instance's own.
+    TXmlArchive sameRun;
+    TestSupport::MemoryInputStream stream("<tavDocument ContextMask='0xffffffff' Partial='true'>\n"
+                                          "<TArchiveRecord ID='Alpha'><Other>REF:" + sStranger + "</Other></TArchiveRecord>\n"
+                                          "</tavDocument>");
+    TestSupport::DebugOutputCapture output;
+    sameRun.Load(&stream, ELoadMode::LOAD_ONTO);
+    EXPECT_EQ(output.Text(), "");
+    EXPECT_EQ(pAlpha->m_pOther.GetPtr(), pStranger);
+}
+
 TEST_F(XmlArchive, FullLoadDestroysOnlyTheRootsOfItsContexts)
 {
     struct MaskCase {

@@ -127,6 +127,61 @@ TEST_F(XmlArchiveWriterTest, PackageWritesEveryIdAsANumber)
     EXPECT_TRUE(g_bWriteIdsAsNumbers);
 }
 
+// The package tool's save writes what packages made, so that the package loads in any run: an
+// instance of an id that the run gave is left out, a value that names one is left out with the
+// map that holds it (a delegate is nothing without its object), and a list loses only that item.
+TEST_F(XmlArchiveWriterTest, APackageWrittenAsItsSourcesHoldsNothingTheRunMade)
+{
+    CreateWorld();
+    TArchiveRecord* pAlpha = Record("first");
+    TArchiveRecord* pBeta = Record("second");
+    TArchiveRecord* pRun = CreateRecord("made as it ran");
+    ASSERT_TRUE(TInstance::IsUnnamedId(pRun->GetId()));
+    pBeta->m_pOther.Assign(pRun);
+    pBeta->m_OnChanged.GetDelegate().Bind(pRun, ToMethod(&TArchiveRecord::OnChanged));
+    pAlpha->m_OnChanged.Subscribe(&pRun->m_ChangedEvent);
+
+    TestSupport::MemoryOutputStream stream;
+    {
+        TXmlWriter writer(&stream);
+        TXmlArchiveWriter archiveWriter;
+        archiveWriter.KeepSourceForm({});
+        archiveWriter.Save(&writer, EArchiveKind::ARCHIVE_PACKAGE, 0x11, nullptr);
+    }
+    const std::string sText = stream.Text();
+    EXPECT_THAT(sText, Not(HasSubstr("TTestActor")));
+    EXPECT_THAT(sText, Not(HasSubstr("made as it ran")));
+    EXPECT_THAT(sText, Not(HasSubstr("$8")));
+    EXPECT_THAT(sText, HasSubstr("\t\t<OnChanged>\n"
+                                 "\t\t\t<Delegate>\n"
+                                 "\t\t\t\t<Object>REF:Alpha</Object>\n"
+                                 "\t\t\t\t<Method>TArchiveRecord.OnChanged</Method>\n"
+                                 "\t\t\t</Delegate>\n"
+                                 "\t\t\t<Subscriptions>\n"
+                                 "\t\t\t\t<Event>REF:Beta;TArchiveRecord.ChangedEvent</Event>\n"
+                                 "\t\t\t</Subscriptions>\n"
+                                 "\t\t</OnChanged>\n"));
+    EXPECT_THAT(sText, HasSubstr("\t<TArchiveRecord ID=\"Beta\" Context=\"4\">\n"
+                                 "\t\t<Label>second</Label>\n"
+                                 "\t\t<Value>0</Value>\n"
+                                 "\t\t<Items></Items>\n"
+                                 "\t\t<Pair>\n"
+                                 "\t\t\t<A>0</A>\n"
+                                 "\t\t\t<B>0</B>\n"
+                                 "\t\t</Pair>\n"
+                                 "\t\t<OnChanged></OnChanged>\n"
+                                 "\t</TArchiveRecord>\n"));
+
+    // In a run of its own, it loads without a line, and what it left out stays unset.
+    DestroyInstances(ALL_CONTEXTS);
+    EXPECT_THAT(Load(sText), testing::IsEmpty());
+    ASSERT_EQ(Records().size(), 2u);
+    EXPECT_EQ(Record("second")->m_pOther.GetPtr(), nullptr);
+    EXPECT_EQ(Record("first")->m_pOther.GetPtr(), Record("second"));
+    Record("second")->m_ChangedEvent.Fire(Record("second"));
+    EXPECT_THAT(Record("first")->m_Heard, testing::ElementsAre(Record("second")));
+}
+
 TEST_F(XmlArchiveWriterTest, SelectionIsPartialAndNamesTheInstancesItRefersTo)
 {
     CreateWorld();
