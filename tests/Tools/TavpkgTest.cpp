@@ -677,9 +677,10 @@ TEST_F(TavpkgOnDemoData, ALeftOutEndTagIsNamedWhereItOpened)
 
 // A designer's edits of the packages, each told at its own line in the designer's words: a class
 // name in another case is read wherever it stands; a name given to an instance without its
-// binding is told once with the line that binds it; an instance moved into the game package with
+// binding is told once with the line that binds it; a line of the level package keeps its place,
+// led by none of the line that names the package; an instance moved into the game package with
 // the level's context kept is named where it stands when the level's load destroys it; an ID
-// given in both packages names both places.
+// given in both packages names both places. Warnings alone leave the packages loadable.
 TEST_F(TavpkgOnDemoData, ADesignersEditsAreToldAtTheirOwnLines)
 {
     const auto bindingLine = [](const char* pName) {
@@ -742,6 +743,18 @@ TEST_F(TavpkgOnDemoData, ADesignersEditsAreToldAtTheirOwnLines)
                  LevelLineOf("<TWaveSpawner ID=\"Wave3.Spawner\"") + bindingLine("Wave3.Spawner")};
          },
          true},
+        {"a property that the level's trigger does not have",
+         [this, sTrigger] {
+             std::string sColoured = sTrigger;
+             sColoured.insert(sColoured.find("\t</TFlowSplineTrigger>"), "\t\t<Colour>red</Colour>\n");
+             Edit("_Level01.xmp", sTrigger, sColoured);
+         },
+         [LevelLineOf] {
+             return std::vector<std::string>{LevelLineOf("<Colour>red</Colour>") +
+                                             ": WARNING: Wave1.Trigger: Colour is no property of TFlowSplineTrigger; it is "
+                                             "ignored"};
+         },
+         true},
         {"a level's trigger moved into the game package with its context",
          [this, sTrigger, sTriggerName, sGameEnd] {
              Edit("_Level01.xmp", sTriggerName, "");
@@ -774,7 +787,10 @@ TEST_F(TavpkgOnDemoData, ADesignersEditsAreToldAtTheirOwnLines)
         test.fnEdit();
         const std::vector<std::string> lines = test.fnLines();
         const ToolRun run = LoadDemo();
-        EXPECT_EQ(run.nExitStatus, lines.empty() ? 0 : 1);
+        const bool bWarningsAlone = std::all_of(lines.begin(), lines.end(), [](const std::string& sLine) {
+            return sLine.find(": WARNING: ") != std::string::npos;
+        });
+        EXPECT_EQ(run.nExitStatus, bWarningsAlone ? 0 : 1);
         if (test.bAllLines)
             EXPECT_EQ(run.ErrorLines(), lines);
         else

@@ -101,4 +101,36 @@ TEST_F(PackageReloadTest, LevelDataMovedIntoTheGamePackageIsNamedAndTheGameStops
     EXPECT_TRUE(TApplication::GetSingleton()->HasUnreadablePackage());
 }
 
+// A level package that the application's level data does not name, or names where no file is,
+// is told once, at the Filename's line in the designer's words; the game level then loads
+// nothing and the game stops (the program ends with status 1), without a line of its own.
+struct LevelFilenameCase {
+    const char* pFilename;
+    const char* pMessage;
+};
+
+class LevelFilenameTest : public PackageReloadTest, public testing::WithParamInterface<LevelFilenameCase> {};
+
+TEST_P(LevelFilenameTest, IsToldAtItsLineAndTheGameStops)
+{
+    TestSupport::EditDemoFile(m_Drive, "Data/_packages/_Application_Xbox.xmp",
+                              "<Filename>data\\_packages\\_Level01.xmp</Filename>",
+                              std::string("<Filename>") + GetParam().pFilename + "</Filename>");
+    TestSupport::ExpectAssertions traps;
+    TestSupport::LoadDemoPackages();
+    ASSERT_EQ(1u, traps.Count()) << traps.Expressions();
+    EXPECT_NE(std::string::npos, traps.Captured()[0].sExpression.find("_Application_Xbox.xmp ("))
+        << traps.Captured()[0].sExpression;
+    EXPECT_EQ(GetParam().pMessage, traps.Captured()[0].sMessage);
+    ASSERT_NE(nullptr, TApplication::GetSingleton());
+    EXPECT_TRUE(TApplication::GetSingleton()->HasUnreadablePackage());
+    EXPECT_EQ(nullptr, FindInstanceByName("LevelData.Level01"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PackageReloadTest, LevelFilenameTest,
+    testing::Values(LevelFilenameCase{"data\\_packages\\nope.xmp",
+                                      "Level01.Application: Filename: File D:\\data\\_packages\\nope.xmp not found"},
+                    LevelFilenameCase{"", "Level01.Application: Filename is not set"}));
+
 } // namespace

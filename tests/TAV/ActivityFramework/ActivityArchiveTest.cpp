@@ -2,9 +2,11 @@
 // activities are initialised, and what happens to trees that the data got wrong.
 #include "ActivityFixture.h"
 #include "Support/AssertionCapture.h"
+#include "Support/SmallStack.h"
 #include "TAV/ActivityFramework/ActivitySwitcher.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/InstanceNames.h"
+#include "TAV/Core/Snapshot.h"
 #include "TAV/Core/SnapshotReader.h"
 #include "TAV/Core/SnapshotWriter.h"
 #include "TAV/Core/TestClasses.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -255,6 +258,51 @@ TEST_F(ActivityArchiveTest, SnapshotRestoresTheTree)
     EXPECT_EQ(pNewSwitcher->GetSelectedActivity(), 0);
     EXPECT_STREQ(pNewSwitcher->GetSelectedMemo(), "          child");
     pNewGrandchild->SetMessageReceiver(nullptr);
+}
+
+// A snapshot read into one activity, its references standing for the live activities given.
+class TSnapshotOfLiveActivities : public TSnapshot {
+public:
+    TSnapshotOfLiveActivities(std::span<uint8_t> buffer, std::vector<TActivity*> referenced) : TSnapshot(buffer)
+    {
+        for (size_t i = 0; i < referenced.size(); ++i)
+            MapCookie(static_cast<uint32_t>(i + 1), static_cast<TInstance*>(referenced[i]));
+    }
+};
+
+// A snapshot's list that names an activity at or above the one it is read into is refused: the
+// lists would run in a circle. The tree below the listed activity is searched by a list of its
+// own, not a call per level: here the top's list read into the leaf of a chain deeper than a
+// small stack.
+TEST_F(ActivityArchiveTest, SnapshotListThatClosesACircleThroughADeepChainIsRefused)
+{
+    constexpr size_t DEPTH = 50000;
+    std::vector<TTestActivity*> chain;
+    for (size_t i = 0; i < DEPTH; ++i)
+        chain.push_back(Create<TTestActivity>());
+    chain[DEPTH - 2]->SetName("Parent");
+    // Linked from the bottom up: each parent is in no list yet as it takes its child.
+    for (size_t i = DEPTH - 1; i > 0; --i)
+        chain[i - 1]->AddSubActivity(chain[i]);
+    TTestActivity* pLeaf = chain.back();
+    std::vector<uint8_t> buffer(64);
+    TSnapshot written(buffer);
+    chain.front()->WriteSnapshot(&written); // its list: the second of the chain, cookie 1
+    TakeLog();
+
+    ExpectAssertions expect;
+    TestSupport::OnSmallStack([&] {
+        TSnapshotOfLiveActivities read(buffer, {chain[1]});
+        pLeaf->ReadSnapshot(&read);
+    });
+    ASSERT_EQ(expect.Count(), 1u) << expect.Expressions();
+    EXPECT_EQ(expect.Captured()[0].sExpression, "snapshot data refused");
+    EXPECT_NE(expect.Captured()[0].sMessage.find(", which is itself or above it"), std::string::npos)
+        << expect.Captured()[0].sMessage;
+    EXPECT_EQ(ChildrenOf(pLeaf), std::vector<TActivity*>{});
+    // The top's parent, none, was read too: the leaf goes back to its own.
+    ReadProperties(pLeaf, {ArchiveNode::Value("ParentActivity", "REF:Parent")});
+    EXPECT_EQ(pLeaf->GetParentActivity(), chain[DEPTH - 2]);
 }
 
 TEST_F(ActivityArchiveTest, SnapshotCutShortStopsTheChildList)

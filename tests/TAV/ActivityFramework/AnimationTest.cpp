@@ -2,6 +2,8 @@
 
 #include "AnimationFixture.h"
 #include "Support/AssertionCapture.h"
+#include "Support/SmallStack.h"
+#include "TAV/ActivityFramework/AnimationUtilities.h"
 
 #include <cmath>
 
@@ -32,6 +34,28 @@ TEST_F(AnimationTest, SinglePassHoldsAtTheEndAndFinishes)
     EXPECT_TRUE(pAnimation->GetIsFinished());
     // The standalone hierarchy's second node carries the pose.
     EXPECT_NEAR(1.0f, pAnimation->GetRootMatrix()->pos.x, 1e-4f);
+}
+
+// A clump's skeleton is found below its root frame however deep the model file puts it, on a
+// small stack: the frames are walked by their links, past a branch without one.
+TEST_F(AnimationTest, AClumpsSkeletonIsFoundAtTheEndOfAChainDeeperThanASmallStack)
+{
+    constexpr int DEPTH = 50000;
+    m_pClump = RpClumpCreate();
+    RwFrame* pRoot = RwFrameCreate();
+    RpClumpSetFrame(m_pClump, pRoot);
+    RwFrameAddChild(pRoot, RwFrameCreate());
+    RwFrame* pLeaf = pRoot;
+    for (int i = 0; i < DEPTH; ++i) {
+        RwFrame* pChild = RwFrameCreate();
+        RwFrameAddChild(pLeaf, pChild);
+        pLeaf = pChild;
+    }
+    RpHAnimHierarchy* pSkeleton = RpHAnimHierarchyCreate(1, nullptr, nullptr, 0, 36);
+    ASSERT_TRUE(RpHAnimFrameSetHierarchy(pLeaf, pSkeleton));
+    RpHAnimHierarchy* pFound = nullptr;
+    TestSupport::OnSmallStack([&] { pFound = GetClumpHierarchy(m_pClump); });
+    EXPECT_EQ(pSkeleton, pFound);
 }
 
 TEST_F(AnimationTest, LoopCountCountsPasses)

@@ -183,12 +183,15 @@ TEST_F(XmlArchivePlaces, AFileThatCannotBeReadWholeLoadsNothingAndSaysSoOnce)
 
 // A file that a package names and that is not on the data drive is named at the value's line,
 // by the game as by the package tool, and the value stays as written. The file is looked for
-// where the classes look: in any letter case, under each search path, and a name without an
-// extension with any.
+// where the classes look: in any letter case, under each search path (with the subfolder of the
+// element's Filename or without), and a name without an extension with any, in any case. A folder
+// is no file; "notset", what an unset file name holds, names none.
 TEST_F(XmlArchivePlaces, AFileThatIsNotThereIsNamedAtTheLineThatNamesIt)
 {
     TestSupport::DataDrive drive;
     drive.WriteFile("Data/Models/Ship.dff", "model");
+    drive.WriteFile("Data/Models/Parts/Wing.dff", "model");
+    std::filesystem::create_directories(drive.HostFolder() + "/Data/Models/Hangar.dff");
     static std::string s_sRead;
     TArchiveRecord::s_fnReadMore = [](TArchiveRecord*, IArchiveReader* pReader) {
         if (const std::optional<std::string_view> sPath = ReadFilePath(pReader, "Texture"))
@@ -197,23 +200,31 @@ TEST_F(XmlArchivePlaces, AFileThatIsNotThereIsNamedAtTheLineThatNamesIt)
     const struct {
         const char* pPath;
         const char* pReport; // empty: no line
+        const char* pFilename = "";
     } cases[] = {
         {"Data\\Models\\Ship.dff", ""},
         {"data/MODELS/ship.DFF", ""},
         {"Data\\Models\\Ship", ""},
+        {"data\\models\\SHIP", ""},
         {"Ship.dff", ""},
+        {"Wing", "", "Parts\\Wing"},
+        {"Ship", "", "Parts\\Wing"},
+        {"notset", ""},
+        {"Wing", "D:\\Data\\Case.xmp (4): $1: Texture: File D:\\Wing not found"},
+        {"Data\\Models\\Hangar", "D:\\Data\\Case.xmp (4): $1: Texture: File D:\\Data\\Models\\Hangar not found"},
         {"Data\\Models\\Shipx.dff", "D:\\Data\\Case.xmp (4): $1: Texture: File D:\\Data\\Models\\Shipx.dff not found"},
         {"Data\\Models\\Shi", "D:\\Data\\Case.xmp (4): $1: Texture: File D:\\Data\\Models\\Shi not found"},
         {"Data\\Gone\\Ship.dff", "D:\\Data\\Case.xmp (4): $1: Texture: File D:\\Data\\Gone\\Ship.dff not found"},
         {"Shipx.dff", "D:\\Data\\Case.xmp (4): $1: Texture: File D:\\Shipx.dff not found"},
     };
     for (const auto& test : cases) {
-        SCOPED_TRACE(test.pPath);
+        SCOPED_TRACE(std::string(test.pPath) + " " + test.pFilename);
         s_sRead.clear();
         drive.WriteFile("Data/Case.xmp", std::string("<tavPackage ContextMask='1'>\n"
                                                      "<SearchPaths><Path>Data\\Models\\</Path></SearchPaths>\n"
-                                                     "<TArchiveRecord ID='$1'><Label>r</Label>\n<Texture>") +
-                                             test.pPath + "</Texture></TArchiveRecord>\n</tavPackage>\n");
+                                                     "<TArchiveRecord ID='$1' Filename='") +
+                                             test.pFilename + "'><Label>r</Label>\n<Texture>" + test.pPath +
+                                             "</Texture></TArchiveRecord>\n</tavPackage>\n");
         const std::vector<std::string> reports = LoadFiles({"Data\\Case.xmp"});
         if (*test.pReport == '\0')
             EXPECT_THAT(reports, IsEmpty());
@@ -226,8 +237,8 @@ TEST_F(XmlArchivePlaces, AFileThatIsNotThereIsNamedAtTheLineThatNamesIt)
 
 // A reference to an instance that a package read later makes names no instance as its own
 // package is read; when the later package makes it, the reference's line says which package
-// holds the instance and why it could not be reached. Once: the later package's next load adds
-// nothing.
+// holds the instance and why it could not be reached, whatever the letter case the reference
+// spells the name in. Once: the later package's next load adds nothing.
 TEST_F(XmlArchivePlaces, AReferenceToAnInstanceOfALaterPackageIsToldWhereThatPackageMakesIt)
 {
     TestSupport::DataDrive drive;
@@ -236,7 +247,7 @@ TEST_F(XmlArchivePlaces, AReferenceToAnInstanceOfALaterPackageIsToldWhereThatPac
                     "<TArchiveRecord ID='$00000030' Context='1'><Label>user</Label><Other>REF:Later.Camera</Other></TArchiveRecord>\n"
                     "<TArchiveRecord ID='$00000032' Context='1'><Label>listener</Label><OnChanged><Delegate>"
                     "<Object>REF:$00000032</Object><Method>TArchiveRecord.OnChanged</Method></Delegate><Subscriptions>"
-                    "<Event>REF:Later.Camera;TArchiveRecord.ChangedEvent</Event></Subscriptions></OnChanged></TArchiveRecord>\n"
+                    "<Event>REF:later.CAMERA;TArchiveRecord.ChangedEvent</Event></Subscriptions></OnChanged></TArchiveRecord>\n"
                     "</tavPackage>\n");
     drive.WriteFile("Data/Level.xmp", "<tavPackage ContextMask='0x4'>\n"
                                       "<tavIdName Name='Later.Camera' Value='$00000031'/>\n"
@@ -246,7 +257,7 @@ TEST_F(XmlArchivePlaces, AReferenceToAnInstanceOfALaterPackageIsToldWhereThatPac
                              "the instances of its own package and of the packages read before it";
     EXPECT_THAT(LoadFiles({"Data\\Game.xmp", "Data\\Level.xmp", "Data\\Level.xmp"}),
                 ElementsAre("D:\\Data\\Game.xmp (2): $00000030: Other: REF:Later.Camera names no instance",
-                            "D:\\Data\\Game.xmp (3): $00000032: OnChanged: REF:Later.Camera names no instance",
+                            "D:\\Data\\Game.xmp (3): $00000032: OnChanged: REF:later.CAMERA names no instance",
                             "D:\\Data\\Game.xmp (2): $00000030: Other: " + sWhy,
                             "D:\\Data\\Game.xmp (3): $00000032: OnChanged: " + sWhy));
 }
