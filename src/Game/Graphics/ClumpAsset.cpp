@@ -27,7 +27,7 @@ void TClumpAsset::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "UseShaderPlugin", m_bUseShaderPlugin);
     ExchangeNamedValue(pArchive, "UseShaders", m_bUseShaders);
-    ExchangeNamedValue(pArchive, "Path", AsFilePath(m_sPath));
+    ExchangeNamedValue(pArchive, "Path", AsFilePath(m_sPath, EDataFileKind::MODEL));
     // Loaded while the path's line is the reader's: a model file that is not there, or is no
     // model, is named there. The reader named a path that names no file, and the package line
     // of a path left empty; the asset then stays empty.

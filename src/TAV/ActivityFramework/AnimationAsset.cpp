@@ -22,7 +22,7 @@ template <class TArchive>
 void TAnimationAsset::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "IsDelta", m_bIsDelta);
-    ExchangeNamedValue(pArchive, "Filename", AsFilePath(m_sFilename));
+    ExchangeNamedValue(pArchive, "Filename", AsFilePath(m_sFilename, EDataFileKind::ANIMATION));
     ExchangeNamedValue(pArchive, "Timing", m_nTiming);
     ExchangeNamedValue(pArchive, "AnimDuration", m_fAnimDuration);
     if constexpr (std::is_same_v<TArchive, IArchiveReader>)

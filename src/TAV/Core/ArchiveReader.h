@@ -2,6 +2,8 @@
 // The interface through which an instance reads its properties from a package, implemented by
 // the package reader. Values are found by name: in a map anywhere among its members, in a list
 // only at the current item, which reading then moves past.
+#include "TAV/Core/DataFileKind.h"
+
 #include <cstdarg>
 #include <string_view>
 
@@ -22,9 +24,10 @@ public:
     // Tells of a formatted doubt about the value just read, with the package's file and line; the
     // value stands and nothing fails.
     virtual void Warning(const char* pFormat, va_list args) __attribute__((format(printf, 2, 0))) = 0;
-    // Tells that the value just read names a data file (see FileNaming.h). False for a path that
-    // names no place on the data drive, which the reader has reported at the value's line.
-    virtual bool NoteFilePath(std::string_view sPath) = 0;
+    // Tells that the value just read names a data file of the kind its property takes (see
+    // FileNaming.h). False for a path that names no place on the data drive, or a file of another
+    // kind, which the reader has reported at the value's line.
+    virtual bool NoteFilePath(std::string_view sPath, EDataFileKind eTaken) = 0;
     virtual int GetSearchPathCount() const = 0;
     // The i-th search path (0-based); i must be below GetSearchPathCount.
     virtual const char* GetSearchPath(int i) const = 0;

@@ -163,22 +163,24 @@ bool ReadTextValue(IArchiveReader* pReader, const char* pName, std::span<char> b
     return true;
 }
 
-std::optional<std::string_view> ReadFilePath(IArchiveReader* pReader, const char* pName)
+std::optional<std::string_view> ReadFilePath(IArchiveReader* pReader, const char* pName, EDataFileKind eTaken,
+                                             bool* pRefused)
 {
     const char* pText = pReader->ReadValue(pName);
     if (pText == nullptr)
         return std::nullopt;
     const std::string_view sPath = TrimBlanks(pText);
     // A path refused at its line names no file: the property reads as empty rather than keep
-    // a file that the package did not name.
-    if (!pReader->NoteFilePath(sPath))
-        return std::string_view();
-    return sPath;
+    // a file that the package did not name, or one its class cannot read.
+    const bool bRefused = !pReader->NoteFilePath(sPath, eTaken);
+    if (pRefused != nullptr)
+        *pRefused = bRefused;
+    return bRefused ? std::string_view() : sPath;
 }
 
-bool ReadFilePathValue(IArchiveReader* pReader, const char* pName, std::span<char> buffer)
+bool ReadFilePathValue(IArchiveReader* pReader, const char* pName, EDataFileKind eTaken, std::span<char> buffer)
 {
-    const std::optional<std::string_view> sPath = ReadFilePath(pReader, pName);
+    const std::optional<std::string_view> sPath = ReadFilePath(pReader, pName, eTaken);
     if (!sPath)
         return false;
     CopyText(pReader, *sPath, buffer);

@@ -116,20 +116,23 @@ bool ParsePointerValue(IArchiveReader* pReader, const char* pRead, uint32_t nAcc
 // value's line.
 bool ReadTextValue(IArchiveReader* pReader, const char* pName, std::span<char> buffer);
 // The named file path without the white space around it; nothing when the file holds no such
-// value, an empty path for one that the data drive refuses (reported at its line). The text stays
-// valid for the load.
-std::optional<std::string_view> ReadFilePath(IArchiveReader* pReader, const char* pName);
+// value, an empty path for one that the data drive refuses or that names a file of another kind
+// than eTaken (reported at its line; *pRefused, when given, tells which). The text stays valid
+// for the load.
+std::optional<std::string_view> ReadFilePath(IArchiveReader* pReader, const char* pName, EDataFileKind eTaken,
+                                             bool* pRefused = nullptr);
 // Copies the named file path into the buffer as ReadTextValue copies a text.
-bool ReadFilePathValue(IArchiveReader* pReader, const char* pName, std::span<char> buffer);
+bool ReadFilePathValue(IArchiveReader* pReader, const char* pName, EDataFileKind eTaken, std::span<char> buffer);
 
-// A text member that names a file.
+// A text member that names a file of the kind its property takes.
 template <class TString>
 struct TFilePathValue {
     TString& m_rPath;
+    EDataFileKind m_eTaken;
 };
 
 template <class TString>
-TFilePathValue<TString> AsFilePath(TString& rPath) { return {rPath}; }
+TFilePathValue<TString> AsFilePath(TString& rPath, EDataFileKind eTaken) { return {rPath, eTaken}; }
 
 template <class TType, class T>
 void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, TTypedValue<TType, T> value)
@@ -227,7 +230,7 @@ void WriteNamedValue(IArchiveWriter* pWriter, const char* pName, TFilePathValue<
 template <size_t N>
 bool ReadNamedValue(IArchiveReader* pReader, const char* pName, TFilePathValue<TFixedString<N>> path)
 {
-    return ReadFilePathValue(pReader, pName, std::span<char>(path.m_rPath.GetString(), N));
+    return ReadFilePathValue(pReader, pName, path.m_eTaken, std::span<char>(path.m_rPath.GetString(), N));
 }
 
 // An instance pointer; a pointer whose target died is written as "NULL".

@@ -66,7 +66,11 @@ void TSoundSample::Load()
     if (TSoundMgr* pMgr = m_pSoundMgr.Get())
         pMgr->AddSample(this);
     const uint32_t nMode = KitMode(m_bLooping, m_bIs3D);
-    // A path that leaves the data drive has been reported by the resolver and resolves to nothing.
+    // A sample without a file (one of another kind reads as none, named as its package loaded)
+    // stays silent; a path that leaves the data drive has been reported by the resolver and
+    // resolves to nothing.
+    if (m_sFileName.IsEmpty())
+        return;
     const char* pPath = GetDataPath(m_sFileName);
     if (*pPath == '\0')
         return;
@@ -102,7 +106,7 @@ TAV_IMPLEMENT_FIELDS(TSoundSample, TInstance);
 template <class TArchive>
 void TSoundSample::ExchangeProperties(TArchive* pArchive)
 {
-    ExchangeNamedValue(pArchive, "FileName", AsFilePath(m_sFileName));
+    ExchangeNamedValue(pArchive, "FileName", AsFilePath(m_sFileName, EDataFileKind::SOUND));
     ExchangeNamedValue(pArchive, "Looping", m_bLooping);
     ExchangeNamedValue(pArchive, "Is3D", m_bIs3D);
     ExchangeNamedValue(pArchive, "PlaybackType", AsEnum(m_ePlaybackType, s_PlaybackTypeTable));

@@ -32,6 +32,7 @@
 #include "TAV/Xml/XmlNameTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <cstdio>
 
@@ -853,7 +854,7 @@ void TXmlArchive::Warning(const char* pFormat, va_list args)
                                    sMessage);
 }
 
-bool TXmlArchive::NoteFilePath(std::string_view sPath)
+bool TXmlArchive::NoteFilePath(std::string_view sPath, EDataFileKind eTaken)
 {
     const std::string sPathText(sPath);
     if (const char* pRefusal = FindPathRefusal(sPathText.c_str())) {
@@ -861,30 +862,68 @@ bool TXmlArchive::NoteFilePath(std::string_view sPath)
         return false;
     }
     TellFileNaming({sPath, m_sArchiveName.c_str(), CurrentLine(), GetInstanceInHand()});
-    // A file that is not there is named here, by the game as by the package tool, before its
-    // class looks for it. The path stays as written. Without a data drive nothing is looked for;
-    // "notset", what a file name holds until it is set (a saved object writes it so), names no file.
-    if (!sPathText.empty() && sPathText != "notset" && g_pPathResolver != nullptr && !IsFileOnDrive(sPathText)) {
-        const std::string sDataPath = GetDataPath(sPathText.c_str());
-        ArchiveError(this, "File %s not found", sDataPath.c_str());
+    // A file that is not there, or is of another kind than the property takes, is named here, by
+    // the game as by the package tool, before its class looks for it. The path of a missing file
+    // stays as written; that of a file of another kind reads as empty, so that its class stays
+    // idle rather than read it. Without a data drive nothing is looked for; "notset", what a file
+    // name holds until it is set (a saved object writes it so), names no file.
+    if (sPathText.empty() || sPathText == "notset" || g_pPathResolver == nullptr)
+        return true;
+    if (!IsFileOnDrive(sPathText)) {
+        ArchiveError(this, "File %s not found", GetDataPath(sPathText.c_str()));
+        return true;
     }
+    std::string sFound;
+    if (const EDataFileKind eFound = FindOtherFileKind(sPathText, eTaken, sFound); eFound != EDataFileKind::ANY)
+        return ArchiveError(this, "File %s is %s, not %s", sFound.c_str(), DescribeDataFileKind(eFound),
+                            DescribeDataFileKind(eTaken));
     return true;
 }
 
-bool TXmlArchive::IsFileOnDrive(const std::string& sPath) const
+std::vector<std::string> TXmlArchive::ListFileCandidates(const std::string& sPath) const
 {
-    // Where the classes look for what a package names: the path as written, and under each search
-    // path, with the instance's default subfolder or without. A name without an extension is
-    // found with any: its class adds the one it reads.
     std::vector<std::string> candidates{sPath};
+    // A full path (one a saved package holds after an earlier resolution) is not put under the
+    // search paths.
+    if (sPath.find(':') != std::string::npos)
+        return candidates;
     for (int i = 0; i < m_SearchPaths.GetLength(); ++i) {
         candidates.push_back(m_SearchPaths[i] + sPath);
         candidates.push_back(m_SearchPaths[i] + m_sDefaultSubfolder + sPath);
     }
+    return candidates;
+}
+
+bool TXmlArchive::IsFileOnDrive(const std::string& sPath) const
+{
+    // A name without an extension is found with any: its class adds the one it reads.
+    const std::vector<std::string> candidates = ListFileCandidates(sPath);
     return std::any_of(candidates.begin(), candidates.end(), [](const std::string& sCandidate) {
         const std::string sDataPath = GetDataPath(sCandidate.c_str());
         return !sDataPath.empty() && Platform::DriveFileExistsWithAnyExtension(sDataPath.c_str());
     });
+}
+
+EDataFileKind TXmlArchive::FindOtherFileKind(const std::string& sPath, EDataFileKind eTaken, std::string& sFound) const
+{
+    if (eTaken == EDataFileKind::ANY)
+        return EDataFileKind::ANY;
+    // Only a file found as named is judged: of a name that its class completes with an
+    // extension, which file it reads is the class's to tell.
+    for (const std::string& sCandidate : ListFileCandidates(sPath)) {
+        const std::string sDataPath = GetDataPath(sCandidate.c_str());
+        if (sDataPath.empty() || !Platform::DriveFileExists(sDataPath.c_str()))
+            continue;
+        sFound = sDataPath;
+        std::array<uint8_t, DATA_FILE_HEAD_SIZE> head{};
+        size_t nRead = 0;
+        if (FILE* pFile = Platform::OpenDriveFile(sDataPath.c_str(), "rb")) {
+            nRead = std::fread(head.data(), 1, head.size(), pFile);
+            std::fclose(pFile);
+        }
+        return FindOtherDataFileKind(eTaken, std::span<const uint8_t>(head.data(), nRead));
+    }
+    return EDataFileKind::ANY;
 }
 
 bool TXmlArchive::ReportDataError(uint32_t nLine, const char* pMessage)

@@ -87,8 +87,9 @@ public:
     void Warning(const char* pFormat, va_list args) override __attribute__((format(printf, 2, 0)));
     // Tells the file naming listener the package, the value's line and the instance being read;
     // a path that the data drive refuses is reported at the value's line instead, and so is one
-    // that names no file (its value stays as written).
-    bool NoteFilePath(std::string_view sPath) override;
+    // that names no file (its value stays as written) or a file whose first bytes tell another
+    // kind than eTaken (its value reads as empty).
+    bool NoteFilePath(std::string_view sPath, EDataFileKind eTaken) override;
     int GetSearchPathCount() const override;
     const char* GetSearchPath(int i) const override;
     const char* GetFilename() const override;
@@ -199,8 +200,14 @@ private:
     void WarnOfUnreadElements(const TInstance* pInstance, const TXmlElement* pElement);
     // An element that stands in the root of a file: an instance, a name binding, search paths.
     bool IsFileLevelElement(const TXmlElement* pElement) const;
+    // Where the classes look for the file of a path that the package gives: as written, and under
+    // each search path, with the instance's default subfolder or without.
+    std::vector<std::string> ListFileCandidates(const std::string& sPath) const;
     // Whether a file path that the package gives names a file on the data drive.
     bool IsFileOnDrive(const std::string& sPath) const;
+    // The kind of the file the path names, as its class finds it (its data path in sFound), when
+    // a property that takes eTaken cannot take it; ANY otherwise.
+    EDataFileKind FindOtherFileKind(const std::string& sPath, EDataFileKind eTaken, std::string& sFound) const;
     // Told at once, or held while the file's reading holds its lines.
     bool ReportDataError(uint32_t nLine, const char* pMessage);
     // A warning of the file at its line ("<file> (<line>): WARNING: <warning>"), told at once or

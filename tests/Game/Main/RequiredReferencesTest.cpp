@@ -9,6 +9,7 @@
 #include "Game/Engine/Scene/SceneFixture.h"
 #include "Game/Engine/Scene/SceneLight.h"
 #include "Game/Graphics/JointAsset.h"
+#include "Game/Main/Actors/BasicShootingController.h"
 #include "Game/Main/Actors/CameraFreeActor.h"
 #include "Game/Main/Actors/FighterActor.h"
 #include "Game/Main/Actors/GameLevel.h"
@@ -69,7 +70,8 @@ TEST_F(RequiredReferencesTest, EachClassDeclaresWhatItCannotWorkWithout)
         {TAttachmentPoint::GetFactory(), "JointAsset"},
         {TLocalSpawner::GetFactory(), "WorldEnemyActor"},
         {TWorldCannonActor::GetFactory(), "SceneElement; CollisionObject"},
-        {TMidbossCannonActor::GetFactory(), "SceneElement; CollisionObject; BulletSpawnerAtt"},
+        {TMidbossCannonActor::GetFactory(), "SceneElement; CollisionObject; BulletSpawnerAtt; EnemyCategory"},
+        {TBasicShootingController::GetFactory(), "Emitter; StateMachine; BulletCategory; Target"},
         {TMidbossActor::GetFactory(), "SceneElement; CollisionObject; LeftCannonAtt; RightCannonAtt; LeftCannon; "
                                       "RightCannon; FlowMarker; RelativeSplineAnimationAsset"},
         {TActorAnimations::GetFactory(), "BasePostureAnimation"},
@@ -110,6 +112,8 @@ TEST_F(RequiredReferencesTest, AnEmptiedReferenceIsNamedAtItsLineAndTheClassStan
         {"TInputControllerCameraFree", "CameraFreeActor"},
         {"TActorAnimations", "BasePostureAnimation"},
         {"TSoundListener", "SoundMgr"},
+        {"TMidbossCannonActor", "EnemyCategory"},
+        {"TBasicShootingController", "Target"},
     };
     uint32_t nId = 0x5E0;
     for (const auto& c : aCases) {

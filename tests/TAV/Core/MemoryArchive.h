@@ -62,7 +62,7 @@ public:
     void EndList() override { m_Open.pop_back(); }
     bool Error(const char* pFormat, va_list args) override __attribute__((format(printf, 2, 0)));
     void Warning(const char* pFormat, va_list args) override __attribute__((format(printf, 2, 0)));
-    bool NoteFilePath(std::string_view) override { return true; }
+    bool NoteFilePath(std::string_view, EDataFileKind) override { return true; }
     int GetSearchPathCount() const override { return static_cast<int>(m_SearchPaths.size()); }
     const char* GetSearchPath(int i) const override { return m_SearchPaths[static_cast<size_t>(i)].c_str(); }
     const char* GetFilename() const override { return ""; }

@@ -194,7 +194,7 @@ TEST_F(XmlArchivePlaces, AFileThatIsNotThereIsNamedAtTheLineThatNamesIt)
     std::filesystem::create_directories(drive.HostFolder() + "/Data/Models/Hangar.dff");
     static std::string s_sRead;
     TArchiveRecord::s_fnReadMore = [](TArchiveRecord*, IArchiveReader* pReader) {
-        if (const std::optional<std::string_view> sPath = ReadFilePath(pReader, "Texture"))
+        if (const std::optional<std::string_view> sPath = ReadFilePath(pReader, "Texture", EDataFileKind::ANY))
             s_sRead = *sPath;
     };
     const struct {
@@ -231,6 +231,73 @@ TEST_F(XmlArchivePlaces, AFileThatIsNotThereIsNamedAtTheLineThatNamesIt)
         else
             EXPECT_THAT(reports, ElementsAre(test.pReport));
         EXPECT_EQ(s_sRead, test.pPath);
+        DestroyInstances(ALL_CONTEXTS);
+    }
+}
+
+// A file that is there but whose first bytes tell another kind than its property takes is named
+// at the value's line, by the game as by the package tool, and the path reads as empty, so that
+// its class stays idle rather than read it. Bytes that tell no kind leave the judging to the
+// file's loader; so does a name that its class completes with an extension.
+TEST_F(XmlArchivePlaces, AFileOfAnotherKindThanItsPropertyTakesIsNamedAtItsLine)
+{
+    using namespace std::string_literals;
+    TestSupport::DataDrive drive;
+    drive.WriteFile("Data/Sounds/Shot.ogg", "OggS\0\2"s + std::string(40, '\0'));
+    drive.WriteFile("Data/Models/Ship.dff", "\x10\0\0\0\x40\0\0\0\xFF\xFF\x00\x14"s + std::string(64, '\0'));
+    drive.WriteFile("Data/Models/Ship.anm", "\x1B\0\0\0\x40\0\0\0\xFF\xFF\x00\x14"s + std::string(64, '\0'));
+    drive.WriteFile("Data/Paths/Loop.curve", "\x02\0\0\0"s + std::string(72, '\x01'));
+    drive.WriteFile("Data/Textures/Life.png", "\x89PNG\r\n\x1A\n"s + std::string(40, '\0'));
+    drive.WriteFile("Data/Level.xmp", "<?xml version=\"1.0\"?>\n<tavPackage/>\n");
+    drive.WriteFile("Data/Empty.ogg", "");
+    static std::string s_sRead;
+    static EDataFileKind s_eTaken;
+    TArchiveRecord::s_fnReadMore = [](TArchiveRecord*, IArchiveReader* pReader) {
+        if (const std::optional<std::string_view> sPath = ReadFilePath(pReader, "Texture", s_eTaken))
+            s_sRead = *sPath;
+    };
+    const std::string sAt = "D:\\Data\\Case.xmp (4): $1: Texture: File ";
+    const struct {
+        const char* pPath;
+        EDataFileKind eTaken;
+        std::string sReport; // empty: no line, and the path reads as written
+    } cases[] = {
+        {"Data\\Sounds\\Shot.ogg", EDataFileKind::MODEL, sAt + "D:\\Data\\Sounds\\Shot.ogg is a sound, not a model"},
+        {"Data\\Sounds\\Shot.ogg", EDataFileKind::CURVE, sAt + "D:\\Data\\Sounds\\Shot.ogg is a sound, not a curve"},
+        {"Data\\Sounds\\Shot.ogg", EDataFileKind::TEXTURE, sAt + "D:\\Data\\Sounds\\Shot.ogg is a sound, not a texture"},
+        {"Data\\Models\\Ship.dff", EDataFileKind::SOUND, sAt + "D:\\Data\\Models\\Ship.dff is a model, not a sound"},
+        {"Data\\Models\\Ship.dff", EDataFileKind::LEVEL, sAt + "D:\\Data\\Models\\Ship.dff is a model, not a level"},
+        {"Data\\Models\\Ship.anm", EDataFileKind::MODEL, sAt + "D:\\Data\\Models\\Ship.anm is an animation, not a model"},
+        {"Data\\Textures\\Life.png", EDataFileKind::MOVIE, sAt + "D:\\Data\\Textures\\Life.png is a texture, not a movie"},
+        {"Data\\Level.xmp", EDataFileKind::SOUND, sAt + "D:\\Data\\Level.xmp is a package, not a sound"},
+        // Under a search path, where its class finds it.
+        {"Shot.ogg", EDataFileKind::ANIMATION, sAt + "D:\\Data\\Sounds\\Shot.ogg is a sound, not an animation"},
+        {"Data\\Sounds\\Shot.ogg", EDataFileKind::SOUND, ""},
+        {"data/MODELS/ship.DFF", EDataFileKind::MODEL, ""},
+        {"Data\\Models\\Ship.anm", EDataFileKind::ANIMATION, ""},
+        {"Data\\Textures\\Life.png", EDataFileKind::TEXTURE, ""},
+        {"Data\\Level.xmp", EDataFileKind::PACKAGE, ""},
+        {"Data\\Sounds\\Shot.ogg", EDataFileKind::ANY, ""},
+        {"Data\\Paths\\Loop.curve", EDataFileKind::SOUND, ""},
+        {"Data\\Empty.ogg", EDataFileKind::MODEL, ""},
+        {"Data\\Sounds\\Shot", EDataFileKind::MODEL, ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.pPath) + " taken as " + DescribeDataFileKind(test.eTaken));
+        s_sRead = "unread";
+        s_eTaken = test.eTaken;
+        drive.WriteFile("Data/Case.xmp", std::string("<tavPackage ContextMask='1'>\n"
+                                                     "<SearchPaths><Path>Data\\Sounds\\</Path></SearchPaths>\n"
+                                                     "<TArchiveRecord ID='$1'><Label>r</Label>\n<Texture>") +
+                                             test.pPath + "</Texture></TArchiveRecord>\n</tavPackage>\n");
+        const std::vector<std::string> reports = LoadFiles({"Data\\Case.xmp"});
+        if (test.sReport.empty()) {
+            EXPECT_THAT(reports, IsEmpty());
+            EXPECT_EQ(s_sRead, test.pPath);
+        } else {
+            EXPECT_THAT(reports, ElementsAre(test.sReport));
+            EXPECT_EQ(s_sRead, "");
+        }
         DestroyInstances(ALL_CONTEXTS);
     }
 }

@@ -658,9 +658,9 @@ TEST_F(XmlArchive, TellsOfEachFilePathWithItsLineAndItsInstance)
     const FileNamingListener pPrevious = SetFileNamingListener(&RecordFileNaming);
     TArchiveRecord::s_fnReadMore = [](TArchiveRecord*, IArchiveReader* pReader) {
         TFixedString<64> sPath;
-        ReadNamedValue(pReader, "Sound", AsFilePath(sPath));
+        ReadNamedValue(pReader, "Sound", AsFilePath(sPath, EDataFileKind::ANY));
         if (pReader->BeginList("Files")) {
-            while (ReadFilePath(pReader, "Item"))
+            while (ReadFilePath(pReader, "Item", EDataFileKind::ANY))
                 continue;
             pReader->EndList();
         }

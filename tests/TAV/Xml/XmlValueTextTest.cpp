@@ -115,7 +115,7 @@ std::string ReadReference(IArchiveReader* pReader)
 std::string ReadFilePathText(IArchiveReader* pReader)
 {
     TFixedString<256> sPath;
-    return ReadNamedValue(pReader, "V", AsFilePath(sPath)) ? Bracketed(sPath.GetString()) : UNREAD;
+    return ReadNamedValue(pReader, "V", AsFilePath(sPath, EDataFileKind::ANY)) ? Bracketed(sPath.GetString()) : UNREAD;
 }
 
 std::string ReadText(IArchiveReader* pReader)

@@ -19,7 +19,7 @@ TAV_PROPERTIES(TMovieCategory) {
 template <class TArchive>
 void TMovieCategory::ExchangeProperties(TArchive* pArchive)
 {
-    ExchangeNamedValue(pArchive, "Filename", AsFilePath(m_sFilename));
+    ExchangeNamedValue(pArchive, "Filename", AsFilePath(m_sFilename, EDataFileKind::MOVIE));
     // A package names the movie; the category keeps the full path of the file found, which is
     // what it writes and what snapshots hold. Movies are looked for by their name alone: no
     // extension, default file or subfolder. The reader has named a file that is not there.

@@ -2,8 +2,10 @@
 
 #include "Game/Engine/MoviePlayer/MovieCategory.h"
 #include "Platform/Device/Device.h"
+#include "Platform/Files/Drive.h"
 #include "Platform/Movies/SoundStream.h"
 #include "TAV/Core/DebugPrint.h"
+#include "TAV/Core/FixedString.h"
 #include "TAV/Core/PathResolver.h"
 
 #include <cstring>
@@ -69,7 +71,12 @@ void TMovieXbox::Play()
     // Without its category, sound device or sample memory (each reported already) a movie cannot play.
     if (pCategory == nullptr || m_pDSound == nullptr || m_pbSampleData == nullptr)
         return;
-    if (!OpenDecoder(GetDataPath(pCategory->GetFilename())))
+    // Nor without its file: one that is not there, or of another kind (which reads as none), was
+    // named at its package's line.
+    const TFixedString<256> sPath(GetDataPath(pCategory->GetFilename()));
+    if (*pCategory->GetFilename() == '\0' || !Platform::DriveFileExists(sPath))
+        return;
+    if (!OpenDecoder(sPath))
         return;
 
     Platform::MovieVideoInfo info;

@@ -59,7 +59,7 @@ void TParticlePool::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "Size", m_fSize);
     ExchangeNamedValue(pArchive, "Angle", AsAngle(m_fAngle));
     ExchangeNamedValue(pArchive, "BlendMode", AsEnum(m_eBlendMode, s_BlendModeTable));
-    ExchangeNamedValue(pArchive, "TexturePath", AsFilePath(m_sTexturePath));
+    ExchangeNamedValue(pArchive, "TexturePath", AsFilePath(m_sTexturePath, EDataFileKind::TEXTURE));
     ExchangeNamedValue(pArchive, "SizeMultiplier", m_fSizeMultiplier);
     ExchangeNamedValue(pArchive, "OpacityMultiplier", m_fOpacityMultiplier);
 }
@@ -87,8 +87,11 @@ void TParticlePool::Initialize(bool bPropertiesRead)
     // Initialised again, the pool keeps its tank and its particles.
     if (m_pAtomic != nullptr)
         return;
+    // Without a texture name (a file of another kind reads as none, named at its package's line)
+    // the particles are drawn untextured.
     bool bFirstMiss = false;
-    m_pTexture = TParticleTextureCache::GetInstance().Lookup(GetDataPath(m_sTexturePath), bFirstMiss);
+    if (!m_sTexturePath.IsEmpty())
+        m_pTexture = TParticleTextureCache::GetInstance().Lookup(GetDataPath(m_sTexturePath), bFirstMiss);
     if (bFirstMiss)
         TAV_ASSERT_MSG(m_pTexture != NULL, FormatAssertMessage("Particle texture \"%s\" does not load",
                                                                 m_sTexturePath.GetString()));

@@ -26,7 +26,7 @@ TAV_PROPERTIES(TSceneBody) {
 template <class TArchive>
 void TSceneBody::ExchangeProperties(TArchive* pArchive)
 {
-    ExchangeNamedValue(pArchive, "ClumpFilename", AsFilePath(m_sClumpFilename));
+    ExchangeNamedValue(pArchive, "ClumpFilename", AsFilePath(m_sClumpFilename, EDataFileKind::MODEL));
     ExchangeNamedValue(pArchive, "ClumpAsset", m_pClumpAsset);
     ExchangeNamedValue(pArchive, "Visible", m_bVisible);
 }

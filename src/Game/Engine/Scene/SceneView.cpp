@@ -50,7 +50,13 @@ TSceneView::~TSceneView()
 void TSceneView::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
-    // Initialised again, the view keeps the rasters its cameras look into.
+    CreateRasters();
+}
+
+void TSceneView::CreateRasters()
+{
+    // Initialised again, or after a camera that looks into it (one of a package read while the
+    // view's own package initialises), the view keeps the rasters its cameras look into.
     if (m_pRaster != nullptr)
         return;
     const TDisplayMode& mode = *GraphicsGetDisplayMode();
@@ -87,6 +93,7 @@ void TSceneView::SetupCamera(RwCamera* pCamera, float fLeft, float fTop, float f
     const float fDisplayHeight = static_cast<float>(mode.m_nHeight);
     const RwRect rect{ToPixels(fDisplayWidth * fLeft), ToPixels(fDisplayHeight * fTop), ToPixels(fDisplayWidth * fWidth),
                       ToPixels(fDisplayHeight * fHeight)};
+    CreateRasters();
     RwRaster* pSubRaster = CreateWindow(m_pRaster, rect);
     if (!TAV_ASSERT(pSubRaster != NULL))
         return;

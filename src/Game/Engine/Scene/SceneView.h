@@ -24,15 +24,17 @@ public:
     float GetScreenAspectRatio() const;
     float GetPixelAspectRatio() const;
 
-    // Gives the camera windows onto the view's rasters: the rectangle given in fractions of the
-    // display, each pixel value truncated toward zero. Asserts "pSubRaster != NULL" when the
-    // rectangle is no window onto the view.
+    // Gives the camera windows onto the view's rasters, made first when the view is not yet
+    // initialised: the rectangle given in fractions of the display, each pixel value truncated
+    // toward zero. Asserts "pSubRaster != NULL" when the rectangle is no window onto the view.
     void SetupCamera(RwCamera* pCamera, float fLeft, float fTop, float fWidth, float fHeight);
 
     RwRaster* GetRaster() const { return m_pRaster; }
     RwRaster* GetZRaster() const { return m_pZRaster; }
 
 private:
+    // The rasters of the display's size, made and cleared once.
+    void CreateRasters();
     // A new window of the rectangle onto the raster, or NULL.
     static RwRaster* CreateWindow(RwRaster* pRaster, const RwRect& rect);
 

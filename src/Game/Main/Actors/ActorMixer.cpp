@@ -5,12 +5,18 @@
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Graphics/ClumpAsset.h"
 #include "TAV/ActivityFramework/AnimMixer.h"
+#include "TAV/ActivityFramework/AnimationAsset.h"
 #include "TAV/Core/Cast.h"
 
 TAnimMixer* StartActorMixer(TActor* pActor, TSceneBody* pBody)
 {
     auto* pAnimations = Cast<TActorAnimations>(pActor->GetActorAnimations());
     if (pAnimations == nullptr)
+        return nullptr;
+    // A body without its model, or a base posture without its animation, leaves the actor
+    // unanimated: the file that is not there, or of another kind, was named at its package's line.
+    const TAnimationAsset* pBasePosture = pAnimations->GetBasePostureAnimation();
+    if (pBody->GetRpClump() == nullptr || pBasePosture == nullptr || pBasePosture->GetAnim() == nullptr)
         return nullptr;
     auto* pMixer = Cast<TAnimMixer>(TAnimMixer::GetFactory()->CreateInstance(0));
     pMixer->SetClump(pBody->GetRpClump());

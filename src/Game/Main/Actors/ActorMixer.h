@@ -6,7 +6,8 @@ class TActor;
 class TAnimMixer;
 class TSceneBody;
 
-// NULL when the actor has no actor animations.
+// NULL when the actor has no actor animations, its body no model or its base posture no
+// animation.
 TAnimMixer* StartActorMixer(TActor* pActor, TSceneBody* pBody);
 // For a dying actor: its actor animations, which other actors may share, stop naming the mixer.
 void ForgetActorMixer(TActor* pActor, const TAnimMixer* pMixer);

@@ -19,6 +19,9 @@ TAV_REGISTER_STATIC_ID(BasicShootingController_StateWaitForFirstShot);
 TAV_REGISTER_STATIC_ID(BasicShootingController_StateShootingInterval);
 
 TAV_PROPERTIES(TBasicShootingController) {
+    // Read from a package, the controller takes its target from there alone: without one it waits
+    // for a fighter that never comes.
+    TAV_REQUIRED_PROPERTY(POINTER, "Target", GetTarget, SetTarget);
     TAV_PROPERTY(REAL, "CurTime", GetCurTime, SetCurTime);
     TAV_PROPERTY(REAL, "RandomizedShotInterval", GetRandomizedShotInterval, SetRandomizedShotInterval);
     TAV_PROPERTY(REAL, "RandomizedFirstShotDelay", GetRandomizedFirstShotDelay, SetRandomizedFirstShotDelay);

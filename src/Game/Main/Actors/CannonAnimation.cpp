@@ -12,7 +12,11 @@
 
 TSceneBody* TCannonAnimation::Start(TActor* pCannon, TFactory* pTurnFactory)
 {
-    auto* pSceneBody = Cast<TSceneBody>(pCannon->GetSceneElement());
+    // Without its scene element (the package's load named it) the cannon is not animated.
+    TSceneElement* pElement = pCannon->GetSceneElement();
+    if (pElement == nullptr)
+        return nullptr;
+    auto* pSceneBody = Cast<TSceneBody>(pElement);
     if (!TAV_ASSERT(pSceneBody != NULL))
         return nullptr;
     TAnimMixer* pMixer = StartActorMixer(pCannon, pSceneBody);

@@ -22,6 +22,7 @@
 #include "Kits/RenderWare/RwFile.h"
 #include "Kits/RenderWare/RwMatrix.h"
 #include "Platform/Device/DeviceTypes.h"
+#include "Platform/Files/Drive.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/DataError.h"
 #include "TAV/Core/DescribeInstance.h"
@@ -177,7 +178,11 @@ void TGameLevel::LoadLevel()
         pApplication->StopForUnreadablePackage();
         return;
     }
-    Load(GetDataPath(pLevelData->GetZelFilenameXBox()));
+    // A level file that is not there, or of another kind (its name then reads as none), was named
+    // at its package's line: the level plays without its static geometry.
+    const TFixedString<256> sLevelFile(GetDataPath(pLevelData->GetZelFilenameXBox()));
+    if (*pLevelData->GetZelFilenameXBox() != '\0' && Platform::DriveFileExists(sLevelFile))
+        Load(sLevelFile);
 
     if (TSoundSource* pMusic = GetDemoMusic())
         pMusic->Play();

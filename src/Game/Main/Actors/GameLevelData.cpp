@@ -27,7 +27,7 @@ template <class TArchive>
 void TGameLevelData::ExchangeProperties(TArchive* pArchive)
 {
     ExchangeNamedValue(pArchive, "Name", m_sName);
-    ExchangeNamedValue(pArchive, "ZelFilenamePC", AsFilePath(m_sZelFilenamePC));
-    ExchangeNamedValue(pArchive, "ZelFilenameXBox", AsFilePath(m_sZelFilenameXBox));
+    ExchangeNamedValue(pArchive, "ZelFilenamePC", AsFilePath(m_sZelFilenamePC, EDataFileKind::LEVEL));
+    ExchangeNamedValue(pArchive, "ZelFilenameXBox", AsFilePath(m_sZelFilenameXBox, EDataFileKind::LEVEL));
     ExchangeNamedValue(pArchive, "GameLevel", m_pGameLevel);
 }

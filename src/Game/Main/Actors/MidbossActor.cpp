@@ -73,7 +73,8 @@ void TMidbossActor::Initialize(bool bPropertiesRead)
         if (m_pMixer != nullptr)
             CreateStateMachine();
     }
-    if (pSceneBody != nullptr) {
+    // A body without its model (its file named at its package's line) carries no cannons.
+    if (pSceneBody != nullptr && pSceneBody->GetRpClump() != nullptr) {
         for (TAttachmentPoint* pAttachmentPoint : {GetLeftCannonAtt(), GetRightCannonAtt()})
             if (pAttachmentPoint != nullptr)
                 pAttachmentPoint->UpdateFromClump(pSceneBody->GetRpClump());

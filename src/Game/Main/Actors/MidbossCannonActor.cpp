@@ -6,6 +6,7 @@
 #include "Game/Main/Actors/CannonAnimation.h"
 #include "Game/Main/Actors/CannonNames.h"
 #include "Game/Main/Actors/CannonTurn.h"
+#include "Game/Main/Actors/EnemyCategory.h"
 #include "Game/Main/Actors/MidbossCannonTurnPA.h"
 #include "Game/Main/Actors/RelativeSplineAnimationAsset.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
@@ -25,6 +26,9 @@ const TCannonNames s_MidbossCannonNames(MIDBOSS_CANNON_KIND);
 
 TAV_PROPERTIES(TMidbossCannonActor) {
     TAV_REQUIRED_PROPERTY(POINTER, "BulletSpawnerAtt", GetBulletSpawnerAtt);
+    // Without its category the cannon is never on the game plane: it never fires, and the fighter
+    // never aims at it. (A world cannon, always on the plane, needs none.)
+    TAV_REQUIRED_PROPERTY(POINTER, "EnemyCategory", GetEnemyCategory);
     TAV_PROPERTY(REAL, "AimTime", GetAimTime);
 }
 

@@ -84,7 +84,7 @@ void TPickupCategory::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "LifeTime", m_fLifeTime);
     ExchangeNamedValue(pArchive, "FadeInEndTime", m_fFadeInEndTime);
     ExchangeNamedValue(pArchive, "FadeOutBeginTime", m_fFadeOutBeginTime);
-    ExchangeNamedValue(pArchive, "HUDTextureFilename", AsFilePath(m_sHUDTextureFilename));
+    ExchangeNamedValue(pArchive, "HUDTextureFilename", AsFilePath(m_sHUDTextureFilename, EDataFileKind::TEXTURE));
 }
 
 TPickupCategory::~TPickupCategory()
@@ -97,8 +97,9 @@ void TPickupCategory::Initialize(bool bPropertiesRead)
 {
     // The category's initialisation derives the inverse distance through OnPropertiesChanged.
     TCategory::Initialize(bPropertiesRead);
-    // A category initialised again keeps the texture it has.
-    if (m_pHUDTexture != nullptr)
+    // A category initialised again keeps the texture it has; one without a name (a file of another
+    // kind reads as none), named at its package's line, stays without.
+    if (m_pHUDTexture != nullptr || m_sHUDTextureFilename.IsEmpty())
         return;
     m_pHUDTexture = RwXboxDDSTextureRead(GetDataPath(GetHUDTextureFilename()), nullptr);
     TAV_ASSERT_MSG(m_pHUDTexture != NULL, "HUD texture not found");

@@ -20,10 +20,10 @@ void TRelativeSplineAnimationAsset::ExchangeProperties(TArchive* pArchive)
 {
     // A name from a package goes through the setter: cut short, it could name another file.
     if constexpr (std::is_same_v<TArchive, IArchiveReader>) {
-        if (const std::optional<std::string_view> sPath = ReadFilePath(pArchive, "AnimationFilename"))
+        if (const std::optional<std::string_view> sPath = ReadFilePath(pArchive, "AnimationFilename", EDataFileKind::CURVE))
             SetAnimationFilename(std::string(*sPath).c_str());
     } else {
-        ExchangeNamedValue(pArchive, "AnimationFilename", AsFilePath(m_sAnimationFilename));
+        ExchangeNamedValue(pArchive, "AnimationFilename", AsFilePath(m_sAnimationFilename, EDataFileKind::CURVE));
     }
 }
 

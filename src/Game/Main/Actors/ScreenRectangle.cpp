@@ -57,7 +57,7 @@ TAV_PROPERTIES(TScreenRectangle) {
 template <class TArchive>
 void TScreenRectangle::ExchangeProperties(TArchive* pArchive)
 {
-    ExchangeNamedValue(pArchive, "TextureFileName", AsFilePath(m_sTextureFileName));
+    ExchangeNamedValue(pArchive, "TextureFileName", AsFilePath(m_sTextureFileName, EDataFileKind::TEXTURE));
     ExchangeNamedValue(pArchive, "PosX", m_fPosX);
     ExchangeNamedValue(pArchive, "PosY", m_fPosY);
     ExchangeNamedValue(pArchive, "Width", m_fWidth);

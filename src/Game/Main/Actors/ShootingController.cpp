@@ -58,7 +58,9 @@ TShootingController::~TShootingController() { m_OnTargetDestructed.UnsubscribeAl
 void TShootingController::Initialize(bool bPropertiesRead)
 {
     TActorController::Initialize(bPropertiesRead);
-    TAV_ASSERT(m_pBulletCategory != NULL);
+    // Read from a package, a controller without its bullet category has been named at its line.
+    if (!bPropertiesRead)
+        TAV_ASSERT(m_pBulletCategory != NULL);
     // A target read from a package is watched as one set in code.
     if (TActor* pTarget = GetTarget())
         m_OnTargetDestructed.FindOrSubscribe(&pTarget->m_DestructedEvent);

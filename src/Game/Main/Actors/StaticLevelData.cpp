@@ -13,5 +13,5 @@ TAV_PROPERTIES(TStaticLevelData) {
 template <class TArchive>
 void TStaticLevelData::ExchangeProperties(TArchive* pArchive)
 {
-    ExchangeNamedValue(pArchive, "Filename", AsFilePath(m_sFilename));
+    ExchangeNamedValue(pArchive, "Filename", AsFilePath(m_sFilename, EDataFileKind::PACKAGE));
 }

@@ -79,7 +79,11 @@ bool TWaveSplinesAsset::ReadSplineAssetPaths(IArchiveReader* pReader)
     if (!pReader->BeginList("SplineAssetPaths"))
         return false;
     m_SplineAssetPaths.clear();
-    while (const std::optional<std::string_view> sPath = ReadFilePath(pReader, "Item")) {
+    bool bRefused = false;
+    while (const std::optional<std::string_view> sPath = ReadFilePath(pReader, "Item", EDataFileKind::CURVE, &bRefused)) {
+        // A path refused at its line (a file of another kind) has been named there: no spline.
+        if (bRefused)
+            continue;
         const std::string sName(*sPath);
         if (sName.size() > MAX_NAME_LENGTH) {
             ArchiveError(pReader, "Wave splines '%s': a spline file name of %zu characters is refused (at most %zu): %.60s...",

@@ -17,7 +17,7 @@ TAV_PROPERTIES(THUD) {
     TAV_LIST_PROPERTY(POINTER, "HUDSides", GetHUDSides);
     TAV_REQUIRED_PROPERTY(POINTER, "SceneRoot", GetSceneRoot);
     TAV_REQUIRED_PROPERTY(POINTER, "Camera", GetCamera);
-    TAV_PROPERTY(STRING, "LifeTextureFilename", GetLifeTextureFilename);
+    TAV_REQUIRED_PROPERTY(STRING, "LifeTextureFilename", GetLifeTextureFilename);
     TAV_PROPERTY(REAL, "SliderChangeSpeed", GetSliderChangeSpeed, SetSliderChangeSpeed);
     TAV_PROPERTY(REAL, "SideFadeInSpeed", GetSideFadeInSpeed, SetSideFadeInSpeed);
     TAV_PROPERTY(REAL, "SideFadeOutSpeed", GetSideFadeOutSpeed, SetSideFadeOutSpeed);
@@ -29,7 +29,7 @@ void THUD::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "HUDSides", "Item", m_HUDSides);
     ExchangeNamedValue(pArchive, "SceneRoot", m_pSceneRoot);
     ExchangeNamedValue(pArchive, "Camera", m_pCamera);
-    ExchangeNamedValue(pArchive, "LifeTextureFilename", AsFilePath(m_sLifeTextureFilename));
+    ExchangeNamedValue(pArchive, "LifeTextureFilename", AsFilePath(m_sLifeTextureFilename, EDataFileKind::TEXTURE));
     ExchangeNamedValue(pArchive, "SliderChangeSpeed", m_fSliderChangeSpeed);
     ExchangeNamedValue(pArchive, "SideFadeInSpeed", m_fSideFadeInSpeed);
     ExchangeNamedValue(pArchive, "SideFadeOutSpeed", m_fSideFadeOutSpeed);
@@ -44,8 +44,9 @@ THUD::~THUD()
 void THUD::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
-    // Initialised again, the display keeps the texture it has.
-    if (m_pLifeTexture != nullptr)
+    // Initialised again, the display keeps the texture it has; without a name (a file of another
+    // kind reads as none), named at its package's line, it stays without.
+    if (m_pLifeTexture != nullptr || m_sLifeTextureFilename.IsEmpty())
         return;
     m_pLifeTexture = RwXboxDDSTextureRead(GetDataPath(m_sLifeTextureFilename), nullptr);
     TAV_ASSERT_MSG(m_pLifeTexture != NULL, "Life texture not found");

@@ -39,7 +39,7 @@ protected:
     template <class TArchive>
     void ExchangePath(TArchive* pArchive)
     {
-        ExchangeNamedValue(pArchive, "AnimationFilename", AsFilePath(m_sAnimationFilename));
+        ExchangeNamedValue(pArchive, "AnimationFilename", AsFilePath(m_sAnimationFilename, EDataFileKind::CURVE));
         ExchangeNamedValue(pArchive, "Position", m_fPosition);
     }
 

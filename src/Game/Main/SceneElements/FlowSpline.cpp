@@ -387,7 +387,7 @@ void TFlowSpline::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "RadiusList", "Item", m_RadiusList);
     ExchangeNamedValue(pArchive, "SpeedList", "Item", m_SpeedList);
     ExchangeNamedValue(pArchive, "InfluenceList", "Item", m_InfluenceList);
-    ExchangeNamedValue(pArchive, "SplineFilename", AsFilePath(m_sSplineFilename));
+    ExchangeNamedValue(pArchive, "SplineFilename", AsFilePath(m_sSplineFilename, EDataFileKind::CURVE));
     ExchangeNamedValue(pArchive, "FlowLookAt", m_pFlowLookAt);
     ExchangeNamedValue(pArchive, "FlowUpVector", m_pFlowUpVector);
     ExchangeNamedValue(pArchive, "EndOfSplineSection", m_pEndOfSplineSection);

@@ -294,6 +294,28 @@ TEST_F(MoviePlayback, AFileThatIsNoMovieIsReportedAndDoesNotPlay)
     pMovie->Stop();
 }
 
+// A category whose file its package named as not there, or as of another kind (its name then
+// reads as empty), leaves its movie idle: playing it adds nothing to the package's line.
+TEST_F(MoviePlayback, AMovieWhoseFileWasNamedAtItsPackageLineStaysIdle)
+{
+    m_Drive.WriteFile("Data/Shot.ogg", std::string("OggS\0\2", 6) + std::string(40, '\0'));
+    for (const char* pName : {"Data\\none.wmv", "Data\\Shot.ogg"}) {
+        SCOPED_TRACE(pName);
+        TMovieCategory* pCategory = nullptr;
+        {
+            ExpectAssertions expected;
+            pCategory = LoadCategoryNaming(pName);
+            EXPECT_EQ(1u, expected.Count()) << expected.Expressions();
+        }
+        TMovieXbox* pMovie = Spawn(pCategory);
+        ASSERT_NE(nullptr, pMovie);
+        ExpectAssertions expected;
+        pMovie->Play();
+        EXPECT_EQ(0u, expected.Count()) << expected.Expressions();
+        EXPECT_FALSE(pMovie->GetIsPlaying());
+    }
+}
+
 TEST_F(MoviePlayback, RenderingIntoATargetIsRefused)
 {
     TMovieXbox* pMovie = Spawn(LoadCategory(TestMovies::SolidColours({RED, GREEN}, 1, 10, 0)));

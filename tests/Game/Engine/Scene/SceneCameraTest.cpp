@@ -118,6 +118,28 @@ TEST_F(SceneCameraTest, AViewPortOutsideTheDisplayGetsNoWindow)
     EXPECT_TRUE(assertions.Saw("raster != NULL")) << assertions.Expressions();
 }
 
+// A camera of a package read while its view's own package initialises (the level's, inside the
+// game package's load) is set up before the view: the view makes its rasters then, and keeps them
+// when it initialises, so that the camera draws without an assertion.
+TEST_F(SceneCameraTest, ACameraSetUpBeforeItsViewInitialisesGetsItsWindows)
+{
+    TestSupport::ExpectAssertions assertions;
+    auto* pView = Create<TSceneView>();
+    auto* pCamera = Create<TSceneCamera>();
+    pCamera->SetRoot(m_pRoot);
+    pCamera->SetSceneView(pView);
+    pCamera->Initialize(false);
+    ASSERT_NE(nullptr, RwCameraGetRaster(pCamera->GetRwCamera()));
+    EXPECT_EQ((Window{0, 60, 720, 360}), WindowOf(RwCameraGetRaster(pCamera->GetRwCamera())));
+    RwRaster* pRaster = pView->GetRaster();
+    ASSERT_NE(nullptr, pRaster);
+    pView->Initialize(true);
+    EXPECT_EQ(pRaster, pView->GetRaster());
+    MarkAsGarbage(pCamera);
+    TerminateGarbage();
+    EXPECT_EQ(0u, assertions.Count()) << assertions.Expressions();
+}
+
 TEST_F(SceneCameraTest, ADisplayWithoutDepthGivesNoZRasters)
 {
     GraphicsGetDisplayMode()->m_nZDepth = 0;

@@ -217,16 +217,19 @@ TEST_F(WaveSplinesAssetTest, BadEntriesAreToldAndLeftOut)
 {
     m_Drive.WriteFile("Data/Game/Waves/Pace.hsv3", PaceFile());
     m_Drive.WriteFile("Data/Game/Waves/Short.hsv3", std::string("\x01\x00\x00\x00", 4));
+    m_Drive.WriteFile("Data/Game/Waves/Shot.ogg", std::string("OggS\x00\x02", 6) + std::string(40, '\0'));
     const std::string sLong(300, 'x');
     struct Case {
         std::string sName;
         std::vector<std::string> aMessageParts;
+        std::string sAbsent; // no line tells this: the refusal said all
     };
     const Case aCases[] = {
-        {"Waves\\Missing", {"Wave splines 'Waves.Asset'", "'Waves\\Missing' not found, nor 'Waves\\Missing.hsv3'"}},
-        {"Waves\\Pace", {"Wave splines 'Waves.Asset'", "Pace.hsv3' holds a curve of 1 scalars, not a path of 3"}},
-        {"Waves\\Short", {"Wave splines 'Waves.Asset'", "Short.hsv3' cannot be read"}},
-        {sLong, {"Wave splines 'Waves.Asset'", "a spline file name of 300 characters is refused (at most 255)"}},
+        {"Waves\\Missing", {"Wave splines 'Waves.Asset'", "'Waves\\Missing' not found, nor 'Waves\\Missing.hsv3'"}, ""},
+        {"Waves\\Pace", {"Wave splines 'Waves.Asset'", "Pace.hsv3' holds a curve of 1 scalars, not a path of 3"}, ""},
+        {"Waves\\Short", {"Wave splines 'Waves.Asset'", "Short.hsv3' cannot be read"}, ""},
+        {sLong, {"Wave splines 'Waves.Asset'", "a spline file name of 300 characters is refused (at most 255)"}, ""},
+        {"Waves\\Shot.ogg", {"File D:\\Data\\Game\\Waves\\Shot.ogg is a sound, not a curve"}, "is empty"},
     };
     for (const Case& test : aCases) {
         SCOPED_TRACE(test.sName.substr(0, 40));
@@ -241,6 +244,9 @@ TEST_F(WaveSplinesAssetTest, BadEntriesAreToldAndLeftOut)
             sMessages += captured.sExpression + ": " + captured.sMessage + "\n";
         for (const std::string& sPart : test.aMessageParts)
             EXPECT_NE(std::string::npos, sMessages.find(sPart)) << sMessages;
+        if (!test.sAbsent.empty()) {
+            EXPECT_EQ(std::string::npos, sMessages.find(test.sAbsent)) << sMessages;
+        }
         EXPECT_NE(std::string::npos, sMessages.find("Waves.xmp")) << sMessages;
     }
 }

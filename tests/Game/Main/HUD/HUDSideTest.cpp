@@ -298,7 +298,7 @@ TEST_F(HUDSideTest, EveryMissingLinkIsNamedAtLoad)
     EXPECT_EQ("", TestSupport::UnsetRequired(m_pSide));
     EXPECT_EQ("HUD; Fighter; PowerupPickupPlane; PowerupPickupSlider; OrganicBar; MechanicBar; HealthBar",
               TestSupport::UnsetRequired(Create<THUDSide>()));
-    EXPECT_EQ("SceneRoot; Camera", TestSupport::UnsetRequired(Create<THUD>()));
+    EXPECT_EQ("SceneRoot; Camera; LifeTextureFilename", TestSupport::UnsetRequired(Create<THUD>()));
 }
 
 // The display steps its first two panels with the frame time, in order, and no third.
