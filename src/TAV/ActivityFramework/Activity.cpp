@@ -3,10 +3,15 @@
 #include "TAV/ActivityFramework/SubActivityWalk.h"
 #include "TAV/Core/Assert.h"
 #include "TAV/Core/DescribeInstance.h"
+#include "TAV/Core/ErrorReporter.h"
+#include "TAV/Core/FastCast.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 TAV_IMPLEMENT_CLASS_WITH_INTERFACE(TActivity, TInstance, FACTORY_PRIORITY_ACTIVITY, 8, IMessageReceiver);
@@ -31,12 +36,31 @@ void TActivity::Initialize(bool bPropertiesRead)
                         FormatAssertMessage("Activity %s is listed by an activity that is not its parent, or by one below it",
                                             DescribeInstance(this))))
         m_ActivityNode.Unlink();
-    if (m_pParentActivity == 0 || m_ActivityNode.IsLinked())
+    // The lists read link a whole tree before any of it initialises: each activity listed too
+    // deep leaves it, and those below it go with it.
+    if (m_ActivityNode.IsLinked()) {
+        if (CountLevelsFromTop() > MAX_TREE_LEVELS)
+            RefuseAsTooDeep();
+        return;
+    }
+    if (m_pParentActivity == 0)
         return;
     TActivity* pParent = m_pParentActivity.Get();
+    if (pParent != nullptr && !pParent->FitsBelow(this)) {
+        RefuseAsTooDeep();
+        return;
+    }
     // A parent that would make the tree run in a circle is refused and forgotten.
     if (pParent != nullptr && !pParent->AttachSubActivity(this))
         m_pParentActivity.Reset();
+}
+
+void TActivity::Check(IErrorReporter* pReporter)
+{
+    TInstance::Check(pReporter);
+    static const std::string s_sTooDeep = "would place the activity more than " + std::to_string(MAX_TREE_LEVELS) +
+                                          " levels deep in its activity tree: it stays out of the tree, idle";
+    TPropertyCheck(pReporter, this).That("ParentActivity", !m_bPlacedTooDeep, s_sTooDeep.c_str());
 }
 
 TActivity::~TActivity()
@@ -157,10 +181,54 @@ bool TActivity::AttachSubActivity(TActivity* pActivity)
     // A tree that ran in a circle would update and search itself without end.
     if (!TAV_ASSERT(!IsSelfOrAncestor(pActivity)))
         return false;
+    if (!TAV_ASSERT_MSG(FitsBelow(pActivity),
+                        FormatAssertMessage("Activity %s would make its tree deeper than %d levels",
+                                            DescribeInstance(pActivity), MAX_TREE_LEVELS)))
+        return false;
     m_SubActivities.PushBack(&pActivity->m_ActivityNode);
     pActivity->m_pParentActivity.Assign(this);
     OnSubActivityAdded(pActivity);
     return true;
+}
+
+bool TActivity::FitsBelow(TActivity* pActivity) const
+{
+    return CountLevelsFromTop() + pActivity->CountLevelsBelow() <= MAX_TREE_LEVELS;
+}
+
+int TActivity::CountLevelsFromTop() const
+{
+    int nLevels = 1;
+    for (const TActivity* pAbove = GetListedParent(); pAbove != nullptr && nLevels <= MAX_TREE_LEVELS;
+         pAbove = pAbove->GetListedParent())
+        ++nLevels;
+    return nLevels;
+}
+
+int TActivity::CountLevelsBelow()
+{
+    // By a list of what is left to visit with its level; nothing below the deepest level that
+    // counts is visited.
+    int nLevels = 0;
+    std::vector<std::pair<TActivity*, int>> toVisit{{this, 1}};
+    while (!toVisit.empty()) {
+        const auto [pVisited, nLevel] = toVisit.back();
+        toVisit.pop_back();
+        nLevels = std::max(nLevels, nLevel);
+        if (nLevel > MAX_TREE_LEVELS)
+            continue;
+        TNodeList& children = pVisited->m_SubActivities;
+        for (TNode* pNode = children.GetFirst(); pNode != children.GetEnd(); pNode = pNode->Next)
+            toVisit.emplace_back(fast_cast<TActivity>(pNode, -OffsetOfMember(&TActivity::m_ActivityNode)), nLevel + 1);
+    }
+    return nLevels;
+}
+
+void TActivity::RefuseAsTooDeep()
+{
+    m_ActivityNode.UnlinkIfLinked();
+    m_pParentActivity.Reset();
+    m_bPlacedTooDeep = true;
 }
 
 bool TActivity::IsSelfOrAncestor(const TActivity* pActivity) const

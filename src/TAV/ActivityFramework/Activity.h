@@ -6,7 +6,7 @@
 //
 // Invariants: an activity is in at most one sub-activity list, and its activity node is linked
 // exactly while it is in one; a listed child names its parent; a finished activity is in no list
-// and has no children.
+// and has no children; a tree runs MAX_TREE_LEVELS levels deep at most.
 #include "TAV/ActivityFramework/Message.h"
 #include "TAV/ActivityFramework/MessageReceiver.h"
 #include "TAV/Core/ClassMacros.h"
@@ -28,10 +28,17 @@ class TActivity : public TInstance, public IMessageReceiver {
 public:
     TActivity() = default;
 
+    // The update and the message search take a call per level of the tree, and a package may
+    // nest activities as deep as it likes: a tree is refused any deeper, which keeps their calls
+    // well within the smallest stack they run on.
+    static constexpr int MAX_TREE_LEVELS = 256;
+
     // Attaches the activity to the parent set beforehand, unless the parent's list already holds
     // it. A list that holds it without being its parent's, or a parent that would close a
-    // circle, is reported and let go.
+    // circle, is reported and let go. A place that would make the tree deeper than
+    // MAX_TREE_LEVELS is let go too: the activity stays out of the tree, idle, and Check names it.
     void Initialize(bool bPropertiesRead) override;
+    void Check(IErrorReporter* pReporter) override;
     // Unlinks the children still listed (their parent pointers are left alone) and the activity
     // itself.
     ~TActivity() override;
@@ -81,8 +88,18 @@ private:
     friend class TSubActivityWalk;
 
     // Appends the child, names this activity its parent and tells OnSubActivityAdded. False,
-    // after an assertion, for this activity itself or one of its ancestors.
+    // after an assertion, for this activity itself or one of its ancestors, or a child whose
+    // subtree would make the tree too deep.
     bool AttachSubActivity(TActivity* pActivity);
+    // Whether the activity, with its subtree, fits under this one within MAX_TREE_LEVELS.
+    bool FitsBelow(TActivity* pActivity) const;
+    // The levels from the top of the tree down to this activity, itself included, and the levels
+    // of its subtree, itself included. Both walk without a call per level and stop counting past
+    // MAX_TREE_LEVELS.
+    int CountLevelsFromTop() const;
+    int CountLevelsBelow();
+    // Leaves the tree and the parent for good, as one placed too deep.
+    void RefuseAsTooDeep();
     // True for this activity and each activity above it, and when the parents above run in a
     // circle.
     bool IsSelfOrAncestor(const TActivity* pActivity) const;
@@ -106,6 +123,8 @@ private:
     TNode m_ActivityNode;
     bool m_bIsFinished = false;
     bool m_bIsActive = true;
+    // Refused a place too deep in its tree at Initialize, for Check to name.
+    bool m_bPlacedTooDeep = false;
     TNodeList m_SubActivities;
     TRawPtr<TActivity> m_pParentActivity;
     TRawPtr<IMessageReceiver> m_pMessageReceiver;

@@ -11,6 +11,7 @@
 //         TAV_REQUIRED_PROPERTY(POINTER, "Target", GetTarget);         // named at load when unset
 //         TAV_ENUM_PROPERTY("Mode", s_ModeTable, GetMode, SetMode);
 //         TAV_LIST_PROPERTY(TIME, "Intervals", GetIntervals);         // a std::vector<float>&
+//         TAV_LIST_PROPERTY(POINTER, "Sides", GetSides);              // a TReferenceList<TSide>&
 //         TAV_NODE_LIST_PROPERTY("Children", GetChildren, TActivity, m_ChildNode);
 //     }
 //
@@ -137,6 +138,11 @@ protected:
         static_assert(eItemType == PROPERTY_POINTER || eItemType == PROPERTY_TIME || eItemType == PROPERTY_VECTOR ||
                           eItemType == PROPERTY_STRING,
                       "lists hold instance pointers, times, vectors or strings");
+        // An instance that another context's reload destroys must not stay reachable through the
+        // list: its entries are registered pointers (TReferenceList), which read as NULL then.
+        using TItem = typename std::remove_cvref_t<std::invoke_result_t<FGetList, TClass*>>::value_type;
+        static_assert(eItemType != PROPERTY_POINTER || requires(const TItem& item) { item.GetLivePtr(); },
+                      "a list of instance pointers holds registered pointers: a TReferenceList");
         Add<TPropertyDeclaration>(pName, eItemType,
                                   std::make_unique<TStlContainer<TClass, TValueType<eItemType>, FGetList>>(getList));
     }

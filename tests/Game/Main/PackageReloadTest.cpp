@@ -8,12 +8,15 @@
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceNames.h"
+#include "TAV/Design/FactoryNode.h"
+#include "TAV/Design/PropertyContainer.h"
 #include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,5 +135,71 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LevelFilenameCase{"data\\_packages\\nope.xmp",
                                       "Level01.Application: Filename: File D:\\data\\_packages\\nope.xmp not found"},
                     LevelFilenameCase{"", "Level01.Application: Filename is not set"}));
+
+// An instance that a list of an instance of an earlier context names, its context set to that of
+// a package loaded later (as when its element is moved with its Context from that package): the
+// later package's load destroys it, which is named at its line, and the list reads NULL in its
+// place, keeping its length and order; the game plays on.
+struct TListedInstanceMove {
+    const char* pFile;
+    const char* pElement;
+    const char* pMovedElement;
+    const char* pHolder;
+    const char* pList;
+    // The entry of the instance moved, in a list of two.
+    size_t nEmptied;
+};
+
+class ListedInstanceMoveTest : public PackageReloadTest, public testing::WithParamInterface<TListedInstanceMove> {
+protected:
+    // The list's entries through its declared property, as the package writer and the debug
+    // browser see them.
+    static std::vector<std::string> Entries(const char* pHolder, const char* pList)
+    {
+        std::vector<std::string> aEntries;
+        TInstance* pInstance = FindInstanceByName(pHolder);
+        TFactoryNode* pMember =
+            pInstance != nullptr ? FindMember(&pInstance->GetInstanceFactory()->GetMemberList(), pList) : nullptr;
+        IPropertyContainer* pContainer = pMember != nullptr ? pMember->GetContainer() : nullptr;
+        if (pContainer == nullptr)
+            return aEntries;
+        char sText[64];
+        for (TContainerPosition* pPos = pContainer->Begin(pInstance); pPos != nullptr; pContainer->Next(pPos)) {
+            pContainer->ItemToText(pPos, sText);
+            aEntries.emplace_back(sText);
+        }
+        return aEntries;
+    }
+};
+
+TEST_P(ListedInstanceMoveTest, TheListReadsNullInThePlaceOfTheDestroyedInstance)
+{
+    const TListedInstanceMove& move = GetParam();
+    TestSupport::EditDemoFile(m_Drive, move.pFile, move.pElement, move.pMovedElement);
+    TestSupport::ExpectAssertions traps;
+    TestSupport::LoadDemoPackages();
+    const std::vector<std::string> aEntries = Entries(move.pHolder, move.pList);
+    ASSERT_EQ(2u, aEntries.size());
+    EXPECT_EQ("NULL", aEntries[move.nEmptied]);
+    EXPECT_NE("NULL", aEntries[1 - move.nEmptied]);
+    Play();
+    const auto& captured = traps.Captured();
+    EXPECT_TRUE(std::any_of(captured.begin(), captured.end(),
+                            [](const auto& trap) { return trap.sMessage.find("is destroyed when") != std::string::npos; }))
+        << traps.Expressions();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachListOfAnEarlierContext, ListedInstanceMoveTest,
+    testing::Values(TListedInstanceMove{"Data/_packages/_Game.xmp", "<THUDSide ID=\"HUDSide2.Game\" Context=\"1\">",
+                                        "<THUDSide ID=\"HUDSide2.Game\" Context=\"2\">", "HUD.Game", "HUDSides", 1},
+                    TListedInstanceMove{"Data/_packages/_Game.xmp",
+                                        "<TFighterActor ID=\"Fighter2.Game\" Context=\"1\">",
+                                        "<TFighterActor ID=\"Fighter2.Game\" Context=\"2\">", "GamePlane.Game",
+                                        "FighterList", 1},
+                    TListedInstanceMove{"Data/_packages/_Application_Xbox.xmp",
+                                        "<TPlayerProfile ID=\"Player2.Application\" Context=\"0\">",
+                                        "<TPlayerProfile ID=\"Player2.Application\" Context=\"1\">",
+                                        "GameData2P.Application", "CurPlayerProfileList", 1}));
 
 } // namespace

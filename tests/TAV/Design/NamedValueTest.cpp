@@ -3,6 +3,7 @@
 #include "TAV/Design/NamedValue.h"
 
 #include "PropertyTestClasses.h"
+#include "Support/ReferenceEntries.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/MemoryArchive.h"
 #include "TAV/Core/ObjectModelFixture.h"
@@ -197,7 +198,7 @@ TEST_F(NamedValueTest, AReferenceToAnInstanceThatIsGoneIsNullInAPartialLoadOnlyO
               Read(m_pValues, {Value("Target", "REF:$12345678"),
                                Group("Targets", {Value("Item", "REF:Gone"), Value("Item", "REF:Wing")})}));
     EXPECT_EQ(m_pWing, m_pValues->m_pTarget.GetPtr());
-    EXPECT_EQ(std::vector<TTestThing*>({nullptr, m_pWing}), m_pValues->m_aTargets);
+    EXPECT_EQ(std::vector<TTestThing*>({nullptr, m_pWing}), TestSupport::Entries(m_pValues->m_aTargets));
 
     // A partial load takes it as gone: a pointer member with a warning, a list item quietly. An
     // instance of another class is refused in any load: a list item stands as NULL.
@@ -209,7 +210,7 @@ TEST_F(NamedValueTest, AReferenceToAnInstanceThatIsGoneIsNullInAPartialLoadOnlyO
                    true));
     EXPECT_EQ("WARNING: \"REF:$12345678\" does not exist anymore\n", output.Text());
     EXPECT_EQ(nullptr, m_pValues->m_pTarget.GetPtr());
-    EXPECT_EQ(std::vector<TTestThing*>({nullptr, m_pWing, nullptr}), m_pValues->m_aTargets);
+    EXPECT_EQ(std::vector<TTestThing*>({nullptr, m_pWing, nullptr}), TestSupport::Entries(m_pValues->m_aTargets));
 
     // A pointer member keeps what it holds.
     m_pValues->m_pTarget.Assign(m_pWing);

@@ -8,6 +8,7 @@
 #include "TAV/Core/Instance.h"
 #include "TAV/Core/NodeList.h"
 #include "TAV/Core/RawPtr.h"
+#include "TAV/Core/ReferenceList.h"
 #include "TAV/Core/Vector3.h"
 #include "TAV/Design/EnumTable.h"
 
@@ -66,7 +67,7 @@ public:
     void SetEmpty(int32_t nValue) { m_nEmpty = nValue; }
     int32_t GetSerial() const { return 7; }
 
-    std::vector<TTestThing*>& GetTargets() { return m_aTargets; }
+    TReferenceList<TTestThing>& GetTargets() { return m_aTargets; }
     std::vector<float>& GetIntervals() { return m_aIntervals; }
     std::vector<TVector3>& GetPoints() { return m_aPoints; }
     std::vector<std::string>& GetNames() { return m_aNames; }
@@ -88,7 +89,7 @@ public:
     RwRGBAReal m_Tint = {0.0f, 0.0f, 0.0f, 0.0f};
     ETestMode m_eMode = ETestMode::IDLE;
     int32_t m_nEmpty = 0;
-    std::vector<TTestThing*> m_aTargets;
+    TReferenceList<TTestThing> m_aTargets;
     std::vector<float> m_aIntervals;
     std::vector<TVector3> m_aPoints;
     std::vector<std::string> m_aNames;

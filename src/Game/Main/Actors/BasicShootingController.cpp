@@ -72,7 +72,7 @@ void TBasicShootingController::Start(bool bPropertiesRead)
     TGamePlaneActor* pPlane = TGameLevel::GetCurrentGamePlane();
     if (!TAV_ASSERT(pPlane != NULL))
         return;
-    const std::vector<TFighterActor*>& fighters = pPlane->GetFighterList();
+    const TReferenceList<TFighterActor>& fighters = pPlane->GetFighterList();
     SetTarget(fighters.empty() ? nullptr : fighters[0]);
     TAV_ASSERT(m_pTarget != NULL);
 }

@@ -11,17 +11,16 @@
 #include "Game/Main/Actors/StaticLevelData.h"
 #include "TAV/Core/ClassMacros.h"
 #include "TAV/Core/Instance.h"
-
-#include <vector>
+#include "TAV/Core/ReferenceList.h"
 
 class TGameData : public TInstance {
     TAV_DECLARE_CLASS(TGameData);
     TAV_DECLARE_FIELDS();
 
 public:
-    std::vector<TStaticLevelData*>& GetLevelList() { return m_LevelList; }
-    std::vector<TPlayerProfile*>& GetPlayerProfileList() { return m_PlayerProfileList; }
-    std::vector<TPlayerProfile*>& GetCurPlayerProfileList() { return m_CurPlayerProfileList; }
+    TReferenceList<TStaticLevelData>& GetLevelList() { return m_LevelList; }
+    TReferenceList<TPlayerProfile>& GetPlayerProfileList() { return m_PlayerProfileList; }
+    TReferenceList<TPlayerProfile>& GetCurPlayerProfileList() { return m_CurPlayerProfileList; }
 
     // The level that a game plays: the last level in the game settings of the first current
     // player. A missing link (no current player, a profile without game settings, settings
@@ -29,7 +28,7 @@ public:
     TStaticLevelData* GetLevelToPlay();
 
 private:
-    std::vector<TStaticLevelData*> m_LevelList;
-    std::vector<TPlayerProfile*> m_PlayerProfileList;
-    std::vector<TPlayerProfile*> m_CurPlayerProfileList;
+    TReferenceList<TStaticLevelData> m_LevelList;
+    TReferenceList<TPlayerProfile> m_PlayerProfileList;
+    TReferenceList<TPlayerProfile> m_CurPlayerProfileList;
 };

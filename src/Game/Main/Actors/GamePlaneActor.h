@@ -19,6 +19,7 @@
 #include "TAV/Core/EventHandler.h"
 #include "TAV/Core/Matrix.h"
 #include "TAV/Core/RawPtr.h"
+#include "TAV/Core/ReferenceList.h"
 #include "TAV/Core/Vector3.h"
 
 #include <cstdint>
@@ -80,7 +81,7 @@ public:
     // NULL when the scene element is no node.
     TSceneNode* GetSceneNode() const;
 
-    std::vector<TFighterActor*>& GetFighterList() { return m_FighterList; }
+    TReferenceList<TFighterActor>& GetFighterList() { return m_FighterList; }
     // NULL when unset or dead.
     TSectionManager* GetSectionManager() const { return m_pSectionManager.GetLivePtr(); }
     void SetSectionManager(TSectionManager* pSectionManager);
@@ -138,7 +139,7 @@ private:
     void ClampIntoCameraZone(TFighterActor* pFighter, uint32_t nFlag);
     void DrawCameraZone();
 
-    std::vector<TFighterActor*> m_FighterList;
+    TReferenceList<TFighterActor> m_FighterList;
     TRawPtr<TSectionManager> m_pSectionManager;
     TRawPtr<TFlowMarker> m_pFlowMarker;
     float m_fCameraZoneWidth = 0.2f;

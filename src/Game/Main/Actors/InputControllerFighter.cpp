@@ -141,7 +141,7 @@ void TInputControllerFighter::Start()
     TGameData* pGameData = pApplication != nullptr ? pApplication->GetGameData() : nullptr;
     if (!TAV_ASSERT(pGameData != NULL))
         return;
-    const std::vector<TPlayerProfile*>& aProfiles = pGameData->GetCurPlayerProfileList();
+    const TReferenceList<TPlayerProfile>& aProfiles = pGameData->GetCurPlayerProfileList();
     if (nPlayerIndex < 0 || static_cast<size_t>(nPlayerIndex) >= aProfiles.size()) {
         // A fighter of a player who does not play this game: nothing to read.
         DebugPrint("No current player profile for player index %d: the controls of \"%s\" stay unbound.\n",

@@ -10,9 +10,9 @@
 #include "Kits/RenderWare/RwVector.h"
 #include "TAV/Core/ClassMacros.h"
 #include "TAV/Core/Instance.h"
+#include "TAV/Core/ReferenceList.h"
 
 #include <cstdint>
-#include <vector>
 
 enum EPickupSpawnerType : int32_t {
     PICKUP_SPAWNER_RANDOM = 0, // a uniformly drawn category of the list
@@ -35,7 +35,7 @@ public:
 
     float GetSpawnChance() const { return m_fSpawnChance; }
     void SetSpawnChance(float fChance) { m_fSpawnChance = fChance; }
-    std::vector<TPickupCategory*>& GetPickupCategoryList() { return m_PickupCategoryList; }
+    TReferenceList<TPickupCategory>& GetPickupCategoryList() { return m_PickupCategoryList; }
     EPickupSpawnerType GetSpawnerType() const { return m_eSpawnerType; }
     void SetSpawnerType(EPickupSpawnerType eType) { m_eSpawnerType = eType; }
     int32_t GetCurrentSpawnIndex() const { return m_nCurrentSpawnIndex; }
@@ -43,7 +43,7 @@ public:
 
 private:
     float m_fSpawnChance = 1.0f;
-    std::vector<TPickupCategory*> m_PickupCategoryList;
+    TReferenceList<TPickupCategory> m_PickupCategoryList;
     EPickupSpawnerType m_eSpawnerType = PICKUP_SPAWNER_SERIAL;
     int32_t m_nCurrentSpawnIndex = 0;
 };

@@ -102,7 +102,7 @@ void TSectionScript::AddSection(TFlowSection* pSection)
 void TSectionScript::RemoveSection(TFlowSection* pSection)
 {
     if (TAV_ASSERT(pSection != NULL))
-        std::erase(m_SectionList, pSection);
+        m_SectionList.Remove(pSection);
 }
 
 void TSectionScript::OnBeginOfSectionScript(TFlowMarker* pFlowMarker)

@@ -11,8 +11,7 @@
 #include "TAV/Core/EventHandler.h"
 #include "TAV/Core/Instance.h"
 #include "TAV/Core/RawPtr.h"
-
-#include <vector>
+#include "TAV/Core/ReferenceList.h"
 
 class TFlowMarker;
 class TFlowSection;
@@ -38,7 +37,7 @@ public:
     TSectionManager* GetSectionManager() const { return m_pSectionManager.GetLivePtr(); }
     void SetSectionManager(TSectionManager* pSectionManager);
     // The sections that belong to the script; the flow itself never reads it.
-    const std::vector<TFlowSection*>& GetSectionList() const { return m_SectionList; }
+    const TReferenceList<TFlowSection>& GetSectionList() const { return m_SectionList; }
     void AddSection(TFlowSection* pSection);
     // Removes every entry of the section.
     void RemoveSection(TFlowSection* pSection);
@@ -60,7 +59,7 @@ public:
     TEventHandler m_OnNextSectionScript;
 
 private:
-    std::vector<TFlowSection*> m_SectionList;
+    TReferenceList<TFlowSection> m_SectionList;
     TRawPtr<TSectionManager> m_pSectionManager;
     TRawPtr<TFlowSection> m_pStartSection;
 };

@@ -8,9 +8,9 @@
 // With an empty list it places the enemy instead: at initialisation the enemy's scene element
 // becomes a child of the spawner's node, so the enemy stands where the spawner stands.
 #include "Game/Main/Actors/LocalSpawner.h"
+#include "TAV/Core/ReferenceList.h"
 
 #include <cstdint>
-#include <vector>
 
 class TRelativeSplineAnimationAsset;
 
@@ -31,7 +31,7 @@ public:
     virtual void OnReset(TTriggerHandlerData* pTriggerHandlerData);
     virtual void OnStartNext(TTriggerHandlerData* pTriggerHandlerData);
 
-    std::vector<TRelativeSplineAnimationAsset*>& GetRelativeSplineAnimationList() { return m_RelativeSplineAnimationList; }
+    TReferenceList<TRelativeSplineAnimationAsset>& GetRelativeSplineAnimationList() { return m_RelativeSplineAnimationList; }
     // The index of the path last handed over; may lie past the end after too many "OnStartNext".
     uint32_t GetAnimationSelect() const { return m_nAnimationSelect; }
 
@@ -42,6 +42,6 @@ private:
     // Hands the selected path to the world enemy; nothing past the end of the list.
     void HandOverSelected();
 
-    std::vector<TRelativeSplineAnimationAsset*> m_RelativeSplineAnimationList;
+    TReferenceList<TRelativeSplineAnimationAsset> m_RelativeSplineAnimationList;
     uint32_t m_nAnimationSelect = 0;
 };

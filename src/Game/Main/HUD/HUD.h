@@ -13,8 +13,7 @@
 #include "TAV/Core/FixedString.h"
 #include "TAV/Core/Instance.h"
 #include "TAV/Core/RawPtr.h"
-
-#include <vector>
+#include "TAV/Core/ReferenceList.h"
 
 class THUD : public TInstance {
     TAV_DECLARE_CLASS(THUD);
@@ -36,7 +35,7 @@ public:
     void Render();
 
     // The sides take effect at once; the display owns none of them.
-    std::vector<THUDSide*>& GetHUDSides() { return m_HUDSides; }
+    TReferenceList<THUDSide>& GetHUDSides() { return m_HUDSides; }
     TSceneRoot* GetSceneRoot() const { return m_pSceneRoot.GetLivePtr(); }
     void SetSceneRoot(TSceneRoot* pRoot) { m_pSceneRoot.Assign(pRoot); }
     TSceneCamera* GetCamera() const { return m_pCamera.GetLivePtr(); }
@@ -54,7 +53,7 @@ public:
     void SetSideFadeOutSpeed(float fRate) { m_fSideFadeOutSpeed = fRate; }
 
 private:
-    std::vector<THUDSide*> m_HUDSides;
+    TReferenceList<THUDSide> m_HUDSides;
     TRawPtr<TSceneRoot> m_pSceneRoot;
     TRawPtr<TSceneCamera> m_pCamera;
     TFixedString<256> m_sLifeTextureFilename;

@@ -134,7 +134,8 @@ void THUDSide::Fade(const THUD& hud, const TFighterActor& fighter, float fFrameT
     m_fOpacity += (m_fTargetOpacity - m_fOpacity) * fFrameTime * m_fFadeSpeed;
     m_fOpacity = std::clamp(m_fOpacity, 0.0f, 1.0f);
     for (TSceneHUDBody* pBody : m_AllBodies)
-        pBody->SetBlendColor({1.0f, 1.0f, 1.0f, m_fOpacity});
+        if (pBody != nullptr)
+            pBody->SetBlendColor({1.0f, 1.0f, 1.0f, m_fOpacity});
 }
 
 void THUDSide::UpdateBars(const THUD& hud, const TFighterActor& fighter, float fFrameTime)

@@ -14,9 +14,9 @@
 #include "TAV/Core/ClassMacros.h"
 #include "TAV/Core/Instance.h"
 #include "TAV/Core/RawPtr.h"
+#include "TAV/Core/ReferenceList.h"
 
 #include <cstddef>
-#include <vector>
 
 class TFighterActor;
 class THUD;
@@ -53,13 +53,13 @@ public:
     TSceneHUDBody* GetHealthBar() const { return m_pHealthBar.GetLivePtr(); }
     void SetHealthBar(TSceneHUDBody* pBody) { m_pHealthBar.Assign(pBody); }
     // The lists take effect at initialisation.
-    std::vector<TSceneHUDBody*>& GetSpecialPickupPlanes() { return m_SpecialPickupPlanes; }
-    std::vector<TSceneHUDBody*>& GetSpecialPickupSliders() { return m_SpecialPickupSliders; }
-    std::vector<TSceneHUDBody*>& GetLifePlanes() { return m_LifePlanes; }
-    std::vector<TSceneHUDBody*>& GetBackdrops() { return m_Backdrops; }
+    TReferenceList<TSceneHUDBody>& GetSpecialPickupPlanes() { return m_SpecialPickupPlanes; }
+    TReferenceList<TSceneHUDBody>& GetSpecialPickupSliders() { return m_SpecialPickupSliders; }
+    TReferenceList<TSceneHUDBody>& GetLifePlanes() { return m_LifePlanes; }
+    TReferenceList<TSceneHUDBody>& GetBackdrops() { return m_Backdrops; }
 
     // Every body of the panel in the order of the panel's fade, as built at initialisation.
-    const std::vector<TSceneHUDBody*>& GetAllBodies() const { return m_AllBodies; }
+    const TReferenceList<TSceneHUDBody>& GetAllBodies() const { return m_AllBodies; }
     float GetOpacity() const { return m_fOpacity; }
     float GetTargetOpacity() const { return m_fTargetOpacity; }
     float GetFadeSpeed() const { return m_fFadeSpeed; }
@@ -75,15 +75,15 @@ private:
     TRawPtr<TFighterActor> m_pFighter;
     TRawPtr<TSceneHUDBody> m_pPowerupPickupPlane;
     TRawPtr<TSceneHUDBody> m_pPowerupPickupSlider;
-    std::vector<TSceneHUDBody*> m_SpecialPickupPlanes;
-    std::vector<TSceneHUDBody*> m_SpecialPickupSliders;
+    TReferenceList<TSceneHUDBody> m_SpecialPickupPlanes;
+    TReferenceList<TSceneHUDBody> m_SpecialPickupSliders;
     TRawPtr<TSceneHUDBody> m_pOrganicBar;
     TRawPtr<TSceneHUDBody> m_pMechanicBar;
     TRawPtr<TSceneHUDBody> m_pHealthBar;
-    std::vector<TSceneHUDBody*> m_LifePlanes;
-    std::vector<TSceneHUDBody*> m_Backdrops;
+    TReferenceList<TSceneHUDBody> m_LifePlanes;
+    TReferenceList<TSceneHUDBody> m_Backdrops;
 
-    std::vector<TSceneHUDBody*> m_AllBodies;
+    TReferenceList<TSceneHUDBody> m_AllBodies;
     float m_fOpacity = 0.0f;
     float m_fTargetOpacity = 0.0f;
     float m_fFadeSpeed = 0.0f;

@@ -212,7 +212,7 @@ void TFlowSection::Initialize(bool bPropertiesRead)
     TSceneNode::Initialize(bPropertiesRead);
     // A list item that names no spline is a broken link in the package: it is left out.
     const size_t nListed = m_SplineList.size();
-    std::erase(m_SplineList, nullptr);
+    m_SplineList.Remove(nullptr);
     TAV_ASSERT_MSG(m_SplineList.size() == nListed, "a flow section lists an instance that is no flow spline");
     TAV_ASSERT(m_SplineList . size ( ) > 0);
 
@@ -390,7 +390,7 @@ void TFlowSection::FindNearestFlowPosition(TFlowMarker* pFlowMarker)
     float fBestTime = -1.0f;
     TFlowBlend blend;
     for (TFlowSpline* pSpline : m_SplineList) {
-        TFlowTurtle* pTurtle = pFlowMarker->GetTurtle(pSpline);
+        TFlowTurtle* pTurtle = pSpline != nullptr ? pFlowMarker->GetTurtle(pSpline) : nullptr;
         TSplinePlace place;
         if (pTurtle == nullptr || !FollowSpline(pSpline, pTurtle, vWorld, place))
             continue;
@@ -427,6 +427,8 @@ void TFlowSection::CreateTurtles(TFlowMarker* pFlowMarker)
     }
     turtles.clear();
     for (TFlowSpline* pSpline : m_SplineList) {
+        if (pSpline == nullptr)
+            continue;
         TFlowTurtle* pTurtle = pSpline->CreateTurtle();
         if (!TAV_ASSERT(pTurtle != NULL))
             continue;
@@ -441,6 +443,8 @@ void TFlowSection::RenderDebug(TFlowMarker* pFlowMarker)
     if (!TAV_ASSERT(pFlowMarker != NULL))
         return;
     for (TFlowSpline* pSpline : m_SplineList) {
+        if (pSpline == nullptr)
+            continue;
         pSpline->RenderDebug();
         TFlowTurtle* pTurtle = pFlowMarker->GetTurtle(pSpline);
         if (pTurtle == nullptr)

@@ -18,8 +18,7 @@
 #include "TAV/Core/Event.h"
 #include "TAV/Core/EventHandler.h"
 #include "TAV/Core/RawPtr.h"
-
-#include <vector>
+#include "TAV/Core/ReferenceList.h"
 
 class TFlowMarker;
 class TFlowSpline;
@@ -68,7 +67,7 @@ public:
     void OnBeginOfSpline(TFlowMarker* pFlowMarker, TFlowSpline* pFlowSpline);
     void OnEndOfSpline(TFlowMarker* pFlowMarker, TFlowSpline* pFlowSpline);
 
-    std::vector<TFlowSpline*>& GetSplineList() { return m_SplineList; }
+    TReferenceList<TFlowSpline>& GetSplineList() { return m_SplineList; }
     // NULL when unset or dead.
     TSectionScript* GetSectionScript() const { return m_pSectionScript.GetLivePtr(); }
     void SetSectionScript(TSectionScript* pSectionScript);
@@ -91,7 +90,7 @@ private:
     // The seeking marker's step: placed on the start spline it starts tracking, else flies on.
     void SeekStartSpline(TFlowMarker* pFlowMarker);
 
-    std::vector<TFlowSpline*> m_SplineList;
+    TReferenceList<TFlowSpline> m_SplineList;
     TRawPtr<TSectionScript> m_pSectionScript;
     TRawPtr<TFlowSpline> m_pStartSpline;
     bool m_bUsed = false;

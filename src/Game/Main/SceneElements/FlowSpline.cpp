@@ -57,21 +57,23 @@ bool DebugDrawSplines()
     return pProfile != NULL && pProfile->GetDebugDrawSplines();
 }
 
-// Orders the keypoints by the key that fnKey gives each; of two at one key the first listed stays.
-template <class TKeypoint, class FKey>
-void OrderKeypoints(const std::vector<TKeypoint*>& keypoints, std::map<float, TKeypoint*>& map, FKey&& fnKey)
+// Orders the keypoints by the key that fnKey gives each, keeping what fnValue takes of each; of
+// two at one key the first listed stays.
+template <class TKeypoint, class TValue, class FKey, class FValue>
+void OrderKeypoints(const TReferenceList<TKeypoint>& keypoints, std::map<float, TValue>& map, FKey&& fnKey,
+                    FValue&& fnValue)
 {
     map.clear();
     for (TKeypoint* pKeypoint : keypoints)
         if (pKeypoint != NULL)
-            map.emplace(fnKey(*pKeypoint), pKeypoint);
+            map.emplace(fnKey(*pKeypoint), fnValue(*pKeypoint));
 }
 
 // The two keypoints whose values hold around the position: the segment that holds it, or the
 // outermost segment on its side. The map holds two keys at least.
-template <class TKeypoint>
-std::pair<typename std::map<float, TKeypoint*>::const_iterator, typename std::map<float, TKeypoint*>::const_iterator>
-FindSegment(const std::map<float, TKeypoint*>& map, float fPosition)
+template <class TValue>
+std::pair<typename std::map<float, TValue>::const_iterator, typename std::map<float, TValue>::const_iterator>
+FindSegment(const std::map<float, TValue>& map, float fPosition)
 {
     auto itUpper = map.upper_bound(fPosition);
     if (itUpper == map.end())
@@ -149,15 +151,17 @@ void TFlowSpline::Load()
     m_fFrameSpan = m_fSplineEndFrame - m_fSplineStartFrame;
     m_fSpeedFactor = m_fFrameSpan != 0.0f ? m_fLength * 3.0f / m_fFrameSpan : 0.0f;
 
-    OrderKeypoints(m_TriggerList, m_TriggerMap, [this](const TFlowSplineTrigger& trigger) {
-        return m_pBezier->ArcLengthToTime(trigger.GetPosition());
-    });
+    OrderKeypoints(
+        m_TriggerList, m_TriggerMap,
+        [this](const TFlowSplineTrigger& trigger) { return m_pBezier->ArcLengthToTime(trigger.GetPosition()); },
+        [](TFlowSplineTrigger& trigger) { return &trigger; });
     // A trigger outside the spline (time -1) never fires: it is left out.
     m_TriggerMap.erase(-1.0f);
     auto Position = [](const TFlowSplineKeypoint& keypoint) { return keypoint.GetPosition(); };
-    OrderKeypoints(m_RadiusList, m_RadiusMap, Position);
-    OrderKeypoints(m_SpeedList, m_SpeedMap, Position);
-    OrderKeypoints(m_InfluenceList, m_InfluenceMap, Position);
+    OrderKeypoints(m_RadiusList, m_RadiusMap, Position, [](const TFlowSplineRadius& radius) { return radius.GetRadius(); });
+    OrderKeypoints(m_SpeedList, m_SpeedMap, Position, [](const TFlowSplineSpeed& speed) { return speed.GetSpeed(); });
+    OrderKeypoints(m_InfluenceList, m_InfluenceMap, Position,
+                   [](const TFlowSplineInfluence& influence) { return influence.GetInfluenceRadius(); });
 }
 
 void TFlowSpline::Check(IErrorReporter* pReporter)
@@ -264,8 +268,11 @@ void TFlowSpline::FireTriggers(float fTo, float fFrom, TFlowMarker* pFlowMarker)
         return;
     const auto itStop = m_TriggerMap.lower_bound(fTo);
     for (auto it = m_TriggerMap.lower_bound(fFrom); it != itStop; ++it) {
-        TTriggerHandlerData data{it->second, pFlowMarker, this};
-        it->second->GetTriggerEvent().Fire(&data);
+        TFlowSplineTrigger* pTrigger = it->second.GetLivePtr();
+        if (pTrigger == nullptr)
+            continue;
+        TTriggerHandlerData data{pTrigger, pFlowMarker, this};
+        pTrigger->GetTriggerEvent().Fire(&data);
     }
 }
 
@@ -274,8 +281,7 @@ TVector3 TFlowSpline::GetInfluence(float fPosition)
     if (!TAV_ASSERT_MSG(m_InfluenceMap.size() >= 2, "Spline contained not enough influence caps"))
         return TVector3::Zero;
     const auto [itLower, itUpper] = FindSegment(m_InfluenceMap, fPosition);
-    return Interpolate(itLower->first, TVector3(itLower->second->GetInfluenceRadius()), itUpper->first,
-                       TVector3(itUpper->second->GetInfluenceRadius()), fPosition);
+    return Interpolate(itLower->first, itLower->second, itUpper->first, itUpper->second, fPosition);
 }
 
 float TFlowSpline::GetSpeedFactor()
@@ -293,8 +299,7 @@ float TFlowSpline::GetRadius(float fPosition)
     if (m_RadiusMap.size() < 2)
         return 0.0f;
     const auto [itLower, itUpper] = FindSegment(m_RadiusMap, fPosition);
-    return Interpolate(itLower->first, itLower->second->GetRadius(), itUpper->first, itUpper->second->GetRadius(),
-                       fPosition);
+    return Interpolate(itLower->first, itLower->second, itUpper->first, itUpper->second, fPosition);
 }
 
 RwMatrix* TFlowSpline::GetCameraFrame(const RwV3d* pEye)

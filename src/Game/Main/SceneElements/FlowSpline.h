@@ -20,11 +20,11 @@
 #include "TAV/Core/FixedString.h"
 #include "TAV/Core/Matrix.h"
 #include "TAV/Core/RawPtr.h"
+#include "TAV/Core/ReferenceList.h"
 #include "TAV/Core/Vector3.h"
 
 #include <map>
 #include <memory>
-#include <vector>
 
 class TBezier;
 class TFlowMarker;
@@ -101,10 +101,10 @@ public:
     // profile asks for spline drawing.
     void RenderDebug();
 
-    std::vector<TFlowSplineTrigger*>& GetTriggerList() { return m_TriggerList; }
-    std::vector<TFlowSplineRadius*>& GetRadiusList() { return m_RadiusList; }
-    std::vector<TFlowSplineSpeed*>& GetSpeedList() { return m_SpeedList; }
-    std::vector<TFlowSplineInfluence*>& GetInfluenceList() { return m_InfluenceList; }
+    TReferenceList<TFlowSplineTrigger>& GetTriggerList() { return m_TriggerList; }
+    TReferenceList<TFlowSplineRadius>& GetRadiusList() { return m_RadiusList; }
+    TReferenceList<TFlowSplineSpeed>& GetSpeedList() { return m_SpeedList; }
+    TReferenceList<TFlowSplineInfluence>& GetInfluenceList() { return m_InfluenceList; }
     const char* GetSplineFilename() const { return m_sSplineFilename; }
     void SetSplineFilename(const char* pSplineFilename) { m_sSplineFilename.Assign(pSplineFilename); }
     // NULL when unset or dead.
@@ -130,10 +130,10 @@ private:
     // Hands the marker on as at the spline's end.
     void PassWithoutPath(TFlowMarker* pFlowMarker);
 
-    std::vector<TFlowSplineTrigger*> m_TriggerList;
-    std::vector<TFlowSplineRadius*> m_RadiusList;
-    std::vector<TFlowSplineSpeed*> m_SpeedList;
-    std::vector<TFlowSplineInfluence*> m_InfluenceList;
+    TReferenceList<TFlowSplineTrigger> m_TriggerList;
+    TReferenceList<TFlowSplineRadius> m_RadiusList;
+    TReferenceList<TFlowSplineSpeed> m_SpeedList;
+    TReferenceList<TFlowSplineInfluence> m_InfluenceList;
     TFixedString<256> m_sSplineFilename{"notset"};
     TRawPtr<TFlowLookAt> m_pFlowLookAt;
     TRawPtr<TFlowUpVector> m_pFlowUpVector;
@@ -141,11 +141,12 @@ private:
     float m_fSplineStartFrame = 0.0f;
     float m_fSplineEndFrame = 0.0f;
 
-    // The keypoints by curve time; of two at one time the first listed is kept.
-    std::map<float, TFlowSplineTrigger*> m_TriggerMap;
-    std::map<float, TFlowSplineRadius*> m_RadiusMap;
-    std::map<float, TFlowSplineSpeed*> m_SpeedMap;
-    std::map<float, TFlowSplineInfluence*> m_InfluenceMap;
+    // The keypoints by curve time; of two at one time the first listed is kept. The triggers
+    // stay registered, to fire their events; of the others the value read at load is kept.
+    std::map<float, TRawPtr<TFlowSplineTrigger>> m_TriggerMap;
+    std::map<float, float> m_RadiusMap;
+    std::map<float, float> m_SpeedMap;
+    std::map<float, TVector3> m_InfluenceMap;
     std::unique_ptr<TBezier> m_pBezier;
     float m_fLength = 0.0f;
     float m_fFrameSpan = 0.0f;

@@ -9,6 +9,7 @@
 #include "NamedPackage.h"
 #include "Support/AssertionCapture.h"
 #include "Support/DataDrive.h"
+#include "Support/ReferenceEntries.h"
 #include "TAV/Core/Context.h"
 #include "TAV/Core/InstanceNames.h"
 #include "TAV/Core/InstanceWalks.h"
@@ -116,7 +117,7 @@ TEST_F(GameDataTest, ReadingAListAgainReplacesItsContent)
     MemoryArchiveReader reader(again);
     pGameData->ReadProperties(&reader);
     EXPECT_TRUE(reader.m_Errors.empty());
-    EXPECT_EQ((std::vector<TPlayerProfile*>{pTwo}), pGameData->GetCurPlayerProfileList());
+    EXPECT_EQ((std::vector<TPlayerProfile*>{pTwo}), TestSupport::Entries(pGameData->GetCurPlayerProfileList()));
     EXPECT_EQ(2u, pGameData->GetPlayerProfileList().size());
     EXPECT_EQ(2u, pGameData->GetLevelList().size());
 }
@@ -187,7 +188,7 @@ TEST_F(GameDataTest, AMissingLinkInTheChainIsReported)
              pProfile->SetGameSettings(nullptr);
          }},
         {"pPlayerProfile != NULL", [](TGameData* pData, TPlayerProfile*, TPlayerGameSettings*) {
-             pData->GetCurPlayerProfileList()[0] = nullptr;
+             pData->GetCurPlayerProfileList().Set(0, nullptr);
          }},
         {"!m_CurPlayerProfileList.empty()", [](TGameData* pData, TPlayerProfile*, TPlayerGameSettings*) {
              pData->GetCurPlayerProfileList().clear();
@@ -233,13 +234,13 @@ TEST_F(GameDataTest, TheDataComesBackFromASnapshot)
     ASSERT_NE(nullptr, pGameData);
     ASSERT_NE(nullptr, pProfile);
     ASSERT_NE(nullptr, pMutation);
-    EXPECT_EQ((std::vector<TPlayerProfile*>{pProfile, pProfile}), pGameData->GetCurPlayerProfileList());
-    EXPECT_EQ((std::vector<TPlayerProfile*>{pProfile}), pGameData->GetPlayerProfileList());
+    EXPECT_EQ((std::vector<TPlayerProfile*>{pProfile, pProfile}), TestSupport::Entries(pGameData->GetCurPlayerProfileList()));
+    EXPECT_EQ((std::vector<TPlayerProfile*>{pProfile}), TestSupport::Entries(pGameData->GetPlayerProfileList()));
     EXPECT_STREQ("Snap", pProfile->GetProfileName());
     EXPECT_TRUE(pProfile->GetTurnOffWaves());
     TStaticLevelData* pRestoredLevel = pGameData->GetLevelToPlay();
     ASSERT_NE(nullptr, pRestoredLevel);
-    EXPECT_EQ((std::vector<TStaticLevelData*>{pRestoredLevel}), pGameData->GetLevelList());
+    EXPECT_EQ((std::vector<TStaticLevelData*>{pRestoredLevel}), TestSupport::Entries(pGameData->GetLevelList()));
     EXPECT_STREQ("Data\\Snap.xmp", pRestoredLevel->GetFilename());
     EXPECT_EQ(7, pMutation->GetOrganicPoints());
     EXPECT_EQ(2, pMutation->GetMechanicPoints());

@@ -65,7 +65,7 @@ protected:
         for (TFighterActor* pFighter : aFighters)
             if (pFighter != nullptr)
                 m_pPlaneNode->AddChild(pFighter->GetSceneElement(), true);
-        m_pPlane->GetFighterList() = aFighters;
+        m_pPlane->GetFighterList().assign(aFighters.begin(), aFighters.end());
         m_pPlane->Initialize(false);
     }
 

@@ -10,6 +10,7 @@
 #include "Game/Main/Application/GameMain.h"
 #include "Game/Main/DemoData.h"
 #include "Support/DataDrive.h"
+#include "Support/ReferenceEntries.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/InstanceNames.h"
@@ -82,7 +83,7 @@ TEST_F(PickupDemoTest, TheStandardSpawnerDropsOrganicMechanicAndLifePickupsThatL
     }
     auto* pSpawner = Cast<TPickupSpawner>(FindInstanceByName("Standard.PickupSpawner"));
     ASSERT_NE(nullptr, pSpawner);
-    EXPECT_EQ(aCategories, pSpawner->GetPickupCategoryList());
+    EXPECT_EQ(aCategories, TestSupport::Entries(pSpawner->GetPickupCategoryList()));
     EXPECT_EQ(PICKUP_SPAWNER_SERIAL, pSpawner->GetSpawnerType());
 
     EXPECT_EQ(0.5f, pSpawner->GetSpawnChance());

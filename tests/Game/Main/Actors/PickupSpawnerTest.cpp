@@ -6,6 +6,7 @@
 #include "PickupFixture.h"
 #include "Platform/System/Random.h"
 #include "Support/AssertionCapture.h"
+#include "Support/ReferenceEntries.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "TAV/Core/Cast.h"
 
@@ -217,7 +218,7 @@ TEST_F(PickupSpawnerTest, PackagesCarryTheListTheTypeAndTheIndex)
     auto* pSpawner = static_cast<TPickupSpawner*>(TInstance::FindInstance(StaticNameId("Standard.PickupSpawner")));
     ASSERT_NE(nullptr, pSpawner);
     EXPECT_EQ(0.25f, pSpawner->GetSpawnChance());
-    EXPECT_EQ((std::vector<TPickupCategory*>{m_aCategories[2], m_aCategories[0]}), pSpawner->GetPickupCategoryList());
+    EXPECT_EQ((std::vector<TPickupCategory*>{m_aCategories[2], m_aCategories[0]}), TestSupport::Entries(pSpawner->GetPickupCategoryList()));
     EXPECT_EQ(PICKUP_SPAWNER_RANDOM, pSpawner->GetSpawnerType());
     EXPECT_EQ(7, pSpawner->GetCurrentSpawnIndex());
     const std::string sWritten = WrittenProperties(pSpawner);

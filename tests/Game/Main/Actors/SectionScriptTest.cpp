@@ -4,6 +4,7 @@
 
 #include "Support/AssertionCapture.h"
 #include "Support/MatrixExpectations.h"
+#include "Support/ReferenceEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -114,9 +115,9 @@ TEST_F(FlowRunTest, RemovingASectionRemovesEveryEntryOfIt)
     TFlowSection* pS3 = Section("S3");
     Manager()->AddSection(pS1);
     pScript->AddSection(pS2);
-    EXPECT_EQ((std::vector<TFlowSection*>{pS1, pS2, pS3, pS1, pS2}), pScript->GetSectionList());
+    EXPECT_EQ((std::vector<TFlowSection*>{pS1, pS2, pS3, pS1, pS2}), TestSupport::Entries(pScript->GetSectionList()));
     Manager()->RemoveSection(pS1);
-    EXPECT_EQ((std::vector<TFlowSection*>{pS2, pS3, pS2}), pScript->GetSectionList());
+    EXPECT_EQ((std::vector<TFlowSection*>{pS2, pS3, pS2}), TestSupport::Entries(pScript->GetSectionList()));
     TestSupport::ExpectAssertions expected;
     pScript->AddSection(nullptr);
     pScript->RemoveSection(nullptr);

@@ -203,7 +203,7 @@ TEST_F(SmallEnemy01ShootingTest, OnlyTheFirstFighterIsLookedAt)
     MoveTo(pSecond, {0.5f, 0.0f, 0.0f});
     MoveTo(m_pFighter, {0.0f, 0.5f, 0.0f});
 
-    std::vector<TFighterActor*>& aFighters = m_pPlane->GetFighterList();
+    TReferenceList<TFighterActor>& aFighters = m_pPlane->GetFighterList();
     aFighters = {m_pFighter, pSecond};
     LevelFrame();
     EXPECT_EQ(AIMING, State()) << "fighter 1 in the cone does not count";

@@ -50,7 +50,7 @@ protected:
         pSpawner->SetParent(m_pRoot);
         pSpawner->SetWorldEnemyActor(m_pEnemy);
         if constexpr (std::is_same_v<TSpawner, TWorldSpawner>)
-            pSpawner->GetRelativeSplineAnimationList() = aPaths;
+            pSpawner->GetRelativeSplineAnimationList().assign(aPaths.begin(), aPaths.end());
         pSpawner->Initialize(false);
         return pSpawner;
     }

@@ -8,6 +8,7 @@
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Main/Actors/FighterActor.h"
 #include "Support/AssertionCapture.h"
+#include "Support/ReferenceEntries.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
 #include "Support/UnsetRequired.h"
 
@@ -228,8 +229,8 @@ TEST_F(HUDSideTest, TheBodyListFollowsThePanelsOrder)
     pSide->GetSpecialPickupPlanes().resize(4);
     pSide->GetSpecialPickupSliders().resize(4);
     for (size_t i = 0; i < 4; ++i) {
-        pSide->GetSpecialPickupPlanes()[i] = make();
-        pSide->GetSpecialPickupSliders()[i] = make();
+        pSide->GetSpecialPickupPlanes().Set(i, make());
+        pSide->GetSpecialPickupSliders().Set(i, make());
     }
     pSide->SetOrganicBar(make());
     pSide->SetMechanicBar(make());
@@ -240,7 +241,7 @@ TEST_F(HUDSideTest, TheBodyListFollowsThePanelsOrder)
     pSide->GetBackdrops().push_back(nullptr);
     pSide->GetBackdrops().push_back(make());
     pSide->Initialize(false);
-    EXPECT_EQ(aExpected, pSide->GetAllBodies());
+    EXPECT_EQ(aExpected, TestSupport::Entries(pSide->GetAllBodies()));
 
     // Without backdrops the panel is whole all the same.
     auto* pBare = Create<THUDSide>();

@@ -50,9 +50,9 @@ TFlowSpline* FlowTest::MakeSpline(const TSplineParts& parts)
     pSpline->SetFlowUpVector(parts.pUpVector);
     pSpline->SetSplineStartFrame(parts.fStartFrame);
     pSpline->SetSplineEndFrame(parts.fEndFrame);
-    pSpline->GetTriggerList() = parts.triggers;
-    pSpline->GetRadiusList() = parts.radii;
-    pSpline->GetInfluenceList() = parts.influences;
+    pSpline->GetTriggerList().assign(parts.triggers.begin(), parts.triggers.end());
+    pSpline->GetRadiusList().assign(parts.radii.begin(), parts.radii.end());
+    pSpline->GetInfluenceList().assign(parts.influences.begin(), parts.influences.end());
     pSpline->Initialize(false);
     return pSpline;
 }
