@@ -56,7 +56,7 @@ void CollectSavable(TDebugInstancePage* pPage, std::set<const TInstance*>& seen,
 }
 
 // Every live instance as "<class> <label>".
-std::multiset<std::string> LiveInstances()
+std::multiset<std::string> LiveInstanceNames()
 {
     std::multiset<std::string> live;
     ForEachInstance(
@@ -158,7 +158,7 @@ protected:
             return;
         }
         SCOPED_TRACE(savable.pInstance->GetInstanceFactory()->GetName());
-        const std::multiset<std::string> before = LiveInstances();
+        const std::multiset<std::string> before = LiveInstanceNames();
         const uint32_t nPages = DebugGetMenu()->GetItemCount();
         TestSupport::ExpectAssertions assertions;
         TestSupport::DebugOutputCapture output;
@@ -172,7 +172,7 @@ protected:
         Save(savable);
         EXPECT_EQ(sSaved, m_Drive.ReadFile(sPath));
         EXPECT_EQ("", destroyed.Text());
-        const std::multiset<std::string> after = LiveInstances();
+        const std::multiset<std::string> after = LiveInstanceNames();
         EXPECT_EQ("", Missing(before, after)) << "gone";
         EXPECT_EQ("", Missing(after, before)) << "made";
         EXPECT_EQ(nPages, DebugGetMenu()->GetItemCount()) << "the menu's pages";
