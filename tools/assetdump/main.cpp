@@ -32,6 +32,9 @@ constexpr const char* HELP =
 int main(int nArgs, char** ppArgs)
 {
     Platform::KeepSizeLimitFromKilling();
+    // Output sent to a file or a pipe is kept in blocks, which its errors would cut in the middle
+    // of a line where both go to one place (2>&1): each line goes out whole, before any error.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     if (nArgs == 2 && (std::strcmp(ppArgs[1], "--help") == 0 || std::strcmp(ppArgs[1], "-h") == 0)) {
         std::fputs(HELP, stdout);
         return 0;
