@@ -214,17 +214,19 @@ TEST_F(Assetdump, StopsAtTheFirstFaultWithTheFileAndTheReason)
 TEST_F(Assetdump, AFaultStandsOnALineOfItsOwnWhereOutputAndErrorsShareAFile)
 {
     // Output enough to fill more than one block of a file's buffer before the fault.
-    const std::string sPicture = "'" + Write("picture.bmp", Bmp(40, 24, 0, "", BMP_24_BIT_PIXELS)) + "' ";
+    const std::string sPicture = Write("picture.bmp", Bmp(40, 24, 0, "", BMP_24_BIT_PIXELS));
     std::string sFiles;
     for (int i = 0; i < 64; ++i)
-        sFiles += sPicture;
-    sFiles += "'" + Write("notes.txt", "tiles 4\n") + "'";
+        sFiles.append("'").append(sPicture).append("' ");
+    sFiles.append("'").append(Write("notes.txt", "tiles 4\n")).append("'");
     const ToolRun apart = Dump(sFiles);
     ASSERT_EQ(1, apart.nExitStatus);
     ASSERT_GT(apart.sOutput.size(), size_t{BUFSIZ});
     ASSERT_EQ(1u, apart.ErrorLines().size()) << apart.sErrors;
 
-    const ToolRun together = RunTool("(" + std::string(ASSETDUMP_PATH) + " " + sFiles + " 2>&1)", m_sFolder);
+    std::string sTogether = "(";
+    sTogether.append(ASSETDUMP_PATH).append(" ").append(sFiles).append(" 2>&1)");
+    const ToolRun together = RunTool(sTogether, m_sFolder);
     EXPECT_EQ(1, together.nExitStatus);
     // The fault comes after the last line of output, and nothing else moves.
     EXPECT_EQ(apart.sOutput.size(), together.sOutput.find(apart.sErrors));
