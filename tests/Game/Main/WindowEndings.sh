@@ -10,8 +10,10 @@ set -euo pipefail
 
 dravelin=$1 close_window=$2 window_place=$3 drive=$4 work=$5
 
+# Without -noreset the server resets as the last client of one run leaves, and refuses a next
+# run that connects meanwhile ("x11 not available").
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$@"
 fi
 
 rm -rf "$work"

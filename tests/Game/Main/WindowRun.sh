@@ -7,8 +7,10 @@ set -euo pipefail
 
 dravelin=$1 close_window=$2 drive=$3 work=$4
 
+# Without -noreset the server resets as the last client of one run leaves, and refuses a next
+# run that connects meanwhile ("x11 not available").
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$@"
 fi
 
 rm -rf "$work"

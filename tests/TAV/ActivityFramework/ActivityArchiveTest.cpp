@@ -271,12 +271,11 @@ public:
 };
 
 // A snapshot's list that names an activity at or above the one it is read into is refused: the
-// lists would run in a circle. The tree below the listed activity is searched by a list of its
-// own, not a call per level: here the top's list read into the leaf of a chain deeper than a
-// small stack.
+// lists would run in a circle. Here the top's list read into the leaf of the deepest chain a tree
+// may hold, on a small stack.
 TEST_F(ActivityArchiveTest, SnapshotListThatClosesACircleThroughADeepChainIsRefused)
 {
-    constexpr size_t DEPTH = 50000;
+    constexpr size_t DEPTH = TActivity::MAX_TREE_LEVELS;
     std::vector<TTestActivity*> chain;
     for (size_t i = 0; i < DEPTH; ++i)
         chain.push_back(Create<TTestActivity>());
