@@ -1,10 +1,9 @@
 #include "ToolReport.h"
 
-#include "FileNamings.h"
-
 #include "Platform/System/DebugOutput.h"
 #include "Platform/System/Trap.h"
 #include "TAV/Core/Assert.h"
+#include "TAV/Core/PackageLineOfFile.h"
 
 #include <cstdio>
 #include <string>
@@ -35,21 +34,6 @@ void PrintLine(std::string sLine)
             c = ' ';
     sLine += '\n';
     std::fputs(sLine.c_str(), stderr);
-}
-
-// Whether the line begins at a line of a data file, "D:\...\x.xmp (12): ": it has its place.
-bool BeginsAtDataPlace(std::string_view sLine)
-{
-    if (sLine.size() < 3 || sLine[1] != ':' || (sLine[2] != '\\' && sLine[2] != '/'))
-        return false;
-    const size_t nOpen = sLine.find(" (");
-    if (nOpen == std::string_view::npos)
-        return false;
-    size_t nAt = nOpen + 2;
-    const size_t nDigits = nAt;
-    while (nAt < sLine.size() && sLine[nAt] >= '0' && sLine[nAt] <= '9')
-        ++nAt;
-    return nAt > nDigits && sLine.substr(nAt).starts_with("): ");
 }
 
 // The line led by the package line that named the file it names, unless it stands at a line of

@@ -13,7 +13,9 @@
 #include "Platform/System/RepeatedReports.h"
 #include "Platform/System/VideoStandard.h"
 #include "TAV/Core/Assert.h"
+#include "TAV/Core/DataError.h"
 #include "TAV/Core/DebugPrint.h"
+#include "TAV/Core/PackageLineOfFile.h"
 #include "TAV/Core/PathResolver.h"
 
 #include <string>
@@ -53,7 +55,13 @@ void GraphicsDebugHandler(RwDebugType eType, const char* pText)
     rwsprintf(sType, sizeof(sType), "(type=%i)", static_cast<int>(eType));
     if (Platform::FirstReport(sType, pText))
         DebugPrint("%s\n", pText);
-    if (eType == rwDEBUGASSERT || eType == rwDEBUGERROR)
+    if (eType != rwDEBUGASSERT && eType != rwDEBUGERROR)
+        return;
+    // A refusal of a file that a package named was printed at that package line, which says where
+    // to mend it: the assertion would only say it again, and reaches the trap alone.
+    if (const std::optional<TPackageLine> place = FindPackageLineOfFile(pText))
+        DataErrorTold(place->sPackage.c_str(), static_cast<int>(place->nLine), pText);
+    else
         static_cast<void>(TAV_ASSERT_MSG(false, FormatAssertMessage("%s (type=%i)", pText, static_cast<int>(eType))));
 }
 

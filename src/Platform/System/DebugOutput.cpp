@@ -16,6 +16,7 @@ struct Output {
     std::mutex mutex;
     FILE* pLogFile = nullptr;
     DebugOutputHook pHook = nullptr;
+    DebugOutputPlacer pPlacer = nullptr;
     LineFolder console{true};
     LineFolder log{false};
 };
@@ -53,12 +54,36 @@ void EndAtExit()
     WriteLog(output.pLogFile, output.log.End());
 }
 
+// The message with each of its lines that begins a message laid where the placer answers.
+std::string PlacedMessage(DebugOutputPlacer pPlacer, std::string_view sText)
+{
+    std::string sPlaced;
+    while (!sText.empty()) {
+        const size_t nEnd = sText.find('\n');
+        const std::string_view sLine = sText.substr(0, nEnd);
+        if (sLine.empty() || sLine.starts_with(' ') || sLine.starts_with('\t'))
+            sPlaced += sLine;
+        else
+            sPlaced += pPlacer(sLine);
+        if (nEnd == std::string_view::npos)
+            break;
+        sPlaced += '\n';
+        sText.remove_prefix(nEnd + 1);
+    }
+    return sPlaced;
+}
+
 void OutputMessage(const char* pText, LineFolder::Folding eFolding)
 {
     if (pText == nullptr)
         return;
     Output& output = TheOutput();
     std::lock_guard lock(output.mutex);
+    std::string sPlaced;
+    if (output.pPlacer != nullptr && eFolding == LineFolder::Folding::MAY_FOLD) {
+        sPlaced = PlacedMessage(output.pPlacer, pText);
+        pText = sPlaced.c_str();
+    }
     if (output.pHook != nullptr)
         output.pHook(pText);
     else
@@ -110,6 +135,15 @@ DebugOutputHook SetDebugOutputHook(DebugOutputHook pHook)
     Write(stderr, output.console.End());
     DebugOutputHook pPrevious = output.pHook;
     output.pHook = pHook;
+    return pPrevious;
+}
+
+DebugOutputPlacer SetDebugOutputPlacer(DebugOutputPlacer pPlacer)
+{
+    Output& output = TheOutput();
+    std::lock_guard lock(output.mutex);
+    DebugOutputPlacer pPrevious = output.pPlacer;
+    output.pPlacer = pPlacer;
     return pPrevious;
 }
 

@@ -6,6 +6,9 @@
 // as one line when another line comes or the output ends (see LineFolder); the log file keeps
 // every line.
 
+#include <string>
+#include <string_view>
+
 namespace Platform {
 
 // Safe from any thread.
@@ -34,5 +37,16 @@ using DebugOutputHook = void (*)(const char* pText);
 // Installs the hook (nullptr removes it) and answers the previous one; what stderr held back is
 // printed first. The log file is written either way.
 DebugOutputHook SetDebugOutputHook(DebugOutputHook pHook);
+
+// Gives a line of a message the place that it is about: answers the line led by its place
+// ("D:\...\x.xmp (12): line"), or the line as it stands. A program that knows where its data
+// files were named (the game) installs one; each line of a message goes out as it answers, on
+// stderr, to the hook and into the log alike. Continuation lines (those that begin with white
+// space), the answers to actions and the reports of several lines are not placed. It is called
+// with the output held and must not write to the output itself.
+using DebugOutputPlacer = std::string (*)(std::string_view sLine);
+
+// Installs the placer (nullptr removes it) and answers the previous one.
+DebugOutputPlacer SetDebugOutputPlacer(DebugOutputPlacer pPlacer);
 
 } // namespace Platform

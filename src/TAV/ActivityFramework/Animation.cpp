@@ -79,11 +79,15 @@ void TAnimation::BindHierarchy()
     TAnimationAsset* pAsset = m_pAnimationAsset.GetLivePtr();
     if (!TAV_ASSERT(m_pAnimationAsset != NULL) || pAsset == nullptr)
         return;
-    // An asset whose file did not load has nothing to play.
+    // An asset whose file did not load has nothing to play. Its package named the file at its
+    // line (not there, or refused by the kit); an asset made in code is told of here.
     m_pAnim = pAsset->GetAnim();
-    if (!TAV_ASSERT_MSG(m_pAnim != NULL, FormatAssertMessage("Animation asset %s holds no animation",
-                                                            pAsset->GetFilename())))
+    if (m_pAnim == nullptr) {
+        if (!pAsset->IsReadFromPackage())
+            TAV_ASSERT_MSG(m_pAnim != NULL,
+                           FormatAssertMessage("Animation asset %s holds no animation", pAsset->GetFilename()));
         return;
+    }
     m_fDuration = m_pAnim->duration;
     m_fPeriod = m_bPingPong ? 2.0f * m_fDuration : m_fDuration;
     RpHAnimHierarchySetCurrentAnim(m_Hierarchy, m_pAnim);

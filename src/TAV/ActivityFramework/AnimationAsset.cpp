@@ -49,25 +49,33 @@ float TAnimationAsset::MapTime(float fTime, bool bClamp) const
 
 void TAnimationAsset::LoadFromFilename(IArchiveReader* pReader)
 {
+    m_bReadFromPackage = true;
     // The reader has named a file that is not there; the asset then stays without animation.
     if (ResolveAssetPath(pReader, m_sFilename.GetString(), decltype(m_sFilename)::MAX_LENGTH, ".anm", nullptr, nullptr,
                          false))
-        Load();
+        ReadFile();
 }
 
 void TAnimationAsset::Load()
 {
+    if (!ReadFile())
+        TAV_ASSERT(m_Anim != NULL);
+}
+
+bool TAnimationAsset::ReadFile()
+{
     Unload();
     m_Anim = ReadAnimationFile(GetDataPath(m_sFilename.GetString()));
-    if (!TAV_ASSERT(m_Anim != NULL))
-        return;
+    if (m_Anim == nullptr)
+        return false;
     m_fAnimDuration = m_Anim->duration;
     if (!m_bIsDelta)
-        return;
+        return true;
     // The animation begins with one keyframe per node at time 0.
     const int32_t nNodes = RtAnimAnimationGetNumNodes(m_Anim);
     const float fReference = m_nTiming == ETiming_MinusOneToOne ? m_fAnimDuration / 2.0f : 0.0f;
     RtAnimAnimationMakeDelta(m_Anim, nNodes, fReference);
+    return true;
 }
 
 void TAnimationAsset::Unload()

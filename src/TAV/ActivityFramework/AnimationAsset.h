@@ -32,11 +32,15 @@ public:
     float MapTime(float fTime, bool bClamp) const;
 
     // The package reader's step: resolves Filename along the package's paths (".anm" appended
-    // when the name alone is not found) and loads what it finds.
+    // when the name alone is not found) and loads what it finds. A file that is not there, or
+    // that holds no readable animation, was named at its package line (by the reader, or the
+    // kit's refusal there): the asset stays without animation, quiet.
     void LoadFromFilename(IArchiveReader* pReader);
     // Reads the file of Filename; asserts "m_Anim != NULL" when it is no readable animation. A
     // loaded animation is let go first.
     void Load();
+    // Whether a package named the asset's file: then what it lacks was named at that line.
+    bool IsReadFromPackage() const { return m_bReadFromPackage; }
     void Unload();
 
     bool GetIsDelta() const { return m_bIsDelta; }
@@ -54,4 +58,7 @@ private:
     int32_t m_nTiming = ETiming_Seconds;
     float m_fAnimDuration = 0.0f;
     RtAnimAnimation* m_Anim = nullptr;
+    bool m_bReadFromPackage = false;
+
+    bool ReadFile();
 };

@@ -4,9 +4,11 @@
 #include "Platform/System/DebugOutput.h"
 #include "Platform/System/RepeatedReports.h"
 #include "Platform/System/Trap.h"
+#include "TAV/Core/PackageLineOfFile.h"
 
 #include <algorithm>
 #include <cstdarg>
+#include <string>
 #include <string_view>
 
 bool g_bInAssertion = false;
@@ -66,7 +68,15 @@ bool AssertFailed(const char* pFile, int nLine, const char* pExpression, const c
         rwstrcpy(sText, sizeof(sText), pShownMessage);
     else
         rwsprintf(sText, sizeof(sText), "%s failed", pExpression);
-    if (Platform::FirstReport(sCheck, sText)) {
+    const std::optional<TPackageLine> place = *pShownMessage != '\0' ? FindOutputPlace(pShownMessage) : std::nullopt;
+    const bool bFirst = Platform::FirstReport(sCheck, sText);
+    if (bFirst && place) {
+        // About a file that a package named: one line at that package line, which says where to
+        // mend it, as a data error is told.
+        std::string sLine = place->sPackage + " (" + std::to_string(place->nLine) + "): " + pShownMessage;
+        std::replace(sLine.begin(), sLine.end(), '\n', ' ');
+        Platform::DebugOutput((sLine + '\n').c_str());
+    } else if (bFirst) {
         // Its lines go out as one report, which the console folds as one. The first line is cut
         // as a printed line is, and still ends.
         char sReport[REPORT_LINE_SIZE + sizeof(s_sAssertion)];

@@ -3,7 +3,8 @@
 namespace {
 
 FileNamingListener s_pFileNamingListener = nullptr;
-const TInstance* s_pInstanceInHand = nullptr;
+// The reader's own: a message of another thread (a sound or movie being decoded) is not about it.
+thread_local const TInstance* s_pInstanceInHand = nullptr;
 
 } // namespace
 

@@ -2,8 +2,11 @@
 
 #include "AnimationFixture.h"
 #include "Support/AssertionCapture.h"
+#include "Support/DataDrive.h"
+#include "Support/MemoryStreams.h"
 #include "Support/SmallStack.h"
 #include "TAV/ActivityFramework/AnimationUtilities.h"
+#include "TAV/Xml/XmlArchive.h"
 
 #include <cmath>
 
@@ -282,6 +285,32 @@ TEST_F(AnimationTest, AssetWithoutAnimationIsRefusedAtBinding)
     ExpectAssertions assertions;
     pWithoutAsset->Initialize(false);
     EXPECT_TRUE(assertions.Saw("m_pAnimationAsset != NULL")) << assertions.Expressions();
+}
+
+// An asset that a package read names its file at its package line when the file is not there:
+// an animation that binds it stays without, quiet. Made in code, the asset's lack is told at the
+// binding (above).
+TEST_F(AnimationTest, AnAssetThatAPackageReadWithoutItsFileIsNotToldOfAgainAtBinding)
+{
+    TestSupport::DataDrive drive;
+    {
+        ExpectAssertions assertions;
+        TXmlArchive archive;
+        TestSupport::MemoryInputStream stream("<tavPackage ContextMask='2'>\n<TAnimationAsset ID='$00000100' Context='1'>\n"
+                                              "<Filename>Data\\Gone.anm</Filename>\n</TAnimationAsset>\n</tavPackage>");
+        archive.Load(&stream, ELoadMode::LOAD_AUTO);
+        ASSERT_EQ(1u, assertions.Count()) << assertions.Expressions();
+        EXPECT_NE(std::string::npos, assertions.Captured()[0].sMessage.find("File D:\\Data\\Gone.anm not found"))
+            << assertions.Captured()[0].sMessage;
+    }
+    auto* pAsset = static_cast<TAnimationAsset*>(TInstance::FindInstance(0x100));
+    ASSERT_NE(nullptr, pAsset);
+    EXPECT_TRUE(pAsset->IsReadFromPackage());
+    auto* pAnimation = Create<TAnimation>();
+    pAnimation->SetAnimationAsset(pAsset);
+    pAnimation->Initialize(false);
+    pAnimation->Update(0.5f);
+    EXPECT_TRUE(pAnimation->GetIsFinished());
 }
 
 TEST_F(AnimationTest, MapTimeFollowsTheTiming)

@@ -92,7 +92,8 @@ void TParticlePool::Initialize(bool bPropertiesRead)
     bool bFirstMiss = false;
     if (!m_sTexturePath.IsEmpty())
         m_pTexture = TParticleTextureCache::GetInstance().Lookup(GetDataPath(m_sTexturePath), bFirstMiss);
-    if (bFirstMiss)
+    // A file that a package named and that does not load was named at its package line.
+    if (bFirstMiss && !bPropertiesRead)
         TAV_ASSERT_MSG(m_pTexture != NULL, FormatAssertMessage("Particle texture \"%s\" does not load",
                                                                 m_sTexturePath.GetString()));
     m_pAtomic = RpPTankAtomicCreate(m_nMaxPoolSize, TANK_DATA_FLAGS, 0);

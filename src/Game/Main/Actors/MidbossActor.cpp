@@ -73,8 +73,11 @@ void TMidbossActor::Initialize(bool bPropertiesRead)
         if (m_pMixer != nullptr)
             CreateStateMachine();
     }
-    // A body without its model (its file named at its package's line) carries no cannons.
-    if (pSceneBody != nullptr && pSceneBody->GetRpClump() != nullptr) {
+    // A body without its model (its file named at its package's line) carries no cannons. Without
+    // its mixer no joint of the model stands at its frame: a mid-boss read from a package, whose
+    // base posture's file was named at its line, leaves its cannons where they stand.
+    const bool bJointsPlaced = m_pMixer.GetLivePtr() != nullptr || !bPropertiesRead;
+    if (pSceneBody != nullptr && pSceneBody->GetRpClump() != nullptr && bJointsPlaced) {
         for (TAttachmentPoint* pAttachmentPoint : {GetLeftCannonAtt(), GetRightCannonAtt()})
             if (pAttachmentPoint != nullptr)
                 pAttachmentPoint->UpdateFromClump(pSceneBody->GetRpClump());

@@ -102,7 +102,9 @@ void TPickupCategory::Initialize(bool bPropertiesRead)
     if (m_pHUDTexture != nullptr || m_sHUDTextureFilename.IsEmpty())
         return;
     m_pHUDTexture = RwXboxDDSTextureRead(GetDataPath(GetHUDTextureFilename()), nullptr);
-    TAV_ASSERT_MSG(m_pHUDTexture != NULL, "HUD texture not found");
+    // A file that a package named and that does not load was named at its package line.
+    if (!bPropertiesRead)
+        TAV_ASSERT_MSG(m_pHUDTexture != NULL, "HUD texture not found");
 }
 
 void TPickupCategory::OnPropertiesChanged()

@@ -33,8 +33,10 @@ public:
     // Destroys the HUD texture.
     ~TPickupCategory() override;
 
-    // Joins the application's categories, derives the inverse distance and loads the HUD texture
-    // (asserts "m_pHUDTexture != NULL", "HUD texture not found", when it cannot).
+    // Joins the application's categories, derives the inverse distance and loads the HUD texture.
+    // When it cannot, a category made in code asserts "m_pHUDTexture != NULL" ("HUD texture not
+    // found"); one read from a package stays without, quiet, as its file was named at the
+    // package line (missing, or refused by the kit).
     void Initialize(bool bPropertiesRead) override;
     // The inverse of the activation distance.
     void OnPropertiesChanged() override;

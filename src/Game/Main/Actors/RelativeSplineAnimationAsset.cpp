@@ -46,12 +46,12 @@ void TRelativeSplineAnimationAsset::Initialize(bool bPropertiesRead)
     TInstance::Initialize(bPropertiesRead);
     // Read back over itself (a saved asset loaded again), the asset keeps the path it loaded.
     if (m_pBezier == nullptr)
-        Load();
+        Load(bPropertiesRead);
 }
 
-void TRelativeSplineAnimationAsset::Load()
+void TRelativeSplineAnimationAsset::Load(bool bPropertiesRead)
 {
     if (!TAV_ASSERT(m_pBezier == NULL))
         return;
-    m_pBezier = ReadFlowPathFile(m_sAnimationFilename);
+    m_pBezier = ReadFlowPathFile(m_sAnimationFilename, bPropertiesRead);
 }

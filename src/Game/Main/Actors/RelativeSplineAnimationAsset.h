@@ -23,9 +23,10 @@ public:
 
     // The base's, then Load, once: initialised again (read back over itself), it keeps its path.
     void Initialize(bool bPropertiesRead) override;
-    // Reads the path file. Asserts a path already read and a file that cannot be read whole; a
-    // name left at "notset" was named as the package loaded. There is no path then.
-    void Load();
+    // Reads the path file. Asserts a path already read, and a file that cannot be read whole as
+    // ReadFlowPathFile tells; a name left at "notset" was named as the package loaded. There is no
+    // path then.
+    void Load(bool bPropertiesRead);
 
     // The path read at initialisation; NULL before, or when it could not be read.
     TBezier* GetBezier() const { return m_pBezier.get(); }

@@ -80,8 +80,9 @@ void TScreenRectangle::Initialize(bool bPropertiesRead)
     TInstance::Initialize(bPropertiesRead);
     if (m_sTextureFileName.GetString()[0] != '\0' && m_pTexture == nullptr) {
         m_pTexture = ::GetTexture(GetDataPath(m_sTextureFileName), 0xFFFFFFFF, 1);
-        // Without a device (the package tool) the texture cache has said why it has none.
-        if (GraphicsGetDevice() != nullptr)
+        // Without a device (the package tool) the texture cache has said why it has none; a file
+        // that a package named and that does not load was named at its package line.
+        if (GraphicsGetDevice() != nullptr && !bPropertiesRead)
             TAV_ASSERT(m_pTexture != NULL);
     }
     for (TVertex& vertex : m_aVertices)

@@ -47,8 +47,9 @@ public:
     // Gives the texture back to the texture cache.
     ~TScreenRectangle() override;
 
-    // Loads the texture (asserting "m_pTexture != NULL" when a named one does not load), then
-    // places the corners and colours them.
+    // Loads the texture, then places the corners and colours them. A named texture that does not
+    // load asserts "m_pTexture != NULL" for a rectangle made in code; for one read from a package
+    // its file was named at the package line.
     void Initialize(bool bPropertiesRead) override;
     // Draws the rectangle when it is visible.
     void Render();

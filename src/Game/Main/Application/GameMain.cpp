@@ -18,6 +18,7 @@
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/GlobalInstance.h"
 #include "TAV/Core/InstanceWalks.h"
+#include "TAV/Core/PackageLineOfFile.h"
 #include "TAV/Core/PathResolver.h"
 #include "TAV/Design/RequiredProperties.h"
 #include "TAV/Xml/XmlArchive.h"
@@ -61,6 +62,8 @@ void DestroyAllPackages()
 void GameOpen()
 {
     SetPathResolver(&s_PathResolver);
+    // A message about a data file says which package line named it, as the package tool says.
+    PlaceOutputAtPackageLines();
     SysOpen();
     GraphicsOpen();
     CreateAllFactories();

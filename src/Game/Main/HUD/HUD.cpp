@@ -49,7 +49,9 @@ void THUD::Initialize(bool bPropertiesRead)
     if (m_pLifeTexture != nullptr || m_sLifeTextureFilename.IsEmpty())
         return;
     m_pLifeTexture = RwXboxDDSTextureRead(GetDataPath(m_sLifeTextureFilename), nullptr);
-    TAV_ASSERT_MSG(m_pLifeTexture != NULL, "Life texture not found");
+    // A file that a package named and that does not load was named at its package line.
+    if (!bPropertiesRead)
+        TAV_ASSERT_MSG(m_pLifeTexture != NULL, "Life texture not found");
 }
 
 void THUD::Update(float fFrameTime)

@@ -25,8 +25,9 @@ public:
     // Gives the life texture back to the kit.
     ~THUD() override;
 
-    // Reads the life texture; asserts "m_pLifeTexture != NULL" ("Life texture not found") when
-    // it does not load.
+    // Reads the life texture. When it does not load, a display made in code asserts
+    // "m_pLifeTexture != NULL" ("Life texture not found"); one read from a package stays without
+    // it, quiet, as its file was named at the package line (missing, or refused by the kit).
     void Initialize(bool bPropertiesRead) override;
 
     // The steps of the first two sides, in order; a display with fewer updates those it has.

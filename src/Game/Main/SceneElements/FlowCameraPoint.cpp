@@ -15,15 +15,15 @@ void TFlowCameraPoint::Initialize(bool bPropertiesRead)
     TActor::Initialize(bPropertiesRead);
     // Read back over itself (a saved point loaded again), the point keeps the path it loaded.
     if (m_pBezier == nullptr)
-        Load();
+        Load(bPropertiesRead);
     m_fPosition = 0.0f;
     UpdateSelf(0.0f);
 }
 
-void TFlowCameraPoint::Load()
+void TFlowCameraPoint::Load(bool bPropertiesRead)
 {
     if (TAV_ASSERT(m_pBezier == NULL))
-        m_pBezier = ReadFlowPathFile(m_sAnimationFilename);
+        m_pBezier = ReadFlowPathFile(m_sAnimationFilename, bPropertiesRead);
 }
 
 void TFlowCameraPoint::UpdateSelf(float fFrameTime)

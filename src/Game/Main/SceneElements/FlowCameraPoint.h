@@ -44,7 +44,7 @@ protected:
     }
 
 private:
-    void Load();
+    void Load(bool bPropertiesRead);
 
     TFixedString<256> m_sAnimationFilename{"notset"};
     float m_fPosition = 0.0f;

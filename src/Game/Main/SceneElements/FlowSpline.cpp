@@ -117,7 +117,7 @@ void TFlowSpline::Initialize(bool bPropertiesRead)
     TSceneNode::Initialize(bPropertiesRead);
     // Read back over itself (a saved spline loaded again), the spline keeps the path it loaded.
     if (m_pBezier == nullptr)
-        Load();
+        Load(bPropertiesRead);
 }
 
 void TFlowSpline::CollectCookies(TCookieList* pCookies)
@@ -134,11 +134,11 @@ void TFlowSpline::SetEndOfSplineSection(TFlowSection* pEndOfSplineSection)
     m_pEndOfSplineSection.Assign(pEndOfSplineSection);
 }
 
-void TFlowSpline::Load()
+void TFlowSpline::Load(bool bPropertiesRead)
 {
     if (!TAV_ASSERT(m_pBezier == NULL))
         return;
-    std::unique_ptr<TBezier> pBezier = ReadFlowPathFile(m_sSplineFilename);
+    std::unique_ptr<TBezier> pBezier = ReadFlowPathFile(m_sSplineFilename, bPropertiesRead);
     if (pBezier == NULL)
         return;
     // Only a spline curve measures its length; an animation curve cannot carry the flow.

@@ -52,8 +52,9 @@ public:
     void Check(IErrorReporter* pReporter) override;
 
     // Reads the path named by "SplineFilename" and orders the keypoints by curve time; once only.
-    // A file that cannot be read asserts with its name and leaves the spline without a path.
-    void Load();
+    // A file that cannot be read leaves the spline without a path (ReadFlowPathFile tells when it
+    // asserts).
+    void Load(bool bPropertiesRead);
 
     // For a marker seeking the spline: true once the marker has passed the plane through the
     // spline's start, and then the marker stands on the spline at its nearest point and its turtle

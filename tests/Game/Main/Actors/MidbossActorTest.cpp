@@ -130,8 +130,9 @@ protected:
     }
 
     // The mid-boss as the level data gives it: its body, its cannons on attachment points at the
-    // model's muzzle (left) and sight (right), its path on the marker, its animations.
-    void MakeMidboss(bool bWithAnimations = true)
+    // model's muzzle (left) and sight (right), its path on the marker, its animations; initialised
+    // as code makes it, or as a package's load does.
+    void MakeMidboss(bool bWithAnimations = true, bool bPropertiesRead = false)
     {
         m_pBody = MakeCannonBody(m_pRoot);
         m_pLeftAtt = MakeAttachmentPoint(m_pBody, CANNON_MUZZLE);
@@ -148,7 +149,7 @@ protected:
         m_pMidboss->SetRightCannonAtt(m_pRightAtt);
         m_pMidboss->SetLeftCannon(m_pLeft);
         m_pMidboss->SetRightCannon(m_pRight);
-        m_pMidboss->Initialize(false);
+        m_pMidboss->Initialize(bPropertiesRead);
     }
 
     // Frames of the flow marker, which updates what it carries, at the flow time given.
@@ -414,6 +415,16 @@ TEST_F(MidbossTest, WithoutAnimationsItHasNoMixerNorMachineButSwitchesAsUsual)
     EXPECT_EQ((std::vector<bool>{true, true, true}), Visibility());
     Run(3, 100.0f);
     EXPECT_NEAR(1.0f, Position().x, 1e-4f);
+}
+
+// Read from a package, a mid-boss whose base posture has no animation had its file named at its
+// package line: its cannons stay where they stand, with no assertion of the joints after it.
+TEST_F(MidbossTest, ReadFromAPackageWithoutAnimationsItLeavesItsCannonsQuietlyWhereTheyStand)
+{
+    MakeMidboss(false, true);
+    EXPECT_EQ(nullptr, m_pMidboss->GetStateMachine());
+    EXPECT_FALSE(m_pLeftAtt->GetJointAsset()->IsBound());
+    EXPECT_FALSE(m_pRightAtt->GetJointAsset()->IsBound());
 }
 
 // Each missing part is one the package's load names (a scene element that is no body is of the

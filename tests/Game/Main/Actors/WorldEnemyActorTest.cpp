@@ -271,7 +271,7 @@ TEST_F(RelativeSplineAnimationAssetTest, AnAssetReadsItsPathFileOnceAtInitialisa
     TBezier* pRead = pAsset->GetBezier();
     {
         TestSupport::ExpectAssertions expected;
-        pAsset->Load();
+        pAsset->Load(false);
         EXPECT_TRUE(expected.Saw("m_pBezier == NULL")) << expected.Expressions();
     }
     EXPECT_EQ(pRead, pAsset->GetBezier()) << "the path read first stays";

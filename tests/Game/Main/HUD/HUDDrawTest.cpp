@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -227,7 +228,8 @@ TEST_F(HUDDrawTest, LifePlanesWearTheDisplaysLifeTexture)
     RwTextureDestroy(pLife);
 }
 
-// A life texture that does not load is reported; the life planes then keep what they wear.
+// A life texture that is not there is reported at its package line, and the display does not
+// say it again; the life planes then keep what they wear.
 TEST_F(HUDDrawTest, AMissingLifeTextureIsReported)
 {
     MakeFighter(0);
@@ -236,7 +238,11 @@ TEST_F(HUDDrawTest, AMissingLifeTextureIsReported)
     {
         TestSupport::ExpectAssertions expected;
         pHUD = LoadHUD("Data\\Game\\HUD\\Missing.dds");
-        ASSERT_TRUE(expected.Saw("m_pLifeTexture != NULL")) << expected.Expressions();
+        const auto& captured = expected.Captured();
+        EXPECT_TRUE(std::any_of(captured.begin(), captured.end(), [](const TestSupport::CapturedAssertion& a) {
+            return a.sMessage.ends_with("LifeTextureFilename: File D:\\Data\\Game\\HUD\\Missing.dds not found");
+        })) << expected.Expressions();
+        EXPECT_FALSE(expected.Saw("m_pLifeTexture != NULL")) << expected.Expressions();
     }
     ASSERT_NE(nullptr, pHUD);
     EXPECT_EQ(nullptr, pHUD->GetLifeTexture());

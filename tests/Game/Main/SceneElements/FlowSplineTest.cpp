@@ -6,6 +6,7 @@
 #include "FlowFixture.h"
 #include "Game/Engine/Scene/Bezier.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
+#include "Game/Main/SceneElements/FlowPathFile.h"
 #include "Support/AssertionCapture.h"
 #include "Support/MatrixExpectations.h"
 #include "Support/RecordingReporter.h"
@@ -367,6 +368,27 @@ TEST_F(FlowSplineTest, TheMarkerIsPutAtTheStartOrNearTheEnd)
     ExpectVectorNear({0, 0, 9.9f}, m_pMarker->GetFlowPosition());
     pSpline->SetMarkerToStart(m_pMarker);
     ExpectVectorNear({0, 0, 0}, m_pMarker->GetFlowPosition());
+}
+
+// For an element that a package read, a path file that is not there was named at its package line
+// and a damaged one by the curve's reader: the element's own assertion does not follow. Made in
+// code, it is the element's report.
+TEST_F(FlowSplineTest, APathFileThatAPackageNamedIsNotToldOfAgainByItsElement)
+{
+    m_Drive.WriteFile("Data/Broken.curve", std::string("\x05\x00\x00\x00\x00", 5));
+    struct TCase {
+        const char* pFile;
+        bool bPropertiesRead;
+        const char* pExpressions;
+    };
+    for (const TCase& c : {TCase{"Data\\Missing.curve", true, ""}, TCase{"Data\\Missing.curve", false, "false; bLoaded != false"},
+                           TCase{"Data\\Broken.curve", true, "false"},
+                           TCase{"Data\\Broken.curve", false, "false; bLoaded != false"}}) {
+        SCOPED_TRACE(std::string(c.pFile) + (c.bPropertiesRead ? " read from a package" : " made in code"));
+        ExpectAssertions expect;
+        EXPECT_EQ(nullptr, ReadFlowPathFile(c.pFile, c.bPropertiesRead));
+        EXPECT_EQ(c.pExpressions, expect.Expressions());
+    }
 }
 
 TEST_F(FlowSplineTest, ASplineFileThatCannotBeReadIsReportedWithItsName)
