@@ -71,9 +71,12 @@ void TStillReferenced::Warn(const TDyingInstance& instance, const TSmartPtrBase*
 {
     const char* pName = PrintableName(instance.m_pName);
     const TInstance* pOwner = FindInstanceContaining(pPointer);
+    // A list keeps its entries in memory of its own, apart from the instance that holds the list:
+    // such an entry cannot be told from a local or global pointer, and is not named as either.
     if (pOwner == nullptr) {
-        DebugPrint("WARNING: Instance (id=0x%08" PRIx32 " name='%s' type='%s addr=" TAV_PRI_ADDR
-                   ")' is deleted,\n         but is still referenced by a local pointer (addr=" TAV_PRI_ADDR ")\n",
+        DebugPrint("WARNING: Instance (id=0x%08" PRIx32 " name='%s' type='%s' addr=" TAV_PRI_ADDR
+                   ") is deleted\n         but is still referenced from outside every instance: a list's entry, "
+                   "a local or a global pointer (addr=" TAV_PRI_ADDR ")\n",
                    instance.m_nId, pName, instance.m_pFactoryName, AddressValue(instance.m_pAddress),
                    AddressValue(pPointer));
         return;

@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
 // An instance that a list of an instance of an earlier context names, its context set to that of
 // a package loaded later (as when its element is moved with its Context from that package): the
 // later package's load destroys it, which is named at its line, and the list reads NULL in its
-// place, keeping its length and order; the game plays on.
+// place, keeping its length and order; the game plays on, and whatever else referred to the
+// instance stands without it: nothing but the packages' lines is told.
 struct TListedInstanceMove {
     const char* pFile;
     const char* pElement;
@@ -187,6 +188,8 @@ TEST_P(ListedInstanceMoveTest, TheListReadsNullInThePlaceOfTheDestroyedInstance)
     EXPECT_TRUE(std::any_of(captured.begin(), captured.end(),
                             [](const auto& trap) { return trap.sMessage.find("is destroyed when") != std::string::npos; }))
         << traps.Expressions();
+    for (const TestSupport::CapturedAssertion& trap : captured)
+        EXPECT_NE(std::string::npos, trap.sExpression.find(".xmp (")) << trap.sExpression << ": " << trap.sMessage;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -68,8 +68,8 @@ TEST(RepeatedReports, EveryOtherTextPrintsWhileOtherNumbersAreCounted)
         {"model 64bit.dff refused", "model 32bit.dff refused", true},
         {"took 12ms, 3.5dB over", "took 15ms, 2dB over", false},
         // The program's own address format, 16 hex digits with no prefix, is a number.
-        {"still referenced by a local pointer (addr=00005581C3A0B2F0)",
-         "still referenced by a local pointer (addr=00005581C3A0C410)", false},
+        {"a local or a global pointer (addr=00005581C3A0B2F0)", "a local or a global pointer (addr=00005581C3A0C410)",
+         false},
         {"Instance = 0x00005581C3A0B2F0, Factory = TBullet", "Instance = 0x00005581C3A0C410, Factory = TBullet", false},
         {"same text", "same text", false},
     };

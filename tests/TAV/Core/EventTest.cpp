@@ -266,7 +266,7 @@ TEST_F(EventTest, DelegateOfADeadObjectIsPassedOver)
     {
         DebugOutputCapture output;
         A->Destroy();
-        EXPECT_NE(output.Text().find("is still referenced by a local pointer"), std::string::npos);
+        EXPECT_NE(output.Text().find("is still referenced from outside every instance"), std::string::npos);
     }
     EXPECT_TRUE(handler.GetDelegate().IsBound());
     EXPECT_FALSE(handler.GetDelegate().IsCallable());

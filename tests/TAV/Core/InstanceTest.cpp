@@ -340,8 +340,9 @@ TEST_F(InstanceTest, DyingTargetWarnsAboutALocalPointer)
 
     DebugOutputCapture capture;
     pTarget->Destroy();
-    EXPECT_EQ(capture.Text(), "WARNING: Instance (id=0x80000001 name='(null)' type='TTestThing addr=" + AddressText(pTarget) +
-                                  ")' is deleted,\n         but is still referenced by a local pointer (addr=" +
+    EXPECT_EQ(capture.Text(), "WARNING: Instance (id=0x80000001 name='(null)' type='TTestThing' addr=" + AddressText(pTarget) +
+                                  ") is deleted\n         but is still referenced from outside every instance: a list's "
+                                  "entry, a local or a global pointer (addr=" +
                                   AddressText(&pLocal) + ")\n");
     EXPECT_EQ(pLocal.GetPtr(), TAV_INVALID_PTR);
 }
@@ -362,8 +363,8 @@ TEST_F(InstanceTest, EveryReferrerIsWarnedAndInvalidated)
     EXPECT_EQ(pSecond.GetPtr(), TAV_INVALID_PTR);
     // One warning per pointer, in the order the pointers were linked.
     const size_t nOwner = sText.find("referenced by (id=");
-    const size_t nFirst = sText.find("local pointer (addr=" + AddressText(&pFirst));
-    const size_t nSecond = sText.find("local pointer (addr=" + AddressText(&pSecond));
+    const size_t nFirst = sText.find("global pointer (addr=" + AddressText(&pFirst));
+    const size_t nSecond = sText.find("global pointer (addr=" + AddressText(&pSecond));
     ASSERT_NE(nOwner, std::string::npos);
     ASSERT_NE(nFirst, std::string::npos);
     ASSERT_NE(nSecond, std::string::npos);

@@ -40,6 +40,16 @@ private:
     std::function<void(TInstance*)> m_fnAction;
 };
 
+// A pointer that lies in no instance, as a list keeps its entries.
+std::string ReferencedFromOutside(const char* pTarget, const void* pTargetAddress, const void* pPointer)
+{
+    return "WARNING: Instance (id=0x" + IdText(NameIdOf(pTarget)) + " name='" + pTarget + "' type='TTestThing' addr=" +
+           AddressText(pTargetAddress) +
+           ") is deleted\n         but is still referenced from outside every instance: a list's entry, a local or a "
+           "global pointer (addr=" +
+           AddressText(pPointer) + ")\n";
+}
+
 std::string ReferencedByInstance(const char* pTarget, const void* pTargetAddress, const TInstance* pReferrer)
 {
     return "WARNING: Instance (id=0x" + IdText(NameIdOf(pTarget)) + " name='" + pTarget + "' type='TTestThing' addr=" +
@@ -121,11 +131,8 @@ TEST_F(StillReferencedTest, PointerThatOutlivesTheEndedPackageIsReportedAfterThe
     }
     // Nothing is told while the package is still dying: the referrer inside it might die too.
     EXPECT_EQ(sDuringRun, "");
-    EXPECT_EQ(capture.Text(), ReferencedByInstance("Target", pTarget, pKeeper) + "WARNING: Instance (id=0x" +
-                                  IdText(NameIdOf("Target")) + " name='Target' type='TTestThing addr=" +
-                                  AddressText(pTarget) +
-                                  ")' is deleted,\n         but is still referenced by a local pointer (addr=" +
-                                  AddressText(&pLocal) + ")\n");
+    EXPECT_EQ(capture.Text(),
+              ReferencedByInstance("Target", pTarget, pKeeper) + ReferencedFromOutside("Target", pTarget, &pLocal));
     EXPECT_EQ(pKeeper->m_pOther.GetPtr(), TAV_INVALID_PTR);
     EXPECT_EQ(pLocal.GetPtr(), TAV_INVALID_PTR);
 
@@ -134,6 +141,34 @@ TEST_F(StillReferencedTest, PointerThatOutlivesTheEndedPackageIsReportedAfterThe
     TerminateGarbage();
     pKeeper->Destroy();
     EXPECT_EQ(after.Text(), "");
+}
+
+// A list keeps its entries in memory of its own, apart from the instance that holds the list: the
+// warning places such an entry outside every instance, naming neither the holder nor a local
+// pointer, at once or at the end of a run.
+TEST_F(StillReferencedTest, AListsEntryIsToldAsAReferenceFromOutsideEveryInstance)
+{
+    for (bool bInRun : {false, true}) {
+        SCOPED_TRACE(bInRun ? "in a garbage run" : "alone");
+        g_nCurrentContext = ENDED_CONTEXT;
+        TTestThing* pTarget = CreateNamed<TTestThing>("Target");
+        g_nCurrentContext = 1;
+        TTestThing* pHolder = CreateNamed<TTestThing>("Holder");
+        pHolder->m_Others.push_back(pTarget);
+
+        DebugOutputCapture capture;
+        if (bInRun)
+            DestroyInstances(ENDED_MASK);
+        else
+            pTarget->Destroy();
+        const std::string sExpected = ReferencedFromOutside("Target", pTarget, nullptr);
+        const std::string sText = capture.Text();
+        EXPECT_EQ(sText.substr(0, sExpected.find("(addr=", sExpected.find("pointer"))),
+                  sExpected.substr(0, sExpected.find("(addr=", sExpected.find("pointer"))));
+        EXPECT_EQ(std::string::npos, sText.find("Holder"));
+        EXPECT_EQ(nullptr, pHolder->m_Others[0]);
+        pHolder->Destroy();
+    }
 }
 
 // Within the run a dangling pointer is held, not forgotten: moved to another place it is still
@@ -163,10 +198,7 @@ TEST_F(StillReferencedTest, HeldPointerIsReportedWhereverItMovedUnlessItWasPoint
         });
         DestroyInstances(ENDED_MASK);
     }
-    EXPECT_EQ(capture.Text(), "WARNING: Instance (id=0x" + IdText(NameIdOf("Target")) +
-                                  " name='Target' type='TTestThing addr=" + AddressText(pTarget) +
-                                  ")' is deleted,\n         but is still referenced by a local pointer (addr=" +
-                                  AddressText(&aMoved.front()) + ")\n");
+    EXPECT_EQ(capture.Text(), ReferencedFromOutside("Target", pTarget, &aMoved.front()));
     EXPECT_EQ(aMoved.front().GetPtr(), TAV_INVALID_PTR);
     EXPECT_EQ(pPointedElsewhere.GetPtr(), pKeeper);
 }

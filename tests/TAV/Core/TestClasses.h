@@ -4,9 +4,10 @@
 #include "TAV/Core/Instance.h"
 #include "TAV/Core/OwnedPtr.h"
 #include "TAV/Core/RawPtr.h"
+#include "TAV/Core/ReferenceList.h"
 
-// A data class that refers to one instance and owns another; its check wants a value that is
-// not negative.
+// A data class that refers to one instance and to a list of others and owns another; its check
+// wants a value that is not negative.
 class TTestThing : public TInstance {
     TAV_DECLARE_CLASS(TTestThing);
 
@@ -15,6 +16,7 @@ public:
     void Check(IErrorReporter* pReporter) override;
 
     TRawPtr<TInstance> m_pOther;
+    TReferenceList<TInstance> m_Others;
     TOwnedPtr<TInstance> m_pOwned;
     int m_nValue = 0;
     int m_nChanges = 0;

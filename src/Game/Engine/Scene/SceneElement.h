@@ -88,8 +88,6 @@ public:
     bool IsLinked() const { return m_ChildNode.IsLinked(); }
 
 protected:
-    // The root was set and has died since, taking its world with it.
-    bool HasRootDied() const { return m_pRoot.GetPtr() == TAV_INVALID_PTR; }
     // The root's world while both live, else NULL.
     RpWorld* GetLiveWorld() const;
 

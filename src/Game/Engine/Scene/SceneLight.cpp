@@ -50,9 +50,7 @@ TSceneLight::~TSceneLight()
 {
     if (m_pRWLight == nullptr)
         return;
-    if (!HasRootDied())
-        if (TSceneRoot* pRoot = GetRoot())
-            pRoot->RemoveLight(this);
+    Unregister();
     RpLightDestroy(m_pRWLight);
 }
 
@@ -69,8 +67,24 @@ void TSceneLight::Initialize(bool bPropertiesRead)
     RpLightSetRadius(m_pRWLight, m_fLightRadius);
     RpLightSetConeAngle(m_pRWLight, m_fLightConeAngle);
     RpLightSetFrame(m_pRWLight, m_pFrame);
-    if (TSceneRoot* pRoot = GetRoot())
-        pRoot->AddLight(this);
+    Register();
+}
+
+void TSceneLight::Register()
+{
+    TSceneRoot* pRoot = GetRoot();
+    if (pRoot == nullptr)
+        return;
+    pRoot->AddLight(this);
+    m_pRegisteredRoot.Assign(pRoot);
+}
+
+void TSceneLight::Unregister()
+{
+    // A root that died took its world and its list with it.
+    if (TSceneRoot* pRoot = m_pRegisteredRoot.GetLivePtr())
+        pRoot->RemoveLight(this);
+    m_pRegisteredRoot.Reset();
 }
 
 float TSceneLight::GetLightRadius() const
@@ -120,12 +134,9 @@ void TSceneLight::Reregister(FChange&& fnChange)
         fnChange();
         return;
     }
-    TSceneRoot* pRoot = GetRoot();
-    if (pRoot != nullptr)
-        pRoot->RemoveLight(this);
+    Unregister();
     fnChange();
-    if (pRoot != nullptr)
-        pRoot->AddLight(this);
+    Register();
 }
 
 void TSceneLight::SetInfluencesWorld(bool bInfluences)

@@ -8,9 +8,12 @@
 // Until it is initialised a light is only its stored values: its getters answer them and its
 // setters only store. From then on the setters reach the kit light, and changing an influence
 // registers the light again under the new flags (turning "InfluencesWorld" on appends it at the
-// end of the world lights). Its root must stay the same and alive while it is registered.
+// end of the world lights). The light leaves the root it registered with, as it dies or registers
+// again, even when a saved light read back over it has named another root or other flags since:
+// no root keeps a light that died.
 #include "Game/Engine/Scene/SceneElement.h"
 #include "Kits/RenderWare/RpLight.h"
+#include "TAV/Core/RawPtr.h"
 
 #include <cstdint>
 
@@ -65,9 +68,12 @@ public:
     void SetFlags(uint32_t nFlags);
 
 private:
-    // Leaves the root under the current flags, lets the change happen, joins under the new ones.
+    // Leaves the root it registered with, lets the change happen, joins its root under the new
+    // flags.
     template <class FChange>
     void Reregister(FChange&& fnChange);
+    void Register();
+    void Unregister();
 
     ELIGHTTYPE m_eLightType = LIGHTTYPE_Ambient;
     float m_fLightRadius = 1.0f;
@@ -78,4 +84,6 @@ private:
     RwRGBAReal m_LightSpecColor{1.0f, 1.0f, 1.0f, 1.0f};
     RpLight* m_pRWLight = nullptr;
     uint32_t m_nSavedFlags = 0;
+    // The root that holds the light while it is registered, NULL when none does.
+    TRawPtr<TSceneRoot> m_pRegisteredRoot;
 };

@@ -53,10 +53,12 @@ void TSceneRoot::RemoveLight(TSceneLight* pLight)
     // Without its world the root is being destroyed: the list is empty already.
     if (m_pWorld == nullptr)
         return;
-    if (pLight->GetInfluencesWorld())
-        std::erase(m_WorldLights, pLight);
-    if (pLight->GetInfluencesActors())
-        RpWorldRemoveLight(m_pWorld, pLight->GetRwLight());
+    // The flags may say other than they did as the light joined (a saved light read back over it):
+    // it leaves wherever it is.
+    std::erase(m_WorldLights, pLight);
+    RpLight* pRwLight = pLight->GetRwLight();
+    if (pRwLight != nullptr && RpLightGetWorld(pRwLight) == m_pWorld)
+        RpWorldRemoveLight(m_pWorld, pRwLight);
 }
 
 void TSceneRoot::SetTexDictionary(RwTexDictionary* pDictionary)

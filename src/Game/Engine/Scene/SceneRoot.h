@@ -31,8 +31,9 @@ public:
     RpWorld* GetWorld() const { return m_pWorld; }
 
     // A light that influences the world joins the world lights (again, when it is there already);
-    // one that influences actors joins the kit world. Removing undoes both: every entry of the
-    // light leaves the world lights. The lights call these themselves.
+    // one that influences actors joins the kit world. Removing undoes both, whatever the light's
+    // flags say by then: every entry of the light leaves the world lights, and its kit light leaves
+    // the kit world when it is there. The lights call these themselves.
     void AddLight(TSceneLight* pLight);
     void RemoveLight(TSceneLight* pLight);
     const std::vector<TSceneLight*>& GetWorldLights() const { return m_WorldLights; }

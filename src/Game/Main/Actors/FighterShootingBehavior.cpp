@@ -83,7 +83,9 @@ void TFighterShootingBehavior::SetSecondaryWeaponActive(bool bActive)
 
 void TFighterShootingBehavior::UpdateSelf(float fFrameTime)
 {
-    TFighterActor* pFighter = m_pFighter.Get();
+    // A fighter that died under the behaviour (a later package's load destroyed it) was reported
+    // as it died: the behaviour stands idle. Only one never given asserts.
+    TFighterActor* pFighter = m_pFighter != TAV_INVALID_PTR ? m_pFighter.Get() : nullptr;
     if (pFighter != nullptr) {
         const bool bAlive = pFighter->GetIsAlive();
         if (bAlive)

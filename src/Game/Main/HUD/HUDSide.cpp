@@ -83,6 +83,7 @@ void THUDSide::SetFighter(TFighterActor* pFighter) { m_pFighter.Assign(pFighter)
 void THUDSide::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
+    m_bReadFromPackage = bPropertiesRead;
     TAV_ASSERT(m_SpecialPickupPlanes.size() == 4);
     TAV_ASSERT(m_SpecialPickupSliders.size() == 4);
     TAV_ASSERT(m_LifePlanes.size() == 4);
@@ -107,10 +108,19 @@ void THUDSide::Initialize(bool bPropertiesRead)
         add(pBackdrop);
 }
 
+template <class T>
+T* THUDSide::GetLink(const TRawPtr<T>& pLink) const
+{
+    // The code that made the panel has no other report of a link it forgot.
+    if (!m_bReadFromPackage && pLink == 0)
+        return pLink.Get();
+    return pLink.GetLivePtr();
+}
+
 void THUDSide::Update(float fFrameTime)
 {
-    const THUD* pHUD = m_pHUD.Get();
-    const TFighterActor* pFighter = m_pFighter.Get();
+    const THUD* pHUD = GetLink(m_pHUD);
+    const TFighterActor* pFighter = GetLink(m_pFighter);
     if (pHUD == nullptr || pFighter == nullptr)
         return;
     Fade(*pHUD, *pFighter, fFrameTime);
@@ -141,9 +151,9 @@ void THUDSide::Fade(const THUD& hud, const TFighterActor& fighter, float fFrameT
 void THUDSide::UpdateBars(const THUD& hud, const TFighterActor& fighter, float fFrameTime)
 {
     const float fRate = hud.GetSliderChangeSpeed();
-    TSceneHUDBody* pOrganicBar = m_pOrganicBar.Get();
-    TSceneHUDBody* pMechanicBar = m_pMechanicBar.Get();
-    TSceneHUDBody* pHealthBar = m_pHealthBar.Get();
+    TSceneHUDBody* pOrganicBar = GetLink(m_pOrganicBar);
+    TSceneHUDBody* pMechanicBar = GetLink(m_pMechanicBar);
+    TSceneHUDBody* pHealthBar = GetLink(m_pHealthBar);
     if (const TMutationLevel* pMutation = fighter.GetMutationLevel()) {
         FollowValue(pOrganicBar, pMutation->GetNormalizedOrganicLevel(), fRate, fFrameTime);
         FollowValue(pMechanicBar, pMutation->GetNormalizedMechanicLevel(), fRate, fFrameTime);

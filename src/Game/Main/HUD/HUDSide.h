@@ -9,7 +9,10 @@
 //
 // The power-up and special pickup planes stay hidden whatever the package says; their sliders and
 // the backdrops are only faded. The panel owns none of its bodies, its fighter or its display;
-// entries of its lists that name no body are passed over.
+// entries of its lists that name no body are passed over. A panel whose display or fighter is
+// missing stands idle, and one without a bar leaves that bar be: a link that died under the panel
+// (a reload of its package's context) was reported as it died, and one that a package left unset
+// is named at its line; only a panel made in code asserts on a link its code never set.
 #include "Game/Main/SceneElements/SceneHUDBody.h"
 #include "TAV/Core/ClassMacros.h"
 #include "TAV/Core/Instance.h"
@@ -65,6 +68,10 @@ public:
     float GetFadeSpeed() const { return m_fFadeSpeed; }
 
 private:
+    // The link's target, or NULL when it is unset or dead; asserts on an unset one of a panel made
+    // in code.
+    template <class T>
+    T* GetLink(const TRawPtr<T>& pLink) const;
     void Fade(const THUD& hud, const TFighterActor& fighter, float fFrameTime);
     void UpdateBars(const THUD& hud, const TFighterActor& fighter, float fFrameTime);
     // Puts the display's life texture on every life plane and shows as many as lives are left.
@@ -84,6 +91,8 @@ private:
     TReferenceList<TSceneHUDBody> m_Backdrops;
 
     TReferenceList<TSceneHUDBody> m_AllBodies;
+    // Read from a package, whose load names every link it leaves unset.
+    bool m_bReadFromPackage = false;
     float m_fOpacity = 0.0f;
     float m_fTargetOpacity = 0.0f;
     float m_fFadeSpeed = 0.0f;

@@ -2,11 +2,15 @@
 
 #include "SceneFixture.h"
 #include "Support/AssertionCapture.h"
+#include "Support/KitMessages.h"
+#include "Support/MemoryStreams.h"
 #include "TAV/Core/Garbage.h"
+#include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -112,6 +116,48 @@ TEST_F(SceneRootTest, ChangingAnInfluenceRegistersTheLightAgain)
     TerminateGarbage();
     EXPECT_EQ((std::vector<TSceneLight*>{pFirst, pThird}), pRoot->GetWorldLights());
     EXPECT_EQ(2, RpWorldGetNumLights(pRoot->GetWorld()));
+}
+
+// A saved light read back over the live one may name another root or other flags than the light
+// registered under: it keeps its registration, and as it dies it leaves the root it registered
+// with, list and kit world, without a word from the kit. No root keeps a light that died.
+TEST_F(SceneRootTest, ALightLeavesTheRootItRegisteredWithWhateverWasReadOverIt)
+{
+    struct Case {
+        const char* pName;
+        const char* pProperties;
+    };
+    const Case aCases[] = {
+        {"its world flag turned off", "<InfluencesWorld>false</InfluencesWorld>"},
+        {"its actors flag turned off", "<InfluencesActors>false</InfluencesActors>"},
+        {"another root", "<Root>REF:OtherRoot</Root>"},
+        {"another root, both flags off",
+         "<Root>REF:OtherRoot</Root><InfluencesWorld>false</InfluencesWorld><InfluencesActors>false</InfluencesActors>"},
+    };
+    TSceneRoot* pOther = MakeRoot();
+    ASSERT_TRUE(pOther->SetName("OtherRoot"));
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pName);
+        TSceneRoot* pRoot = MakeRoot();
+        TSceneLight* pKept = MakeLight(pRoot, nullptr);
+        TSceneLight* pLight = MakeLight(pRoot, nullptr);
+        ASSERT_TRUE(pLight->SetName("SavedLight"));
+        TestSupport::MemoryInputStream stream(std::string("<tavDocument ContextMask='0xffffffff' Partial='true'>\n"
+                                                          "<TSceneLight ID='SavedLight'>") +
+                                              c.pProperties + "</TSceneLight>\n</tavDocument>");
+        TXmlArchive archive;
+        archive.Load(&stream, ELoadMode::LOAD_ONTO);
+        EXPECT_EQ((std::vector<TSceneLight*>{pKept, pLight}), pRoot->GetWorldLights());
+        EXPECT_TRUE(InKitWorld(pRoot, pLight));
+
+        TestSupport::KitMessages kit;
+        MarkAsGarbage(pLight);
+        TerminateGarbage();
+        EXPECT_EQ((std::vector<TSceneLight*>{pKept}), pRoot->GetWorldLights());
+        EXPECT_EQ(1, RpWorldGetNumLights(pRoot->GetWorld()));
+        EXPECT_EQ(0u, kit.Count()) << (kit.Count() > 0 ? kit.Text(0) : "");
+        EXPECT_TRUE(pOther->GetWorldLights().empty());
+    }
 }
 
 TEST_F(SceneRootTest, ALightIsItsStoredValuesUntilInitialised)

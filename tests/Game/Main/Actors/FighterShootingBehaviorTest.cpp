@@ -242,4 +242,25 @@ TEST_F(FighterShootingBehaviorTest, ADeadFighterStillExplodes)
     EXPECT_FALSE(aExplosions[0]->GetEnemy());
 }
 
+// A fighter destroyed under the behaviour (as a later package's load destroys it) was reported as
+// it died: the behaviour stands idle, its request kept, without an assertion. Made in code
+// without a fighter, it asserts.
+TEST_F(FighterShootingBehaviorTest, AFighterDestroyedUnderTheBehaviourLeavesItIdle)
+{
+    m_pFighter->SetIsFiring(true);
+    m_pBehavior->RequestFire(0.0f, 1.0f);
+    MarkAsGarbage(m_pFighter);
+    TerminateGarbage();
+    m_pFighter = nullptr;
+    EXPECT_EQ("", Frame({}));
+    EXPECT_EQ("", Frame({}));
+    EXPECT_TRUE(m_pBehavior->GetBulletFireRequest());
+
+    auto* pBare = Create<TFighterShootingBehavior>();
+    pBare->Initialize(false);
+    TestSupport::ExpectAssertions expected;
+    LevelFrame({pBare}, 0.125f);
+    EXPECT_EQ("m_pSubject != NULL && m_pSubject != TAV_INVALID_PTR", expected.Expressions());
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "Support/AssertionCapture.h"
 #include "Support/ReferenceEntries.h"
 #include "TAV/ActivityFramework/ActivityFixture.h"
+#include "TAV/Core/Garbage.h"
 #include "Support/UnsetRequired.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,9 @@ protected:
         m_pHUD->GetHUDSides().push_back(m_pSide);
     }
 
-    // A panel of the display and the fighter with every body set and initialised.
-    THUDSide* MakeSide()
+    // A panel of the display and the fighter with every body set and initialised, as code makes it
+    // or as a package's load does.
+    THUDSide* MakeSide(bool bReadFromPackage = false)
     {
         auto* pSide = Create<THUDSide>();
         pSide->SetHUD(m_pHUD);
@@ -49,7 +51,7 @@ protected:
         pSide->SetMechanicBar(Create<TSceneHUDBody>());
         pSide->SetHealthBar(Create<TSceneHUDBody>());
         pSide->GetBackdrops().push_back(Create<TSceneHUDBody>());
-        pSide->Initialize(false);
+        pSide->Initialize(bReadFromPackage);
         return pSide;
     }
 
@@ -291,6 +293,56 @@ TEST_F(HUDSideTest, APanelWithoutDisplayOrFighterDoesNothing)
         EXPECT_EQ("m_pSubject != NULL && m_pSubject != TAV_INVALID_PTR", expected.Expressions());
         EXPECT_EQ(0.0f, m_pSide->GetOpacity());
     }
+}
+
+// A link that died under the panel (a later package's load destroyed its instance) was reported
+// as it died, and one that the panel's package left unset is named at its line: without its
+// display or fighter the panel then stands idle, and without a bar it leaves that bar be, with no
+// assertion of its own.
+TEST_F(HUDSideTest, APanelWhoseLinkDiedOrWasLeftUnsetByItsPackageGoesOnWithoutIt)
+{
+    struct Link {
+        const char* pName;
+        TInstance* (*fnGet)(const THUDSide&);
+        void (*fnUnset)(THUDSide&);
+        // Without it the panel still fades in and its health bar follows.
+        bool bUpdates;
+    };
+    const Link aLinks[] = {
+        {"fighter", [](const THUDSide& side) -> TInstance* { return side.GetFighter(); },
+         [](THUDSide& side) { side.SetFighter(nullptr); }, false},
+        {"display", [](const THUDSide& side) -> TInstance* { return side.GetHUD(); },
+         [](THUDSide& side) { side.SetHUD(nullptr); }, false},
+        {"organic bar", [](const THUDSide& side) -> TInstance* { return side.GetOrganicBar(); },
+         [](THUDSide& side) { side.SetOrganicBar(nullptr); }, true},
+    };
+    THUD* pSharedHUD = m_pHUD;
+    TFighterActor* pSharedFighter = m_pFighter;
+    for (const Link& link : aLinks) {
+        for (bool bDies : {true, false}) {
+            SCOPED_TRACE(std::string(link.pName) + (bDies ? " died" : " left unset by the package"));
+            // A display and a fighter of the panel's own, which may die.
+            m_pHUD = Create<THUD>();
+            m_pFighter = Create<TFighterActor>();
+            m_pFighter->SetSceneElement(Create<TSceneBody>());
+            m_pFighter->SetIsEnabled(true);
+            m_pFighter->SetHealth(1.0f);
+            THUDSide* pSide = MakeSide(!bDies);
+            if (bDies) {
+                MarkAsGarbage(link.fnGet(*pSide));
+                TerminateGarbage();
+            } else {
+                link.fnUnset(*pSide);
+            }
+            ASSERT_EQ(nullptr, link.fnGet(*pSide));
+
+            pSide->Update(0.5f);
+            EXPECT_EQ(link.bUpdates ? 0.25f : 0.0f, pSide->GetOpacity());
+            EXPECT_NEAR(link.bUpdates ? 0.175f : 0.0f, pSide->GetHealthBar()->GetTextureShift(), 1e-6f);
+        }
+    }
+    m_pHUD = pSharedHUD;
+    m_pFighter = pSharedFighter;
 }
 
 // Every missing link of a panel and of the display is named at load.
