@@ -26,7 +26,9 @@ class TActivityContainer : public TActivity {
     TAV_DECLARE_FIELDS();
 
 public:
-    // Room for a tree as deep as allowed whose deepest container starts a chain as long as allowed.
+    // A package's chain of dependencies, its first container included, runs this long at most.
+    // The updates under way may nest as deep as a tree as deep as allowed whose deepest container
+    // starts such a chain.
     static constexpr int MAX_DEPENDENCY_LEVELS = 256;
     static constexpr int MAX_NESTED_UPDATES = MAX_TREE_LEVELS + MAX_DEPENDENCY_LEVELS;
 

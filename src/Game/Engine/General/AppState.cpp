@@ -136,8 +136,8 @@ void TAppState::Update(float fFrameTime)
     while (TAppState* pSubState = chain.back()->GetSubState())
         chain.push_back(pSubState);
     chain.back()->Update(fFrameTime);
-    // Up the chain, as each state would on its way back: a sub-state that is done is dropped by
-    // the state above it, which reports done only when its own handler said so.
+    // Back up the chain, in the order in which each state's own update would have returned: a
+    // state drops its sub-state when that one is done.
     for (size_t i = chain.size() - 1; i > 0; --i)
         if (chain[i]->GetIsDone())
             chain[i - 1]->m_pSubState.Reset();

@@ -90,8 +90,8 @@ private:
     TRawPtr<TAppState> m_pSubState;
     bool m_bIsDone = true;
 
-    // The states whose start waits for the one under way, in the order asked; empty while none
-    // runs. An entry whose state died is passed over.
+    // While a start runs, it and the starts asked for meanwhile, in the order asked; an entry
+    // whose state died is passed over.
     static std::vector<TRawPtr<TAppState>> s_aStartsWaiting;
     static bool s_bStarting;
 };
