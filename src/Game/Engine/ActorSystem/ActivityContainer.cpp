@@ -179,7 +179,9 @@ void TActivityContainer::CutDependencyChains()
         TActivityContainer* pContainer;
         size_t iNextEntry;
     };
-    std::vector<TStep> path{{this, 0}};
+    std::vector<TStep> path;
+    path.reserve(MAX_DEPENDENCY_LEVELS);
+    path.push_back({this, 0});
     std::unordered_set<const TActivityContainer*> onPath{this};
     std::unordered_map<const TActivityContainer*, size_t> deepestMet{{this, 1}};
     while (!path.empty()) {
@@ -208,7 +210,7 @@ void TActivityContainer::CutDependencyChains()
                     onPath.erase(path[iStep].pContainer);
                     deepestMet.erase(path[iStep].pContainer);
                 }
-                path.resize(1);
+                path.erase(path.begin() + 1, path.end());
                 m_DependencyList.erase(m_DependencyList.begin() + static_cast<std::ptrdiff_t>(--path[0].iNextEntry));
                 m_bDependencyChainTooLong = true;
                 continue;
