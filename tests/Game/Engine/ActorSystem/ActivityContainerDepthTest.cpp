@@ -239,6 +239,29 @@ TEST_F(ContainerDepthTest, AChainBuiltByCodeIsLeftOutWhereTheUpdatesNestTooDeep)
     EXPECT_FALSE(aChain[NESTED_UPDATES]->GetIsUpdatedThisFrame());
 }
 
+// A dependency done for the frame costs no update: it keeps its entry however deep it is met.
+TEST_F(ContainerDepthTest, ADependencyDoneForTheFrameIsKeptWhereNoOtherMayBeEntered)
+{
+    std::vector<TActivityContainer*> aChain;
+    for (int i = 0; i < NESTED_UPDATES; ++i) {
+        aChain.push_back(Make<TActivityContainer>(ContainerName(i).c_str()));
+        if (i > 0)
+            aChain[i - 1]->AddDependency(aChain[i]);
+    }
+    TActivityContainer* pUpdated = Make<TActivityContainer>("Updated");
+    TActivityContainer* pSkipped = Make<TActivityContainer>("Skipped");
+    pUpdated->Update(0.1f);
+    pSkipped->SetDontUpdateThisFrame(true);
+    aChain.back()->AddDependency(pUpdated);
+    aChain.back()->AddDependency(pSkipped);
+
+    ExpectAssertions none;
+    UpdateContainersOnSmallStack({aChain.front()});
+    EXPECT_EQ(0u, none.Count()) << none.Expressions();
+    EXPECT_EQ(2u, aChain.back()->GetDependencyList().size());
+    EXPECT_TRUE(aChain.back()->GetIsUpdatedThisFrame());
+}
+
 TEST_F(ContainerDepthTest, DependenciesBetweenDeepTreesNestNoDeeperThanAllowed)
 {
     // Trees as deep as allowed, the deepest container of each depending on the top of the next:
