@@ -9,6 +9,11 @@
 // Update runs a container at most once per frame: first the containers of its DependencyList,
 // then its own step UpdateSelf, then its children. IsActive stops only the children. Derived
 // classes do their per-frame work in UpdateSelf.
+//
+// The update takes a call per dependency it enters, and subclasses wrap it with work of their
+// own, so chains are held short rather than walked another way: a package's chain of dependencies
+// runs MAX_DEPENDENCY_LEVELS containers long at most and never in a circle, and at run time a
+// dependency is entered only while fewer than MAX_NESTED_UPDATES container updates are under way.
 #include "TAV/ActivityFramework/Activity.h"
 
 #include <vector>
@@ -21,10 +26,23 @@ class TActivityContainer : public TActivity {
     TAV_DECLARE_FIELDS();
 
 public:
+    // A package's chain of dependencies, its first container included, runs this long at most.
+    // The updates under way may nest as deep as a tree as deep as allowed whose deepest container
+    // starts such a chain.
+    static constexpr int MAX_DEPENDENCY_LEVELS = 256;
+    static constexpr int MAX_NESTED_UPDATES = MAX_TREE_LEVELS + MAX_DEPENDENCY_LEVELS;
+
+    // Cuts the chains of dependencies that start at this container, which a package's lists have
+    // all linked by now: an entry that closes a circle is left out, and so is an entry that would
+    // make a chain longer than allowed (this container's own, or those of the last container the
+    // chain may hold). Check names each container cut.
+    void Initialize(bool bPropertiesRead) override;
+    void Check(IErrorReporter* pReporter) override;
     // Marks every child as garbage (children of a container are root instances), then dies.
     void Destroy() override;
     // A container entered again while its update runs reports a cyclic update and returns at
-    // once: the cycle is broken for this frame.
+    // once: the cycle is broken for this frame. A dependency that would be entered with
+    // MAX_NESTED_UPDATES updates under way is reported and left out of the list for good.
     void Update(float fFrameTime) override;
     void OnSubActivityAdded(TActivity* pActivity) override;
     void OnSubActivityRemoved(TActivity* pActivity) override;
@@ -69,9 +87,22 @@ private:
     // Calls the operation on every child that is a container, in list order.
     template <class FOperation>
     void Broadcast(FOperation fnOperation);
+    // Walks the chains below this container along a path of its own, cutting as Initialize says.
+    void CutDependencyChains();
+    // Whether the dependency, with the updates under way, may be entered; one that may not is
+    // reported and its entry, at the index, left out.
+    bool MayEnterDependency(size_t iEntry, TActivityContainer* pDependency);
+
+    // The container updates under way, one within the other.
+    static int s_nNestedUpdates;
 
     bool m_bIsUpdatedThisFrame = false;
     bool m_bDontUpdateThisFrame = false;
     bool m_bBeingUpdated = false;
+    // The chains below were cut to length at Initialize.
+    bool m_bChainsMeasured = false;
+    // Entries left out at Initialize, for Check to name.
+    bool m_bDependedInCircle = false;
+    bool m_bDependencyChainTooLong = false;
     std::vector<TRawPtr<TActivityContainer>> m_DependencyList;
 };

@@ -5,7 +5,7 @@
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 TAV_IMPLEMENT_CLASS(TAppState, TActivity, FACTORY_PRIORITY_APPLICATION, 0);
 
@@ -16,7 +16,24 @@ TAV_PROPERTIES(TAppState) {
     TAV_PROPERTY(BOOLEAN, "IsDone", GetIsDone, SetIsDone);
 }
 
+std::vector<TRawPtr<TAppState>> TAppState::s_aStartsWaiting;
+bool TAppState::s_bStarting = false;
+
 void TAppState::Start()
+{
+    s_aStartsWaiting.emplace_back(this);
+    if (s_bStarting)
+        return;
+    s_bStarting = true;
+    // By index: each start may add the starts it asks for.
+    for (size_t i = 0; i < s_aStartsWaiting.size(); ++i)
+        if (TAppState* pState = s_aStartsWaiting[i].GetLivePtr())
+            pState->StartNow();
+    s_aStartsWaiting.clear();
+    s_bStarting = false;
+}
+
+void TAppState::StartNow()
 {
     m_bIsDone = false;
     if (TStateMachine* pMachine = GetStateMachine()) {
@@ -66,15 +83,15 @@ bool TAppState::RunsAny(const std::function<bool(const TAppState*)>& fnMatch) co
 {
     // States set by hand (the debug menu) may close a loop: each is walked once.
     std::vector<const TAppState*> toWalk = GetStatesRun();
-    std::vector<const TAppState*> walked;
+    std::unordered_set<const TAppState*> walked;
     while (!toWalk.empty()) {
         const TAppState* pRun = toWalk.back();
         toWalk.pop_back();
-        if (pRun == nullptr || std::find(walked.begin(), walked.end(), pRun) != walked.end())
+        if (pRun == nullptr || walked.contains(pRun))
             continue;
         if (fnMatch(pRun))
             return true;
-        walked.push_back(pRun);
+        walked.insert(pRun);
         const std::vector<const TAppState*> below = pRun->GetStatesRun();
         toWalk.insert(toWalk.end(), below.begin(), below.end());
     }
@@ -98,54 +115,62 @@ bool TAppState::ReadStateToRun(IArchiveReader* pReader, const char* pName, TRawP
     return true;
 }
 
-void TAppState::RenderActive()
+void TAppState::RenderActive() { GetDeepestActive()->Render(); }
+
+TAppState* TAppState::GetDeepestActive()
 {
-    if (TAppState* pSubState = GetSubState())
-        pSubState->RenderActive();
-    else
-        Render();
+    // SetSubState refuses a state that would close a circle.
+    TAppState* pDeepest = this;
+    while (TAppState* pSubState = pDeepest->GetSubState())
+        pDeepest = pSubState;
+    return pDeepest;
 }
 
 void TAppState::Update(float fFrameTime)
 {
-    TAppState* pSubState = GetSubState();
-    if (pSubState == nullptr) {
+    if (GetSubState() == nullptr) {
         TActivity::Update(fFrameTime);
         return;
     }
-    pSubState->Update(fFrameTime);
-    if (pSubState->GetIsDone())
-        m_pSubState.Reset();
+    std::vector<TAppState*> chain{this};
+    while (TAppState* pSubState = chain.back()->GetSubState())
+        chain.push_back(pSubState);
+    chain.back()->Update(fFrameTime);
+    // Back up the chain, in the order in which each state's own update would have returned: a
+    // state drops its sub-state when that one is done.
+    for (size_t i = chain.size() - 1; i > 0; --i)
+        if (chain[i]->GetIsDone())
+            chain[i - 1]->m_pSubState.Reset();
 }
 
 void TAppState::BeginFrame(float fFrameTime)
 {
-    if (TAppState* pSubState = GetSubState())
-        pSubState->BeginFrame(fFrameTime);
+    if (TAppState* pDeepest = GetDeepestActive(); pDeepest != this)
+        pDeepest->BeginFrame(fFrameTime);
     else
         OnBeginFrame(fFrameTime);
 }
 
 void TAppState::EndFrame(float fFrameTime)
 {
-    if (TAppState* pSubState = GetSubState())
-        pSubState->EndFrame(fFrameTime);
+    if (TAppState* pDeepest = GetDeepestActive(); pDeepest != this)
+        pDeepest->EndFrame(fFrameTime);
     else
         OnEndFrame(fFrameTime);
 }
 
 void TAppState::Reset()
 {
-    if (TAppState* pSubState = GetSubState())
-        pSubState->Reset();
+    if (TAppState* pDeepest = GetDeepestActive(); pDeepest != this)
+        pDeepest->Reset();
     else
         OnReset();
 }
 
 bool TAppState::HandleMessage(const TMessage& message)
 {
-    if (TAppState* pSubState = GetSubState())
-        return pSubState->HandleMessage(message);
+    if (TAppState* pDeepest = GetDeepestActive(); pDeepest != this)
+        return pDeepest->HandleMessage(message);
     if (TStateMachine* pMachine = GetStateMachine(); pMachine != nullptr && pMachine->HandleMessage(message))
         return true;
     return TActivity::HandleMessage(message);

@@ -5,6 +5,11 @@
 // state, which does the frame's work; a parent's own machine is updated only while it has no
 // active sub-state, and a sub-state that reports done is dropped in the update in which it does.
 // The sub-state is no sub-activity: the parent reaches it only through SubState.
+//
+// A package may chain states as deep as it likes, so the chain of active sub-states is walked by
+// its links, without a call per state: the calls go to the deepest active state at once (an
+// override of them in a state between is not reached), and a start that asks for another start
+// while it runs has it wait until it is done.
 #include "TAV/ActivityFramework/Activity.h"
 #include "TAV/ActivityFramework/StateMachine.h"
 #include "TAV/Core/ClassMacros.h"
@@ -22,7 +27,8 @@ class TAppState : public TActivity {
 public:
     // Makes the state run: not done, and its machine started in GLOBAL_STATE, whose entry runs the
     // handler's first switches (and starts any sub-state they set) within this call. A state
-    // started again enters GLOBAL_STATE again on the machine it has.
+    // started again enters GLOBAL_STATE again on the machine it has. Called while another start
+    // runs, the start waits for that one to end, after the starts asked for before it.
     void Start();
 
     TStateMachine* GetStateMachine() const { return m_pStateMachine.GetLivePtr(); }
@@ -37,6 +43,8 @@ public:
 
     // Renders the deepest active state.
     void RenderActive();
+    // This state when it has no active sub-state, else the end of the chain of them.
+    TAppState* GetDeepestActive();
 
     void Update(float fFrameTime) override;
     virtual void BeginFrame(float fFrameTime);
@@ -72,6 +80,8 @@ protected:
 
 private:
     bool RunsAny(const std::function<bool(const TAppState*)>& fnMatch) const;
+    // The work of Start, for this state alone.
+    void StartNow();
     bool StateMachineAdapter(TStateMachine* pMachine, TStateMachineInfo* pInfo, const TMessage* pMessage);
     // True when this state or one below it in the chain of active sub-states is pState.
     bool RunsInChain(const TAppState* pState) const;
@@ -79,4 +89,9 @@ private:
     TRawPtr<TStateMachine> m_pStateMachine;
     TRawPtr<TAppState> m_pSubState;
     bool m_bIsDone = true;
+
+    // While a start runs, it and the starts asked for meanwhile, in the order asked; an entry
+    // whose state died is passed over.
+    static std::vector<TRawPtr<TAppState>> s_aStartsWaiting;
+    static bool s_bStarting;
 };
