@@ -62,6 +62,7 @@ TFighterShootingBehavior::TFighterShootingBehavior()
 void TFighterShootingBehavior::Initialize(bool bPropertiesRead)
 {
     TActivityContainer::Initialize(bPropertiesRead);
+    m_bReadFromPackage = bPropertiesRead;
     DebugMenuAddInstance(this, GetName());
     m_pSSLoadRocket.Assign(Cast<TSoundSource>(TInstance::FindInstance(ID_SS_LOAD_ROCKET)));
 }
@@ -84,8 +85,9 @@ void TFighterShootingBehavior::SetSecondaryWeaponActive(bool bActive)
 void TFighterShootingBehavior::UpdateSelf(float fFrameTime)
 {
     // A fighter that died under the behaviour (a later package's load destroyed it) was reported
-    // as it died: the behaviour stands idle. Only one never given asserts.
-    TFighterActor* pFighter = m_pFighter != TAV_INVALID_PTR ? m_pFighter.Get() : nullptr;
+    // as it died, and one its package left unset was named at load: the behaviour stands idle.
+    // Only code that made the behaviour without a fighter has no other report of it.
+    TFighterActor* pFighter = !m_bReadFromPackage && m_pFighter == 0 ? m_pFighter.Get() : m_pFighter.GetLivePtr();
     if (pFighter != nullptr) {
         const bool bAlive = pFighter->GetIsAlive();
         if (bAlive)

@@ -101,6 +101,7 @@ private:
     TRawPtr<TRocketTargetingController> m_pRocketTargetingController;
     bool m_bBulletFireRequest = false;
     bool m_bSecondaryWeaponActive = false;
+    bool m_bReadFromPackage = false;
     TRawPtr<TActor> m_pOldTarget;
     TEventHandler m_OnOldTargetDestructed;
     float m_fAddRocketTimer = 0.0f;

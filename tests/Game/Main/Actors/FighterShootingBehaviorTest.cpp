@@ -256,6 +256,11 @@ TEST_F(FighterShootingBehaviorTest, AFighterDestroyedUnderTheBehaviourLeavesItId
     EXPECT_EQ("", Frame({}));
     EXPECT_TRUE(m_pBehavior->GetBulletFireRequest());
 
+    // One whose package left the fighter unset was named at load, and stands idle as quietly.
+    auto* pUnsetByPackage = Create<TFighterShootingBehavior>();
+    pUnsetByPackage->Initialize(true);
+    EXPECT_EQ("", Frame({pUnsetByPackage}));
+
     auto* pBare = Create<TFighterShootingBehavior>();
     pBare->Initialize(false);
     TestSupport::ExpectAssertions expected;
