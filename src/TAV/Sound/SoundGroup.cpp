@@ -10,19 +10,23 @@ TAV_IMPLEMENT_CLASS(TSoundGroup, TInstance, FACTORY_PRIORITY_SOUND_SAMPLE, 1);
 
 TAV_PROPERTIES(TSoundGroup) {
     TAV_PROPERTY(REAL, "Volume", GetVolume, SetVolume);
-    TAV_PROPERTY(POINTER, "SoundMgr", GetSoundMgr);
+    TAV_REQUIRED_PROPERTY(POINTER, "SoundMgr", GetSoundMgr);
 }
 
 TSoundGroup::~TSoundGroup()
 {
-    if (TSoundMgr* pMgr = m_pSoundMgr.Get())
+    if (TSoundMgr* pMgr = m_pSoundMgr.GetLivePtr())
         pMgr->RemoveGroup(this);
 }
 
 void TSoundGroup::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
-    if (TSoundMgr* pMgr = m_pSoundMgr.Get())
+    // A package that left the manager unset named it at load; code that did has no other report.
+    if (!bPropertiesRead)
+        TAV_ASSERT(m_pSoundMgr != NULL);
+    // Without its manager (named at load) the group still scales its templates' volumes.
+    if (TSoundMgr* pMgr = m_pSoundMgr.GetLivePtr())
         pMgr->AddGroup(this);
 }
 

@@ -28,7 +28,7 @@ TAV_PROPERTIES(TSoundSample) {
     TAV_ENUM_PROPERTY("PlaybackType", s_PlaybackTypeTable, GetPlaybackType);
     TAV_PROPERTY(REAL, "MinDistance", GetMinDistance, SetMinDistance);
     TAV_PROPERTY(REAL, "MaxDistance", GetMaxDistance, SetMaxDistance);
-    TAV_PROPERTY(POINTER, "SoundMgr", GetSoundMgr);
+    TAV_REQUIRED_PROPERTY(POINTER, "SoundMgr", GetSoundMgr);
 }
 
 TSoundSample::~TSoundSample()
@@ -39,13 +39,16 @@ TSoundSample::~TSoundSample()
         AudioKit::CloseStream(m_pStream);
     else if (m_pSample != nullptr)
         AudioKit::FreeSample(m_pSample);
-    if (TSoundMgr* pMgr = m_pSoundMgr.Get())
+    if (TSoundMgr* pMgr = m_pSoundMgr.GetLivePtr())
         pMgr->RemoveSample(this);
 }
 
 void TSoundSample::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
+    // A package that left the manager unset named it at load; code that did has no other report.
+    if (!bPropertiesRead)
+        TAV_ASSERT(m_pSoundMgr != NULL);
     // Read back over itself (a saved sample loaded again), the sample keeps the sound it loaded,
     // at the distances read.
     if (m_pSample != nullptr) {
@@ -63,7 +66,8 @@ uint32_t TSoundSample::KitMode(bool bLooping, bool bIs3D)
 
 void TSoundSample::Load()
 {
-    if (TSoundMgr* pMgr = m_pSoundMgr.Get())
+    // Without its manager (named at load) the sample still plays, outside the manager's list.
+    if (TSoundMgr* pMgr = m_pSoundMgr.GetLivePtr())
         pMgr->AddSample(this);
     const uint32_t nMode = KitMode(m_bLooping, m_bIs3D);
     // A sample without a file (one of another kind reads as none, named as its package loaded)

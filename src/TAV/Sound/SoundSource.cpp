@@ -102,9 +102,11 @@ void TSoundSource::Play()
     const TSoundSourceTemplate* pTemplate = m_pSSTemplate.Get();
     if (pTemplate == nullptr)
         return;
-    // A template without its sample was named at load; its play asserts, as a sound that cannot
-    // be heard is worth a line each time the game asks for it.
+    // A package's template without its sample or manager was named at load, and its sources stay
+    // silent; one made in code asserts each time the game asks for a sound that cannot be heard.
     TSoundSample* pSample = pTemplate->GetSample();
+    if (pTemplate->IsReadFromPackage() && (pSample == nullptr || pTemplate->GetSoundMgr() == nullptr))
+        return;
     if (!TAV_ASSERT(pSample != NULL))
         return;
 

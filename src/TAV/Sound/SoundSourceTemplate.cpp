@@ -25,18 +25,19 @@ TAV_PROPERTIES(TSoundSourceTemplate) {
 
 TSoundSourceTemplate::~TSoundSourceTemplate()
 {
-    if (!TAV_ASSERT(m_pSoundMgr != NULL))
-        return;
-    if (TSoundMgr* pSoundMgr = m_pSoundMgr.Get())
+    if (TSoundMgr* pSoundMgr = m_pSoundMgr.GetLivePtr())
         pSoundMgr->RemoveSourceTemplate(this);
 }
 
 void TSoundSourceTemplate::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
-    if (!TAV_ASSERT(m_pSoundMgr != NULL))
+    m_bReadFromPackage = bPropertiesRead;
+    // A package's template without its manager was named at load; code that made one without has
+    // no other report of it.
+    if (!bPropertiesRead && !TAV_ASSERT(m_pSoundMgr != NULL))
         return;
-    if (TSoundMgr* pSoundMgr = m_pSoundMgr.Get())
+    if (TSoundMgr* pSoundMgr = m_pSoundMgr.GetLivePtr())
         pSoundMgr->AddSourceTemplate(this);
 }
 

@@ -36,6 +36,8 @@ public:
     int32_t GetPriority() const { return m_nPriority; }
     TSoundMgr* GetSoundMgr() const { return m_pSoundMgr.GetLivePtr(); }
     TSoundSample* GetSample() const { return m_pSample.GetLivePtr(); }
+    // Whether a package gave the properties: one that left the manager or sample unset named it.
+    bool IsReadFromPackage() const { return m_bReadFromPackage; }
     std::vector<TRawPtr<TSoundGroup>>& GetSoundGroupList() { return m_SoundGroupList; }
 
     // The product of the listed groups' volumes, from 1.0, computed at every call. A group listed
@@ -52,4 +54,5 @@ private:
     TRawPtr<TSoundSample> m_pSample;
     std::vector<TRawPtr<TSoundGroup>> m_SoundGroupList;
     mutable bool m_bToldOfMissingGroup = false;
+    bool m_bReadFromPackage = false;
 };

@@ -157,18 +157,21 @@ TEST_F(SoundSampleTest, GroupsAndSamplesRegisterUntilTheyAreDestroyed)
               std::vector<TSoundSample*>{pSampleA});
 }
 
-TEST_F(SoundSampleTest, AGroupOrSampleWithoutManagerAsserts)
+// Made in code without a manager, a group or sample asserts once, as it initialises: that is the
+// only report. Read from a package, the package's line named it, and nothing asserts.
+TEST_F(SoundSampleTest, AGroupOrSampleWithoutManagerAssertsOnlyWhenMadeInCode)
 {
-    auto* pGroup = Create<TSoundGroup>();
-    auto* pSample = Create<TSoundSample>();
-    ExpectAssertions expected;
-    pGroup->Initialize(false);
-    pSample->Initialize(false);
-    DestroyNow(pGroup);
-    DestroyNow(pSample);
-    ASSERT_EQ(expected.Count(), 4u) << expected.Expressions();
-    for (const auto& assertion : expected.Captured())
-        EXPECT_EQ(assertion.sExpression, "m_pSubject != NULL && m_pSubject != TAV_INVALID_PTR");
+    for (bool bPropertiesRead : {false, true}) {
+        SCOPED_TRACE(bPropertiesRead ? "read from a package" : "made in code");
+        auto* pGroup = Create<TSoundGroup>();
+        auto* pSample = Create<TSoundSample>();
+        ExpectAssertions expected;
+        pGroup->Initialize(bPropertiesRead);
+        pSample->Initialize(bPropertiesRead);
+        DestroyNow(pGroup);
+        DestroyNow(pSample);
+        EXPECT_EQ(expected.Expressions(), bPropertiesRead ? "" : "m_pSoundMgr != NULL; m_pSoundMgr != NULL");
+    }
 }
 
 TEST_F(SoundSampleTest, PackagesCarryTheSevenValuesInOrder)

@@ -91,15 +91,18 @@ TEST_F(SoundSourceTemplateTest, TemplatesRegisterWithTheirManagerUntilDestroyed)
               std::vector<TSoundSourceTemplate*>{pSecond});
 }
 
-TEST_F(SoundSourceTemplateTest, ATemplateWithoutManagerAssertsAndRegistersNowhere)
+// Made in code without a manager, a template asserts as it initialises, its only report; read
+// from a package, whose line named it, it registers nowhere in silence.
+TEST_F(SoundSourceTemplateTest, ATemplateWithoutManagerRegistersNowhereAndAssertsOnlyWhenMadeInCode)
 {
-    auto* pTemplate = Create<TSoundSourceTemplate>();
-    ExpectAssertions expected;
-    pTemplate->Initialize(false);
-    DestroyNow(pTemplate);
-    ASSERT_EQ(expected.Count(), 2u) << expected.Expressions();
-    EXPECT_EQ(expected.Captured()[0].sExpression, "m_pSoundMgr != NULL");
-    EXPECT_EQ(expected.Captured()[1].sExpression, "m_pSoundMgr != NULL");
+    for (bool bPropertiesRead : {false, true}) {
+        SCOPED_TRACE(bPropertiesRead ? "read from a package" : "made in code");
+        auto* pTemplate = Create<TSoundSourceTemplate>();
+        ExpectAssertions expected;
+        pTemplate->Initialize(bPropertiesRead);
+        DestroyNow(pTemplate);
+        EXPECT_EQ(expected.Expressions(), bPropertiesRead ? "" : "m_pSoundMgr != NULL");
+    }
 }
 
 // Packages carry the six values; a package with "SoundGroupList" replaces the list, in file

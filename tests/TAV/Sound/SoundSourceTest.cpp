@@ -317,17 +317,14 @@ TEST_F(SoundSourceTest, ASourceLackingWhatItNeedsIsNamedAndStandsIdle)
         const char* pWhat;
         std::string sElements;
         std::vector<std::string> reports;
-        // What a play asks of a sound that cannot be heard: nothing from a source that has no
-        // template, a line each time from a template without its sample.
-        std::string sPlayAssertion;
     };
     const Case aCases[] = {
         {"an empty source", "<TSoundSource ID=\"$00000777\"></TSoundSource>\n",
-         {"$00000777: SSTemplate is not set", "$00000777: Listener is not set"}, ""},
+         {"$00000777: SSTemplate is not set", "$00000777: Listener is not set"}},
         {"a template without a sample",
          Template(ID_TEMPLATE_EMPTY, 0, "1") + Listener(ID_SOURCE_LISTENER) +
              Source(ID_SOURCE_2D, ID_TEMPLATE_EMPTY, ID_SOURCE_LISTENER),
-         {"$00000132: Sample is not set"}, "pSample != NULL"},
+         {"$00000132: Sample is not set"}},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pWhat);
@@ -345,11 +342,21 @@ TEST_F(SoundSourceTest, ASourceLackingWhatItNeedsIsNamedAndStandsIdle)
         pSource->Play();
         EXPECT_EQ(pSource->GetChannelHandle(), -1);
         DestroyNow(pSource);
-        EXPECT_EQ(expected.Count(), nLoadReports + (c.sPlayAssertion.empty() ? 0 : 1)) << expected.Expressions();
-        if (!c.sPlayAssertion.empty()) {
-            EXPECT_EQ(expected.Captured().back().sExpression, c.sPlayAssertion);
-        }
+        EXPECT_EQ(expected.Count(), nLoadReports) << expected.Expressions();
     }
+}
+
+// A template made in code without its sample has no line of a package: each play asserts.
+TEST_F(SoundSourceTest, APlayOfATemplateMadeInCodeWithoutItsSampleAsserts)
+{
+    auto* pTemplate = Create<TSoundSourceTemplate>();
+    ExpectAssertions expected;
+    pTemplate->Initialize(false);
+    auto* pSource = Create<TSoundSource>();
+    pSource->SetSSTemplate(pTemplate);
+    pSource->Play();
+    EXPECT_EQ(pSource->GetChannelHandle(), -1);
+    EXPECT_EQ(expected.Expressions(), "m_pSoundMgr != NULL; pSample != NULL");
 }
 
 // Reading a package stores the values and sends nothing; packages carry eight values.
