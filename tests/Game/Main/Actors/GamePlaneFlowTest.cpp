@@ -5,6 +5,7 @@
 
 #include "FighterFixture.h"
 #include "Game/Main/Actors/GameLevel.h"
+#include "Game/Main/Actors/SectionScript.h"
 #include "Game/Main/SceneElements/FlowRunFixture.h"
 #include "Support/AssertionCapture.h"
 #include "TAV/Core/Garbage.h"
@@ -110,10 +111,10 @@ TEST_F(GamePlaneFlowTest, TheEndOfTheScriptStartsTheRunAgainAndThePlaneGoesWithI
     ExpectOnTheMarker({0.0f, 0.0f, 0.0f});
 }
 
-// A plane that a package built without its level or section manager (each named at load), or
-// whose level left it unset and never started it, stands idle quietly; made in code, it asserts
+// A plane that a package built without its level, section manager or script's start section (each
+// named at load), or whose level left it unset and never started it, stands idle quietly; made in code, it asserts
 // where it meets the gap.
-enum EPlaneGap { NOT_STARTED, NO_SECTION_MANAGER, NO_LEVEL };
+enum EPlaneGap { NOT_STARTED, NO_SECTION_MANAGER, NO_START_SECTION, NO_LEVEL };
 
 class GamePlaneGapTest : public GamePlaneFlowTest,
                          public testing::WithParamInterface<std::tuple<EPlaneGap, bool>> {};
@@ -124,6 +125,8 @@ TEST_P(GamePlaneGapTest, APlaneWithoutItsLevelOrFlowStandsIdle)
     MakePlane({0.0f, 0.0f, 0.0f}, bReadFromPackage);
     if (eGap == NO_SECTION_MANAGER)
         m_pPlane->SetSectionManager(nullptr);
+    if (eGap == NO_START_SECTION)
+        Manager()->GetSectionScript()->SetStartSection(nullptr);
     if (eGap == NO_LEVEL)
         m_pPlane->SetGameLevel(nullptr);
     TestSupport::ExpectAssertions expected;
@@ -139,7 +142,7 @@ TEST_P(GamePlaneGapTest, APlaneWithoutItsLevelOrFlowStandsIdle)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachGap, GamePlaneGapTest,
-                         testing::Combine(testing::Values(NOT_STARTED, NO_SECTION_MANAGER, NO_LEVEL),
+                         testing::Combine(testing::Values(NOT_STARTED, NO_SECTION_MANAGER, NO_START_SECTION, NO_LEVEL),
                                           testing::Bool()));
 
 } // namespace
