@@ -15,6 +15,7 @@
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GameLevelData.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
+#include "Game/Main/Actors/InputControllerFighter.h"
 #include "Game/Main/Actors/InputControllerCameraFree.h"
 #include "Game/Main/Actors/LocalSpawner.h"
 #include "Game/Main/Actors/MidbossActor.h"
@@ -75,7 +76,8 @@ TEST_F(RequiredReferencesTest, EachClassDeclaresWhatItCannotWorkWithout)
         {TMidbossActor::GetFactory(), "SceneElement; CollisionObject; LeftCannonAtt; RightCannonAtt; LeftCannon; "
                                       "RightCannon; FlowMarker; RelativeSplineAnimationAsset"},
         {TActorAnimations::GetFactory(), "BasePostureAnimation"},
-        {TParticleEmitter::GetFactory(), "SceneElement; Pool"},
+        {TParticleEmitter::GetFactory(), "SceneElement; Pool; ParentActivity"},
+        {TInputControllerFighter::GetFactory(), "GamePlaneActor; FighterActor; FighterShootingBehavior"},
         {TFlowMarker::GetFactory(), "FlowTurtleDirected"},
         {TSoundListener::GetFactory(), "SoundMgr"},
     };
@@ -114,6 +116,12 @@ TEST_F(RequiredReferencesTest, AnEmptiedReferenceIsNamedAtItsLineAndTheClassStan
         {"TSoundListener", "SoundMgr"},
         {"TMidbossCannonActor", "EnemyCategory"},
         {"TBasicShootingController", "Target"},
+        {"TParticleEmitter", "ParentActivity"},
+        {"TParticleEmitter", "SceneElement"},
+        {"TParticleSystem", "SceneElement"},
+        {"TFlowMarker", "FlowTurtleDirected"},
+        {"TInputControllerFighter", "FighterActor"},
+        {"TInputControllerFighter", "GamePlaneActor"},
     };
     uint32_t nId = 0x5E0;
     for (const auto& c : aCases) {

@@ -4,6 +4,7 @@
 #include "Kits/RenderWare/RwMatrix.h"
 #include "Platform/System/Random.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -36,6 +37,8 @@ TAV_PROPERTIES(TParticleEmitter) {
     TAV_PROPERTY(BOOLEAN, "LocalSpace", GetLocalSpace, SetLocalSpace);
     TAV_PROPERTY(REAL, "ParticleRateVariation", GetParticleRateVariation, SetParticleRateVariation);
     TAV_REQUIRED_PROPERTY(POINTER, "Pool", GetPool);
+    // An emitter works only inside its particle system, its parent.
+    TAV_REQUIRED_PROPERTY(POINTER, "ParentActivity", GetParentActivity);
     TAV_PROPERTY(REAL, "EndMarker", GetEndMarker);
     TAV_PROPERTY(BOOLEAN, "Working", GetWorking);
     TAV_PROPERTY(REAL, "TotalElapsedTime", GetTotalElapsedTime);
@@ -80,13 +83,23 @@ void TParticleEmitter::Destroy()
 void TParticleEmitter::Initialize(bool bPropertiesRead)
 {
     TActor::Initialize(bPropertiesRead);
+    // A system or node that the package left unset was named at load, and the emitter stands idle;
+    // only code that made the emitter without them has no other report.
     auto* pSystem = Cast<TParticleSystem>(GetParentActivity());
-    if (!TAV_ASSERT(pSystem != NULL))
+    if (pSystem == nullptr) {
+        if (!bPropertiesRead)
+            TAV_ASSERT(pSystem != NULL);
         return;
+    }
     m_pParticleSystem.Assign(pSystem);
     pSystem->AddEmitter(this);
     TSceneElement* pElement = GetSceneElement();
-    if (!TAV_ASSERT(pElement != NULL) || !TAV_ASSERT(pElement->GetType() == ESceneElementType_Node))
+    if (pElement == nullptr) {
+        if (!bPropertiesRead)
+            TAV_ASSERT(pElement != NULL);
+        return;
+    }
+    if (!TAV_ASSERT(pElement->GetType() == ESceneElementType_Node))
         return;
     TParticlePool* pPool = m_pPool.GetLivePtr();
     // Without its pool (the package's load named it) the emitter emits nothing.
@@ -98,6 +111,15 @@ void TParticleEmitter::Initialize(bool bPropertiesRead)
         AddSubActivity(pPool);
     if (m_bStartAtOnce)
         Restart();
+}
+
+void TParticleEmitter::Check(IErrorReporter* pReporter)
+{
+    TActor::Check(pReporter);
+    TActivity* pParent = GetParentActivity();
+    TPropertyCheck(pReporter, this)
+        .That("ParentActivity", pParent == nullptr || Cast<TParticleSystem>(pParent) != nullptr,
+              "is not a particle system");
 }
 
 TParticleSystem* TParticleEmitter::FollowParticleSystem() const

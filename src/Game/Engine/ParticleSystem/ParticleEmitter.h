@@ -40,6 +40,7 @@ public:
     // "pSystem != NULL", "pElement != NULL", "pElement->GetType() == ESceneElementType_Node" and
     // "m_pPool != NULL". With StartAtOnce it restarts at once.
     void Initialize(bool bPropertiesRead) override;
+    void Check(IErrorReporter* pReporter) override;
     // One frame of the cycle: emission, aging, the pool's multipliers and particle positions.
     void UpdateSelf(float fFrameTime) override;
 

@@ -47,8 +47,14 @@ void TParticleSystem::Initialize(bool bPropertiesRead)
 {
     TActor::Initialize(bPropertiesRead);
     TSceneElement* pElement = GetSceneElement();
-    if (TAV_ASSERT(pElement != NULL))
-        TAV_ASSERT(pElement->QueryInterface(TSceneNode::GetClassId()) != NULL);
+    // A node the package left unset was named at load; only code that made the system without
+    // one has no other report.
+    if (pElement == nullptr) {
+        if (!bPropertiesRead)
+            TAV_ASSERT(pElement != NULL);
+        return;
+    }
+    TAV_ASSERT(pElement->QueryInterface(TSceneNode::GetClassId()) != NULL);
 }
 
 void TParticleSystem::Restart()

@@ -112,7 +112,7 @@ void TBasicShootingController::UpdateWaitForFirstShot(TStateMachineInfo* pInfo, 
         pInfo->RequestState(ID_BasicShootingController_StateWaitForFighter);
         return;
     }
-    TEnemyActor* pEmitter = m_pEmitter.Get();
+    TEnemyActor* pEmitter = FollowEmitter();
     // Off the plane or too close, the count stands still.
     if (pEmitter == nullptr || !pEmitter->IsOnGamePlane() || pEmitter->IsTooCloseTo(pTarget))
         return;
@@ -131,7 +131,7 @@ void TBasicShootingController::UpdateShootingInterval(TStateMachineInfo* pInfo, 
         pInfo->RequestState(ID_BasicShootingController_StateWaitForFighter);
         return;
     }
-    TEnemyActor* pEmitter = m_pEmitter.Get();
+    TEnemyActor* pEmitter = FollowEmitter();
     if (pEmitter == nullptr)
         return;
     // Back on the plane, the enemy waits its whole first-shot delay again.

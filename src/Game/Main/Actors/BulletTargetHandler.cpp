@@ -120,6 +120,7 @@ void TBulletTargetHandler::SetFullOrganicBulletCategory(TBulletCategory* pCatego
 void TBulletTargetHandler::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
+    m_bReadFromPackage = bPropertiesRead;
     [[maybe_unused]] const TGameLevel* pGameLevel = TGameLevel::GetCurrent();
     TAV_ASSERT(pGameLevel != NULL);
     if (TTriangleCollisionObject* pTriangle = m_pTriangle.GetLivePtr())
@@ -236,7 +237,14 @@ void TBulletTargetHandler::Fire()
         SelectBulletCategory(pMutationLevel->GetNormalizedOrganicLevel(), pMutationLevel->GetNormalizedMechanicLevel());
     const RwMatrix* pFighterWorld = pFighter->GetWorldTransform();
     const RwMatrix* pFighterLocal = pFighter->GetLocalTransform();
-    if (!TAV_ASSERT(pCategory != NULL) || pFighterWorld == nullptr || pFighterLocal == nullptr)
+    // A category the package left unset was named at load: that level of mutation fires nothing.
+    // Only code that made the handler without one has no other report.
+    if (pCategory == nullptr) {
+        if (!m_bReadFromPackage)
+            TAV_ASSERT(pCategory != NULL);
+        return;
+    }
+    if (pFighterWorld == nullptr || pFighterLocal == nullptr)
         return;
 
     std::unique_ptr<TSpawnArgs> pArgs(pCategory->CreateSpawnArgs());

@@ -129,4 +129,5 @@ private:
     TVector3 m_vAimVector{0.0f, 0.0f, 0.0f};
     // Whether the line that the fighter is off the picture was printed since it was last on it.
     bool m_bOffPictureNamed = false;
+    bool m_bReadFromPackage = false;
 };

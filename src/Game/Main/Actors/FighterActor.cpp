@@ -105,6 +105,7 @@ void TFighterActor::SetInputController(TInputControllerFighter* pController) { m
 void TFighterActor::Initialize(bool bPropertiesRead)
 {
     TPhysicalActor::Initialize(bPropertiesRead);
+    m_bReadFromPackage = bPropertiesRead;
     DebugMenuAddInstance(this, GetName());
 
     // Whatever the package named, every fighter explodes with the one sound.

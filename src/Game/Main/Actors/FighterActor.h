@@ -83,6 +83,8 @@ public:
     // NULL when unset or dead.
     TInputControllerFighter* GetInputController() const;
     void SetInputController(TInputControllerFighter* pController);
+    // Whether a package read the fighter: a controller it left unset was named at its line.
+    bool GetReadFromPackage() const { return m_bReadFromPackage; }
     int32_t GetPlayerIndex() const { return m_nPlayerIndex; }
     void SetPlayerIndex(int32_t nIndex) { m_nPlayerIndex = nIndex; }
     TSoundSource* GetEngineSound() const { return m_pEngineSound.GetLivePtr(); }
@@ -148,6 +150,7 @@ private:
     bool m_bHasUnlimitedLives = false;
     int32_t m_nNumLivesLeft = 3;
     bool m_bStartExplosion = false;
+    bool m_bReadFromPackage = false;
     TRawPtr<TSoundSource> m_pPickupSound;
     TRawPtr<TMutationLevel> m_pMutationLevel;
     // The mutation level the fighter made for itself.

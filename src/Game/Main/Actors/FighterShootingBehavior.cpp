@@ -91,18 +91,21 @@ void TFighterShootingBehavior::UpdateSelf(float fFrameTime)
     if (pFighter != nullptr) {
         const bool bAlive = pFighter->GetIsAlive();
         if (bAlive)
-            if (TBulletTargetHandler* pHandler = m_pBulletTargetHandler.Get())
+            if (TBulletTargetHandler* pHandler = FollowBulletTargetHandler())
                 pHandler->Update(fFrameTime);
 
+        // A controller the fighter's package left unset was named at load: the fighter stays unsteered.
         if (pFighter->GetIsInputControlled()) {
             TInputControllerFighter* pInputController = pFighter->GetInputController();
-            if (TAV_ASSERT(pInputController != NULL))
+            if (pInputController != nullptr)
                 pInputController->Update(fFrameTime);
+            else if (!pFighter->GetReadFromPackage())
+                TAV_ASSERT(pInputController != NULL);
         }
 
         // A request waits while the fighter may not fire.
         if (bAlive && m_bBulletFireRequest && pFighter->GetIsFiring()) {
-            if (TBulletTargetHandler* pHandler = m_pBulletTargetHandler.Get())
+            if (TBulletTargetHandler* pHandler = FollowBulletTargetHandler())
                 pHandler->RequestFire(m_vFireDirection);
             m_bBulletFireRequest = false;
         }
@@ -119,6 +122,14 @@ void TFighterShootingBehavior::UpdateSelf(float fFrameTime)
         }
     }
     TActivityContainer::UpdateSelf(fFrameTime);
+}
+
+TBulletTargetHandler* TFighterShootingBehavior::FollowBulletTargetHandler() const
+{
+    // A handler the package left unset was named at load, and the fighter fires nothing; only
+    // code that made the behaviour without one has no other report.
+    return !m_bReadFromPackage && m_pBulletTargetHandler == 0 ? m_pBulletTargetHandler.Get()
+                                                              : m_pBulletTargetHandler.GetLivePtr();
 }
 
 void TFighterShootingBehavior::ChargeRockets(float fFrameTime)

@@ -90,6 +90,8 @@ public:
     void SetSSLoadRocket(TSoundSource* pSound) { m_pSSLoadRocket.Assign(pSound); }
 
 private:
+    // The handler, asserting when code made the behaviour without one.
+    TBulletTargetHandler* FollowBulletTargetHandler() const;
     // One frame of charging rockets on the controller's target of the previous frame, then a new
     // search under the marker.
     void ChargeRockets(float fFrameTime);

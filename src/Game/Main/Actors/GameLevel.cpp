@@ -139,6 +139,7 @@ void TGameLevel::Initialize(bool bPropertiesRead)
     // and file that it loaded, and the instances they made.
     const bool bRunning = GetCurrent() == this;
     TLevel::Initialize(bPropertiesRead);
+    m_bReadFromPackage = bPropertiesRead;
     if (!bRunning)
         LoadLevel();
 }
@@ -317,6 +318,11 @@ void TGameLevel::SpawnExplosion(const RwMatrix& mWorld, bool bEnemy)
 {
     TGamePlaneActor* pGamePlane = GetGamePlaneActor();
     if (pGamePlane == nullptr)
+        return;
+    // The explosion hangs under the plane's node in the level's scene: a package that left either
+    // unset named it at load, and the level shows no explosion.
+    if ((m_bReadFromPackage && GetSceneRoot() == nullptr) ||
+        (pGamePlane->GetReadFromPackage() && pGamePlane->GetSceneNode() == nullptr))
         return;
     RwV3d vPosition;
     RwV3dTransformPoint(&vPosition, &mWorld.pos, pGamePlane->GetWorldTransformInverse());

@@ -170,6 +170,7 @@ private:
     bool m_bDebugMode = false;
     bool m_bDebugCamSwitch = true;
     bool m_bRenderWatch = false;
+    bool m_bReadFromPackage = false;
     float m_fGameOverTime = 0.0f;
     std::vector<TActivity*> m_DescendantList;
 

@@ -150,6 +150,7 @@ bool TGamePlaneActor::IsActive(const TFighterActor* pFighter) { return pFighter 
 void TGamePlaneActor::Initialize(bool bPropertiesRead)
 {
     TActor::Initialize(bPropertiesRead);
+    m_bReadFromPackage = bPropertiesRead;
     TAV_ASSERT(m_FighterList.size() > 0);
 
     m_pFirstFighter.Assign(m_FighterList.empty() ? nullptr : m_FighterList[0]);
@@ -194,6 +195,8 @@ void TGamePlaneActor::Start()
         return;
     if (TSectionScript* pSectionScript = pSectionManager->GetSectionScript())
         pSectionScript->m_BeginOfSectionScriptEvent.Fire(pFlowMarker);
+    // A script without its start section (its load named it) leaves the marker off the flow.
+    m_bOnFlow = pFlowMarker->GetActiveSection() != nullptr;
 
     const RwMatrix* pLocal = GetLocalTransform();
     if (pLocal == nullptr)
@@ -226,9 +229,11 @@ void TGamePlaneActor::EndFrame(float fFrameTime)
 
 void TGamePlaneActor::UpdateSelf(float fFrameTime)
 {
-    // Without a marker the plane has nothing to ride (Initialize reported it).
+    // Without a marker the plane has nothing to ride (Initialize reported it). A plane its package
+    // built that never came onto its flow (its level, section manager or script's start section
+    // unset, each named at load) stands where it is.
     TFlowMarker* pFlowMarker = GetFlowMarker();
-    if (pFlowMarker == nullptr)
+    if (pFlowMarker == nullptr || (m_bReadFromPackage && !m_bOnFlow))
         return;
     pFlowMarker->Advance(fFrameTime);
     pFlowMarker->Update(fFrameTime);
@@ -269,6 +274,9 @@ void TGamePlaneActor::UpdateSelf(float fFrameTime)
 void TGamePlaneActor::CollideWithScenery()
 {
     TGameLevel* pGameLevel = GetGameLevel();
+    // A level its package left unset was named at load: the plane meets no scenery.
+    if (pGameLevel == nullptr && m_bReadFromPackage)
+        return;
     const std::vector<TOctreePart>* pParts = pGameLevel != nullptr ? &pGameLevel->GetParts() : nullptr;
     if (!TAV_ASSERT_MSG(pParts != NULL, "The level does not contain any parts, can't collision-test it."))
         return;

@@ -90,6 +90,8 @@ public:
     // The level whose parts the scenery test meets.
     TGameLevel* GetGameLevel() const { return m_pGameLevel.GetLivePtr(); }
     void SetGameLevel(TGameLevel* pGameLevel);
+    // Whether a package read the plane: a reference it left unset was named at its line.
+    bool GetReadFromPackage() const { return m_bReadFromPackage; }
     float GetCameraZoneWidth() const { return m_fCameraZoneWidth; }
     void SetCameraZoneWidth(float fWidth) { m_fCameraZoneWidth = fWidth; }
     float GetCameraZoneHeight() const { return m_fCameraZoneHeight; }
@@ -154,6 +156,8 @@ private:
     TRawPtr<TGameLevel> m_pGameLevel;
     float m_fCollisionSphereRadius = 0.0f;
     bool m_bFrameByFrame = false;
+    bool m_bReadFromPackage = false;
+    bool m_bOnFlow = false;
 
     // Registered: a fighter that dies before the plane (one of another package's context) leaves
     // its place empty.

@@ -119,6 +119,7 @@ void TInputControllerFighter::SetFighterShootingBehavior(TFighterShootingBehavio
 void TInputControllerFighter::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
+    m_bReadFromPackage = bPropertiesRead;
     Start();
 }
 
@@ -128,8 +129,12 @@ void TInputControllerFighter::Start()
     m_fResetTargetPosTimer = 0.0f;
     m_fBankingX = 0.0f;
     m_fBankingY = 0.0f;
-    TAV_ASSERT(m_pFighterActor != NULL);
-    TAV_ASSERT(m_pGamePlaneActor != NULL);
+    // A fighter or plane its package left unset was named at load and the controller stands idle;
+    // only code that made it without them has no other report.
+    if (!m_bReadFromPackage) {
+        TAV_ASSERT(m_pFighterActor != NULL);
+        TAV_ASSERT(m_pGamePlaneActor != NULL);
+    }
     TFighterActor* pFighter = GetFighterActor();
     if (pFighter == nullptr)
         return;
@@ -191,8 +196,16 @@ TInputManager* TInputControllerFighter::InputManager()
     return pInputMgr;
 }
 
+bool TInputControllerFighter::LacksALinkNamedAtLoad() const
+{
+    return m_bReadFromPackage &&
+           (m_pFighterActor == 0 || m_pGamePlaneActor == 0 || m_pFighterShootingBehavior == 0);
+}
+
 void TInputControllerFighter::UpdateMovement(float fFrameTime)
 {
+    if (LacksALinkNamedAtLoad())
+        return;
     TInputManager* pInputMgr = InputManager();
     if (pInputMgr == nullptr)
         return;
@@ -205,6 +218,9 @@ void TInputControllerFighter::UpdateMovement(float fFrameTime)
     TGamePlaneActor* pGamePlane = m_pGamePlaneActor.Get();
     TFlowMarker* pMarker = pGamePlane != nullptr ? pGamePlane->GetFlowMarker() : nullptr;
     const RwMatrix* pLocal = pFighter != nullptr ? pFighter->GetLocalTransform() : nullptr;
+    // A plane whose package left its marker unset was named at load: the fighter stands still.
+    if (pMarker == nullptr && pGamePlane != nullptr && pGamePlane->GetReadFromPackage())
+        return;
     if (!TAV_ASSERT(pMarker != NULL) || pLocal == nullptr)
         return;
 
@@ -249,6 +265,8 @@ void TInputControllerFighter::UpdateMovement(float fFrameTime)
 
 void TInputControllerFighter::Update(float fFrameTime)
 {
+    if (LacksALinkNamedAtLoad())
+        return;
     TInputManager* pInputMgr = InputManager();
     if (pInputMgr == nullptr)
         return;

@@ -120,6 +120,9 @@ public:
 private:
     // The application's input manager; asserts when there is none.
     static TInputManager* InputManager();
+    // Whether the package that read the controller left its fighter, plane or shooting behaviour
+    // unset: its load named each, and the controller stands idle without a further report.
+    bool LacksALinkNamedAtLoad() const;
 
     TRawPtr<TGamePlaneActor> m_pGamePlaneActor;
     TRawPtr<TFighterActor> m_pFighterActor;
@@ -157,4 +160,5 @@ private:
     TKeyStickRamp m_MarkerKeysY;
     float m_fBankingX = 0.0f;
     float m_fBankingY = 0.0f;
+    bool m_bReadFromPackage = false;
 };

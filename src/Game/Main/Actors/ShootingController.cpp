@@ -58,6 +58,7 @@ TShootingController::~TShootingController() { m_OnTargetDestructed.UnsubscribeAl
 void TShootingController::Initialize(bool bPropertiesRead)
 {
     TActorController::Initialize(bPropertiesRead);
+    m_bReadFromPackage = bPropertiesRead;
     // Read from a package, a controller without its bullet category has been named at its line.
     if (!bPropertiesRead)
         TAV_ASSERT(m_pBulletCategory != NULL);
@@ -69,6 +70,11 @@ void TShootingController::Initialize(bool bPropertiesRead)
 }
 
 TEnemyActor* TShootingController::GetEmitter() const { return m_pEmitter.GetLivePtr(); }
+
+TEnemyActor* TShootingController::FollowEmitter() const
+{
+    return !m_bReadFromPackage && m_pEmitter == 0 ? m_pEmitter.Get() : m_pEmitter.GetLivePtr();
+}
 
 void TShootingController::SetEmitter(TEnemyActor* pEmitter) { m_pEmitter.Assign(pEmitter); }
 
@@ -95,11 +101,18 @@ void TShootingController::OnTargetDestructed(TActor*) { m_pTarget.Reset(); }
 
 void TShootingController::Fire()
 {
-    TEnemyActor* pEmitter = m_pEmitter.Get();
+    // A category that the package left unset was named at load: the controller holds its fire.
+    // Only code that made it without one has no other report.
+    TEnemyActor* pEmitter = FollowEmitter();
     TActor* pTarget = m_pTarget.Get();
     TBulletCategory* pCategory = GetBulletCategory();
-    if (pEmitter == nullptr || pTarget == nullptr || !TAV_ASSERT(pCategory != NULL))
+    if (pEmitter == nullptr || pTarget == nullptr)
         return;
+    if (pCategory == nullptr) {
+        if (!m_bReadFromPackage)
+            TAV_ASSERT(pCategory != NULL);
+        return;
+    }
     const RwMatrix* pEmitterWorld = pEmitter->GetWorldTransform();
     if (!TAV_ASSERT(pEmitterWorld != NULL))
         return;

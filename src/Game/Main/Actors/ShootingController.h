@@ -71,9 +71,16 @@ private:
     static bool AimRecord(TBulletSpawnArgs* pArgs, TEnemyActor* pEmitter, TActor* pTarget);
 
 protected:
+    // The emitter, asserting when code made the controller without one: one that the package left
+    // unset was named at load, and the controller holds its fire quietly.
+    TEnemyActor* FollowEmitter() const;
+
     // Derived controllers read the emitter and the target through the asserting access.
     TRawPtr<TEnemyActor> m_pEmitter;
     TRawPtr<TActor> m_pTarget;
     TRawPtr<TStateMachine> m_pStateMachine;
     TRawPtr<TBulletCategory> m_pBulletCategory;
+
+private:
+    bool m_bReadFromPackage = false;
 };

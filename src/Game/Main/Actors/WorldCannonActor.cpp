@@ -38,6 +38,7 @@ void TWorldCannonActor::ExchangeProperties(TArchive* pArchive)
 void TWorldCannonActor::Initialize(bool bPropertiesRead)
 {
     TWorldEnemyActor::Initialize(bPropertiesRead);
+    m_bReadFromPackage = bPropertiesRead;
     // Read back over itself (a saved cannon loaded again), it keeps its animation and its state.
     if (m_Animation.GetTurnAnimation() != nullptr)
         return;
@@ -75,7 +76,11 @@ bool TWorldCannonActor::IsOnGamePlane() { return true; }
 
 void TWorldCannonActor::Activate()
 {
+    // A body the package left unset was named at load: the cannon stays unseen and idle. Only code
+    // that made it without one has no other report.
     auto* pSceneBody = Cast<TSceneBody>(GetSceneElement());
+    if (GetSceneElement() == nullptr && m_bReadFromPackage)
+        return;
     if (!TAV_ASSERT(pSceneBody != NULL))
         return;
     pSceneBody->SetVisible(true);
@@ -84,6 +89,8 @@ void TWorldCannonActor::Activate()
 
 void TWorldCannonActor::Deactivate()
 {
+    if (GetSceneElement() == nullptr && m_bReadFromPackage)
+        return;
     auto* pSceneBody = Cast<TSceneBody>(GetSceneElement());
     if (!TAV_ASSERT(pSceneBody != NULL))
         return;

@@ -47,5 +47,6 @@ public:
 private:
     float m_fAimTime = 0.5f;
     bool m_bActive = false;
+    bool m_bReadFromPackage = false;
     TCannonAnimation m_Animation;
 };

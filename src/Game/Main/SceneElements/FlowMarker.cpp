@@ -123,6 +123,7 @@ TFlowMarker::~TFlowMarker()
 void TFlowMarker::Initialize(bool bPropertiesRead)
 {
     TActivityContainer::Initialize(bPropertiesRead);
+    m_bReadFromPackage = bPropertiesRead;
     m_pActiveSection.Reset();
     DebugMenuAddInstance(this, nullptr);
     Restart();

@@ -126,6 +126,8 @@ public:
     // NULL when unset or dead.
     TFlowTurtle* GetFlowTurtleDirected() const { return m_pFlowTurtleDirected.GetLivePtr(); }
     void SetFlowTurtleDirected(TFlowTurtle* pTurtle);
+    // Whether a package read the marker: a turtle it left unset was named at its line.
+    bool GetReadFromPackage() const { return m_bReadFromPackage; }
     const TVector3& GetUpVectorBlendTo() const { return m_vUpVectorBlendTo; }
     void SetUpVectorBlendTo(const RwV3d& v) { m_vUpVectorBlendTo = v; }
     const TVector3& GetLookAtBlendTo() const { return m_vLookAtBlendTo; }
@@ -213,4 +215,5 @@ private:
     TMatrix m_mFreeViewOffset;
     // Set while a section's first step runs inside its entry.
     bool m_bEnteringSection = false;
+    bool m_bReadFromPackage = false;
 };

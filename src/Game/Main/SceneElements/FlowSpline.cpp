@@ -219,9 +219,14 @@ void TFlowSpline::Advance(TFlowMarker* pFlowMarker)
         PassWithoutPath(pFlowMarker);
         return;
     }
+    // A turtle the marker's package left unset was named at load: the marker stands where it is.
+    // Only code that made the marker without one has no other report.
     TFlowTurtle* pTurtle = pFlowMarker->GetFlowTurtleDirected();
-    if (!TAV_ASSERT(pTurtle != NULL))
+    if (pTurtle == nullptr) {
+        if (!pFlowMarker->GetReadFromPackage())
+            TAV_ASSERT(pTurtle != NULL);
         return;
+    }
 
     const float fElapsedTrack = pFlowMarker->GetElapsedTrack();
     if (fElapsedTrack >= m_fLength) {

@@ -9,6 +9,8 @@
 #include "Platform/Textures/PixelFormats.h"
 #include "Support/AssertionCapture.h"
 #include "Support/DataDrive.h"
+#include "Support/RecordingReporter.h"
+#include "Support/UnsetRequired.h"
 #include "Support/TextureFiles.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/MemoryArchive.h"
@@ -260,6 +262,54 @@ TEST_F(ParticleEmitterTest, PackagesGiveKeysOnlyWithinTheCycle)
     ASSERT_EQ(1u, missingReader.m_Errors.size());
     EXPECT_EQ("VisibilityKey at time 0.5 has no Visibility", missingReader.m_Errors[0]);
     EXPECT_EQ(2u, pEmitter->GetVisibilityCurve().GetKeys().size());
+}
+
+// A system or node that a package left unset was named at load: the emitter stands idle quietly in
+// its system's frames. Made in code without it, the emitter asserts.
+TEST_F(ParticleEmitterTest, AnEmitterOrSystemWithoutItsLinksStandsIdle)
+{
+    const struct {
+        const char* pCase;
+        bool bInSystem;
+        bool bWithNode;
+        const char* pCodeMade;
+        const char* pUnset;
+    } aCases[] = {
+        {"no system", false, true, "pSystem != NULL", "Pool; ParentActivity"},
+        {"no node", true, false, "m_pSceneElement != NULL; pElement != NULL", "SceneElement; Pool"},
+    };
+    for (const auto& c : aCases) {
+        for (const bool bReadFromPackage : {true, false}) {
+            SCOPED_TRACE(std::string(c.pCase) + (bReadFromPackage ? ", read from a package" : ", made in code"));
+            auto* pEmitter = Create<TParticleEmitter>();
+            if (c.bWithNode)
+                pEmitter->SetSceneElement(MakeNode(m_pRoot, static_cast<TSceneNode*>(m_pSystem->GetSceneElement())));
+            if (c.bInSystem)
+                pEmitter->SetParentActivity(m_pSystem);
+            TestSupport::ExpectAssertions expected;
+            pEmitter->Initialize(bReadFromPackage);
+            m_pSystem->Restart();
+            Frame(0.125f);
+            EXPECT_EQ(bReadFromPackage ? "" : c.pCodeMade, expected.Expressions());
+            EXPECT_EQ(c.pUnset, TestSupport::UnsetRequired(pEmitter));
+        }
+    }
+
+    // A system whose package left its node unset was named at load too, and is as quiet.
+    for (const bool bReadFromPackage : {true, false}) {
+        SCOPED_TRACE(bReadFromPackage ? "a system read from a package" : "a system made in code");
+        auto* pSystem = Create<TParticleSystem>();
+        TestSupport::ExpectAssertions expected;
+        pSystem->Initialize(bReadFromPackage);
+        EXPECT_EQ(bReadFromPackage ? "" : "m_pSceneElement != NULL; pElement != NULL", expected.Expressions());
+    }
+
+    // A parent that is no particle system is named too: the emitter works only in a system.
+    auto* pOutside = Create<TParticleEmitter>();
+    pOutside->SetParentActivity(Create<TParticleEmitter>());
+    TestSupport::RecordingReporter reporter;
+    pOutside->Check(&reporter);
+    EXPECT_TRUE(reporter.Reported("ParentActivity is not a particle system")) << reporter.Joined();
 }
 
 } // namespace

@@ -240,7 +240,8 @@ TEST_F(BulletTargetHandlerTest, ASecondRequestBeforeTheShotChangesNothing)
     EXPECT_EQ(1u, m_apCategories[MECHANIC_HYBRID]->m_aSpawns.size()) << "one request, one shot";
 }
 
-// A category that hands out straight records, or none at all, is reported and fires nothing.
+// A category that hands out straight records, or none at all, is reported and fires nothing; one
+// that a package left unset was named at load, and fires nothing quietly.
 TEST_F(BulletTargetHandlerTest, ACategoryOfTheWrongKindIsReportedAndFiresNothing)
 {
     m_apCategories[MECHANIC_HYBRID]->m_bStraight = true;
@@ -256,6 +257,14 @@ TEST_F(BulletTargetHandlerTest, ACategoryOfTheWrongKindIsReportedAndFiresNothing
         EXPECT_EQ("pCategory != NULL", expected.Expressions());
     }
     EXPECT_TRUE(m_apCategories[MECHANIC_HYBRID]->m_aSpawns.empty());
+
+    // A handler whose package left the category unset was named at load: it fires nothing, quietly.
+    m_pHandler = Create<TBulletTargetHandler>();
+    m_pHandler->SetFighter(m_pFighter);
+    m_pHandler->Initialize(true);
+    TestSupport::ExpectAssertions expected;
+    Shoot({0.0f, 1.0f}, {});
+    EXPECT_EQ("", expected.Expressions());
 }
 
 // The handler leaves the soup with its triangle when it dies.

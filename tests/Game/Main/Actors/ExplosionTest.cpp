@@ -368,6 +368,29 @@ TEST_F(ExplosionTest, TwoExplosionsShareOnlyTheirTextures)
     }
 }
 
+// A plane whose package left its node unset was named at load: the level shows no explosion on
+// it, quietly. Made in code without one, the level asserts.
+TEST_F(ExplosionTest, APlaneWithoutItsNodeShowsNoExplosion)
+{
+    m_Stage.pPlane->SetSceneElement(nullptr);
+    for (const bool bReadFromPackage : {true, false}) {
+        SCOPED_TRACE(bReadFromPackage ? "read from a package" : "made in code");
+        {
+            // Without fighters, as the stage's plane is.
+            TestSupport::ExpectAssertions fighterless;
+            m_Stage.pPlane->Initialize(bReadFromPackage);
+        }
+        TestSupport::ExpectAssertions expected;
+        TExplosion* pExplosion = Spawn(true);
+        if (bReadFromPackage) {
+            EXPECT_EQ("", expected.Expressions());
+            EXPECT_EQ(nullptr, pExplosion);
+        } else {
+            EXPECT_EQ(0u, expected.Expressions().rfind("pPlaneNode != NULL", 0)) << expected.Expressions();
+        }
+    }
+}
+
 TEST_F(ExplosionTest, TheLevelTakesItsExplosionsWithIt)
 {
     TExplosion* pExplosion = Spawn(true);

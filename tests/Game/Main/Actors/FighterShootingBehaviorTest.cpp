@@ -268,4 +268,42 @@ TEST_F(FighterShootingBehaviorTest, AFighterDestroyedUnderTheBehaviourLeavesItId
     EXPECT_EQ("m_pSubject != NULL && m_pSubject != TAV_INVALID_PTR", expected.Expressions());
 }
 
+// A reference that a package left unset was named at load: the behaviour, or the fighter without
+// its controller, stands idle quietly. Made in code without it, each frame asserts.
+TEST_F(FighterShootingBehaviorTest, AReferenceUnsetLeavesTheBehaviourIdle)
+{
+    const std::string UNSET = "m_pSubject != NULL && m_pSubject != TAV_INVALID_PTR";
+    const struct {
+        const char* pCase;
+        bool bWithHandler;
+        bool bFighterWithController;
+        std::string sCodeMadeAssertions;
+    } aCases[] = {
+        {"no bullet target handler", false, true, UNSET + "; " + UNSET},
+        {"a fighter without its input controller", true, false, "pInputController != NULL"},
+    };
+    m_pFighter->SetIsFiring(true);
+    for (const auto& c : aCases) {
+        for (const bool bReadFromPackage : {true, false}) {
+            SCOPED_TRACE(std::string(c.pCase) + (bReadFromPackage ? ", read from a package" : ", made in code"));
+            TFighterActor* pFighter = m_pFighter;
+            if (!c.bFighterWithController) {
+                pFighter = Create<TFighterActor>();
+                pFighter->SetSceneElement(m_pFighter->GetSceneElement());
+                pFighter->Initialize(bReadFromPackage);
+                pFighter->SetIsInputControlled(true);
+            }
+            auto* pBehavior = Create<TFighterShootingBehavior>();
+            pBehavior->SetFighter(pFighter);
+            if (c.bWithHandler)
+                pBehavior->SetBulletTargetHandler(m_pHandler);
+            pBehavior->Initialize(bReadFromPackage);
+            pBehavior->RequestFire(0.0f, 1.0f);
+            TestSupport::ExpectAssertions expected;
+            LevelFrame({pBehavior}, 0.125f);
+            EXPECT_EQ(bReadFromPackage ? "" : c.sCodeMadeAssertions, expected.Expressions());
+        }
+    }
+}
+
 } // namespace

@@ -5,10 +5,14 @@
 
 #include "FighterFixture.h"
 #include "Game/Main/Actors/GameLevel.h"
+#include "Game/Main/Actors/SectionScript.h"
 #include "Game/Main/SceneElements/FlowRunFixture.h"
+#include "Support/AssertionCapture.h"
 #include "TAV/Core/Garbage.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -16,6 +20,13 @@ class GamePlaneFlowTest : public FlowRunTest {
 protected:
     // The flow, and a plane on a node of its own carrying one fighter at the offset, started.
     void StartPlane(const RwV3d& vFighter)
+    {
+        MakePlane(vFighter, false);
+        m_pPlane->Start();
+    }
+
+    // As StartPlane, without the start, as code or a package makes it.
+    void MakePlane(const RwV3d& vFighter, bool bReadFromPackage)
     {
         LoadFlow();
         FighterFixture::MakeExplosionSound();
@@ -28,8 +39,7 @@ protected:
         m_pPlane->SetSectionManager(Manager());
         m_pPlane->SetFlowMarker(Marker());
         m_pPlane->GetFighterList() = {m_pFighter};
-        m_pPlane->Initialize(false);
-        m_pPlane->Start();
+        m_pPlane->Initialize(bReadFromPackage);
     }
 
     void PlaneFrame(float fFrameTime)
@@ -100,5 +110,39 @@ TEST_F(GamePlaneFlowTest, TheEndOfTheScriptStartsTheRunAgainAndThePlaneGoesWithI
     EXPECT_LT(m_pPlane->GetWorldTransform()->pos.z, 5.0f) << "back at the start";
     ExpectOnTheMarker({0.0f, 0.0f, 0.0f});
 }
+
+// A plane that a package built without its level, section manager or script's start section (each
+// named at load), or whose level left it unset and never started it, stands idle quietly; made in code, it asserts
+// where it meets the gap.
+enum EPlaneGap { NOT_STARTED, NO_SECTION_MANAGER, NO_START_SECTION, NO_LEVEL };
+
+class GamePlaneGapTest : public GamePlaneFlowTest,
+                         public testing::WithParamInterface<std::tuple<EPlaneGap, bool>> {};
+
+TEST_P(GamePlaneGapTest, APlaneWithoutItsLevelOrFlowStandsIdle)
+{
+    const auto [eGap, bReadFromPackage] = GetParam();
+    MakePlane({0.0f, 0.0f, 0.0f}, bReadFromPackage);
+    if (eGap == NO_SECTION_MANAGER)
+        m_pPlane->SetSectionManager(nullptr);
+    if (eGap == NO_START_SECTION)
+        Manager()->GetSectionScript()->SetStartSection(nullptr);
+    if (eGap == NO_LEVEL)
+        m_pPlane->SetGameLevel(nullptr);
+    TestSupport::ExpectAssertions expected;
+    if (eGap != NOT_STARTED)
+        m_pPlane->Start();
+    PlaneFrame(0.1f);
+    if (bReadFromPackage) {
+        EXPECT_EQ("", expected.Expressions());
+        return;
+    }
+    const char* pFirst = eGap == NO_LEVEL ? "pParts != NULL" : "pSection != NULL";
+    EXPECT_EQ(0u, expected.Expressions().rfind(pFirst, 0)) << expected.Expressions();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachGap, GamePlaneGapTest,
+                         testing::Combine(testing::Values(NOT_STARTED, NO_SECTION_MANAGER, NO_START_SECTION, NO_LEVEL),
+                                          testing::Bool()));
 
 } // namespace

@@ -180,6 +180,50 @@ TEST_F(InputControllerFighterTest, AnIncompleteSetupIsReportedAtStart)
     EXPECT_EQ("pPlayerProfile != NULL", expected.Expressions());
 }
 
+// A fighter, plane or plane's marker that a package left unset was named at load: the controller
+// stands idle through its frames without an assertion. Made in code without it, it asserts where
+// it meets the gap.
+TEST_F(InputControllerFighterTest, ALinkAPackageLeftUnsetLeavesTheControllerIdle)
+{
+    const std::string UNSET = "m_pSubject != NULL && m_pSubject != TAV_INVALID_PTR";
+    enum EGap { NO_FIGHTER, NO_PLANE, NO_MARKER };
+    const struct {
+        const char* pCase;
+        EGap eGap;
+        std::string sCodeMade;
+    } aCases[] = {
+        {"no fighter", NO_FIGHTER, "m_pFighterActor != NULL; " + UNSET + "; pMutationLevel != NULL; " + UNSET},
+        {"no plane", NO_PLANE, "m_pGamePlaneActor != NULL; " + UNSET + "; pMarker != NULL"},
+        {"a plane without its marker", NO_MARKER, "pMarker != NULL"},
+    };
+    for (const auto& c : aCases) {
+        for (const bool bReadFromPackage : {true, false}) {
+            SCOPED_TRACE(std::string(c.pCase) + (bReadFromPackage ? ", read from a package" : ", made in code"));
+            auto* pController = Create<TInputControllerFighter>();
+            m_pFighter->SetInputController(pController);
+            auto* pBehavior = Create<TFighterShootingBehavior>();
+            pBehavior->SetFighter(m_pFighter);
+            pController->SetFighterShootingBehavior(pBehavior);
+            auto* pPlane = Create<TGamePlaneActor>();
+            pPlane->GetFighterList().push_back(m_pFighter);
+            if (c.eGap != NO_MARKER)
+                pPlane->SetFlowMarker(m_pMarker);
+            pController->SetGamePlaneActor(c.eGap == NO_PLANE ? nullptr : pPlane);
+            pController->SetFighterActor(c.eGap == NO_FIGHTER ? nullptr : m_pFighter);
+            {
+                // The plane stands on no node of its own here.
+                TestSupport::ExpectAssertions nodeless;
+                pPlane->Initialize(bReadFromPackage);
+            }
+            TestSupport::ExpectAssertions expected;
+            pController->Initialize(bReadFromPackage);
+            RunUpdate(pController, 0.1f);
+            RunFrame(0.1f);
+            EXPECT_EQ(bReadFromPackage ? "" : c.sCodeMade, expected.Expressions());
+        }
+    }
+}
+
 TEST_F(InputControllerFighterTest, APlayerWithoutCurrentProfileIsToldAndReadsNoPad)
 {
     m_pFighter->SetPlayerIndex(1);

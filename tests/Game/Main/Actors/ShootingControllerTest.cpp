@@ -122,6 +122,24 @@ TEST_F(ShootingControllerTest, AShotWithoutEmitterTargetOrCategoryAssertsAndFire
     EXPECT_EQ("m_pBulletCategory != NULL", assertions.Expressions());
 }
 
+// An emitter or category that a package left unset was named at load: the controller holds its
+// fire without an assertion.
+TEST_F(ShootingControllerTest, AShotWithoutTheEmitterOrCategoryAPackageLeftUnsetFiresNothingQuietly)
+{
+    for (const bool bWithEmitter : {true, false}) {
+        SCOPED_TRACE(bWithEmitter ? "no category" : "no emitter");
+        auto* pController = Create<TStraightShootingController>();
+        pController->SetTarget(m_pFighter);
+        if (bWithEmitter)
+            pController->SetEmitter(m_pEnemy);
+        pController->Initialize(true);
+        TestSupport::ExpectAssertions assertions;
+        pController->Fire();
+        EXPECT_EQ("", assertions.Expressions());
+    }
+    EXPECT_TRUE(m_pBullets->m_aShots.empty());
+}
+
 TEST_F(ShootingControllerTest, TheTargetIsDroppedWhenItDiesAndOnlyTheLastTargetIsWatched)
 {
     auto* pController = Spawn<TStraightShootingController>();

@@ -142,6 +142,23 @@ TEST_F(WorldCannonActorTest, ASceneElementThatIsNoBodyIsReported)
     EXPECT_EQ(nullptr, pCannon->GetTurnAnimation());
 }
 
+// A cannon whose package left its body unset was named at load: woken and put to sleep, it stays
+// unseen and asleep without an assertion.
+TEST_F(WorldCannonActorTest, ACannonWithoutTheBodyItsPackageLeftUnsetStaysAsleepQuietly)
+{
+    auto* pCannon = Create<TWorldCannonActor>();
+    Furnish(pCannon, {0.0f, 0.0f, 10.0f}, false);
+    pCannon->SetSceneElement(nullptr);
+    TShootingController* pController = pCannon->GetShootingController();
+    pController->GetStateMachine()->Initialize(true);
+    pCannon->Initialize(true);
+    pController->Initialize(true);
+    ExpectAssertions assertions;
+    pCannon->Activate();
+    pCannon->Deactivate();
+    EXPECT_EQ("", assertions.Expressions());
+}
+
 TEST_F(WorldCannonActorTest, ADyingCannonTakesItsAnimationWithIt)
 {
     auto* pCannon = MakeCannon<TWorldCannonActor>({0.0f, 0.0f, 10.0f});

@@ -231,6 +231,25 @@ TEST_F(FlowSplineTest, TheMarkerMovesByLengthAndTheFrameFollowsTheLength)
     EXPECT_NEAR(1.5f, pSpline->GetSpeedFactor(), 1e-4f);
 }
 
+// A marker whose package left its turtle unset was named at load: a spline leaves it where it is,
+// quietly. Made in code without one, the marker's step asserts.
+TEST_F(FlowSplineTest, AMarkerWithoutItsTurtleStaysWhereItIs)
+{
+    TSplineParts parts;
+    parts.sFile = WriteCurve("Uneven", UNEVEN_LINE);
+    TFlowSpline* pSpline = MakeSpline(parts);
+    for (const bool bReadFromPackage : {true, false}) {
+        SCOPED_TRACE(bReadFromPackage ? "read from a package" : "made in code");
+        auto* pMarker = Create<TFlowMarker>();
+        pMarker->Initialize(bReadFromPackage);
+        pMarker->SetElapsedTrack(2.5f);
+        ExpectAssertions expected;
+        pSpline->Advance(pMarker);
+        EXPECT_EQ(bReadFromPackage ? "" : "pTurtle != NULL", expected.Expressions());
+        EXPECT_FLOAT_EQ(2.5f, pMarker->GetElapsedTrack());
+    }
+}
+
 TEST_F(FlowSplineTest, StandingAtTheStartTellsTheBeginAndResetsTheCameraPoints)
 {
     TFlowSpline* pSpline = MakeCameraSpline({MakeTrigger(0.0f)});
