@@ -35,6 +35,12 @@ std::vector<const TAppState*> TAppStateMain::GetStatesRun() const
     return {m_pStateGame.GetLivePtr(), m_pStateAttractMode.GetLivePtr(), m_pStateEndMode.GetLivePtr()};
 }
 
+void TAppStateMain::Initialize(bool bPropertiesRead)
+{
+    TAppState::Initialize(bPropertiesRead);
+    m_bReadFromPackage = bPropertiesRead;
+}
+
 bool TAppStateMain::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, const TMessage* pMessage)
 {
     switch (pInfo->nCurrentState) {
@@ -46,8 +52,10 @@ bool TAppStateMain::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, c
     case ID_MAINSTATE_AttractMode:
         switch (pMessage->nId) {
         case MSG_Entry:
-            // A missing state is reported; none runs, and the next update moves on.
-            TAV_ASSERT(m_pStateAttractMode != NULL);
+            // A missing state is reported, unless its package line did; none runs, and the next
+            // update moves on.
+            if (!m_bReadFromPackage)
+                TAV_ASSERT(m_pStateAttractMode != NULL);
             SetSubState(m_pStateAttractMode.GetLivePtr());
             return true;
         case MSG_Update:
@@ -71,7 +79,8 @@ bool TAppStateMain::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, c
     case ID_MAINSTATE_GameQuitting:
         switch (pMessage->nId) {
         case MSG_Entry:
-            TAV_ASSERT(m_pStateEndMode != NULL);
+            if (!m_bReadFromPackage)
+                TAV_ASSERT(m_pStateEndMode != NULL);
             SetSubState(m_pStateEndMode.GetLivePtr());
             return true;
         case MSG_Update:

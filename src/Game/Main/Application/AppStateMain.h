@@ -10,6 +10,7 @@ class TAppStateMain : public TAppState {
     TAV_DECLARE_FIELDS();
 
 public:
+    void Initialize(bool bPropertiesRead) override;
     bool HandleStateEvent(TStateMachine* pMachine, TStateMachineInfo* pInfo, const TMessage* pMessage) override;
     // The game, attract mode and end mode states; a package that names one that would run this
     // state inside itself is refused at its line.
@@ -27,4 +28,6 @@ private:
     TRawPtr<TAppState> m_pStateGame;
     TRawPtr<TAppState> m_pStateAttractMode;
     TRawPtr<TAppState> m_pStateEndMode;
+    // A package that left the attract or end mode unset named it at load.
+    bool m_bReadFromPackage = false;
 };

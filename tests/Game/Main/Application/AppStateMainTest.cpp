@@ -101,20 +101,27 @@ TEST_F(AppStateMainTest, ExitIsHandledInAttractModeOnly)
     EXPECT_FALSE(Handle(GLOBAL_STATE, MSG_Update));
 }
 
-// A missing sub-state is reported when its state is entered; none runs and the next frame moves
-// on as if it had finished.
+// A missing sub-state is reported when its state is entered, unless a package left it unset and
+// its line named it at load (attract and end mode); none runs and the next frame moves on as if it
+// had finished.
 TEST_F(AppStateMainTest, MissingSubStateIsReportedAndSkipped)
 {
     struct Case {
         const char* pMissing;
+        bool bReadFromPackage;
         const char* pExpression;
     };
-    const Case aCases[] = {{"attract", "m_pStateAttractMode != NULL"},
-                           {"game", "m_pStateGame != NULL"},
-                           {"end", "m_pStateEndMode != NULL"}};
+    const Case aCases[] = {{"attract", false, "m_pStateAttractMode != NULL"},
+                           {"game", false, "m_pStateGame != NULL"},
+                           {"end", false, "m_pStateEndMode != NULL"},
+                           {"attract", true, ""},
+                           {"game", true, "m_pStateGame != NULL"},
+                           {"end", true, ""}};
     for (const Case& c : aCases) {
-        SCOPED_TRACE(c.pMissing);
+        SCOPED_TRACE(std::string(c.pMissing) + (c.bReadFromPackage ? " read from a package" : " made in code"));
         TAppStateMain* pMain = Create<TAppStateMain>();
+        if (c.bReadFromPackage)
+            pMain->Initialize(true);
         for (const char* pName : {"attract", "game", "end"}) {
             TTestState* pState = std::string(pName) == c.pMissing ? nullptr : MakeState(pName, 1);
             if (std::string(pName) == "attract")
@@ -129,8 +136,7 @@ TEST_F(AppStateMainTest, MissingSubStateIsReportedAndSkipped)
         for (int nFrame = 0; nFrame < 10 && !pMain->GetIsDone(); ++nFrame)
             RunFrame(pMain);
         EXPECT_TRUE(pMain->GetIsDone());
-        ASSERT_EQ(1u, expected.Count());
-        EXPECT_EQ(c.pExpression, expected.Captured()[0].sExpression);
+        EXPECT_EQ(c.pExpression, expected.Expressions());
         EXPECT_EQ(std::string::npos, TakeLog().find(std::string(c.pMissing) + ":"));
     }
 }
