@@ -38,12 +38,15 @@ bool TStateMachine::HasHandler() const
     return m_StateMachineInfo.pProcessStateMachine != nullptr || m_StateMachineInfo.pInClassProcessStateMachine != nullptr;
 }
 
-void TStateMachine::Start(bool)
+void TStateMachine::Start(bool bPropertiesRead)
 {
     m_bStartPending = false;
     m_bStarted = true;
-    TAV_ASSERT((m_StateMachineInfo.pProcessStateMachine != NULL) ||
-               (m_StateMachineInfo.pInClassProcessStateMachine != NULL));
+    // The owner that should have bound a machine read from a package lacks its link to it, which
+    // the owner's load named at its line: the machine runs without states, unreported again.
+    if (!bPropertiesRead)
+        TAV_ASSERT((m_StateMachineInfo.pProcessStateMachine != NULL) ||
+                   (m_StateMachineInfo.pInClassProcessStateMachine != NULL));
     DeliverMessage(MSG_Entry, GetReceiverInterface(), GetReceiverInterface());
 }
 
@@ -53,7 +56,7 @@ void TStateMachine::Restart()
     m_StateMachineInfo.nNextState = GLOBAL_STATE;
     m_StateMachineInfo.bChangeState = false;
     if (m_bStartPending)
-        Start(false);
+        Start(true);
     else
         DeliverMessage(MSG_Entry, GetReceiverInterface(), GetReceiverInterface());
 }
@@ -67,7 +70,7 @@ void TStateMachine::Update(float fFrameTime)
 bool TStateMachine::HandleMessage(const TMessage& message)
 {
     if (m_bStartPending)
-        Start(false);
+        Start(true);
     if (!ProcessStateMachine(message))
         return TActivity::HandleMessage(message);
     SwitchStates();

@@ -36,7 +36,8 @@ public:
     // handler starts at its first message instead. A started machine initialised again (read back
     // over itself) goes on in its state.
     void Initialize(bool bPropertiesRead) override;
-    // Reports a missing handler, then delivers MSG_Entry in the current state; the flag is not used.
+    // Reports a missing handler of a machine made in code, then delivers MSG_Entry in the current
+    // state. A package read names the owner that lacks its link to the machine.
     void Start(bool bPropertiesRead);
     // Back to GLOBAL_STATE with nothing pending, entered again; the state left gets no exit. A
     // machine whose start waits is started.

@@ -76,6 +76,13 @@ public:
 
     // The target, or NULL when there is none or it died: for holders that outlive their targets.
     T* GetLivePtr() const { return IsLive(m_pSubject) ? GetPtr() : nullptr; }
+    // The target of a link its holder cannot work without. A holder read from a package had an
+    // unset link named at its line as it loaded, and answers NULL quietly; one made in code
+    // asserts, its only report. A dead target was reported as it died.
+    T* GetUnlessNamedAtLoad(bool bHolderReadFromPackage) const
+    {
+        return !bHolderReadFromPackage && m_pSubject == nullptr ? Get() : GetLivePtr();
+    }
 
     // The TInstance part of a T, or of the instance behind an interface T; NULL and
     // TAV_INVALID_PTR pass unchanged.

@@ -18,6 +18,7 @@ TAV_PROPERTIES(TSoundListener) {
 }
 
 int32_t TSoundListener::s_nNumListeners = 0;
+int32_t TSoundListener::s_nReadWithoutManager = 0;
 
 TSoundListener::TSoundListener() : m_nListenerIndex(s_nNumListeners++) {}
 
@@ -25,6 +26,7 @@ TSoundListener::~TSoundListener()
 {
     m_nListenerIndex = -1;
     --s_nNumListeners;
+    CountAsReadWithoutManager(false);
     if (TSoundMgr* pSoundMgr = GetSoundMgr())
         pSoundMgr->RemoveListener(this);
 }
@@ -33,8 +35,18 @@ void TSoundListener::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
     // Without its manager (the package's load named it) the listener hears nothing.
-    if (TSoundMgr* pSoundMgr = GetSoundMgr())
+    TSoundMgr* pSoundMgr = GetSoundMgr();
+    if (pSoundMgr != nullptr)
         pSoundMgr->AddListener(this);
+    CountAsReadWithoutManager(bPropertiesRead && pSoundMgr == nullptr);
+}
+
+void TSoundListener::CountAsReadWithoutManager(bool bCount)
+{
+    if (bCount == m_bCountedWithoutManager)
+        return;
+    m_bCountedWithoutManager = bCount;
+    s_nReadWithoutManager += bCount ? 1 : -1;
 }
 
 void TSoundListener::SetOrientation(const RwMatrix* pMatrix)

@@ -43,17 +43,24 @@ public:
 
     // How many listeners exist.
     static int32_t GetNumListeners() { return s_nNumListeners; }
+    // Whether a listener lives that a package left without its manager, which its load named at
+    // the listener's line: the manager that finds no listener of its own need not report again.
+    static bool AnyReadWithoutManager() { return s_nReadWithoutManager > 0; }
 
 private:
+    // Counts the listener among those read without a manager, or takes it out.
+    void CountAsReadWithoutManager(bool bCount);
 
     // Selects this listener in the kit and sends its position, velocity and directions, in the
     // engine's coordinates.
     void UpdateAttributes();
 
     static int32_t s_nNumListeners;
+    static int32_t s_nReadWithoutManager;
 
     TMatrix m_Orientation;
     TVector3 m_Velocity = TVector3::Zero;
     int32_t m_nListenerIndex;
     TRawPtr<TSoundMgr> m_pSoundMgr;
+    bool m_bCountedWithoutManager = false;
 };

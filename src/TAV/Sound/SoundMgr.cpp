@@ -4,6 +4,7 @@
 #include "TAV/Core/Assert.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
+#include "TAV/Sound/SoundListener.h"
 #include "TAV/Sound/SoundSource.h"
 
 TAV_IMPLEMENT_CLASS(TSoundMgr, TInstance, FACTORY_PRIORITY_SOUND_MANAGER, 0);
@@ -54,7 +55,12 @@ void TSoundMgr::SetMasterPitch(float fPitch)
 TSoundListener* TSoundMgr::GetListener() const
 {
     std::span<TSoundListener* const> aListeners = m_Listeners.GetEntries();
-    if (!TAV_ASSERT_MSG(!aListeners.empty(), "SoundMgr has no listener"))
+    if (aListeners.empty()) {
+        // A listener whose package left this manager out was named at its line: the game's
+        // sources go unheard without a report each time they ask.
+        if (!TSoundListener::AnyReadWithoutManager())
+            TAV_ASSERT_MSG(!aListeners.empty(), "SoundMgr has no listener");
         return NULL;
+    }
     return aListeners.front();
 }

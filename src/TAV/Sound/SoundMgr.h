@@ -41,7 +41,7 @@ public:
     void SetInitialised(bool bInitialised) { m_bInitialised = bInitialised; }
 
     // The first registered listener: the one the game's sources are heard by. Without one it
-    // asserts and answers NULL.
+    // answers NULL, and asserts unless a listener's package line already named the gap.
     TSoundListener* GetListener() const;
 
     // Called by the sound objects themselves as they are initialised and destroyed.

@@ -20,9 +20,11 @@
 #include "Game/Main/Actors/LocalSpawner.h"
 #include "Game/Main/Actors/MidbossActor.h"
 #include "Game/Main/Actors/MidbossCannonActor.h"
+#include "Game/Main/Actors/PlayerProfile.h"
 #include "Game/Main/Actors/RelativeSplineAnimationAsset.h"
 #include "Game/Main/Actors/SectionScript.h"
 #include "Game/Main/Actors/WorldCannonActor.h"
+#include "Game/Main/Application/AppStatePlayMovie.h"
 #include "Game/Main/SceneElements/FlowLookAt.h"
 #include "Game/Main/SceneElements/FlowMarker.h"
 #include "Game/Main/SceneElements/FlowSection.h"
@@ -80,6 +82,9 @@ TEST_F(RequiredReferencesTest, EachClassDeclaresWhatItCannotWorkWithout)
         {TInputControllerFighter::GetFactory(), "GamePlaneActor; FighterActor; FighterShootingBehavior"},
         {TFlowMarker::GetFactory(), "FlowTurtleDirected"},
         {TSoundListener::GetFactory(), "SoundMgr"},
+        {TPlayerProfile::GetFactory(), "InputSettings; GameSettings"},
+        {TPlayerGameSettings::GetFactory(), "LastLevel"},
+        {TAppStatePlayMovie::GetFactory(), "MovieCategory"},
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.pFactory->GetName());
@@ -122,6 +127,9 @@ TEST_F(RequiredReferencesTest, AnEmptiedReferenceIsNamedAtItsLineAndTheClassStan
         {"TFlowMarker", "FlowTurtleDirected"},
         {"TInputControllerFighter", "FighterActor"},
         {"TInputControllerFighter", "GamePlaneActor"},
+        {"TPlayerProfile", "InputSettings"},
+        {"TPlayerProfile", "GameSettings"},
+        {"TPlayerGameSettings", "LastLevel"},
     };
     uint32_t nId = 0x5E0;
     for (const auto& c : aCases) {

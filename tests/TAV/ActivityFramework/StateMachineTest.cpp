@@ -252,7 +252,9 @@ TEST_F(StateMachineTest, StartWithoutHandlerIsReportedAndOffersTheEntryOn)
 }
 
 // A machine read from a package or snapshot has no handler of its own: its owner binds one in
-// code, before or after the machine is initialised, or never. It starts when it first runs.
+// code, before or after the machine is initialised, or never (the owner lacks its link to the
+// machine, which the owner's load named at its line). It starts when it first runs, and a machine
+// never bound says nothing more.
 enum class Binding { BEFORE_INITIALIZE, AFTER_INITIALIZE, NEVER };
 
 struct ReadMachineCase {
@@ -280,7 +282,7 @@ void PrintTo(const ReadMachineCase& test, std::ostream* pStream) { *pStream << t
 
 class StateMachineReadTest : public StateMachineTest, public testing::WithParamInterface<ReadMachineCase> {};
 
-TEST_P(StateMachineReadTest, StartsWhenItFirstRunsAndReportsAMissingHandlerThen)
+TEST_P(StateMachineReadTest, StartsWhenItFirstRunsBoundOrNot)
 {
     const ReadMachineCase& test = GetParam();
     TStateMachine* pMachine = Bind({{GLOBAL_STATE, MSG_Entry, true, A}, {A, MSG_Update, true, {}}, {A, 9, true, {}}});
@@ -304,10 +306,7 @@ TEST_P(StateMachineReadTest, StartsWhenItFirstRunsAndReportsAMissingHandlerThen)
         case Step::RESTART: pMachine->Restart(); break;
         case Step::START: break;
         }
-        EXPECT_EQ(expect.Expressions(), test.binding == Binding::NEVER
-                                            ? "(m_StateMachineInfo.pProcessStateMachine != NULL) || "
-                                              "(m_StateMachineInfo.pInClassProcessStateMachine != NULL)"
-                                            : "");
+        EXPECT_EQ(expect.Expressions(), "");
     }
     EXPECT_EQ(TakeLog(), test.pLogAtFirstRun);
     // Started once: the next update runs in the state reached.

@@ -136,6 +136,26 @@ TEST_F(SoundListenerTest, AListenerWithoutManagerStandsIdle)
     EXPECT_EQ(TSoundListener::GetNumListeners(), 0);
 }
 
+// A manager without a listener answers none. It says so, unless a listener that a package left
+// without its manager lives: that listener's line named the gap as it loaded.
+TEST_F(SoundListenerTest, AManagerWithoutListenerIsQuietOnlyWhileAListenerReadWithoutItLives)
+{
+    Load("");
+    const std::string NO_LISTENER = "!aListeners.empty()";
+    for (const bool bReadFromPackage : {false, true}) {
+        SCOPED_TRACE(bReadFromPackage ? "read from a package" : "made in code");
+        auto* pListener = Create<TSoundListener>();
+        pListener->Initialize(bReadFromPackage);
+        ExpectAssertions expected;
+        EXPECT_EQ(Mgr()->GetListener(), nullptr);
+        EXPECT_EQ(expected.Expressions(), bReadFromPackage ? "" : NO_LISTENER);
+        DestroyNow(pListener);
+    }
+    ExpectAssertions expected;
+    EXPECT_EQ(Mgr()->GetListener(), nullptr);
+    EXPECT_EQ(expected.Expressions(), NO_LISTENER) << "the quiet left with the listener";
+}
+
 // A full snapshot brings every sound object back with its values and its registration.
 TEST_F(SoundListenerTest, AFullSnapshotRestoresTheSoundObjects)
 {

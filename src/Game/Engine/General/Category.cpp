@@ -11,6 +11,7 @@ void TSpawnArgs::Reset() { out_pInstance = nullptr; }
 void TCategory::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
+    m_bReadFromPackage = bPropertiesRead;
     OnPropertiesChanged();
     IGameHost* pApplication = IGameHost::Get();
     // Without an application there is no list to join.

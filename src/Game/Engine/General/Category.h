@@ -47,6 +47,13 @@ public:
     // Initialises the created objects, after which they run.
     virtual void InitializeInstance(TSpawnArgs& args);
 
+    // Read from a package, whose load named at their lines the links it left unset: what it
+    // spawns without them stays idle without reporting them again.
+    bool IsReadFromPackage() const { return m_bReadFromPackage; }
+
     // The link in the application's categories.
     TNode m_CategoryNode;
+
+private:
+    bool m_bReadFromPackage = false;
 };

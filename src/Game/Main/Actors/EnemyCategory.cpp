@@ -133,6 +133,8 @@ void TEnemyCategory::SetUpInstance(TSpawnArgs& args)
 
     pController->SetEmitter(pEnemy);
     pController->SetBulletCategory(GetBulletCategory());
+    if (IsReadFromPackage())
+        pController->MarkAsSetUpFromPackage();
 
     // Sources are heard by the game's one listener, when there is a sound manager at all.
     TSoundMgr* pSoundMgr = pApplication != nullptr ? pApplication->GetSoundMgr() : nullptr;

@@ -87,7 +87,7 @@ void TFighterShootingBehavior::UpdateSelf(float fFrameTime)
     // A fighter that died under the behaviour (a later package's load destroyed it) was reported
     // as it died, and one its package left unset was named at load: the behaviour stands idle.
     // Only code that made the behaviour without a fighter has no other report of it.
-    TFighterActor* pFighter = !m_bReadFromPackage && m_pFighter == 0 ? m_pFighter.Get() : m_pFighter.GetLivePtr();
+    TFighterActor* pFighter = m_pFighter.GetUnlessNamedAtLoad(m_bReadFromPackage);
     if (pFighter != nullptr) {
         const bool bAlive = pFighter->GetIsAlive();
         if (bAlive)
@@ -128,8 +128,7 @@ TBulletTargetHandler* TFighterShootingBehavior::FollowBulletTargetHandler() cons
 {
     // A handler the package left unset was named at load, and the fighter fires nothing; only
     // code that made the behaviour without one has no other report.
-    return !m_bReadFromPackage && m_pBulletTargetHandler == 0 ? m_pBulletTargetHandler.Get()
-                                                              : m_pBulletTargetHandler.GetLivePtr();
+    return m_pBulletTargetHandler.GetUnlessNamedAtLoad(m_bReadFromPackage);
 }
 
 void TFighterShootingBehavior::ChargeRockets(float fFrameTime)

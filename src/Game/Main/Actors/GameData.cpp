@@ -1,5 +1,6 @@
 #include "Game/Main/Actors/GameData.h"
 
+#include "TAV/Core/Assert.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -12,18 +13,35 @@ TAV_PROPERTIES(TGameData) {
     TAV_LIST_PROPERTY(POINTER, "CurPlayerProfileList", GetCurPlayerProfileList);
 }
 
+void TGameData::Initialize(bool bPropertiesRead)
+{
+    TInstance::Initialize(bPropertiesRead);
+    m_bReadFromPackage = bPropertiesRead;
+}
+
 TStaticLevelData* TGameData::GetLevelToPlay()
 {
-    if (!TAV_ASSERT(!m_CurPlayerProfileList.empty()))
+    const bool bNamedAtLoad = m_bReadFromPackage;
+    if (m_CurPlayerProfileList.empty()) {
+        if (!bNamedAtLoad)
+            TAV_ASSERT(!m_CurPlayerProfileList.empty());
         return nullptr;
+    }
     TPlayerProfile* pPlayerProfile = m_CurPlayerProfileList[0];
-    if (!TAV_ASSERT(pPlayerProfile != NULL))
+    if (pPlayerProfile == nullptr) {
+        if (!bNamedAtLoad)
+            TAV_ASSERT(pPlayerProfile != NULL);
         return nullptr;
+    }
     TPlayerGameSettings* pGameSettings = pPlayerProfile->GetGameSettings();
-    if (!TAV_ASSERT(pGameSettings != NULL))
+    if (pGameSettings == nullptr) {
+        if (!bNamedAtLoad)
+            TAV_ASSERT(pGameSettings != NULL);
         return nullptr;
+    }
     TStaticLevelData* pLastLevel = pGameSettings->GetLastLevel();
-    TAV_ASSERT(pLastLevel != NULL);
+    if (pLastLevel == nullptr && !bNamedAtLoad)
+        TAV_ASSERT(pLastLevel != NULL);
     return pLastLevel;
 }
 

@@ -22,13 +22,19 @@ public:
     TReferenceList<TPlayerProfile>& GetPlayerProfileList() { return m_PlayerProfileList; }
     TReferenceList<TPlayerProfile>& GetCurPlayerProfileList() { return m_CurPlayerProfileList; }
 
+    void Initialize(bool bPropertiesRead) override;
+
     // The level that a game plays: the last level in the game settings of the first current
     // player. A missing link (no current player, a profile without game settings, settings
-    // without a last level) is reported and answers NULL.
+    // without a last level) answers NULL; it is reported here only for data made in code, since
+    // the load of a package names each at its line.
     TStaticLevelData* GetLevelToPlay();
+    // Read from a package: its load named each gap in the lists and in the profiles' settings.
+    bool IsReadFromPackage() const { return m_bReadFromPackage; }
 
 private:
     TReferenceList<TStaticLevelData> m_LevelList;
     TReferenceList<TPlayerProfile> m_PlayerProfileList;
     TReferenceList<TPlayerProfile> m_CurPlayerProfileList;
+    bool m_bReadFromPackage = false;
 };

@@ -27,6 +27,7 @@
 class TActivity;
 class TAppStateGame;
 class TCollisionSoup;
+class TGameData;
 class TGameLevelData;
 class TGamePlaneActor;
 class THUD;
@@ -141,7 +142,9 @@ public:
     void SetRenderWatch(bool bRenderWatch) { m_bRenderWatch = bRenderWatch; }
 
 private:
-    void ReportNoLevelData(const TStaticLevelData* pLevelToPlay);
+    // Why the level has no data to play, at the package line of the instance that tells: the game
+    // data when it chose no level, else this level.
+    void ReportNoLevelData(const TGameData* pGameData, const TStaticLevelData* pLevelToPlay);
     // True while at least one fighter of the game plane is enabled.
     bool IsAnyFighterEnabled();
     // Fires the current section script's end (or next) event with the game plane's flow marker.

@@ -153,12 +153,21 @@ void TInputControllerFighter::Start()
                    static_cast<int>(nPlayerIndex), pFighter->GetName());
         return;
     }
+    // Game data read from a package named a missing profile or input settings at its line: the
+    // fighter stays unsteered. Only data made in code has no other report of it.
+    const bool bNamedAtLoad = pGameData->IsReadFromPackage();
     TPlayerProfile* pPlayerProfile = aProfiles[static_cast<size_t>(nPlayerIndex)];
-    if (!TAV_ASSERT(pPlayerProfile != NULL))
+    if (pPlayerProfile == nullptr) {
+        if (!bNamedAtLoad)
+            TAV_ASSERT(pPlayerProfile != NULL);
         return;
+    }
     TPlayerInputSettings* pInputSettings = pPlayerProfile->GetInputSettings();
-    if (!TAV_ASSERT(pInputSettings != NULL))
+    if (pInputSettings == nullptr) {
+        if (!bNamedAtLoad)
+            TAV_ASSERT(pInputSettings != NULL);
         return;
+    }
     const EInputDevice nDevice = pInputSettings->GetDevice();
     if (!TAV_ASSERT(nDevice != INPUT_DEVICE_INVALID))
         return;

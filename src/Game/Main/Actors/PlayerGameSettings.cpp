@@ -7,7 +7,7 @@ TAV_IMPLEMENT_CLASS(TPlayerGameSettings, TInstance, FACTORY_PRIORITY_DATA, 1);
 TAV_IMPLEMENT_FIELDS(TPlayerGameSettings, TInstance);
 
 TAV_PROPERTIES(TPlayerGameSettings) {
-    TAV_PROPERTY(POINTER, "LastLevel", GetLastLevel, SetLastLevel);
+    TAV_REQUIRED_PROPERTY(POINTER, "LastLevel", GetLastLevel, SetLastLevel);
 }
 
 template <class TArchive>

@@ -8,9 +8,9 @@ TAV_IMPLEMENT_FIELDS(TPlayerProfile, TInstance);
 
 TAV_PROPERTIES(TPlayerProfile) {
     TAV_PROPERTY(STRING, "Name", GetProfileName, SetProfileName);
-    TAV_PROPERTY(POINTER, "InputSettings", GetInputSettings, SetInputSettings);
+    TAV_REQUIRED_PROPERTY(POINTER, "InputSettings", GetInputSettings, SetInputSettings);
     TAV_PROPERTY(POINTER, "SoundSettings", GetSoundSettings, SetSoundSettings);
-    TAV_PROPERTY(POINTER, "GameSettings", GetGameSettings, SetGameSettings);
+    TAV_REQUIRED_PROPERTY(POINTER, "GameSettings", GetGameSettings, SetGameSettings);
     TAV_PROPERTY(POINTER, "GraphicsSettings", GetGraphicsSettings, SetGraphicsSettings);
     TAV_PROPERTY(BOOLEAN, "DebugDrawSplines", GetDebugDrawSplines, SetDebugDrawSplines);
     TAV_PROPERTY(BOOLEAN, "TurnOffWaves", GetTurnOffWaves, SetTurnOffWaves);

@@ -58,9 +58,10 @@ TShootingController::~TShootingController() { m_OnTargetDestructed.UnsubscribeAl
 void TShootingController::Initialize(bool bPropertiesRead)
 {
     TActorController::Initialize(bPropertiesRead);
-    m_bReadFromPackage = bPropertiesRead;
+    // A spawned controller is initialised as made in code, after its category marked it.
+    m_bReadFromPackage = m_bReadFromPackage || bPropertiesRead;
     // Read from a package, a controller without its bullet category has been named at its line.
-    if (!bPropertiesRead)
+    if (!m_bReadFromPackage)
         TAV_ASSERT(m_pBulletCategory != NULL);
     // A target read from a package is watched as one set in code.
     if (TActor* pTarget = GetTarget())
@@ -73,7 +74,7 @@ TEnemyActor* TShootingController::GetEmitter() const { return m_pEmitter.GetLive
 
 TEnemyActor* TShootingController::FollowEmitter() const
 {
-    return !m_bReadFromPackage && m_pEmitter == 0 ? m_pEmitter.Get() : m_pEmitter.GetLivePtr();
+    return m_pEmitter.GetUnlessNamedAtLoad(m_bReadFromPackage);
 }
 
 void TShootingController::SetEmitter(TEnemyActor* pEmitter) { m_pEmitter.Assign(pEmitter); }

@@ -34,7 +34,8 @@ public:
     TShootingController();
     ~TShootingController() override;
 
-    // The activity's initialisation, then asserts the bullet category; a target read from a
+    // The activity's initialisation, then asserts the bullet category of a controller made in code
+    // (a package names a missing one at its line); a target read from a
     // package is watched for its death, and a machine named by "StateMachine" gets this
     // controller's handler.
     void Initialize(bool bPropertiesRead) override;
@@ -61,6 +62,9 @@ public:
     void SetStateMachine(TStateMachine* pStateMachine);
     TBulletCategory* GetBulletCategory() const;
     void SetBulletCategory(TBulletCategory* pBulletCategory);
+    // Set up by a category that a package read: what the category hands on, or leaves unset, was
+    // named at its line, as the controller's own properties would be.
+    void MarkAsSetUpFromPackage() { m_bReadFromPackage = true; }
 
     TEventHandler m_OnTargetDestructed;
 

@@ -79,9 +79,19 @@ void TWaveSpawner::SetPickupSpawner(TPickupSpawner* pSpawner) { m_pPickupSpawner
 void TWaveSpawner::Initialize(bool bPropertiesRead)
 {
     TInstance::Initialize(bPropertiesRead);
+    m_bReadFromPackage = bPropertiesRead;
     if (GetSpawnedParent() == nullptr)
         if (TGamePlaneActor* pPlane = TGameLevel::GetCurrentGamePlane())
             SetSpawnedParent(pPlane->GetSceneNode());
+}
+
+TWaveCategory* TWaveSpawner::FollowWaveCategory() const
+{
+    // A category that died was reported by its pointer, and one that the package left unset at
+    // its line as it loaded; only code that made the spawner without one has no other report.
+    if (m_pWaveCategory == 0 && !m_bReadFromPackage)
+        TAV_ASSERT(m_pWaveCategory != NULL);
+    return GetWaveCategory();
 }
 
 bool TWaveSpawner::AreWavesOn()
@@ -102,9 +112,8 @@ void TWaveSpawner::OnStart(TTriggerHandlerData* pTriggerHandlerData)
         return;
     if (pTriggerHandlerData->m_pFlowMarker->GetId() != ID_GamePlaneFlowMarker)
         return;
-    TWaveCategory* pWaveCategory = GetWaveCategory();
-    // A category that died was reported by its pointer.
-    if (!TAV_ASSERT(m_pWaveCategory != NULL) || pWaveCategory == nullptr)
+    TWaveCategory* pWaveCategory = FollowWaveCategory();
+    if (pWaveCategory == nullptr)
         return;
     TGameLevel* pLevel = TGameLevel::GetCurrent();
     TClock* pClock = pLevel != nullptr ? pLevel->GetLevelClock() : nullptr;
@@ -134,15 +143,19 @@ void TWaveSpawner::OnSpawnCountElapsed(TTimer*)
 {
     // A wave that cannot spawn its group ends here, reported, instead of waiting on a timer
     // that nothing re-arms.
-    TWaveCategory* pWaveCategory = GetWaveCategory();
-    if (!TAV_ASSERT(m_pWaveCategory != NULL) || pWaveCategory == nullptr) {
+    TWaveCategory* pWaveCategory = FollowWaveCategory();
+    if (pWaveCategory == nullptr) {
         m_pTimer.Reset();
         return;
     }
     TWaveEnemyCategory* pEnemyCategory = pWaveCategory->GetEnemyCategory();
     TGameLevel* pLevel = TGameLevel::GetCurrent();
     TGamePlaneActor* pPlane = pLevel != nullptr ? pLevel->GetGamePlaneActor() : nullptr;
-    if (!TAV_ASSERT(pEnemyCategory != NULL) ||
+    // A wave category that a package read named its missing enemy category at its line: the wave
+    // ends without a report of its own.
+    if (pEnemyCategory == nullptr && !pWaveCategory->IsReadFromPackage())
+        TAV_ASSERT(pEnemyCategory != NULL);
+    if (pEnemyCategory == nullptr ||
         !TAV_ASSERT_MSG(pPlane != NULL, "a wave spawns only in a running game level with its game plane")) {
         m_pTimer.Reset();
         return;

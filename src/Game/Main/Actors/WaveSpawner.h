@@ -77,6 +77,8 @@ public:
 private:
     // True unless the first current player's profile turns waves off.
     static bool AreWavesOn();
+    // The live category, asserting on none only for a spawner made in code.
+    TWaveCategory* FollowWaveCategory() const;
 
     TRawPtr<TWaveCategory> m_pWaveCategory;
     TOwnedPtr<TTimer> m_pTimer;
@@ -86,4 +88,5 @@ private:
     float m_fCurrentSplineIndex = 0.0f;
     TRawPtr<TSceneNode> m_pSpawnedParent;
     TRawPtr<TPickupSpawner> m_pPickupSpawner;
+    bool m_bReadFromPackage = false;
 };

@@ -29,6 +29,12 @@ void TAppStatePlayMovie::ExchangeProperties(TArchive* pArchive)
     ExchangeNamedValue(pArchive, "Loop", m_bLoop);
 }
 
+void TAppStatePlayMovie::Initialize(bool bPropertiesRead)
+{
+    TAppState::Initialize(bPropertiesRead);
+    m_bReadFromPackage = bPropertiesRead;
+}
+
 bool TAppStatePlayMovie::HandleStateEvent(TStateMachine*, TStateMachineInfo* pInfo, const TMessage* pMessage)
 {
     switch (pInfo->nCurrentState) {
@@ -49,7 +55,8 @@ bool TAppStatePlayMovie::HandleStateEvent(TStateMachine*, TStateMachineInfo* pIn
 
 void TAppStatePlayMovie::StartMovie()
 {
-    TMovieCategory* pCategory = m_pMovieCategory.Get();
+    // Without its category nothing plays, and the state ends at its first render.
+    TMovieCategory* pCategory = m_pMovieCategory.GetUnlessNamedAtLoad(m_bReadFromPackage);
     if (pCategory == nullptr)
         return;
     TSpawnArgs* pArgs = pCategory->CreateSpawnArgs();
@@ -80,9 +87,9 @@ void TAppStatePlayMovie::UpdateSkipButton(float fFrameTime)
 
 void TAppStatePlayMovie::Render()
 {
-    TMovie* pMovie = m_pMovie.Get();
+    TMovie* pMovie = m_pMovie.GetLivePtr();
     if (pMovie == nullptr) {
-        // The spawn failed (reported): nothing plays, and the state ends.
+        // No category or a failed spawn (each reported): nothing plays, and the state ends.
         SetIsDone(true);
         return;
     }
@@ -104,7 +111,7 @@ void TAppStatePlayMovie::Render()
 
 void TAppStatePlayMovie::EndMovie()
 {
-    TMovie* pMovie = m_pMovie.Get();
+    TMovie* pMovie = m_pMovie.GetLivePtr();
     if (pMovie != nullptr) {
         pMovie->Stop();
         m_pMovie.Reset();

@@ -29,12 +29,12 @@ public:
     // A or START on pad 1, bound at the first start.
     const TInputButton& GetSkipButton() const { return m_SkipButton; }
 
+    void Initialize(bool bPropertiesRead) override;
     bool HandleStateEvent(TStateMachine* pMachine, TStateMachineInfo* pInfo, const TMessage* pMessage) override;
     void Render() override;
     // Updates the skip button.
     void OnBeginFrame(float fFrameTime) override;
     void OnEndFrame(float) override {}
-
 
 private:
 
@@ -49,4 +49,5 @@ private:
     bool m_bLoop = false;
     TRawPtr<TMovie> m_pMovie;
     TInputButton m_SkipButton;
+    bool m_bReadFromPackage = false;
 };

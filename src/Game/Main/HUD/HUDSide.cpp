@@ -108,19 +108,10 @@ void THUDSide::Initialize(bool bPropertiesRead)
         add(pBackdrop);
 }
 
-template <class T>
-T* THUDSide::GetLink(const TRawPtr<T>& pLink) const
-{
-    // The code that made the panel has no other report of a link it forgot.
-    if (!m_bReadFromPackage && pLink == 0)
-        return pLink.Get();
-    return pLink.GetLivePtr();
-}
-
 void THUDSide::Update(float fFrameTime)
 {
-    const THUD* pHUD = GetLink(m_pHUD);
-    const TFighterActor* pFighter = GetLink(m_pFighter);
+    const THUD* pHUD = m_pHUD.GetUnlessNamedAtLoad(m_bReadFromPackage);
+    const TFighterActor* pFighter = m_pFighter.GetUnlessNamedAtLoad(m_bReadFromPackage);
     if (pHUD == nullptr || pFighter == nullptr)
         return;
     Fade(*pHUD, *pFighter, fFrameTime);
@@ -151,9 +142,9 @@ void THUDSide::Fade(const THUD& hud, const TFighterActor& fighter, float fFrameT
 void THUDSide::UpdateBars(const THUD& hud, const TFighterActor& fighter, float fFrameTime)
 {
     const float fRate = hud.GetSliderChangeSpeed();
-    TSceneHUDBody* pOrganicBar = GetLink(m_pOrganicBar);
-    TSceneHUDBody* pMechanicBar = GetLink(m_pMechanicBar);
-    TSceneHUDBody* pHealthBar = GetLink(m_pHealthBar);
+    TSceneHUDBody* pOrganicBar = m_pOrganicBar.GetUnlessNamedAtLoad(m_bReadFromPackage);
+    TSceneHUDBody* pMechanicBar = m_pMechanicBar.GetUnlessNamedAtLoad(m_bReadFromPackage);
+    TSceneHUDBody* pHealthBar = m_pHealthBar.GetUnlessNamedAtLoad(m_bReadFromPackage);
     if (const TMutationLevel* pMutation = fighter.GetMutationLevel()) {
         FollowValue(pOrganicBar, pMutation->GetNormalizedOrganicLevel(), fRate, fFrameTime);
         FollowValue(pMechanicBar, pMutation->GetNormalizedMechanicLevel(), fRate, fFrameTime);

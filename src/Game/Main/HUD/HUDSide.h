@@ -68,10 +68,6 @@ public:
     float GetFadeSpeed() const { return m_fFadeSpeed; }
 
 private:
-    // The link's target, or NULL when it is unset or dead; asserts on an unset one of a panel made
-    // in code.
-    template <class T>
-    T* GetLink(const TRawPtr<T>& pLink) const;
     void Fade(const THUD& hud, const TFighterActor& fighter, float fFrameTime);
     void UpdateBars(const THUD& hud, const TFighterActor& fighter, float fFrameTime);
     // Puts the display's life texture on every life plane and shows as many as lives are left.

@@ -12,6 +12,7 @@
 #include "TAV/Core/EventKind.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Core/CookieList.h"
+#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/FastCast.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
@@ -210,11 +211,16 @@ void TFlowSection::SetStartSpline(TFlowSpline* pStartSpline) { m_pStartSpline.As
 void TFlowSection::Initialize(bool bPropertiesRead)
 {
     TSceneNode::Initialize(bPropertiesRead);
-    // A list item that names no spline is a broken link in the package: it is left out.
+    // A list item that names no spline is a broken link in the package, named at its line as it
+    // was read: it is left out. Only a section made in code has no other report of a gap.
     const size_t nListed = m_SplineList.size();
     m_SplineList.Remove(nullptr);
-    TAV_ASSERT_MSG(m_SplineList.size() == nListed, "a flow section lists an instance that is no flow spline");
-    TAV_ASSERT(m_SplineList . size ( ) > 0);
+    m_bReadFromPackage = bPropertiesRead;
+    m_bPackageListedNone = bPropertiesRead && nListed == 0;
+    if (!bPropertiesRead) {
+        TAV_ASSERT_MSG(m_SplineList.size() == nListed, "a flow section lists an instance that is no flow spline");
+        TAV_ASSERT(m_SplineList . size ( ) > 0);
+    }
 
     if (m_pStartSpline == 0 && !m_SplineList.empty())
         m_pStartSpline.Assign(m_SplineList.front());
@@ -228,6 +234,13 @@ void TFlowSection::Initialize(bool bPropertiesRead)
         m_OnEndOfSpline.FindOrSubscribe(&pSpline->m_EndOfSplineEvent);
         m_OnBeginOfSpline.FindOrSubscribe(&pSpline->m_BeginOfSplineEvent);
     }
+}
+
+void TFlowSection::Check(IErrorReporter* pReporter)
+{
+    TSceneNode::Check(pReporter);
+    TPropertyCheck check(pReporter, this);
+    check.That("SplineList", !m_bPackageListedNone, "lists no flow spline: the section has no path to fly");
 }
 
 void TFlowSection::CollectCookies(TCookieList* pCookies)
@@ -255,16 +268,26 @@ RwMatrix* TFlowSection::GetCameraFrame(const RwV3d* pPosition)
 
 void TFlowSection::SetMarkerToStart(TFlowMarker* pFlowMarker)
 {
-    TFlowSpline* pStart = GetStartSpline();
-    if (TAV_ASSERT(pStart != NULL) && TAV_ASSERT(pFlowMarker != NULL))
+    TFlowSpline* pStart = StartSplineToFollow();
+    if (pStart != nullptr && TAV_ASSERT(pFlowMarker != NULL))
         pStart->SetMarkerToStart(pFlowMarker);
 }
 
 void TFlowSection::SetMarkerToEnd(TFlowMarker* pFlowMarker)
 {
-    TFlowSpline* pStart = GetStartSpline();
-    if (TAV_ASSERT(pStart != NULL) && TAV_ASSERT(pFlowMarker != NULL))
+    TFlowSpline* pStart = StartSplineToFollow();
+    if (pStart != nullptr && TAV_ASSERT(pFlowMarker != NULL))
         pStart->SetMarkerToEnd(pFlowMarker);
+}
+
+TFlowSpline* TFlowSection::StartSplineToFollow() const
+{
+    TFlowSpline* pStart = GetStartSpline();
+    // Read from a package, a section without splines had them named at its lines as it loaded,
+    // and the marker stays where it is; only code that made it so has no other report.
+    if (pStart == nullptr && !m_bReadFromPackage)
+        TAV_ASSERT(pStart != NULL);
+    return pStart;
 }
 
 void TFlowSection::OnBeginOfSpline(TFlowMarker* pFlowMarker, TFlowSpline* pFlowSpline)

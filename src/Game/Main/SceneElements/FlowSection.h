@@ -38,6 +38,8 @@ public:
     // the section is directed and subscribes its handlers to every spline's begin and end, dropping
     // the subscriptions a package gave them.
     void Initialize(bool bPropertiesRead) override;
+    // Names, at the section's line, a package that listed no spline at all.
+    void Check(IErrorReporter* pReporter) override;
     void CollectCookies(TCookieList* pCookies) override;
 
     // Decided once at Initialize; false before.
@@ -89,10 +91,14 @@ private:
     void RecordEndOfSection(TFlowMarker* pFlowMarker);
     // The seeking marker's step: placed on the start spline it starts tracking, else flies on.
     void SeekStartSpline(TFlowMarker* pFlowMarker);
+    // The start spline, asserting on none only for a section made in code.
+    TFlowSpline* StartSplineToFollow() const;
 
     TReferenceList<TFlowSpline> m_SplineList;
     TRawPtr<TSectionScript> m_pSectionScript;
     TRawPtr<TFlowSpline> m_pStartSpline;
     bool m_bUsed = false;
     bool m_bDirected = false;
+    bool m_bReadFromPackage = false;
+    bool m_bPackageListedNone = false;
 };

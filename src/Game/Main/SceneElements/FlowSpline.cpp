@@ -115,6 +115,7 @@ TFlowSpline::~TFlowSpline() = default;
 void TFlowSpline::Initialize(bool bPropertiesRead)
 {
     TSceneNode::Initialize(bPropertiesRead);
+    m_bReadFromPackage = bPropertiesRead;
     // Read back over itself (a saved spline loaded again), the spline keeps the path it loaded.
     if (m_pBezier == nullptr)
         Load(bPropertiesRead);
@@ -283,8 +284,13 @@ void TFlowSpline::FireTriggers(float fTo, float fFrom, TFlowMarker* pFlowMarker)
 
 TVector3 TFlowSpline::GetInfluence(float fPosition)
 {
-    if (!TAV_ASSERT_MSG(m_InfluenceMap.size() >= 2, "Spline contained not enough influence caps"))
+    // A package's spline that can steer neither way was named at its line by its check; only one
+    // made in code has no other report.
+    if (m_InfluenceMap.size() < 2) {
+        if (!m_bReadFromPackage)
+            TAV_ASSERT_MSG(m_InfluenceMap.size() >= 2, "Spline contained not enough influence caps");
         return TVector3::Zero;
+    }
     const auto [itLower, itUpper] = FindSegment(m_InfluenceMap, fPosition);
     return Interpolate(itLower->first, itLower->second, itUpper->first, itUpper->second, fPosition);
 }

@@ -72,7 +72,8 @@ public:
     // every frame; passing a trigger forward again is a new pass and fires it again.
     virtual void FireTriggers(float fTo, float fFrom, TFlowMarker* pFlowMarker);
     // The influence radii at a curve time, interpolated between the influence keypoints (and
-    // extended beyond them); asserts and answers zero with fewer than two keypoints.
+    // extended beyond them); zero with fewer than two keypoints, asserted for a spline made in
+    // code (a package's check names its spline).
     virtual TVector3 GetInfluence(float fPosition);
     // The marker speed at which the spline takes its animation frames' time: one frame per
     // thirtieth of a second; 0 without a path.
@@ -152,6 +153,7 @@ private:
     float m_fLength = 0.0f;
     float m_fFrameSpan = 0.0f;
     float m_fSpeedFactor = 0.0f;
+    bool m_bReadFromPackage = false;
     // The start frame while a marker seeks the spline, the camera frame after GetCameraFrame.
     TMatrix m_mSplineFrame;
 };

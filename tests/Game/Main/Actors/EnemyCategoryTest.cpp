@@ -6,6 +6,7 @@
 #include "EnemyFixture.h"
 #include "Game/Engine/Scene/SceneBody.h"
 #include "Game/Main/Actors/BasicShootingController.h"
+#include "Game/Main/Actors/FighterActor.h"
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/Main/Actors/StraightShootingController.h"
@@ -98,6 +99,24 @@ TEST_F(EnemyCategoryTest, AMissingModelSoundOrBulletIsNamedAtLoadEachOnItsOwn)
         pCategory->SetHitSound(c.bHit ? m_pHitTemplate : nullptr);
         pCategory->SetBulletCategory(c.bBullets ? m_pEnemyBullets : nullptr);
         EXPECT_EQ(c.pUnset, TestSupport::UnsetRequired(pCategory));
+    }
+}
+
+// A category without its bullets spawns enemies that hold their fire. Read from a package, whose
+// line named the gap, it and its enemies say nothing more; made in code, each enemy's controller
+// reports it as it starts and as it fires.
+TEST_F(EnemyCategoryTest, EnemiesOfACategoryWithoutBulletsHoldTheirFireReportedOnlyWhenMadeInCode)
+{
+    m_pCategory->SetBulletCategory(nullptr);
+    for (const bool bReadFromPackage : {false, true}) {
+        SCOPED_TRACE(bReadFromPackage ? "read from a package" : "made in code");
+        m_pCategory->Initialize(bReadFromPackage);
+        TestSupport::ExpectAssertions expected;
+        TEnemyActor* pEnemy = Spawn();
+        ASSERT_NE(nullptr, pEnemy);
+        pEnemy->GetShootingController()->SetTarget(m_pFighter);
+        pEnemy->GetShootingController()->Fire();
+        EXPECT_EQ(bReadFromPackage ? "" : "m_pBulletCategory != NULL; pCategory != NULL", expected.Expressions());
     }
 }
 

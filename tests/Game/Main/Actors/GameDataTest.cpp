@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -38,8 +40,9 @@ constexpr const char* PLAYERS = R"(<TGameData ID='Game.Data'>
 </TGameData>
 <TStaticLevelData ID='First.Level'><Filename>Data\Levels\First.xmp</Filename></TStaticLevelData>
 <TStaticLevelData ID='Second.Level'><Filename>Data\Levels\Second.xmp</Filename></TStaticLevelData>
-<TPlayerProfile ID='One.Profile'><GameSettings>REF:One.Game</GameSettings></TPlayerProfile>
-<TPlayerProfile ID='Two.Profile'><GameSettings>REF:Two.Game</GameSettings></TPlayerProfile>
+<TPlayerProfile ID='One.Profile'><InputSettings>REF:Pad.Input</InputSettings><GameSettings>REF:One.Game</GameSettings></TPlayerProfile>
+<TPlayerProfile ID='Two.Profile'><InputSettings>REF:Pad.Input</InputSettings><GameSettings>REF:Two.Game</GameSettings></TPlayerProfile>
+<TPlayerInputSettings ID='Pad.Input'></TPlayerInputSettings>
 <TPlayerGameSettings ID='One.Game'><LastLevel>REF:First.Level</LastLevel></TPlayerGameSettings>
 <TPlayerGameSettings ID='Two.Game'><LastLevel>REF:Second.Level</LastLevel></TPlayerGameSettings>
 </tavPackage>
@@ -48,7 +51,7 @@ constexpr const char* PLAYERS = R"(<TGameData ID='Game.Data'>
 std::string PlayersPackage()
 {
     return TestSupport::PackageNaming("1", {"Game.Data", "First.Level", "Second.Level", "One.Profile", "Two.Profile",
-                                            "One.Game", "Two.Game"}) +
+                                            "One.Game", "Two.Game", "Pad.Input"}) +
            PLAYERS;
 }
 
@@ -168,7 +171,8 @@ TEST_F(GameDataTest, LevelDataWithoutItsLevelIsNamedAtItsLine)
     EXPECT_EQ("Lost.LevelData: GameLevel is not set", expected.Captured()[0].sMessage);
 }
 
-// Each missing link of the chain is reported and gives no level.
+// Each missing link of the chain gives no level. Game data made in code reports it; read from a
+// package, whose load named the link at its line, it says nothing more.
 TEST_F(GameDataTest, AMissingLinkInTheChainIsReported)
 {
     Load("Data\\Players.xmp", PlayersPackage());
@@ -197,11 +201,32 @@ TEST_F(GameDataTest, AMissingLinkInTheChainIsReported)
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pExpression);
         c.fnBreak(pGameData, pOne, pGame);
-        TestSupport::ExpectAssertions expected;
-        EXPECT_EQ(nullptr, pGameData->GetLevelToPlay());
-        ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
-        EXPECT_EQ(c.pExpression, expected.Captured()[0].sExpression);
+        for (const bool bReadFromPackage : {false, true}) {
+            pGameData->Initialize(bReadFromPackage);
+            TestSupport::ExpectAssertions expected;
+            EXPECT_EQ(nullptr, pGameData->GetLevelToPlay());
+            EXPECT_EQ(bReadFromPackage ? "" : c.pExpression, expected.Expressions());
+        }
     }
+}
+
+// The links of the chain are named at their lines as the package loads.
+TEST_F(GameDataTest, TheLinksOfTheChainAreNamedAtTheirLines)
+{
+    TestSupport::ExpectAssertions expected;
+    Load("Data\\Gaps.xmp", TestSupport::PackageNaming("1", {"Gap.Profile", "Gap.Game"}) +
+                             "<TPlayerProfile ID='Gap.Profile'><Name>P</Name></TPlayerProfile>\n"
+                             "<TPlayerGameSettings ID='Gap.Game'></TPlayerGameSettings>\n"
+                             "</tavPackage>\n");
+    std::vector<std::string> aLines;
+    for (const TestSupport::CapturedAssertion& trap : expected.Captured())
+        aLines.push_back(trap.sExpression.substr(trap.sExpression.find("Gaps.xmp")) + ": " + trap.sMessage);
+    std::sort(aLines.begin(), aLines.end());
+    EXPECT_EQ(aLines, (std::vector<std::string>{
+                          "Gaps.xmp (4): Gap.Profile: GameSettings is not set",
+                          "Gaps.xmp (4): Gap.Profile: InputSettings is not set",
+                          "Gaps.xmp (5): Gap.Game: LastLevel is not set",
+                      }));
 }
 
 TEST_F(GameDataTest, TheDataComesBackFromASnapshot)

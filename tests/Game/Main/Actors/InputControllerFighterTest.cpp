@@ -173,11 +173,35 @@ TEST_F(InputControllerFighterTest, AnIncompleteSetupIsReportedAtStart)
         EXPECT_EQ(c.sExpressions, expected.Expressions());
     }
 
-    TApplication::GetSingleton()->GetGameData()->GetCurPlayerProfileList() = {nullptr};
+}
+
+// A profile or input settings missing from the game data leaves the fighter unsteered. Game data
+// read from a package named the gap at its line as it loaded; only data made in code is reported
+// here.
+TEST_F(InputControllerFighterTest, AMissingProfileOrInputSettingsIsReportedOnlyForDataMadeInCode)
+{
+    TGameData* pGameData = TApplication::GetSingleton()->GetGameData();
+    auto* pWithoutInput = Create<TPlayerProfile>();
+    const struct {
+        const char* pName;
+        TPlayerProfile* pProfile;
+        const char* pExpression;
+    } aCases[] = {
+        {"no profile", nullptr, "pPlayerProfile != NULL"},
+        {"no input settings", pWithoutInput, "pInputSettings != NULL"},
+    };
     m_pFighter->SetPlayerIndex(0);
-    TestSupport::ExpectAssertions expected;
-    MakeController();
-    EXPECT_EQ("pPlayerProfile != NULL", expected.Expressions());
+    for (const auto& c : aCases) {
+        for (const bool bReadFromPackage : {false, true}) {
+            SCOPED_TRACE(std::string(c.pName) + (bReadFromPackage ? ", read from a package" : ", made in code"));
+            pGameData->GetCurPlayerProfileList() = {c.pProfile};
+            pGameData->Initialize(bReadFromPackage);
+            TestSupport::ExpectAssertions expected;
+            MakeController();
+            RunFrame(0.5f);
+            EXPECT_EQ(bReadFromPackage ? "" : c.pExpression, expected.Expressions());
+        }
+    }
 }
 
 // A fighter, plane or plane's marker that a package left unset was named at load: the controller

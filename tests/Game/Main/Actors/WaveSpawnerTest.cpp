@@ -292,22 +292,35 @@ TEST_F(WaveSpawnerTest, MissingPiecesAreReportedAndNothingStarts)
         EXPECT_EQ(c.pExpression, expected.Captured()[0].sExpression);
         ExpectUntouched(pSpawner);
     }
+    // Read from a package, whose load named the missing category at its line, it says no more.
+    pSpawner->Initialize(true);
+    TestSupport::ExpectAssertions expected;
+    pSpawner->OnStart(&planeMarker);
+    EXPECT_EQ("", expected.Expressions());
+    ExpectUntouched(pSpawner);
 }
 
+// The wave ends at its first group. A wave category read from a package named the gap at its
+// line as it loaded; only one made in code is reported here.
 TEST_F(WaveSpawnerTest, AWaveWithoutEnemyCategoryEndsAtItsFirstGroup)
 {
     m_pWave->SetSpawnCountSerial(3);
-    Trigger();
-    m_pWave->SetEnemyCategory(nullptr);
-    {
-        TestSupport::ExpectAssertions expected;
-        Step(0.25f);
-        ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
-        EXPECT_EQ("pEnemyCategory != NULL", expected.Captured()[0].sExpression);
+    TWaveEnemyCategory* pEnemies = m_pWave->GetEnemyCategory();
+    for (const bool bReadFromPackage : {false, true}) {
+        SCOPED_TRACE(bReadFromPackage ? "read from a package" : "made in code");
+        m_pWave->SetEnemyCategory(pEnemies);
+        m_pWave->Initialize(bReadFromPackage);
+        Trigger();
+        m_pWave->SetEnemyCategory(nullptr);
+        {
+            TestSupport::ExpectAssertions expected;
+            Step(0.25f);
+            EXPECT_EQ(bReadFromPackage ? "" : "pEnemyCategory != NULL", expected.Expressions());
+        }
+        EXPECT_EQ(nullptr, m_pSpawner->GetTimer()) << "the wave ended";
+        RunFor(3.0f);
+        EXPECT_TRUE(m_pRecorder->m_aSpawns.empty());
     }
-    EXPECT_EQ(nullptr, m_pSpawner->GetTimer()) << "the wave ended";
-    RunFor(3.0f);
-    EXPECT_TRUE(m_pRecorder->m_aSpawns.empty());
 }
 
 TEST_F(WaveSpawnerTest, PackagesCarryTheTenMembersInOrder)

@@ -3,6 +3,7 @@
 #include "Game/Engine/MoviePlayer/MovieFixture.h"
 #include "Game/Main/Application/Application.h"
 #include "Support/ApplicationPackage.h"
+#include "Support/AssertionCapture.h"
 #include "Support/VirtualPad.h"
 #include "TAV/Core/Garbage.h"
 #include "TAV/Input/InputManager.h"
@@ -107,6 +108,26 @@ TEST_F(PlayMovieState, PlaysItsMovieToTheEndAndIsDoneAtTheNextRender)
     EXPECT_TRUE(pState->GetIsDone());
     EXPECT_EQ(nullptr, pState->GetMovie());
     EXPECT_TRUE(DiesAsGarbage(pMovie));
+}
+
+// Without its movie category nothing plays and the state ends at its first frame. A package that
+// left the category unset named it at load, so the state says no more; one made in code asserts
+// once, as it starts.
+TEST_F(PlayMovieState, WithoutItsCategoryItEndsAtOnceAndOnlyCodeThatMadeItSoIsTold)
+{
+    ASSERT_NE(nullptr, LoadState(true, false));
+    for (const bool bReadFromPackage : {true, false}) {
+        SCOPED_TRACE(bReadFromPackage ? "read from a package" : "made in code");
+        auto* pState = static_cast<TAppStatePlayMovie*>(TAppStatePlayMovie::GetFactory()->CreateInstance(0));
+        pState->Initialize(bReadFromPackage);
+        TestSupport::ExpectAssertions assertions;
+        pState->Start();
+        RunFrame(pState);
+        EXPECT_EQ(bReadFromPackage ? "" : "m_pSubject != NULL && m_pSubject != TAV_INVALID_PTR",
+                  assertions.Expressions());
+        EXPECT_TRUE(pState->GetIsDone());
+        EXPECT_EQ(nullptr, pState->GetMovie());
+    }
 }
 
 TEST_F(PlayMovieState, AStateStartedAgainKeepsTheBindingsOfItsFirstStart)

@@ -10,8 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,19 +42,41 @@ TEST_F(FlowRunTest, ASectionIsDirectedWithOneSplineThatCarriesACamera)
     }
 }
 
-// A section without splines fails its initialisation; one without its script is named as the
-// package loads.
+// A package's section without its script or without any spline is named at its line as the
+// package loads, and an emptied item of its list at the item's; the marker is then left where it
+// is without a report of its own. Made in code without splines, a section asserts.
 TEST_F(FlowRunTest, ASectionWithoutScriptOrSplinesIsReported)
 {
+    {
+        TestSupport::ExpectAssertions expected;
+        LoadFlow("", "<TFlowSection ID='Empty' Context='0'><SectionScript>REF:Script</SectionScript></TFlowSection>\n"
+                     "<TFlowSection ID='Orphan' Context='0'><SplineList><Item>REF:S2A</Item></SplineList></TFlowSection>\n"
+                     "<TFlowSection ID='Emptied' Context='0'><SplineList><Item></Item></SplineList>"
+                     "<SectionScript>REF:Script</SectionScript></TFlowSection>\n");
+        std::vector<std::string> aMessages;
+        for (const TestSupport::CapturedAssertion& trap : expected.Captured()) {
+            EXPECT_NE(std::string::npos, trap.sExpression.find(".xmp (")) << "a bare assertion: " << trap.sExpression;
+            aMessages.push_back(trap.sMessage);
+        }
+        std::sort(aMessages.begin(), aMessages.end());
+        EXPECT_EQ(aMessages, (std::vector<std::string>{
+                                 "Emptied: SplineList: the item is empty: it names no instance",
+                                 "Empty: SplineList lists no flow spline: the section has no path to fly",
+                                 "Orphan: SectionScript is not set",
+                             }));
+    }
+    for (const char* pSection : {"Empty", "Emptied"}) {
+        SCOPED_TRACE(pSection);
+        TestSupport::ExpectAssertions expected;
+        Section(pSection)->SetMarkerToStart(Marker());
+        Section(pSection)->SetMarkerToEnd(Marker());
+        EXPECT_EQ("", expected.Expressions());
+    }
+    auto* pMadeInCode = static_cast<TFlowSection*>(TFlowSection::GetFactory()->CreateInstance(0));
     TestSupport::ExpectAssertions expected;
-    LoadFlow("", "<TFlowSection ID='Empty' Context='0'><SectionScript>REF:Script</SectionScript></TFlowSection>\n"
-                 "<TFlowSection ID='Orphan' Context='0'><SplineList><Item>REF:S2A</Item></SplineList></TFlowSection>\n");
-    EXPECT_TRUE(expected.Saw("m_SplineList . size ( ) > 0")) << expected.Expressions();
-    EXPECT_FALSE(expected.Saw("m_pSectionScript != NULL")) << expected.Expressions();
-    const auto& captured = expected.Captured();
-    EXPECT_TRUE(std::any_of(captured.begin(), captured.end(),
-                            [](const auto& a) { return a.sMessage == "Orphan: SectionScript is not set"; }))
-        << expected.Expressions();
+    pMadeInCode->Initialize(false);
+    pMadeInCode->SetMarkerToStart(Marker());
+    EXPECT_EQ("m_SplineList . size ( ) > 0; pStart != NULL", expected.Expressions());
 }
 
 // Only the start spline's begin is the section's begin.

@@ -302,6 +302,11 @@ TEST_F(FlowSplineTest, RadiusAndInfluenceRunBetweenTheirKeypointsAndBeyond)
             ExpectVectorNear({0, 0, 0}, pSpline->GetInfluence(c.fPosition), 0.0f);
             ASSERT_EQ(1u, expect.Count());
             EXPECT_EQ("Spline contained not enough influence caps", expect.Captured()[0].sMessage);
+            // Read from a package, whose check named the spline at its line, it says no more.
+            pSpline->Initialize(true);
+            ExpectAssertions quiet;
+            ExpectVectorNear({0, 0, 0}, pSpline->GetInfluence(c.fPosition), 0.0f);
+            EXPECT_EQ("", quiet.Expressions());
         } else {
             ExpectVectorNear({c.fRadius, 2 * c.fRadius, -c.fRadius}, pSpline->GetInfluence(c.fPosition));
         }
