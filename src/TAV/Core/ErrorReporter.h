@@ -10,15 +10,25 @@ public:
     virtual ~IErrorReporter() = default;
     virtual void Error(TInstance* pInstance, const char* pFormat, va_list args) = 0;
     virtual void Warning(TInstance* pInstance, const char* pFormat, va_list args) = 0;
+    // An error about one of the instance's properties: a reporter that knows where the value
+    // stands names that place, else the instance's.
+    virtual void PropertyError(TInstance* pInstance, const char* /*pProperty*/, const char* pFormat, va_list args)
+        __attribute__((format(printf, 4, 0)))
+    {
+        Error(pInstance, pFormat, args);
+    }
 };
 
 void ReportError(IErrorReporter* pReporter, TInstance* pInstance, const char* pFormat, ...)
     __attribute__((format(printf, 3, 4)));
 void ReportWarning(IErrorReporter* pReporter, TInstance* pInstance, const char* pFormat, ...)
     __attribute__((format(printf, 3, 4)));
+void ReportPropertyError(IErrorReporter* pReporter, TInstance* pInstance, const char* pProperty, const char* pFormat, ...)
+    __attribute__((format(printf, 4, 5)));
 
 // The checks of one instance, each failure an error in the words of the instance's package,
-// "<instance>: <property> <what is wrong>", the instance by its name (else its class and id):
+// "<instance>: <property> <what is wrong>", the instance by its name (else its class and id), at
+// the property's place:
 //
 //     TPropertyCheck check(pReporter, this);
 //     check.IsSet("ClumpAsset", GetClumpAsset());          // "CAT_Wave1: ClumpAsset is not set"

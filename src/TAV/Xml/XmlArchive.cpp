@@ -978,6 +978,20 @@ void TXmlArchive::Error(TInstance* pInstance, const char* pFormat, va_list args)
         ReportDataError(m_pIterator != nullptr ? m_pIterator->GetCurrentLine() : 0, sMessage);
 }
 
+void TXmlArchive::PropertyError(TInstance* pInstance, const char* pProperty, const char* pFormat, va_list args)
+{
+    const TXmlElement* pElement = pInstance != nullptr ? FindElementOf(pInstance) : nullptr;
+    const TXmlElement* pValue =
+        pElement != nullptr && m_pIterator != nullptr ? FindChildElement(pElement, pProperty) : nullptr;
+    if (pValue == nullptr) {
+        Error(pInstance, pFormat, args);
+        return;
+    }
+    char sMessage[MESSAGE_BUFFER_SIZE];
+    FormatClipped(sMessage, pFormat, args);
+    ReportDataError(pValue->GetLine(), sMessage);
+}
+
 void TXmlArchive::Warning(TInstance*, const char* pFormat, va_list args)
 {
     char sMessage[WARNING_BUFFER_SIZE];

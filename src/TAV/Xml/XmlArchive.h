@@ -105,6 +105,9 @@ public:
     // Check failures: errors take the file's road without the instance; warnings only print.
     void Error(TInstance* pInstance, const char* pFormat, va_list args) override __attribute__((format(printf, 3, 0)));
     void Warning(TInstance* pInstance, const char* pFormat, va_list args) override __attribute__((format(printf, 3, 0)));
+    // At the line of the property's element when the instance's element has one.
+    void PropertyError(TInstance* pInstance, const char* pProperty, const char* pFormat, va_list args) override
+        __attribute__((format(printf, 4, 0)));
 
 private:
     // How the element last entered is read: a map by names, a list by position.

@@ -4,6 +4,7 @@
 #include "Game/Engine/ActorSystem/Level.h"
 #include "Game/Main/Actors/FighterActor.h"
 #include "Game/Main/Actors/GameLevel.h"
+#include "Game/Main/Actors/GamePlaneActor.h"
 #include "Game/Main/Actors/PickupSpawner.h"
 #include "Game/Main/SceneElements/FlowSplineTrigger.h"
 #include "TAV/Core/MemoryArchive.h"
@@ -32,6 +33,7 @@ TEST_F(ValueMeaningRangesTest, AValueOutsideWhatItMeansIsRefused)
     const auto spawner = [] { return TPickupSpawner::GetFactory()->CreateInstance(0); };
     const auto fighter = [] { return TFighterActor::GetFactory()->CreateInstance(0); };
     const auto level = [] { return TGameLevel::GetFactory()->CreateInstance(0); };
+    const auto plane = [] { return TGamePlaneActor::GetFactory()->CreateInstance(0); };
     const Case aCases[] = {
         {trigger, "Position", "20", "20 is out of range: it must be from 0 to 1; it stays 0"},
         {trigger, "Position", "-0.5", "-0.5 is out of range: it must be from 0 to 1; it stays 0"},
@@ -43,6 +45,8 @@ TEST_F(ValueMeaningRangesTest, AValueOutsideWhatItMeansIsRefused)
         {fighter, "NumLivesLeft", "4", ""},
         {level, "FadeFactor", "2", "2 is out of range: it must be from 0 to 1; it stays 0"},
         {level, "FadeFactor", "0.5", ""},
+        {plane, "CollisionSphereRadius", "-0.6", "-0.6 is out of range: it must be at least 0; it stays 0"},
+        {plane, "CollisionSphereRadius", "0", ""},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(std::string(c.pProperty) + " " + c.pText);

@@ -97,14 +97,16 @@ const ErrorCase s_aErrorCases[] = {
      {"(4): SearchPaths: Path Data\\..\\..\\ must not leave the data drive",
       "(5): SearchPaths: Path C:\\Data\\ is not on the data drive D:"},
      {}},
-    // A check names the instance and the property at the line of the instance's element.
+    // A check names the instance and the property at the line of the property's value, or of the
+    // instance's element when the package gives no value.
     {"CheckFails", ELoadMode::LOAD_PARTIAL,
      "<tavPackage>\n<TArchiveRecord ID='$1'><Value>-1</Value></TArchiveRecord>\n<TArchiveRecord ID='$2'/>\n</tavPackage>",
      {"(2): TArchiveRecord $80000001: Value must not be negative"}, {"", ""}},
     {"CheckFailsForANamedInstance", ELoadMode::LOAD_FULL,
      "<tavPackage ContextMask='1'>\n<tavIdName Name='R1' Value='$00000101'/>\n<TArchiveRecord ID='R1'>\n"
      "<Value>-1</Value>\n</TArchiveRecord>\n</tavPackage>",
-     {"(3): R1: Value must not be negative"}, {""}},
+     {"(4): R1: Value must not be negative"}, {""}},
+
     // A value that does not read names the instance by its ID in the file, and the property.
     {"ValueNotANumber", ELoadMode::LOAD_PARTIAL,
      "<tavPackage>\n<TArchiveRecord ID='$1'>\n<Label>r</Label>\n<Value>many</Value>\n</TArchiveRecord>\n</tavPackage>",

@@ -108,7 +108,7 @@ TAV_PROPERTIES(TGamePlaneActor) {
     TAV_PROPERTY(REAL, "PanMax", GetPanMax);
     TAV_PROPERTY(REAL, "PanStart", GetPanStart);
     TAV_REQUIRED_PROPERTY(POINTER, "GameLevel", GetGameLevel);
-    TAV_PROPERTY(REAL, "CollisionSphereRadius", GetCollisionSphereRadius);
+    TAV_RANGED_PROPERTY(REAL, "CollisionSphereRadius", AtLeast(0), GetCollisionSphereRadius);
     TAV_PROPERTY(BOOLEAN, "FrameByFrame", GetFrameByFrame, SetFrameByFrame);
 }
 
