@@ -22,7 +22,7 @@ const TEnumTable s_PlaybackTypeTable = {"ESoundPlaybackType", 2, s_aPlaybackType
 } // namespace
 
 TAV_PROPERTIES(TSoundSample) {
-    TAV_PROPERTY(STRING, "FileName", GetFileName);
+    TAV_REQUIRED_PROPERTY(STRING, "FileName", GetFileName);
     TAV_PROPERTY(BOOLEAN, "Looping", GetLooping);
     TAV_PROPERTY(BOOLEAN, "Is3D", Is3D);
     TAV_ENUM_PROPERTY("PlaybackType", s_PlaybackTypeTable, GetPlaybackType);

@@ -35,6 +35,7 @@
 #include "Support/UnsetRequired.h"
 #include "TAV/Core/Factory.h"
 #include "TAV/Sound/SoundListener.h"
+#include "TAV/Sound/SoundSample.h"
 #include "TAV/Xml/XmlArchive.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,7 @@ TEST_F(RequiredReferencesTest, EachClassDeclaresWhatItCannotWorkWithout)
         {TPlayerProfile::GetFactory(), "InputSettings; GameSettings"},
         {TPlayerGameSettings::GetFactory(), "LastLevel"},
         {TAppStatePlayMovie::GetFactory(), "MovieCategory"},
+        {TSoundSample::GetFactory(), "FileName; SoundMgr"},
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.pFactory->GetName());
