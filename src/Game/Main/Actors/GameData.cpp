@@ -1,6 +1,11 @@
 #include "Game/Main/Actors/GameData.h"
 
 #include "TAV/Core/Assert.h"
+#include "TAV/Core/DataError.h"
+#include "TAV/Core/DescribeInstance.h"
+#include "TAV/Xml/PackagePlaces.h"
+
+#include <string>
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
 
@@ -43,6 +48,16 @@ TStaticLevelData* TGameData::GetLevelToPlay()
     if (pLastLevel == nullptr && !bNamedAtLoad)
         TAV_ASSERT(pLastLevel != NULL);
     return pLastLevel;
+}
+
+void TGameData::TellNoLevelToPlay() const
+{
+    const std::string sMessage =
+        std::string(LabelInstance(this)) + ": the first current player's game settings name no level: there is no level to play";
+    if (const TPackagePlace* pPlace = FindPackagePlace(this))
+        DataErrorFailed(pPlace->m_pFile->c_str(), static_cast<int>(pPlace->m_nLine), sMessage.c_str());
+    else
+        TAV_ASSERT_MSG(false, sMessage.c_str());
 }
 
 template <class TArchive>

@@ -29,6 +29,9 @@ public:
     // without a last level) answers NULL; it is reported here only for data made in code, since
     // the load of a package names each at its line.
     TStaticLevelData* GetLevelToPlay();
+    // Says, at the data's package line, that no level is chosen and there is none to play: why the
+    // game stops, after the lines that named the broken link.
+    void TellNoLevelToPlay() const;
     // Read from a package: its load named each gap in the lists and in the profiles' settings.
     bool IsReadFromPackage() const { return m_bReadFromPackage; }
 

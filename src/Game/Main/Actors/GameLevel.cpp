@@ -194,18 +194,17 @@ void TGameLevel::LoadLevel()
 void TGameLevel::ReportNoLevelData(const TGameData* pGameData, const TStaticLevelData* pLevelToPlay)
 {
     // Without a level chosen, the game data's chain broke where its load named it (or its code
-    // was told): the line sums up why the game stops, at the game data's own line.
-    const bool bNoneChosen = pLevelToPlay == nullptr && pGameData != nullptr;
-    const TInstance* pTeller = bNoneChosen ? static_cast<const TInstance*>(pGameData) : this;
+    // was told): the game data sums up why the game stops.
+    if (pLevelToPlay == nullptr && pGameData != nullptr) {
+        pGameData->TellNoLevelToPlay();
+        return;
+    }
     const std::string sPackage =
         pLevelToPlay != nullptr ? " the level package " + std::string(PackageFileName(pLevelToPlay->GetFilename())) : "";
-    const std::string sMessage =
-        bNoneChosen ? std::string(LabelInstance(pGameData)) +
-                          ": the first current player's game settings name no level: there is no level to play"
-                    : std::string(LabelInstance(this)) + ": no TGameLevelData of" +
-                          (sPackage.empty() ? " the packages" : sPackage) +
-                          " names this level in its GameLevel: there is no level to play";
-    if (const TPackagePlace* pPlace = FindPackagePlace(pTeller))
+    const std::string sMessage = std::string(LabelInstance(this)) + ": no TGameLevelData of" +
+                                 (sPackage.empty() ? " the packages" : sPackage) +
+                                 " names this level in its GameLevel: there is no level to play";
+    if (const TPackagePlace* pPlace = FindPackagePlace(this))
         DataErrorFailed(pPlace->m_pFile->c_str(), static_cast<int>(pPlace->m_nLine), sMessage.c_str());
     else
         TAV_ASSERT_MSG(false, sMessage.c_str());

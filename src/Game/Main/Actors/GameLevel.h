@@ -142,8 +142,8 @@ public:
     void SetRenderWatch(bool bRenderWatch) { m_bRenderWatch = bRenderWatch; }
 
 private:
-    // Why the level has no data to play, at the package line of the instance that tells: the game
-    // data when it chose no level, else this level.
+    // Why the level has no data to play: told by the game data when it chose no level, else at
+    // this level's package line.
     void ReportNoLevelData(const TGameData* pGameData, const TStaticLevelData* pLevelToPlay);
     // True while at least one fighter of the game plane is enabled.
     bool IsAnyFighterEnabled();

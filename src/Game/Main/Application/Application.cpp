@@ -156,6 +156,11 @@ void TApplication::StopForUnreadablePackage()
 
 bool TApplication::HasGameToPlay() const
 {
+    // A game data that chooses no level (its load named the broken link) leaves none to play.
+    if (TGameData* pGameData = GetGameData(); pGameData != nullptr && pGameData->GetLevelToPlay() == nullptr) {
+        pGameData->TellNoLevelToPlay();
+        return false;
+    }
     TAppStateMain* pMain = GetAppStateMain();
     if (pMain == nullptr || pMain->RunsStateOf(TAppStateGame::GetFactory()))
         return pMain != nullptr;

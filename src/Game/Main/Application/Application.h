@@ -49,8 +49,9 @@ public:
     // So it is when a package leaves the game no level to play.
     void StopForUnreadablePackage();
     bool HasUnreadablePackage() const { return m_bUnreadablePackage; }
-    // Whether the main state runs a game state, down its chain of states; the line that says there
-    // is none stands at the main state's line, unless its own load named a state it lacks.
+    // Whether the game data chooses a level and the main state runs a game state, down its chain
+    // of states; the line that says there is none stands at the game data's or the main state's
+    // line, unless its own load named a state it lacks.
     bool HasGameToPlay() const;
     // The fill mode of WireFrame, and the frame cleared to its background.
     void BeginRender();

@@ -89,6 +89,30 @@ TEST_F(ApplicationTest, ThereIsAGameToPlayOnlyWhenTheMainStateRunsAGameState)
     EXPECT_EQ(0u, expected.Count()) << expected.Expressions();
 }
 
+// Game data that chooses no level leaves no game to play, whatever the states run: the program
+// stops before its first movie. Read from a package, whose load named the broken link, the game
+// data says only that there is no level to play.
+TEST_F(ApplicationTest, ThereIsNoGameToPlayWhenTheGameDataChoosesNoLevel)
+{
+    TApplication* pApplication = Create<TApplication>();
+    auto* pMain = Create<TAppStateMain>();
+    auto* pGame = Create<TAppStateGame>();
+    pMain->SetStateGame(pGame);
+    pMain->SetStateAttractMode(pGame);
+    pMain->SetStateEndMode(pGame);
+    pApplication->SetAppStateMain(pMain);
+    auto* pGameData = Create<TGameData>();
+    pGameData->Initialize(true);
+    pApplication->SetGameData(pGameData);
+    TestSupport::ExpectAssertions expected;
+    EXPECT_FALSE(pApplication->HasGameToPlay());
+    ASSERT_EQ(1u, expected.Count()) << expected.Expressions();
+    EXPECT_NE(std::string::npos,
+              expected.Captured()[0].sMessage.find(": the first current player's game settings name no level: there is no "
+                                                   "level to play"))
+        << expected.Captured()[0].sMessage;
+}
+
 // Pointer properties name the class they accept, also where the shell knows that class by its
 // id only; "Categories" is a read-only list.
 TEST_F(ApplicationTest, DeclaredPropertiesAndTheirClasses)
