@@ -61,7 +61,7 @@ TEST_F(RequiredReferencesTest, EachClassDeclaresWhatItCannotWorkWithout)
         {TGameLevel::GetFactory(), "SceneCamera; SceneRoot; AppStateGame; CollisionSoup; GamePlaneActor; BulletPool; "
                                    "GameCamera; HUD; DemoMusic; GameOverRectangle"},
         {TGameLevelData::GetFactory(), "GameLevel"},
-        {TGamePlaneActor::GetFactory(), "SceneElement; SectionManager; FlowMarker; GameLevel"},
+        {TGamePlaneActor::GetFactory(), "SceneElement; ParentActivity; SectionManager; FlowMarker; GameLevel"},
         {TFighterActor::GetFactory(), "SceneElement; CollisionObject; InputController"},
         {TCameraFreeActor::GetFactory(), "SceneElement; InputController"},
         {TInputControllerCameraFree::GetFactory(), "CameraFreeActor"},
@@ -132,6 +132,8 @@ TEST_F(RequiredReferencesTest, AnEmptiedReferenceIsNamedAtItsLineAndTheClassStan
         {"TPlayerProfile", "InputSettings"},
         {"TPlayerProfile", "GameSettings"},
         {"TPlayerGameSettings", "LastLevel"},
+        {"TGamePlaneActor", "ParentActivity"},
+        {"TFighterShootingBehavior", "ParentActivity"},
     };
     uint32_t nId = 0x5E0;
     for (const auto& c : aCases) {

@@ -26,6 +26,8 @@ TAV_IMPLEMENT_CLASS_WITH_TABLES(TFighterShootingBehavior, TActivityContainer, FA
 TAV_IMPLEMENT_FIELDS(TFighterShootingBehavior, TActivityContainer);
 
 TAV_PROPERTIES(TFighterShootingBehavior) {
+    // Only its parent's update runs the behaviour: without one the fighter never fires.
+    TAV_REQUIRED_PROPERTY(POINTER, "ParentActivity", GetParentActivity);
     TAV_REQUIRED_PROPERTY(POINTER, "Fighter", GetFighter, SetFighter);
     TAV_REQUIRED_PROPERTY(POINTER, "BulletTargetHandler", GetBulletTargetHandler, SetBulletTargetHandler);
     TAV_REQUIRED_PROPERTY(POINTER, "RocketTargetingController", GetRocketTargetingController,

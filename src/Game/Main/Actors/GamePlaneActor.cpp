@@ -12,6 +12,7 @@
 #include "Kits/RenderWare/RwRenderState.h"
 #include "TAV/Core/Cast.h"
 #include "TAV/Core/DebugPrint.h"
+#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/EventKind.h"
 #include "TAV/Design/EventHandlerValue.h"
 #include "TAV/Design/FieldExchange.h"
@@ -95,6 +96,8 @@ TAV_IMPLEMENT_CLASS_WITH_TABLES(TGamePlaneActor, TActor, FACTORY_PRIORITY_ACTOR,
 TAV_IMPLEMENT_FIELDS(TGamePlaneActor, TActor);
 
 TAV_PROPERTIES(TGamePlaneActor) {
+    // Only its parent's update moves the plane along the flow: without one no wave ever starts.
+    TAV_REQUIRED_PROPERTY(POINTER, "ParentActivity", GetParentActivity);
     TAV_LIST_PROPERTY(POINTER, "FighterList", GetFighterList);
     TAV_REQUIRED_PROPERTY(POINTER, "SectionManager", GetSectionManager);
     TAV_REQUIRED_PROPERTY(POINTER, "FlowMarker", GetFlowMarker);
@@ -151,7 +154,9 @@ void TGamePlaneActor::Initialize(bool bPropertiesRead)
 {
     TActor::Initialize(bPropertiesRead);
     m_bReadFromPackage = bPropertiesRead;
-    TAV_ASSERT(m_FighterList.size() > 0);
+    // A package's plane without fighters is named at its line by its check.
+    if (!bPropertiesRead)
+        TAV_ASSERT(m_FighterList.size() > 0);
 
     m_pFirstFighter.Assign(m_FighterList.empty() ? nullptr : m_FighterList[0]);
     // Three or more entries carry the first fighter alone.
@@ -164,6 +169,12 @@ void TGamePlaneActor::Initialize(bool bPropertiesRead)
     BuildCollisionSphere(m_fCollisionSphereRadius);
 
     m_TopEdgeColor = m_BottomEdgeColor = m_LeftEdgeColor = m_RightEdgeColor = TColor{0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+void TGamePlaneActor::Check(IErrorReporter* pReporter)
+{
+    TActor::Check(pReporter);
+    TPropertyCheck(pReporter, this).That("FighterList", !m_FighterList.empty(), "lists no fighter: nobody plays");
 }
 
 void TGamePlaneActor::BuildCollisionSphere(float fRadius)

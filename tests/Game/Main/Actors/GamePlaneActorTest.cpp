@@ -18,6 +18,7 @@
 #include "Support/AssertionCapture.h"
 #include "Support/DataDrive.h"
 #include "Support/DebugOutputCapture.h"
+#include "Support/RecordingReporter.h"
 
 #include <gtest/gtest.h>
 
@@ -111,16 +112,25 @@ TEST_F(GamePlaneActorTest, ThePlaneCarriesTheFirstFighterAndASecondOnlyOfExactly
     }
 }
 
-// Missing links are named as the package loads (the declarations' table); an empty fighter list
-// is reported as the plane initialises.
+// Missing links are named as the package loads (the declarations' table). An empty fighter list
+// is named by the plane's check at its package line; made in code, it asserts as the plane
+// initialises.
 TEST_F(GamePlaneActorTest, AnEmptyFighterListIsReportedAtInitialize)
 {
     m_pPlane->SetGameLevel(nullptr);
     m_pPlane->SetFlowMarker(nullptr);
+    {
+        TestSupport::ExpectAssertions expected;
+        InitializePlane({});
+        EXPECT_EQ("m_FighterList.size() > 0", expected.Expressions());
+        EXPECT_EQ(nullptr, m_pPlane->GetFirstFighter());
+    }
     TestSupport::ExpectAssertions expected;
-    InitializePlane({});
-    EXPECT_EQ("m_FighterList.size() > 0", expected.Expressions());
-    EXPECT_EQ(nullptr, m_pPlane->GetFirstFighter());
+    m_pPlane->Initialize(true);
+    EXPECT_EQ("", expected.Expressions());
+    TestSupport::RecordingReporter reporter;
+    m_pPlane->Check(&reporter);
+    EXPECT_TRUE(reporter.Reported("FighterList lists no fighter: nobody plays")) << reporter.Joined();
 }
 
 // A fighter that dies before the plane leaves its place empty: the plane never reaches it again.
