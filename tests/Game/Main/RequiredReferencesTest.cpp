@@ -61,7 +61,7 @@ TEST_F(RequiredReferencesTest, EachClassDeclaresWhatItCannotWorkWithout)
         {TGameLevel::GetFactory(), "SceneCamera; SceneRoot; AppStateGame; CollisionSoup; GamePlaneActor; BulletPool; "
                                    "GameCamera; HUD; DemoMusic; GameOverRectangle"},
         {TGameLevelData::GetFactory(), "GameLevel"},
-        {TGamePlaneActor::GetFactory(), "SceneElement; ParentActivity; SectionManager; FlowMarker; GameLevel"},
+        {TGamePlaneActor::GetFactory(), "SceneElement; SectionManager; FlowMarker; GameLevel"},
         {TFighterActor::GetFactory(), "SceneElement; CollisionObject; InputController"},
         {TCameraFreeActor::GetFactory(), "SceneElement; InputController"},
         {TInputControllerCameraFree::GetFactory(), "CameraFreeActor"},
@@ -96,9 +96,9 @@ TEST_F(RequiredReferencesTest, EachClassDeclaresWhatItCannotWorkWithout)
     }
 }
 
-// Each reference emptied by hand in a small package: the load names the package, the line of
-// the emptied property, the instance and the property, and the class initialises without an
-// assertion of its own (every trap of the load is a line of the package).
+// Each reference emptied by hand in a small package: the load (or the class's check) names the
+// package, the line of the emptied property, the instance and the property, and the class
+// initialises without an assertion of its own (every trap of the load is a line of the package).
 TEST_F(RequiredReferencesTest, AnEmptiedReferenceIsNamedAtItsLineAndTheClassStandsIdle)
 {
     const struct {
@@ -151,8 +151,10 @@ TEST_F(RequiredReferencesTest, AnEmptiedReferenceIsNamedAtItsLineAndTheClassStan
         bool bNamed = false;
         for (const TestSupport::CapturedAssertion& trap : traps.Captured()) {
             EXPECT_NE(std::string::npos, trap.sExpression.find("Emptied.xmp (")) << trap.sExpression << ": " << trap.sMessage;
+            // A declaration names the instance by its ID, a check by its label: both end in the ID.
+            const std::string sNamed = std::string(sId) + ": " + c.pProperty + " is not set";
             bNamed = bNamed || (trap.sExpression.find("Emptied.xmp (3)") != std::string::npos &&
-                                trap.sMessage == std::string(sId) + ": " + c.pProperty + " is not set");
+                                trap.sMessage.ends_with(sNamed));
         }
         EXPECT_TRUE(bNamed) << traps.Expressions();
     }

@@ -4,6 +4,7 @@
 #include "Game/Main/Actors/GameLevel.h"
 #include "Game/Main/Actors/InputControllerFighter.h"
 #include "TAV/Core/Cast.h"
+#include "TAV/Core/ErrorReporter.h"
 #include "TAV/Core/EventKind.h"
 #include "TAV/Design/FieldExchange.h"
 #include "TAV/Design/PropertyBlock.h"
@@ -26,8 +27,6 @@ TAV_IMPLEMENT_CLASS_WITH_TABLES(TFighterShootingBehavior, TActivityContainer, FA
 TAV_IMPLEMENT_FIELDS(TFighterShootingBehavior, TActivityContainer);
 
 TAV_PROPERTIES(TFighterShootingBehavior) {
-    // Only its parent's update runs the behaviour: without one the fighter never fires.
-    TAV_REQUIRED_PROPERTY(POINTER, "ParentActivity", GetParentActivity);
     TAV_REQUIRED_PROPERTY(POINTER, "Fighter", GetFighter, SetFighter);
     TAV_REQUIRED_PROPERTY(POINTER, "BulletTargetHandler", GetBulletTargetHandler, SetBulletTargetHandler);
     TAV_REQUIRED_PROPERTY(POINTER, "RocketTargetingController", GetRocketTargetingController,
@@ -59,6 +58,13 @@ void TFighterShootingBehavior::ExchangeProperties(TArchive* pArchive)
 TFighterShootingBehavior::TFighterShootingBehavior()
     : m_OnOldTargetDestructed(this, s_aFighterShootingBehaviorMethods[0].m_pMethod)
 {
+}
+
+void TFighterShootingBehavior::Check(IErrorReporter* pReporter)
+{
+    TActivityContainer::Check(pReporter);
+    // Only its parent's update runs the behaviour: without one the fighter never fires.
+    TPropertyCheck(pReporter, this).IsSet("ParentActivity", GetParentActivity());
 }
 
 void TFighterShootingBehavior::Initialize(bool bPropertiesRead)

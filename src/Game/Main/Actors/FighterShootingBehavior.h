@@ -45,6 +45,8 @@ public:
     // The activity's initialisation, then a page in the debug menu and the load sound, the
     // sound source "SS_LoadRocket.sound" (silent when there is none).
     void Initialize(bool bPropertiesRead) override;
+    // Names, at its line, a ParentActivity that the package left unset.
+    void Check(IErrorReporter* pReporter) override;
     // The frame: the target handler's shot, the input controller, the pending request, the
     // rocket charge, the death's explosion (also while dead), then the container's step.
     void UpdateSelf(float fFrameTime) override;

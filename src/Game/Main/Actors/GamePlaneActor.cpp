@@ -96,8 +96,6 @@ TAV_IMPLEMENT_CLASS_WITH_TABLES(TGamePlaneActor, TActor, FACTORY_PRIORITY_ACTOR,
 TAV_IMPLEMENT_FIELDS(TGamePlaneActor, TActor);
 
 TAV_PROPERTIES(TGamePlaneActor) {
-    // Only its parent's update moves the plane along the flow: without one no wave ever starts.
-    TAV_REQUIRED_PROPERTY(POINTER, "ParentActivity", GetParentActivity);
     TAV_LIST_PROPERTY(POINTER, "FighterList", GetFighterList);
     TAV_REQUIRED_PROPERTY(POINTER, "SectionManager", GetSectionManager);
     TAV_REQUIRED_PROPERTY(POINTER, "FlowMarker", GetFlowMarker);
@@ -174,7 +172,10 @@ void TGamePlaneActor::Initialize(bool bPropertiesRead)
 void TGamePlaneActor::Check(IErrorReporter* pReporter)
 {
     TActor::Check(pReporter);
-    TPropertyCheck(pReporter, this).That("FighterList", !m_FighterList.empty(), "lists no fighter: nobody plays");
+    TPropertyCheck check(pReporter, this);
+    check.That("FighterList", !m_FighterList.empty(), "lists no fighter: nobody plays");
+    // Only its parent's update moves the plane along the flow: without one no wave ever starts.
+    check.IsSet("ParentActivity", GetParentActivity());
 }
 
 void TGamePlaneActor::BuildCollisionSphere(float fRadius)

@@ -49,7 +49,7 @@ public:
     // scenery test from the current CollisionSphereRadius. Asserts that the level, the section
     // manager, the marker and at least one fighter are given.
     void Initialize(bool bPropertiesRead) override;
-    // Names, at the plane's line, a package that lists no fighter.
+    // Names, at their lines, a package's plane that lists no fighter or has no parent activity.
     void Check(IErrorReporter* pReporter) override;
     // At level start: fires the section script's begin event with the marker, which starts the
     // marker in the start section, and moves the plane to the marker's world position.
