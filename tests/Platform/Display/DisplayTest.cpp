@@ -2,6 +2,7 @@
 
 #include "Platform/Display/FrameLimiter.h"
 #include "Platform/Display/Gl.h"
+#include "Support/ScopedEnv.h"
 #include "Support/TempDrive.h"
 #include "Support/TestDisplay.h"
 
@@ -310,9 +311,11 @@ std::vector<std::string> ThreadsNamed(const std::string& sPrefix)
 
 // Mesa's software renderer, on threads of its own, may still let go of a fence's lock after the
 // drawing thread has freed the fence, and so break the heap now and then under load: it draws on
-// the drawing thread alone, whatever the environment asked for.
-TEST(Display, TheSoftwareRendererDrawsOnTheCallingThreadAlone)
+// the drawing thread alone, whatever number of threads the environment asked for. The case runs
+// apart (tests/CMakeLists.txt), so that the display opens here, after the environment asked.
+TEST(SoftwareRenderer, DrawsOnTheCallingThreadAloneWhateverTheEnvironmentAsks)
 {
+    const TestSupport::ScopedEnv threads("LP_NUM_THREADS", "4");
     ASSERT_TRUE(TestSupport::UseTestDisplay());
     const auto* pRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (pRenderer == nullptr || std::strstr(pRenderer, "llvmpipe") == nullptr)
