@@ -145,6 +145,14 @@ void KeepDriverMemory()
     mallopt(M_TOP_PAD, HEAP_GROWTH_PAD);
 }
 
+// Mesa's software renderer (llvmpipe) rasterizes on threads of its own, each of which marks a
+// fence done and then wakes the fence's waiters and lets go of its lock; the drawing thread may
+// see the fence done in between and free it, and the late unlock then zeroes four bytes of the
+// freed block: now and then, under load, the C library's heap breaks far from any cause. With no
+// threads of its own the renderer draws on the calling thread, which alone frees its fences. The
+// value the environment held is overridden: any number of threads races. Other drivers ignore it.
+void KeepSoftwareRasterizerOnThisThread() { setenv("LP_NUM_THREADS", "0", 1); }
+
 // SDL's video, the window and its OpenGL context.
 bool OpenWindow(std::string& sError)
 {
@@ -154,6 +162,7 @@ bool OpenWindow(std::string& sError)
         return false;
     }
     KeepDriverMemory();
+    KeepSoftwareRasterizerOnThisThread();
     bool bHeadless = g_Settings.bHeadless || !HasDisplayServer();
     if (bHeadless)
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);

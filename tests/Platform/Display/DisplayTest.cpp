@@ -2,6 +2,7 @@
 
 #include "Platform/Display/FrameLimiter.h"
 #include "Platform/Display/Gl.h"
+#include "Support/ScopedEnv.h"
 #include "Support/TempDrive.h"
 #include "Support/TestDisplay.h"
 
@@ -11,6 +12,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -288,6 +294,36 @@ TEST(Display, CountsThePicturesItShows)
     DisplayPresent();
     DisplayPresent();
     EXPECT_EQ(nBefore + 2, DisplayPresentCount());
+}
+
+// The names of this process's threads that begin with sPrefix.
+std::vector<std::string> ThreadsNamed(const std::string& sPrefix)
+{
+    std::vector<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string sName;
+        if (std::getline(comm, sName) && sName.starts_with(sPrefix))
+            names.push_back(sName);
+    }
+    return names;
+}
+
+// Mesa's software renderer, on threads of its own, may still let go of a fence's lock after the
+// drawing thread has freed the fence, and so break the heap now and then under load: it draws on
+// the drawing thread alone, whatever number of threads the environment asked for. The case runs
+// apart (tests/CMakeLists.txt), so that the display opens here, after the environment asked.
+TEST(SoftwareRenderer, DrawsOnTheCallingThreadAloneWhateverTheEnvironmentAsks)
+{
+    const TestSupport::ScopedEnv threads("LP_NUM_THREADS", "4");
+    ASSERT_TRUE(TestSupport::UseTestDisplay());
+    const auto* pRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (pRenderer == nullptr || std::strstr(pRenderer, "llvmpipe") == nullptr)
+        GTEST_SKIP() << "not Mesa's software renderer: " << (pRenderer != nullptr ? pRenderer : "none");
+    FillQuarters();
+    DisplayPresent();
+    glFinish();
+    EXPECT_EQ(std::vector<std::string>{}, ThreadsNamed("llvmpipe"));
 }
 
 TEST(FrameLimiter, PacesFramesAtItsRate)
